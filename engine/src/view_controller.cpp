@@ -1,0 +1,207 @@
+// Engine, view and view controller of the embedding.
+#include "engine/view_controller.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QPainter>
+#include <cstdio>
+
+namespace engine {
+
+class Engine::Messenger final : public BinaryMessenger {
+public:
+    void setHandler(const QString& channel, MessageHandler handler) override
+    {
+        if (handler)
+            handlers_[channel] = std::move(handler);
+        else
+            handlers_.erase(channel);
+    }
+
+    void send(const QString& channel, const QString& method, const QVariant& arguments,
+        MessageReply reply) override
+    {
+        auto it = handlers_.find(channel);
+        if (it == handlers_.end()) {
+            if (reply)
+                reply({}, QString::fromLatin1(kMissingPluginError));
+            return;
+        }
+        // A copy, so a handler may replace itself while it runs.
+        MessageHandler handler = it->second;
+        handler(method, arguments, reply ? std::move(reply) : MessageReply([](const QVariant&, const QString&) {}));
+    }
+
+private:
+    std::map<QString, MessageHandler> handlers_;
+};
+
+class Engine::Registrar final : public PluginRegistrar {
+public:
+    Registrar(Engine* engine, QString name)
+        : engine_(engine)
+        , name_(std::move(name))
+    {
+    }
+    QString pluginName() const override { return name_; }
+    BinaryMessenger* messenger() override { return engine_->messenger(); }
+    QWidget* view() override { return engine_->view_; }
+    QString assetsDirectory() const override { return resolveProjectPath(engine_->project_.assetsPath); }
+
+private:
+    Engine* engine_;
+    QString name_;
+};
+
+QString resolveProjectPath(const QString& relativePath)
+{
+    QString normalised = relativePath;
+    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(normalised).isAbsolute())
+        return normalised;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(normalised);
+}
+
+View::View(Engine* engine, QWidget* parent)
+    : QWidget(parent)
+    , engine_(engine)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+quintptr View::nativeWindow() { return static_cast<quintptr>(winId()); }
+
+void View::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.end();
+    // Children paint after this widget; report the frame once the event loop has finished it.
+    QTimer::singleShot(0, this, [this] { engine_->frameDrawn(); });
+}
+
+Engine::Engine(ProjectDescription project)
+    : project_(std::move(project))
+    , messenger_(std::make_unique<Messenger>())
+{
+}
+
+Engine::~Engine()
+{
+    // The application's widgets live inside the view, which the controller deletes before the engine;
+    // the library stays loaded until the process ends because Qt's meta-objects may still point into it.
+}
+
+bool Engine::run(View* view)
+{
+    view_ = view;
+    const QString libraryPath = resolveProjectPath(project_.applicationLibraryPath);
+    library_.setFileName(libraryPath);
+    if (!library_.load()) {
+        std::fprintf(stderr, "engine: cannot load the application library %s: %s\n",
+            qPrintable(libraryPath), qPrintable(library_.errorString()));
+        return false;
+    }
+    const QString symbol = project_.entrypoint.isEmpty() ? QString::fromLatin1(kAppEntrySymbol) : project_.entrypoint;
+    auto entry = reinterpret_cast<AppEntryPoint>(library_.resolve(symbol.toLatin1().constData()));
+    if (!entry) {
+        std::fprintf(stderr, "engine: the application library has no entry point %s\n", qPrintable(symbol));
+        return false;
+    }
+    AppContext context;
+    context.arguments = project_.entrypointArguments;
+    context.view = view;
+    context.messenger = messenger_.get();
+    context.addNextFrameCallback = [this](std::function<void()> callback) { addNextFrameCallback(std::move(callback)); };
+    if (!entry(&context)) {
+        std::fprintf(stderr, "engine: the application's entry point failed\n");
+        return false;
+    }
+    return true;
+}
+
+BinaryMessenger* Engine::messenger() { return messenger_.get(); }
+
+PluginRegistrar* Engine::registrarForPlugin(const QString& name)
+{
+    auto& slot = registrars_[name];
+    if (!slot) {
+        slot = std::make_unique<Registrar>(this, name);
+        registrarOrder_.push_back(name);
+    }
+    return slot.get();
+}
+
+void Engine::reloadSystemFonts()
+{
+    // Qt picks up new system fonts when the font database is asked again; repaint with them.
+    QFontDatabase::families();
+    if (view_)
+        view_->update();
+}
+
+void Engine::setNextFrameCallback(std::function<void()> callback)
+{
+    frameCallbacks_.clear();
+    addNextFrameCallback(std::move(callback));
+}
+
+void Engine::addNextFrameCallback(std::function<void()> callback)
+{
+    if (callback)
+        frameCallbacks_.push_back(std::move(callback));
+}
+
+void Engine::forceRedraw()
+{
+    if (!view_ || redrawQueued_)
+        return;
+    redrawQueued_ = true;
+    QTimer::singleShot(0, view_, [this] {
+        redrawQueued_ = false;
+        if (view_->isVisible()) {
+            view_->update();
+            return;
+        }
+        // A hidden window gets no paint events: draw the frame offscreen so the first frame exists
+        // before the window is shown.
+        view_->grab();
+    });
+}
+
+void Engine::frameDrawn()
+{
+    auto callbacks = std::move(frameCallbacks_);
+    frameCallbacks_.clear();
+    for (auto& callback : callbacks)
+        callback();
+}
+
+ViewController::ViewController(int width, int height, const ProjectDescription& project)
+{
+    auto engine = std::make_unique<Engine>(project);
+    auto view = std::make_unique<View>(engine.get());
+    view->resize(width, height);
+    if (!engine->run(view.get()))
+        return;
+    engine_ = std::move(engine);
+    view_ = std::move(view);
+}
+
+ViewController::~ViewController()
+{
+    view_.reset();
+    engine_.reset();
+}
+
+std::optional<bool> ViewController::handleTopLevelWindowEvent(QEvent*)
+{
+    // The engine has no window-level events of its own to take.
+    return std::nullopt;
+}
+
+} // namespace engine

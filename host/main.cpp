@@ -1,0 +1,43 @@
+// The host program: opens the main window with the engine and runs the event loop.
+#include "engine_host_window.h"
+#include "host_rules.h"
+#include "platform.h"
+
+#include <QtWidgets/QApplication>
+
+namespace {
+
+engine::ProjectDescription buildProject(std::vector<std::string> arguments)
+{
+    const QString data = QStringLiteral("data");
+    engine::ProjectDescription project;
+    project.assetsPath = data + QLatin1Char('/') + QLatin1String(engine::kAssetsFolderName);
+    project.textShapingDataPath = data + QLatin1Char('/') + QLatin1String(engine::kTextShapingDataName);
+    project.applicationLibraryPath = data + QLatin1Char('/') + QLatin1String(engine::kApplicationLibraryName);
+    project.entrypointArguments = std::move(arguments);
+    return project;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    host::platform::prepareConsole();
+    host::platform::initializeCom();
+    QApplication application(argc, argv);
+    // The main window alone decides when the program ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto arguments = host::platform::nativeArguments();
+    auto window = std::make_unique<host::EngineHostWindow>(
+        buildProject(arguments ? std::move(*arguments) : host::applicationArguments(argc, argv)));
+    if (!window->create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720))) {
+        window.reset();
+        return 1;
+    }
+    window->setQuitOnClose(true);
+    const int code = QApplication::exec();
+    host::platform::uninitializeCom();
+    window.reset();
+    return code == 0 ? 0 : code;
+}

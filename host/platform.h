@@ -1,0 +1,26 @@
+// What the host needs of the operating system. Windows and Linux each implement it in one file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::platform {
+
+// Attaches to the parent's console, or opens one under a debugger. Linux programs keep their terminal.
+void prepareConsole();
+void initializeCom();
+void uninitializeCom();
+
+// The arguments after the program name as the system splits its own command line, or none where the
+// C runtime's argv is already the truth (POSIX).
+std::optional<std::vector<std::string>> nativeArguments();
+
+// Whether the user prefers dark applications; none when the system does not say.
+std::optional<bool> systemPrefersDark();
+
+// Makes the title bar of a top-level native window dark or light.
+void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark);
+
+} // namespace host::platform

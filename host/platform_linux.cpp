@@ -1,0 +1,56 @@
+// Linux counterparts of the host's platform calls.
+#include "host_rules.h"
+#include "platform.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QGuiApplication>
+#include <xcb/xcb.h>
+
+namespace host::platform {
+
+void prepareConsole() { }
+void initializeCom() { }
+void uninitializeCom() { }
+
+std::optional<std::vector<std::string>> nativeArguments() { return std::nullopt; }
+
+std::optional<bool> systemPrefersDark()
+{
+    // The desktop's colour-scheme setting; where gsettings is missing the system has no opinion.
+    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+    if (gsettings.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(gsettings, { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme") });
+    if (!process.waitForFinished(500) || process.exitCode() != 0)
+        return std::nullopt;
+    return darkFromColorScheme(process.readAllStandardOutput().toStdString());
+}
+
+void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb") || !nativeWindow)
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    static constexpr char name[] = "_GTK_THEME_VARIANT";
+    auto cookie = xcb_intern_atom(connection, 0, sizeof(name) - 1, name);
+    auto* atomReply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!atomReply)
+        return;
+    auto utf8Cookie = xcb_intern_atom(connection, 0, 11, "UTF8_STRING");
+    auto* utf8Reply = xcb_intern_atom_reply(connection, utf8Cookie, nullptr);
+    if (utf8Reply) {
+        const char* variant = dark ? "dark" : "light";
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(nativeWindow), atomReply->atom,
+            utf8Reply->atom, 8, static_cast<uint32_t>(std::char_traits<char>::length(variant)), variant);
+        xcb_flush(connection);
+        free(utf8Reply);
+    }
+    free(atomReply);
+}
+
+} // namespace host::platform

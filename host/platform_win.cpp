@@ -1,0 +1,93 @@
+// Windows platform calls of the host: console, COM, command line, the applications theme and the
+// dark title bar. Compiled only on Windows (and cross-checked by CI against the real Windows headers).
+#include "host_rules.h"
+#include "platform.h"
+
+#include <windows.h>
+
+#include <dwmapi.h>
+#include <io.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace host::platform {
+namespace {
+
+    void createOwnConsole()
+    {
+        if (!AllocConsole())
+            return;
+        FILE* unused = nullptr;
+        if (freopen_s(&unused, "CONOUT$", "w", stdout) != 0)
+            _dup2(_fileno(stdout), 1);
+        if (freopen_s(&unused, "CONOUT$", "w", stderr) != 0)
+            _dup2(_fileno(stdout), 2);
+        std::ios::sync_with_stdio();
+    }
+
+} // namespace
+
+void prepareConsole()
+{
+    if (AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (IsDebuggerPresent())
+        createOwnConsole();
+}
+
+void initializeCom() { (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+void uninitializeCom() { CoUninitialize(); }
+
+std::optional<std::vector<std::string>> nativeArguments()
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!argv)
+        return arguments;
+    for (int i = 1; i < count; ++i) {
+        if (!argv[i]) {
+            arguments.emplace_back();
+            continue;
+        }
+        std::size_t length = 0;
+        while (argv[i][length] != L'\0' && length < kMaxArgumentUnits)
+            ++length;
+        arguments.push_back(utf8FromUtf16Argument(
+            std::u16string_view(reinterpret_cast<const char16_t*>(argv[i]), length)));
+    }
+    LocalFree(argv);
+    return arguments;
+}
+
+std::optional<bool> systemPrefersDark()
+{
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    const LONG result = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+        L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
+    if (result != ERROR_SUCCESS)
+        return darkTitleBarFromAppsUseLightTheme(std::nullopt);
+    return darkTitleBarFromAppsUseLightTheme(static_cast<std::uint32_t>(value));
+}
+
+void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)
+{
+    const HWND window = reinterpret_cast<HWND>(nativeWindow);
+    // Non-client DPI scaling exists from Windows 10 1607 on; older systems go without.
+    if (HMODULE user32 = LoadLibraryA("User32.dll")) {
+        using EnableNonClientDpiScaling = BOOL(WINAPI*)(HWND);
+        if (auto enable = reinterpret_cast<EnableNonClientDpiScaling>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling"))))
+            enable(window);
+        FreeLibrary(user32);
+    }
+    const BOOL useDark = dark ? TRUE : FALSE;
+    constexpr DWORD kUseImmersiveDarkMode = 20;
+    DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &useDark, sizeof(useDark));
+}
+
+} // namespace host::platform

@@ -1,0 +1,116 @@
+// The plain top-level window.
+#include "win32_window.h"
+#include "platform.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+
+namespace host {
+namespace {
+    int gLiveWindows = 0;
+}
+
+Win32Window::Win32Window()
+{
+    ++gLiveWindows;
+    setAttribute(Qt::WA_NativeWindow);
+}
+
+Win32Window::~Win32Window()
+{
+    --gLiveWindows;
+    destroyWindow();
+}
+
+int Win32Window::liveWindowCount() { return gLiveWindows; }
+
+bool Win32Window::create(const QString& title, QPoint origin, QSize size)
+{
+    destroyWindow();
+    // Qt works in logical pixels and applies the screen's scale (DPI / 96) itself, which is the
+    // same truncated product as scaleToDpi for the whole-pixel origins and sizes the host uses.
+    setWindowTitle(title);
+    setGeometry(QRect(origin, size));
+    // Move the frame, not only the client area, to the origin, as a native window's position is.
+    move(origin);
+    winId();
+    created_ = true;
+    applyTitleBarTheme();
+    if (!onCreate()) {
+        created_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool Win32Window::showWindow()
+{
+    if (!created_)
+        return false;
+    showNormal();
+    return true;
+}
+
+void Win32Window::destroyWindow()
+{
+    if (!created_)
+        return;
+    created_ = false;
+    onDestroy();
+    child_ = nullptr;
+    hide();
+}
+
+void Win32Window::setContentChild(QWidget* child)
+{
+    child_ = child;
+    child->setParent(this);
+    child->setGeometry(clientArea());
+    child->show();
+    child->setFocus();
+}
+
+QRect Win32Window::clientArea() const { return rect(); }
+
+bool Win32Window::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (child_)
+            child_->setFocus();
+        break;
+    case QEvent::ThemeChange:
+        applyTitleBarTheme();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Win32Window::resizeEvent(QResizeEvent* event)
+{
+    if (child_)
+        child_->setGeometry(clientArea());
+    QWidget::resizeEvent(event);
+}
+
+void Win32Window::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    destroyWindow();
+    if (quitOnClose_)
+        QCoreApplication::exit(0);
+}
+
+void Win32Window::applyTitleBarTheme()
+{
+    const auto dark = platform::systemPrefersDark();
+    if (!dark)
+        return;
+    platform::applyTitleBarTheme(static_cast<std::uintptr_t>(winId()), *dark);
+}
+
+} // namespace host

@@ -1,0 +1,127 @@
+// The engine layer: loading an application library, arguments, plug-in order, channels, first frame.
+#include "engine_host_window.h"
+
+#include "channels.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QClipboard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+engine::ProjectDescription testProject(std::vector<std::string> arguments, QString library = QStringLiteral("data/test_app"))
+{
+    engine::ProjectDescription project;
+    project.assetsPath = QStringLiteral(TEST_APP_DIR "/data/assets");
+    project.applicationLibraryPath = QStringLiteral(TEST_APP_DIR "/") + library;
+    project.entrypointArguments = std::move(arguments);
+    return project;
+}
+
+struct QtApp {
+    QtApp()
+    {
+        static int argc = 1;
+        static char name[] = "engine_test";
+        static char* argv[] = { name, nullptr };
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+};
+
+} // namespace
+
+TEST(Engine, LoadsApplicationWithArguments)
+{
+    QtApp app;
+    engine::ViewController controller(640, 480, testProject({ "one", "", "three" }));
+    ASSERT_NE(controller.engine(), nullptr);
+    ASSERT_NE(controller.view(), nullptr);
+    EXPECT_EQ(controller.view()->size(), QSize(640, 480));
+    EXPECT_EQ(controller.view()->property("appArguments").toStringList(), (QStringList { "one", "", "three" }));
+}
+
+TEST(Engine, MissingLibraryOrEntryGivesNoEngine)
+{
+    QtApp app;
+    engine::ViewController missing(10, 10, testProject({}, QStringLiteral("data/no_such_library")));
+    EXPECT_EQ(missing.engine(), nullptr);
+    EXPECT_EQ(missing.view(), nullptr);
+    auto project = testProject({});
+    project.entrypoint = QStringLiteral("noSuchEntry");
+    engine::ViewController noEntry(10, 10, project);
+    EXPECT_EQ(noEntry.engine(), nullptr);
+}
+
+TEST(Engine, PluginsRegisterInOrderAndChannelsRoundTrip)
+{
+    QtApp app;
+    engine::ViewController controller(100, 100, testProject({}));
+    ASSERT_NE(controller.engine(), nullptr);
+    host::registerPlugins(*controller.engine());
+    EXPECT_EQ(controller.engine()->registrarOrder(),
+        (std::vector<QString> { plugins::kAudioPlayerRegistrar, plugins::kUrlLauncherRegistrar, plugins::kShareRegistrar }));
+
+    QVariant echoed;
+    engine::MethodChannel echo(controller.engine()->messenger(), QStringLiteral("test/echo"));
+    echo.invokeMethod(QStringLiteral("ping"), 42, [&](const QVariant& result, const QString& error) {
+        EXPECT_TRUE(error.isEmpty());
+        echoed = result;
+    });
+    EXPECT_EQ(echoed.toList(), (QVariantList { QStringLiteral("ping"), 42 }));
+
+    QString missingError;
+    engine::MethodChannel nobody(controller.engine()->messenger(), QStringLiteral("test/nobody"));
+    nobody.invokeMethod(QStringLiteral("x"), {}, [&](const QVariant&, const QString& error) { missingError = error; });
+    EXPECT_EQ(missingError, QString::fromLatin1(engine::kMissingPluginError));
+
+    // The application side reaches the share plug-in through its channel.
+    QVariant shared;
+    engine::MethodChannel share(controller.engine()->messenger(), QString::fromLatin1(plugins::kShareChannel));
+    share.invokeMethod(QStringLiteral("shareText"), QVariantMap { { "text", "hello" } },
+        [&](const QVariant& result, const QString&) { shared = result; });
+    EXPECT_EQ(shared.toString(), QStringLiteral("success"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
+
+    // With no sound device, playing reports false and never blocks.
+    QVariant created;
+    engine::MethodChannel audio(controller.engine()->messenger(), QString::fromLatin1(plugins::kAudioPlayerChannel));
+    audio.invokeMethod(QStringLiteral("create"), {}, [&](const QVariant& result, const QString&) { created = result; });
+    EXPECT_GT(created.toInt(), 0);
+    QString pathError;
+    audio.invokeMethod(QStringLiteral("playAsset"), QVariantMap { { "player", created }, { "path", "../../etc/passwd" } },
+        [&](const QVariant&, const QString& error) { pathError = error; });
+    EXPECT_EQ(pathError, QStringLiteral("Invalid asset path"));
+}
+
+TEST(Engine, NextFrameCallbackFiresWhileHidden)
+{
+    QtApp app;
+    engine::ViewController controller(100, 100, testProject({}));
+    ASSERT_NE(controller.engine(), nullptr);
+    int frames = 0;
+    controller.engine()->setNextFrameCallback([&] { ++frames; });
+    controller.engine()->forceRedraw();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames == 1; }, 2000));
+    EXPECT_FALSE(controller.view()->isVisible());
+}
+
+TEST(EngineHostWindow, StaysHiddenUntilTheFirstFrameThenShows)
+{
+    QtApp app;
+    host::EngineHostWindow window(testProject({}));
+    ASSERT_TRUE(window.create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720)));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.size(), QSize(1280, 720));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
+    ASSERT_NE(window.contentChild(), nullptr);
+    window.resize(800, 600);
+    EXPECT_EQ(window.contentChild()->geometry(), QRect(0, 0, 800, 600));
+
+    host::EngineHostWindow broken(testProject({}, QStringLiteral("data/missing")));
+    EXPECT_FALSE(broken.create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720)));
+    QTest::qWait(50);
+    EXPECT_FALSE(broken.isVisible());
+}

@@ -1,0 +1,107 @@
+// The real program under X: one hidden-until-drawn window "tavlorin" of 1280 × 720, exit codes.
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
+void requestClose(xcb_window_t window)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto atom = [c](const char* name) {
+        auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+        xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Waits for a visible window with the given title; returns its id or empty.
+QString waitForWindow(const QString& title, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QString id = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^" + title + "$" });
+        if (!id.isEmpty())
+            return id.split('\n').first();
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+bool haveX() { return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths::findExecutable("xdotool").isEmpty(); }
+
+} // namespace
+
+TEST(HostWindow, OpensScaledWindowAndExitsWithZero)
+{
+    if (!haveX())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    QProcess program;
+    program.start(QStringLiteral(TAVLORIN_EXE), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString id = waitForWindow(QStringLiteral("tavlorin"), 20000);
+    ASSERT_FALSE(id.isEmpty());
+    const QString geometry = run(QStringLiteral("xdotool"), { "getwindowgeometry", id });
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 1280x720"))) << geometry.toStdString();
+    // One top-level window only.
+    const QString all = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", "." });
+    EXPECT_EQ(all.split('\n', Qt::SkipEmptyParts).size(), 1) << all.toStdString();
+
+    requestClose(static_cast<xcb_window_t>(id.toULong()));
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(HostWindow, MissingOrBrokenApplicationExitsWithOneAndShowsNothing)
+{
+    if (!haveX())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe = dir.filePath(QStringLiteral("tavlorin"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVLORIN_EXE), exe));
+    QFile::setPermissions(exe, QFile::permissions(QStringLiteral(TAVLORIN_EXE)));
+
+    for (bool broken : { false, true }) {
+        if (broken) {
+            QDir(dir.path()).mkpath(QStringLiteral("data"));
+            QFile library(dir.filePath(QStringLiteral("data/libapp.so")));
+            ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+            library.write("not a library");
+        }
+        QProcess program;
+        program.start(exe, {});
+        ASSERT_TRUE(program.waitForFinished(15000));
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString visible = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^tavlorin$" });
+        EXPECT_TRUE(visible.isEmpty());
+    }
+}
