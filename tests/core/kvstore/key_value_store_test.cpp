@@ -1,0 +1,33 @@
+// The key-value store keeps types apart and survives a reopen.
+#include "core/kvstore/key_value_store.h"
+
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+using tavlorin::KeyValueStore;
+
+TEST(KeyValueStore, TypedValuesSurviveReopen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    {
+        KeyValueStore store(path);
+        store.setInt(QStringLiteral("tavlorin.theme_mode"), 2);
+        store.setBool(QStringLiteral("tavlorin.sfx_enabled"), false);
+        store.setString(QStringLiteral("tavlorin.locale_code"), QStringLiteral("zh_Hant"));
+        store.setString(QStringLiteral("odd/key\\with%signs"), QStringLiteral("ü 中 🎲"));
+        store.setString(QStringLiteral("empty"), QString());
+    }
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt(QStringLiteral("tavlorin.theme_mode")), 2);
+    EXPECT_EQ(store.getBool(QStringLiteral("tavlorin.sfx_enabled")), false);
+    EXPECT_EQ(store.getString(QStringLiteral("tavlorin.locale_code")), QStringLiteral("zh_Hant"));
+    EXPECT_EQ(store.getString(QStringLiteral("odd/key\\with%signs")), QStringLiteral("ü 中 🎲"));
+    EXPECT_EQ(store.getString(QStringLiteral("empty")), QString());
+    // A value read as another type is none, and so is a missing one.
+    EXPECT_EQ(store.getBool(QStringLiteral("tavlorin.theme_mode")), std::nullopt);
+    EXPECT_EQ(store.getInt(QStringLiteral("tavlorin.locale_code")), std::nullopt);
+    EXPECT_EQ(store.getString(QStringLiteral("missing")), std::nullopt);
+    store.remove(QStringLiteral("tavlorin.theme_mode"));
+    EXPECT_FALSE(store.contains(QStringLiteral("tavlorin.theme_mode")));
+}
