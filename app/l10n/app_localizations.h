@@ -40,7 +40,7 @@ public:
     std::function<std::string(std::string_view)> keyResolver() const;
 
     // Labels by the declared name of the category ("casual" .. "party") or difficulty ("easy" ..
-    // "expert"); a name that is neither comes back unchanged.
+    // "expert"); a name that is neither comes back unchanged, as a view of the argument.
     std::string_view categoryLabel(std::string_view category) const;
     std::string_view difficultyLabel(std::string_view difficulty) const;
 
