@@ -60,6 +60,8 @@ const std::vector<Locale>& supportedLocales()
     return locales;
 }
 
+const AppLocalizationsDelegate AppLocalizations::delegate {};
+
 bool AppLocalizationsDelegate::isSupported(const Locale& locale) const
 {
     const std::string language = locale.canonicalLanguage();

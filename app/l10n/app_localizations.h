@@ -16,6 +16,8 @@
 
 namespace tavlorin::l10n {
 
+class AppLocalizationsDelegate;
+
 // Texts are views of constant storage that lives as long as the program; reading one is an array read.
 class AppLocalizations {
 public:
@@ -38,12 +40,15 @@ public:
     std::function<std::string(std::string_view)> keyResolver() const;
 
     // Labels by the declared name of the category ("casual" .. "party") or difficulty ("easy" ..
-    // "expert"); a name that is neither comes back unchanged.
+    // "expert"); a name that is neither comes back unchanged, as a view of the argument.
     std::string_view categoryLabel(std::string_view category) const;
     std::string_view difficultyLabel(std::string_view difficulty) const;
 
     // The table of the locale in force for the views; fails when no locale was set.
     static const AppLocalizations& of();
+
+    // The loader the application registers for its texts.
+    static const AppLocalizationsDelegate delegate;
 
 protected:
     AppLocalizations(std::string_view localeName, const detail::TextRef* texts)
@@ -75,7 +80,6 @@ const std::vector<Locale>& supportedLocales();
 // A new table of the locale's class; throws UnsupportedLocaleError for a language without one.
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const Locale& locale);
 
-// The loader the application registers for its texts.
 class AppLocalizationsDelegate {
 public:
     // Looks at the canonical language code only.
@@ -83,8 +87,6 @@ public:
     std::unique_ptr<AppLocalizations> load(const Locale& locale) const { return lookupAppLocalizations(locale); }
     bool shouldReload(const AppLocalizationsDelegate&) const { return false; }
 };
-
-inline constexpr AppLocalizationsDelegate appLocalizationsDelegate {};
 
 // Picks the supported locale for the user's preferred locales, best first: the closest match of the
 // first preferred locale whose language is supported, else the first supported locale.

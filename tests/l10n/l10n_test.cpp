@@ -57,7 +57,7 @@ TEST(Lookup, PicksTheTableByCanonicalLanguageAndTheHantScriptOnly)
 TEST(Lookup, RefusesLanguagesWithoutATable)
 {
     for (const char* tag : { "no", "tl", "sw", "xx_Hant_TW" }) {
-        EXPECT_FALSE(appLocalizationsDelegate.isSupported(Locale::parse(tag))) << tag;
+        EXPECT_FALSE(AppLocalizations::delegate.isSupported(Locale::parse(tag))) << tag;
         try {
             table(tag);
             ADD_FAILURE() << tag;
@@ -68,9 +68,9 @@ TEST(Lookup, RefusesLanguagesWithoutATable)
         }
     }
     for (const char* tag : { "iw", "in", "mo", "nb", "fil", "zh_Hant_TW", "en_GB" })
-        EXPECT_TRUE(appLocalizationsDelegate.isSupported(Locale::parse(tag))) << tag;
-    EXPECT_FALSE(appLocalizationsDelegate.shouldReload(appLocalizationsDelegate));
-    EXPECT_EQ(appLocalizationsDelegate.load(Locale::parse("de"))->localeName(), "de");
+        EXPECT_TRUE(AppLocalizations::delegate.isSupported(Locale::parse(tag))) << tag;
+    EXPECT_FALSE(AppLocalizations::delegate.shouldReload(AppLocalizations::delegate));
+    EXPECT_EQ(AppLocalizations::delegate.load(Locale::parse("de"))->localeName(), "de");
 }
 
 TEST(SupportedLocales, AreTheThirtyTablesInOrder)
