@@ -1,9 +1,4 @@
-// The categories under which the catalogue files its games.
+// The catalogue's categories, as the remote catalogue reads them.
 #pragma once
 
-namespace tavlorin {
-
-// Declaration order matters: category names are matched in this order.
-enum class GameCategory { casual, puzzle, arcade, board, card, sports, word, brain, action, party };
-
-} // namespace tavlorin
+#include "core/registry/game_category.h"
