@@ -3,6 +3,8 @@
 #include "core/providers/hand_built_catalog.h"
 
 #include <gtest/gtest.h>
+
+#include "fake_game_module.h"
 #include <map>
 #include <set>
 
@@ -10,33 +12,7 @@ using namespace tavlorin;
 
 namespace {
 
-class FakeModule : public GameModule {
-public:
-    explicit FakeModule(QString id)
-        : id_(std::move(id))
-    {
-    }
-    GameMetadata metadata() const override
-    {
-        GameMetadata m;
-        m.id = id_;
-        return m;
-    }
-    QStringList ruleKeys() const override { return {}; }
-    QWidget* buildIcon(QWidget*) const override { return nullptr; }
-    QWidget* buildGame(const GameBuildContext&, GameSessionController&) const override { return nullptr; }
-
-private:
-    QString id_;
-};
-
-std::vector<GameModulePtr> fakes(std::initializer_list<const char*> ids)
-{
-    std::vector<GameModulePtr> modules;
-    for (const char* id : ids)
-        modules.push_back(std::make_shared<const FakeModule>(QString::fromLatin1(id)));
-    return modules;
-}
+std::vector<GameModulePtr> fakes(std::initializer_list<const char*> ids) { return fixtures::fakeModules(ids); }
 
 QStringList idsOf(const std::vector<GameModulePtr>& modules)
 {
@@ -89,7 +65,7 @@ TEST(CatalogAssembly, DisabledIdsAndRemoteGames)
     sources.remoteModule = [](const RemoteGameSpec& s) -> GameModulePtr {
         if (s.family != "known")
             return nullptr;
-        return std::make_shared<const FakeModule>(QString::fromStdString(s.id));
+        return std::make_shared<const fixtures::FakeGameModule>(QString::fromStdString(s.id));
     };
 
     EXPECT_EQ(idsOf(assembleCatalog(sources, RemoteCatalogSnapshot::empty())),

@@ -7,17 +7,11 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
+#include "qt_test_app.h"
+
 using namespace tavlorin;
 
 namespace {
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "router_test";
-    static char* argv[] = { name, nullptr };
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 std::array<NavDestination, kBranchCount> destinations()
 {
@@ -29,7 +23,7 @@ std::array<NavDestination, kBranchCount> destinations()
 
 TEST(AdaptiveNavShell, BreakpointsAndBranchStateAcrossLayouts)
 {
-    app();
+    fixtures::ensureQtApp();
     EXPECT_EQ(navLayoutForWidth(1000), NavLayout::wideRail);
     EXPECT_EQ(navLayoutForWidth(999), NavLayout::compactRail);
     EXPECT_EQ(navLayoutForWidth(720), NavLayout::compactRail);
@@ -62,7 +56,7 @@ TEST(AdaptiveNavShell, BreakpointsAndBranchStateAcrossLayouts)
 
 TEST(AdaptiveNavShell, TapsSwitchBranchesAndReselectReturnsHome)
 {
-    app();
+    fixtures::ensureQtApp();
     AdaptiveNavShell shell([](Branch) { return new QWidget; });
     shell.navigation()->setDestinations(destinations());
     for (int width : { 1280, 800, 500 }) {
@@ -81,7 +75,7 @@ TEST(AdaptiveNavShell, TapsSwitchBranchesAndReselectReturnsHome)
 
 TEST(AdaptiveNavShell, SelectedDestinationIsYellow)
 {
-    app();
+    fixtures::ensureQtApp();
     AdaptiveNavShell shell([](Branch) { return new QWidget; });
     shell.navigation()->setDestinations(destinations());
     shell.resize(1280, 720);

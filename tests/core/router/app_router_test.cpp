@@ -7,45 +7,16 @@
 #include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
 
+#include "fake_game_module.h"
+#include "qt_test_app.h"
+
 using namespace tavlorin;
 
 namespace {
 
-class FakeModule : public GameModule {
-public:
-    explicit FakeModule(QString id)
-        : id_(std::move(id))
-    {
-    }
-    GameMetadata metadata() const override
-    {
-        GameMetadata m;
-        m.id = id_;
-        return m;
-    }
-    QStringList ruleKeys() const override { return {}; }
-    QWidget* buildIcon(QWidget*) const override { return nullptr; }
-    QWidget* buildGame(const GameBuildContext&, GameSessionController&) const override { return nullptr; }
-
-private:
-    QString id_;
-};
-
 std::shared_ptr<const GameRegistry> registryOf(std::initializer_list<const char*> ids)
 {
-    std::vector<GameModulePtr> modules;
-    for (const char* id : ids)
-        modules.push_back(std::make_shared<const FakeModule>(QString::fromLatin1(id)));
-    return std::make_shared<const GameRegistry>(modules);
-}
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "router_test";
-    static char* argv[] = { name, nullptr };
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    return std::make_shared<const GameRegistry>(fixtures::fakeModules(ids));
 }
 
 } // namespace
@@ -70,7 +41,7 @@ TEST(AppRouter, BranchesAndGamePages)
 
 TEST(GameRoutePage, ShowsTheFrameOr404AndFollowsRegistryRebuilds)
 {
-    ensureApp();
+    fixtures::ensureQtApp();
     int framesMade = 0;
     auto factory = [&](GameModulePtr module, const GameRouteArgs& args, QWidget* parent) {
         ++framesMade;
