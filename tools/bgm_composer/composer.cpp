@@ -602,7 +602,6 @@ std::vector<std::int16_t> renderTrack(int index)
     };
 
     Stereo mix(static_cast<std::size_t>(trackFrames(index)));
-    Stereo lead(mix.size());
     const DrumKit kit = makeKit(rng, plan.drums == DrumStyle::bossa || plan.drums == DrumStyle::calm);
     const DrumPattern drums = patternFor(plan.drums);
     const double leadPan = (index % 2 ? 0.18 : -0.18);
@@ -612,6 +611,37 @@ std::vector<std::int16_t> renderTrack(int index)
     const Envelope padEnvelope { 0.28, 0.8, 0.75, 0.45 };
     const Wavetable padTable { 1.0, 0.28, 0.1, 0.05 };
     const Wavetable bassTable { 1.0, 0.42, 0.16, 0.06 };
+
+    // The lead: main theme in every even section, the second theme in the odd ones; later themes are
+    // doubled an octave up, quietly, for some sparkle.
+    for (int section = 0; section < layout.sections; ++section) {
+        const bool partB = section % 2 == 1;
+        const auto& melody = partB ? melodyB : melodyA;
+        const double offset = static_cast<double>(kIntroBars + section * kSectionBars) * layout.stepsPerBar;
+        const bool doubled = section >= 2 && section % 2 == 0;
+        for (const MelodyNote& note : melody) {
+            const double start = timeOf(offset + note.step);
+            const double gate = note.length * stepSeconds * 0.9;
+            const int midi = degreeToMidi(plan, note.degree);
+            playNote(mix, plan.lead, start, gate, midi, 0.2, leadPan);
+            if (doubled)
+                playNote(mix, Timbre::mallet, start, gate, midi + 12, 0.05, -leadPan);
+        }
+    }
+
+    // Ping-pong echo of the lead, three eighths late. The lead is alone in the mix at this point, so the
+    // echo works in place; ring buffers keep one delay's worth of the dry lead and of the echo.
+    const auto delay = static_cast<std::size_t>(std::llround(6 * stepSeconds * kSampleRate));
+    std::vector<float> dryRing(delay, 0.f), echoL(delay, 0.f), echoR(delay, 0.f);
+    for (std::size_t n = 0, slot = 0; n < mix.size(); ++n, slot = (slot + 1 == delay ? 0 : slot + 1)) {
+        const float left = 0.22f * dryRing[slot] + 0.38f * echoR[slot];
+        const float right = 0.38f * echoL[slot];
+        dryRing[slot] = 0.5f * (mix.l[n] + mix.r[n]);
+        echoL[slot] = left;
+        echoR[slot] = right;
+        mix.l[n] += left;
+        mix.r[n] += right;
+    }
 
     for (int bar = 0; bar < layout.bars; ++bar) {
         const bool intro = bar < kIntroBars;
@@ -721,35 +751,6 @@ std::vector<std::int16_t> renderTrack(int index)
         }
     }
 
-    // The lead: main theme in every even section, the second theme in the odd ones; later themes are
-    // doubled an octave up, quietly, for some sparkle.
-    for (int section = 0; section < layout.sections; ++section) {
-        const bool partB = section % 2 == 1;
-        const auto& melody = partB ? melodyB : melodyA;
-        const double offset = static_cast<double>(kIntroBars + section * kSectionBars) * layout.stepsPerBar;
-        const bool doubled = section >= 2 && section % 2 == 0;
-        for (const MelodyNote& note : melody) {
-            const double start = timeOf(offset + note.step);
-            const double gate = note.length * stepSeconds * 0.9;
-            const int midi = degreeToMidi(plan, note.degree);
-            playNote(lead, plan.lead, start, gate, midi, 0.2, leadPan);
-            if (doubled)
-                playNote(lead, Timbre::mallet, start, gate, midi + 12, 0.05, -leadPan);
-        }
-    }
-
-    // Ping-pong echo of the lead, three eighths late; ring buffers keep only one delay's worth.
-    const auto delay = static_cast<std::size_t>(std::llround(6 * stepSeconds * kSampleRate));
-    std::vector<float> echoL(delay, 0.f), echoR(delay, 0.f);
-    for (std::size_t n = 0, slot = 0; n < mix.size(); ++n, slot = (slot + 1 == delay ? 0 : slot + 1)) {
-        const float dry = n >= delay ? 0.5f * (lead.l[n - delay] + lead.r[n - delay]) : 0.f;
-        const float left = 0.22f * dry + 0.38f * echoR[slot];
-        const float right = 0.38f * echoL[slot];
-        echoL[slot] = left;
-        echoR[slot] = right;
-        mix.l[n] += lead.l[n] + left;
-        mix.r[n] += lead.r[n] + right;
-    }
     // A touch of room: a few short crossed reflections.
     for (auto [ms, gain] : { std::pair { 23, 0.1f }, std::pair { 37, 0.08f }, std::pair { 53, 0.06f } }) {
         const auto d = static_cast<std::size_t>(ms * kSampleRate / 1000);
