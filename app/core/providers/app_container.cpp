@@ -1,0 +1,189 @@
+// The dependency container.
+#include "core/providers/app_container.h"
+
+#include "core/providers/catalog_assembly.h"
+#include "core/remote/remote_l10n_registry.h"
+
+#include <QtCore/QPromise>
+#include <stdexcept>
+
+namespace tavlorin {
+
+PreferencesNotifier::PreferencesNotifier(PreferencesStore& store, QObject* parent)
+    : QObject(parent)
+    , store_(store)
+    , state_(store.load())
+{
+}
+
+void PreferencesNotifier::replace(AppPreferences next)
+{
+    state_ = std::move(next);
+    emit changed(state_);
+}
+
+QFuture<void> PreferencesNotifier::setThemeMode(ThemeMode mode)
+{
+    replace(state_.copyWith({ .themeMode = mode }));
+    return store_.saveThemeMode(mode);
+}
+
+QFuture<void> PreferencesNotifier::setLocaleCode(const std::optional<QString>& code)
+{
+    replace(state_.copyWith({ .localeCode = [code] { return code; } }));
+    return store_.saveLocaleCode(code);
+}
+
+QFuture<void> PreferencesNotifier::setSfxEnabled(bool enabled)
+{
+    replace(state_.copyWith({ .sfxEnabled = enabled }));
+    return store_.saveSfxEnabled(enabled);
+}
+
+QFuture<void> PreferencesNotifier::setBgmEnabled(bool enabled)
+{
+    replace(state_.copyWith({ .bgmEnabled = enabled }));
+    return store_.saveBgmEnabled(enabled);
+}
+
+QFuture<void> PreferencesNotifier::setHapticsEnabled(bool enabled)
+{
+    replace(state_.copyWith({ .hapticsEnabled = enabled }));
+    return store_.saveHapticsEnabled(enabled);
+}
+
+RemoteCatalogNotifier::RemoteCatalogNotifier(RemoteCatalogService* service, QObject* parent)
+    : QObject(parent)
+    , service_(service)
+    , state_(service ? service->loadCached() : RemoteCatalogSnapshot::empty())
+{
+    RemoteL10nRegistry::replaceFromSnapshot(state_);
+}
+
+void RemoteCatalogNotifier::refreshInBackground(std::function<void(bool)> done)
+{
+    auto finish = [done](bool taken) {
+        if (done)
+            done(taken);
+    };
+    if (refreshing_ || !service_) {
+        finish(false);
+        return;
+    }
+    refreshing_ = true;
+    service_->fetchIfNewer(state_.version, [this, finish](std::optional<RemoteCatalogSnapshot> snapshot) {
+        refreshing_ = false;
+        if (!snapshot) {
+            finish(false);
+            return;
+        }
+        RemoteL10nRegistry::replaceFromSnapshot(*snapshot);
+        state_ = std::move(*snapshot);
+        emit changed(state_);
+        finish(true);
+    });
+}
+
+AppContainer::AppContainer(KeyValueStore* sharedPreferences, engine::BinaryMessenger* messenger,
+    ContainerOptions options, QObject* parent)
+    : QObject(parent)
+    , sharedPreferences_(sharedPreferences)
+    , messenger_(messenger)
+    , options_(std::move(options))
+{
+}
+
+AppContainer::~AppContainer()
+{
+    if (audio_)
+        audio_->dispose();
+}
+
+KeyValueStore& AppContainer::sharedPreferences()
+{
+    if (!sharedPreferences_)
+        throw std::logic_error("sharedPreferencesProvider must be overridden");
+    return *sharedPreferences_;
+}
+
+PreferencesStore& AppContainer::preferencesStore()
+{
+    if (!preferencesStore_)
+        preferencesStore_ = std::make_unique<PreferencesStore>(sharedPreferences());
+    return *preferencesStore_;
+}
+
+PreferencesNotifier& AppContainer::preferences()
+{
+    if (!preferences_)
+        preferences_ = std::make_unique<PreferencesNotifier>(preferencesStore());
+    return *preferences_;
+}
+
+GameAudio& AppContainer::gameAudio()
+{
+    if (!audio_) {
+        audio_ = std::make_unique<GameAudio>(messenger_);
+        auto follow = [this](const AppPreferences& p) {
+            audio_->updateSettings({ .bgmEnabled = p.bgmEnabled, .hapticsEnabled = p.hapticsEnabled, .sfxEnabled = p.sfxEnabled });
+        };
+        follow(preferences().state());
+        connect(&preferences(), &PreferencesNotifier::changed, this, follow);
+    }
+    return *audio_;
+}
+
+RemoteCatalogService* AppContainer::remoteCatalogService()
+{
+    if (!remoteServiceTried_) {
+        remoteServiceTried_ = true;
+        try {
+            remoteService_ = std::make_unique<RemoteCatalogService>(sharedPreferences(), options_.serviceBaseUrl);
+        } catch (const std::exception&) {
+            remoteService_.reset();
+        }
+    }
+    return remoteService_.get();
+}
+
+RemoteCatalogNotifier& AppContainer::remoteCatalog()
+{
+    if (!remoteCatalog_) {
+        remoteCatalog_ = std::make_unique<RemoteCatalogNotifier>(remoteCatalogService());
+        connect(remoteCatalog_.get(), &RemoteCatalogNotifier::changed, this, [this] {
+            if (registryAssembled_)
+                assembleRegistry();
+        });
+    }
+    return *remoteCatalog_;
+}
+
+void AppContainer::assembleRegistry()
+{
+    registryAssembled_ = true;
+    const CatalogSources sources = options_.catalogSources ? options_.catalogSources() : defaultCatalogSources();
+    try {
+        registry_ = tavlorin::assembleRegistry(sources, remoteCatalog().state());
+        registryError_.clear();
+    } catch (const std::exception& error) {
+        registry_.reset();
+        registryError_ = QString::fromUtf8(error.what());
+    }
+    emit registryChanged();
+}
+
+std::shared_ptr<const GameRegistry> AppContainer::gameRegistry()
+{
+    if (!registryAssembled_)
+        assembleRegistry();
+    return registry_;
+}
+
+AppRouter& AppContainer::router()
+{
+    if (!router_)
+        router_ = std::make_unique<AppRouter>("/");
+    return *router_;
+}
+
+} // namespace tavlorin

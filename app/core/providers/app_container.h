@@ -1,0 +1,122 @@
+// The dependency container: every service of the application, created on first use and kept.
+#pragma once
+
+#include "core/audio/game_audio.h"
+#include "core/daily/daily_challenge.h"
+#include "core/kvstore/key_value_store.h"
+#include "core/registry/game_registry.h"
+#include "core/remote/remote_catalog.h"
+#include "core/remote/remote_catalog_service.h"
+#include "core/router/app_router.h"
+#include "core/storage/preferences_store.h"
+
+#include <QtCore/QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace engine {
+class BinaryMessenger;
+}
+
+namespace tavlorin {
+
+struct CatalogSources;
+
+// The player's settings as the screens see them: changed at once, then stored.
+class PreferencesNotifier : public QObject {
+    Q_OBJECT
+public:
+    PreferencesNotifier(PreferencesStore& store, QObject* parent = nullptr);
+    const AppPreferences& state() const { return state_; }
+    QFuture<void> setThemeMode(ThemeMode mode);
+    QFuture<void> setLocaleCode(const std::optional<QString>& code);
+    QFuture<void> setSfxEnabled(bool enabled);
+    QFuture<void> setBgmEnabled(bool enabled);
+    QFuture<void> setHapticsEnabled(bool enabled);
+
+signals:
+    void changed(const AppPreferences& preferences);
+
+private:
+    void replace(AppPreferences next);
+    PreferencesStore& store_;
+    AppPreferences state_;
+};
+
+// The remote catalogue in force: the cached one at start, a newer one after the background refresh.
+class RemoteCatalogNotifier : public QObject {
+    Q_OBJECT
+public:
+    RemoteCatalogNotifier(RemoteCatalogService* service, QObject* parent = nullptr);
+    const RemoteCatalogSnapshot& state() const { return state_; }
+    // Asks the service for a newer catalogue once; `done` gets whether one was taken over. A second call
+    // while one is under way answers false at once and sends nothing.
+    void refreshInBackground(std::function<void(bool)> done = {});
+    bool refreshing() const { return refreshing_; }
+
+signals:
+    void changed(const RemoteCatalogSnapshot& snapshot);
+
+private:
+    RemoteCatalogService* service_;
+    RemoteCatalogSnapshot state_;
+    bool refreshing_ = false;
+};
+
+struct ContainerOptions {
+    // The web service's base address (the remote catalogue and cloud sync).
+    QString serviceBaseUrl;
+    // The sources of the catalogue assembly; the build's own when empty.
+    std::function<CatalogSources()> catalogSources;
+};
+
+class AppContainer : public QObject {
+    Q_OBJECT
+public:
+    // `sharedPreferences` is the store `main` waited for; a null store makes every provider that needs it
+    // fail (the remote catalogue service is then simply absent).
+    AppContainer(KeyValueStore* sharedPreferences, engine::BinaryMessenger* messenger, ContainerOptions options,
+        QObject* parent = nullptr);
+    ~AppContainer() override;
+
+    KeyValueStore& sharedPreferences();
+    PreferencesStore& preferencesStore();
+    PreferencesNotifier& preferences();
+    const DailyChallengeService& dailyChallengeService() const { return daily_; }
+    // Created when the first game frame asks; follows the preference switches from then on.
+    GameAudio& gameAudio();
+    bool hasGameAudio() const { return audio_ != nullptr; }
+    // None when it cannot be made.
+    RemoteCatalogService* remoteCatalogService();
+    RemoteCatalogNotifier& remoteCatalog();
+    // The assembled registry, or null with registryError() set when the built-in lists repeat an id.
+    std::shared_ptr<const GameRegistry> gameRegistry();
+    QString registryError() const { return registryError_; }
+    AppRouter& router();
+    engine::BinaryMessenger* messenger() const { return messenger_; }
+    const ContainerOptions& options() const { return options_; }
+
+signals:
+    void registryChanged();
+
+private:
+    void assembleRegistry();
+
+    KeyValueStore* sharedPreferences_;
+    engine::BinaryMessenger* messenger_;
+    ContainerOptions options_;
+    std::unique_ptr<PreferencesStore> preferencesStore_;
+    std::unique_ptr<PreferencesNotifier> preferences_;
+    DailyChallengeService daily_;
+    std::unique_ptr<GameAudio> audio_;
+    bool remoteServiceTried_ = false;
+    std::unique_ptr<RemoteCatalogService> remoteService_;
+    std::unique_ptr<RemoteCatalogNotifier> remoteCatalog_;
+    std::shared_ptr<const GameRegistry> registry_;
+    bool registryAssembled_ = false;
+    QString registryError_;
+    std::unique_ptr<AppRouter> router_;
+};
+
+} // namespace tavlorin
