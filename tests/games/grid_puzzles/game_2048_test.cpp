@@ -302,16 +302,8 @@ TEST(Game2048, SaveRoundTrips)
 TEST(Game2048, BrokenSavesGiveNothing)
 {
     const json good = engineWith({ 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8 }, 30, true).toJson();
-    const auto with = [&](const char* key, json value) {
-        json save = good;
-        save[key] = std::move(value);
-        return save;
-    };
-    const auto without = [&](const char* key) {
-        json save = good;
-        save.erase(key);
-        return save;
-    };
+    const auto with = [&](const char* key, json value) { return players::withField(good, key, std::move(value)); };
+    const auto without = [&](const char* key) { return players::withoutField(good, key); };
     struct Case {
         const char* name;
         json save;

@@ -1,9 +1,22 @@
 // Scripted players of the grid puzzles.
 #include "puzzle_players.h"
 
+#include <array>
 #include <vector>
 
 namespace tavlorin::players {
+
+nlohmann::json withField(nlohmann::json save, const char* key, nlohmann::json value)
+{
+    save[key] = std::move(value);
+    return save;
+}
+
+nlohmann::json withoutField(nlohmann::json save, const char* key)
+{
+    save.erase(key);
+    return save;
+}
 
 nlohmann::json game2048NearWinSave(const Game2048Config& config)
 {
@@ -17,6 +30,79 @@ nlohmann::json game2048NearWinSave(const Game2048Config& config)
     board[0] = config.targetTile / 2;
     board[1] = config.targetTile / 2;
     return Game2048Engine(config, { .initialBoard = board, .initialScore = 5000 }).toJson();
+}
+
+namespace {
+
+// Candidates of a cell under the three sudoku rules, as a bit per digit.
+int candidates(const std::vector<int>& grid, int cell)
+{
+    const int row = cell / 9, col = cell % 9;
+    int used = 0;
+    for (int i = 0; i < 9; ++i) {
+        used |= 1 << grid[static_cast<std::size_t>(row * 9 + i)];
+        used |= 1 << grid[static_cast<std::size_t>(i * 9 + col)];
+        used |= 1 << grid[static_cast<std::size_t>((row / 3 * 3 + i / 3) * 9 + col / 3 * 3 + i % 3)];
+    }
+    return ~used & 0x3FE;
+}
+
+void collectSolutions(std::vector<int>& grid, int limit, std::vector<std::vector<int>>& found)
+{
+    // Branch on the empty cell with the fewest candidates, which keeps the search small.
+    int best = -1, bestOptions = 0, bestCount = 10;
+    for (int cell = 0; cell < 81; ++cell) {
+        if (grid[static_cast<std::size_t>(cell)] != 0)
+            continue;
+        const int options = candidates(grid, cell);
+        const int count = __builtin_popcount(static_cast<unsigned>(options));
+        if (count < bestCount) {
+            best = cell;
+            bestOptions = options;
+            bestCount = count;
+        }
+    }
+    if (best < 0) {
+        found.push_back(grid);
+        return;
+    }
+    for (int digit = 1; digit <= 9 && static_cast<int>(found.size()) < limit; ++digit) {
+        if ((bestOptions & (1 << digit)) == 0)
+            continue;
+        grid[static_cast<std::size_t>(best)] = digit;
+        collectSolutions(grid, limit, found);
+    }
+    grid[static_cast<std::size_t>(best)] = 0;
+}
+
+} // namespace
+
+std::vector<std::vector<int>> sudokuSolutions(std::vector<int> grid, int limit)
+{
+    std::vector<std::vector<int>> found;
+    collectSolutions(grid, limit, found);
+    return found;
+}
+
+std::vector<SudokuEntry> sudokuPlan(const SudokuEngine& engine)
+{
+    std::vector<int> givens(81, 0);
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            if (engine.isFixed(row, col))
+                givens[static_cast<std::size_t>(row * 9 + col)] = engine.valueAt(row, col);
+        }
+    }
+    const auto solutions = sudokuSolutions(givens, 1);
+    std::vector<SudokuEntry> plan;
+    if (solutions.empty())
+        return plan;
+    for (int cell = 0; cell < 81; ++cell) {
+        const int digit = solutions[0][static_cast<std::size_t>(cell)];
+        if (!engine.isFixed(cell / 9, cell % 9) && engine.valueAt(cell / 9, cell % 9) != digit)
+            plan.push_back({ cell / 9, cell % 9, digit });
+    }
+    return plan;
 }
 
 } // namespace tavlorin::players
