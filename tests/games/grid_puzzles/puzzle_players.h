@@ -1,7 +1,8 @@
-// Scripted players of the grid puzzles (each wins a game through the engine's public moves) and save edits for their tests.
+// Scripted players that win the grid puzzles through the engines' public moves, and save edits for tests.
 #pragma once
 
 #include "games/game_2048/logic/game_2048_engine.h"
+#include "games/sliding_puzzle/logic/sliding_puzzle_engine.h"
 #include "games/sudoku/logic/sudoku_engine.h"
 
 #include <nlohmann/json.hpp>
@@ -30,5 +31,10 @@ struct SudokuEntry {
 };
 // The entries that complete the puzzle from its given cells, in reading order.
 std::vector<SudokuEntry> sudokuPlan(const SudokuEngine& engine);
+
+// Slides that solve the puzzle, as the directions of the tiles moved (the arrow keys of the view). A
+// best-first search weighted towards the goal: quick, but the plan is not the shortest. Empty when the board
+// is already solved.
+std::vector<games::Direction> slidingPuzzlePlan(const SlidingPuzzleEngine& engine);
 
 } // namespace tavlorin::players

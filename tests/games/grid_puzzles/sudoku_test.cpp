@@ -11,11 +11,18 @@ using nlohmann::json;
 
 namespace {
 
-constexpr Difficulty allDifficulties[] { Difficulty::easy, Difficulty::normal, Difficulty::hard, Difficulty::expert };
+constexpr Difficulty allDifficulties[] { Difficulty::easy, Difficulty::normal, Difficulty::hard,
+    Difficulty::expert };
 
-std::vector<int> solutionOf(const SudokuEngine& engine) { return engine.toJson()["solution"].get<std::vector<int>>(); }
+std::vector<int> solutionOf(const SudokuEngine& engine)
+{
+    return engine.toJson()["solution"].get<std::vector<int>>();
+}
 
-std::vector<int> boardOf(const SudokuEngine& engine) { return engine.toJson()["board"].get<std::vector<int>>(); }
+std::vector<int> boardOf(const SudokuEngine& engine)
+{
+    return engine.toJson()["board"].get<std::vector<int>>();
+}
 
 // The first empty cell of the board, and the digit that belongs there.
 std::pair<SudokuEngine::Cell, int> firstHole(const SudokuEngine& engine)
@@ -55,9 +62,8 @@ bool isSolvedGrid(const std::vector<int>& grid)
 
 TEST(Sudoku, GeneratedPuzzlesHaveTheirHolesAndOneSolution)
 {
-    const std::pair<Difficulty, int> holes[] {
-        { Difficulty::easy, 32 }, { Difficulty::normal, 42 }, { Difficulty::hard, 50 }, { Difficulty::expert, 56 }
-    };
+    const std::pair<Difficulty, int> holes[] { { Difficulty::easy, 32 }, { Difficulty::normal, 42 },
+        { Difficulty::hard, 50 }, { Difficulty::expert, 56 } };
     for (const auto& [difficulty, expectedHoles] : holes) {
         for (std::uint64_t seed = 0; seed < 12; ++seed) {
             SCOPED_TRACE(std::string(games::difficultyName(difficulty)) + " seed " + std::to_string(seed));
@@ -189,7 +195,8 @@ TEST(Sudoku, HintsFillTheFirstDifferingCellAndCostAHundred)
     }
     const int first = holes[0], second = holes[1], third = holes[2];
     ASSERT_TRUE(engine.setNumber(first / 9, first % 9, 1, true));
-    ASSERT_TRUE(engine.setNumber(second / 9, second % 9, solution[static_cast<std::size_t>(second)] % 9 + 1, false));
+    ASSERT_TRUE(
+        engine.setNumber(second / 9, second % 9, solution[static_cast<std::size_t>(second)] % 9 + 1, false));
     ASSERT_TRUE(engine.setNumber(third / 9, third % 9, solution[static_cast<std::size_t>(third)], false));
 
     EXPECT_EQ(engine.applyHint(), (SudokuEngine::Cell { first / 9, first % 9 }));
@@ -257,7 +264,8 @@ TEST(Sudoku, SaveRoundTripsWithoutNotesOrHints)
 TEST(Sudoku, BrokenSavesGiveNothingOrAFreshPuzzle)
 {
     const json good = SudokuEngine(Difficulty::normal, { .initialMistakes = 3, .seed = 9 }).toJson();
-    const auto with = [&](const char* key, json value) { return players::withField(good, key, std::move(value)); };
+    const auto with
+        = [&](const char* key, json value) { return players::withField(good, key, std::move(value)); };
     const auto without = [&](const char* key) { return players::withoutField(good, key); };
     json boardWithText = good;
     boardWithText["board"][40] = "5";

@@ -19,16 +19,19 @@ struct Level {
     int baseScore;
 };
 
-// By difficulty, in the enumeration's order.
 constexpr std::array<Level, 4> levels { { { 32, 800 }, { 42, 1200 }, { 50, 1800 }, { 56, 2500 } } };
-
-const Level& levelOf(Difficulty difficulty) { return levels.at(static_cast<std::size_t>(difficulty)); }
 
 } // namespace
 
-int SudokuEngine::holesFor(Difficulty difficulty) { return levelOf(difficulty).holes; }
+int SudokuEngine::holesFor(Difficulty difficulty)
+{
+    return games::forDifficulty(levels, difficulty).holes;
+}
 
-int SudokuEngine::baseScoreFor(Difficulty difficulty) { return levelOf(difficulty).baseScore; }
+int SudokuEngine::baseScoreFor(Difficulty difficulty)
+{
+    return games::forDifficulty(levels, difficulty).baseScore;
+}
 
 SudokuEngine::SudokuEngine(Difficulty difficulty)
     : SudokuEngine(difficulty, Options {})
@@ -41,7 +44,8 @@ SudokuEngine::SudokuEngine(Difficulty difficulty, Options options)
     , notes_(cellCount)
     , mistakes_(options.initialMistakes)
 {
-    const auto fits = [](const auto& list) { return list && list->size() == static_cast<std::size_t>(cellCount); };
+    const auto fits
+        = [](const auto& list) { return list && list->size() == static_cast<std::size_t>(cellCount); };
     if (fits(options.initialBoard) && fits(options.initialSolution) && fits(options.initialFixed)) {
         board_ = std::move(*options.initialBoard);
         solution_ = std::move(*options.initialSolution);
@@ -209,9 +213,15 @@ int SudokuEngine::countSolutions(const std::vector<int>& grid, int limit)
     return counter.found;
 }
 
-int SudokuEngine::valueAt(int row, int col) const { return onGrid(row, col) ? board_[indexOf(row, col)] : 0; }
+int SudokuEngine::valueAt(int row, int col) const
+{
+    return onGrid(row, col) ? board_[indexOf(row, col)] : 0;
+}
 
-bool SudokuEngine::isFixed(int row, int col) const { return onGrid(row, col) && fixed_[indexOf(row, col)]; }
+bool SudokuEngine::isFixed(int row, int col) const
+{
+    return onGrid(row, col) && fixed_[indexOf(row, col)];
+}
 
 const std::vector<int>& SudokuEngine::notesAt(int row, int col) const
 {
@@ -266,7 +276,10 @@ std::optional<SudokuEngine::Cell> SudokuEngine::applyHint()
     return std::nullopt;
 }
 
-int SudokuEngine::score() const { return std::max(100, baseScoreFor(difficulty_) - 60 * mistakes_ - 100 * hintsUsed_); }
+int SudokuEngine::score() const
+{
+    return std::max(100, baseScoreFor(difficulty_) - 60 * mistakes_ - 100 * hintsUsed_);
+}
 
 nlohmann::json SudokuEngine::toJson() const
 {
@@ -291,7 +304,9 @@ std::optional<SudokuEngine> SudokuEngine::fromJson(const nlohmann::json& json, D
     if (!board || !solution || !fixed || !mistakes)
         return std::nullopt;
     return SudokuEngine(difficulty,
-        { .initialBoard = std::move(board), .initialSolution = std::move(solution), .initialFixed = std::move(fixed),
+        { .initialBoard = std::move(board),
+            .initialSolution = std::move(solution),
+            .initialFixed = std::move(fixed),
             .initialMistakes = *mistakes });
 }
 

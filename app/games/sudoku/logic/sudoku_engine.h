@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/common/logic/difficulty.h"
+#include "games/common/logic/grid.h"
 #include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json.hpp>
@@ -23,11 +24,7 @@ public:
         int initialMistakes = 0;
         std::optional<std::uint64_t> seed;
     };
-    struct Cell {
-        int row;
-        int col;
-        bool operator==(const Cell&) const = default;
-    };
+    using Cell = games::GridCell;
 
     static constexpr int side = 9;
     static constexpr int cellCount = side * side;
