@@ -194,4 +194,24 @@ std::vector<games::Direction> slidingPuzzlePlan(const SlidingPuzzleEngine& engin
     return {};
 }
 
+namespace {
+
+void carry(int disks, int from, int to, int spare, std::vector<HanoiMove>& plan)
+{
+    if (disks == 0)
+        return;
+    carry(disks - 1, from, spare, to, plan);
+    plan.push_back({ from, to });
+    carry(disks - 1, spare, to, from, plan);
+}
+
+} // namespace
+
+std::vector<HanoiMove> hanoiPlan(int diskCount)
+{
+    std::vector<HanoiMove> plan;
+    carry(diskCount, 0, 2, 1, plan);
+    return plan;
+}
+
 } // namespace tavlorin::players

@@ -4,6 +4,7 @@
 #include "games/game_2048/logic/game_2048_engine.h"
 #include "games/sliding_puzzle/logic/sliding_puzzle_engine.h"
 #include "games/sudoku/logic/sudoku_engine.h"
+#include "games/tower_of_hanoi/logic/tower_of_hanoi_engine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,5 +37,8 @@ std::vector<SudokuEntry> sudokuPlan(const SudokuEngine& engine);
 // best-first search weighted towards the goal: quick, but the plan is not the shortest. Empty when the board
 // is already solved.
 std::vector<games::Direction> slidingPuzzlePlan(const SlidingPuzzleEngine& engine);
+
+// The optimal moves that carry a stack of `diskCount` disks from the first peg to the third.
+std::vector<HanoiMove> hanoiPlan(int diskCount);
 
 } // namespace tavlorin::players
