@@ -63,72 +63,65 @@ json damage(json save, games::SeededRandom& random)
     return save;
 }
 
-constexpr int rounds = 400;
+// Reads damaged copies of `good`; each engine that comes back is played with `play` and must save a
+// readable game again.
+template <typename Read, typename Play>
+void survivesDamage(const json& good, std::uint64_t seed, Read read, Play play)
+{
+    constexpr int rounds = 400;
+    games::SeededRandom random(seed);
+    int restored = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const json save = damage(good, random);
+        auto engine = read(save);
+        if (!engine)
+            continue;
+        ++restored;
+        play(*engine);
+        ASSERT_TRUE(read(engine->toJson())) << save.dump();
+    }
+    // Some damage must leave a readable save, or the loop tests nothing past the reader.
+    EXPECT_GT(restored, rounds / 20);
+    EXPECT_LT(restored, rounds);
+}
 
 } // namespace
 
 TEST(DamagedSaves, Game2048)
 {
-    games::SeededRandom random(1);
-    const json good = Game2048Engine(Game2048Config::forDifficulty(Difficulty::normal), { .seed = 2 }).toJson();
-    int restored = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const json save = damage(good, random);
-        auto engine = Game2048Engine::fromJson(save);
-        if (!engine)
-            continue;
-        ++restored;
-        for (Direction direction : { Direction::left, Direction::down, Direction::right, Direction::up })
-            engine->move(direction);
-        engine->undo();
-        ASSERT_TRUE(Game2048Engine::fromJson(engine->toJson())) << save.dump();
-    }
-    // Some damage must leave a readable save, or the loop tests nothing past the reader.
-    EXPECT_GT(restored, rounds / 20);
-    EXPECT_LT(restored, rounds);
+    survivesDamage(
+        Game2048Engine(Game2048Config::forDifficulty(Difficulty::normal), { .seed = 2 }).toJson(), 1,
+        [](const json& save) { return Game2048Engine::fromJson(save); },
+        [](Game2048Engine& engine) {
+            for (Direction direction : { Direction::left, Direction::down, Direction::right, Direction::up })
+                engine.move(direction);
+            engine.undo();
+        });
 }
 
 TEST(DamagedSaves, Sudoku)
 {
-    games::SeededRandom random(3);
-    const json good = SudokuEngine(Difficulty::normal, { .seed = 4 }).toJson();
-    int restored = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const json save = damage(good, random);
-        auto engine = SudokuEngine::fromJson(save, Difficulty::normal);
-        if (!engine)
-            continue;
-        ++restored;
-        for (int cell = 0; cell < 81; cell += 7) {
-            engine->setNumber(cell / 9, cell % 9, cell % 10, cell % 2 == 0);
-            engine->isConflict(cell / 9, cell % 9);
-        }
-        engine->applyHint();
-        ASSERT_TRUE(SudokuEngine::fromJson(engine->toJson(), Difficulty::normal)) << save.dump();
-    }
-    // Some damage must leave a readable save, or the loop tests nothing past the reader.
-    EXPECT_GT(restored, rounds / 20);
-    EXPECT_LT(restored, rounds);
+    survivesDamage(
+        SudokuEngine(Difficulty::normal, { .seed = 4 }).toJson(), 3,
+        [](const json& save) { return SudokuEngine::fromJson(save, Difficulty::normal); },
+        [](SudokuEngine& engine) {
+            for (int cell = 0; cell < 81; cell += 7) {
+                engine.setNumber(cell / 9, cell % 9, cell % 10, cell % 2 == 0);
+                engine.isConflict(cell / 9, cell % 9);
+            }
+            engine.applyHint();
+        });
 }
 
 TEST(DamagedSaves, SlidingPuzzle)
 {
-    games::SeededRandom random(5);
-    const json good = SlidingPuzzleEngine(Difficulty::normal, { .seed = 6 }).toJson();
-    int restored = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const json save = damage(good, random);
-        auto engine = SlidingPuzzleEngine::fromJson(save, Difficulty::normal);
-        if (!engine)
-            continue;
-        ++restored;
-        for (Direction direction : { Direction::left, Direction::down, Direction::right, Direction::up })
-            engine->slideDirection(direction);
-        engine->tapTile(0, 0);
-        engine->tapTile(3, 3);
-        ASSERT_TRUE(SlidingPuzzleEngine::fromJson(engine->toJson(), Difficulty::normal)) << save.dump();
-    }
-    // Some damage must leave a readable save, or the loop tests nothing past the reader.
-    EXPECT_GT(restored, rounds / 20);
-    EXPECT_LT(restored, rounds);
+    survivesDamage(
+        SlidingPuzzleEngine(Difficulty::normal, { .seed = 6 }).toJson(), 5,
+        [](const json& save) { return SlidingPuzzleEngine::fromJson(save, Difficulty::normal); },
+        [](SlidingPuzzleEngine& engine) {
+            for (Direction direction : { Direction::left, Direction::down, Direction::right, Direction::up })
+                engine.slideDirection(direction);
+            engine.tapTile(0, 0);
+            engine.tapTile(3, 3);
+        });
 }
