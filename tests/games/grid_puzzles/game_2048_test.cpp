@@ -12,12 +12,15 @@ namespace {
 
 const Game2048Config normal = Game2048Config::forDifficulty(Difficulty::normal);
 
-Game2048Engine engineWith(std::vector<int> board, int score = 0, bool hasWon = false, Game2048Config config = normal)
+Game2048Engine engineWith(
+    std::vector<int> board, int score = 0, bool hasWon = false, Game2048Config config = normal)
 {
-    return Game2048Engine(config, { .initialBoard = std::move(board), .initialScore = score, .initialHasWon = hasWon, .seed = 1 });
+    return Game2048Engine(config,
+        { .initialBoard = std::move(board), .initialScore = score, .initialHasWon = hasWon, .seed = 1 });
 }
 
-// The board after a move equals `expected` except for one new tile of 2 or 4 in a cell `expected` leaves empty.
+// The board after a move equals `expected` except for one new tile of 2 or 4 in a cell `expected` leaves
+// empty.
 void expectBoardPlusNewTile(const std::vector<int>& actual, const std::vector<int>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
@@ -32,7 +35,10 @@ void expectBoardPlusNewTile(const std::vector<int>& actual, const std::vector<in
     EXPECT_EQ(newTiles, 1);
 }
 
-int tileCount(const std::vector<int>& board) { return static_cast<int>(board.size() - std::count(board.begin(), board.end(), 0)); }
+int tileCount(const std::vector<int>& board)
+{
+    return static_cast<int>(board.size() - std::count(board.begin(), board.end(), 0));
+}
 
 } // namespace
 
@@ -43,8 +49,9 @@ TEST(Game2048, ConfigurationsByDifficulty)
         int gridSize, targetTile;
         double four;
     };
-    for (const Case& c : { Case { Difficulty::easy, 5, 1024, 0.10 }, Case { Difficulty::normal, 4, 2048, 0.10 },
-             Case { Difficulty::hard, 4, 4096, 0.15 }, Case { Difficulty::expert, 4, 4096, 0.25 } }) {
+    for (const Case& c :
+        { Case { Difficulty::easy, 5, 1024, 0.10 }, Case { Difficulty::normal, 4, 2048, 0.10 },
+            Case { Difficulty::hard, 4, 4096, 0.15 }, Case { Difficulty::expert, 4, 4096, 0.25 } }) {
         const Game2048Config config = Game2048Config::forDifficulty(c.difficulty);
         EXPECT_EQ(config.gridSize, c.gridSize);
         EXPECT_EQ(config.targetTile, c.targetTile);
@@ -134,8 +141,8 @@ TEST(Game2048, GoldenSeedDealsTheSameGame)
     Game2048Engine engine(normal, { .seed = 20261214 });
     EXPECT_EQ(engine.board(), (std::vector<int> { 4, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
     Game2048Engine twin(normal, { .seed = 20261214 });
-    for (Direction direction : { Direction::up, Direction::left, Direction::down, Direction::right, Direction::up,
-             Direction::left, Direction::down, Direction::right }) {
+    for (Direction direction : { Direction::up, Direction::left, Direction::down, Direction::right,
+             Direction::up, Direction::left, Direction::down, Direction::right }) {
         engine.move(direction);
         twin.move(direction);
         ASSERT_EQ(engine.board(), twin.board());
@@ -193,21 +200,21 @@ TEST(Game2048, TheTargetWinsOnceEvenOnAFullBoard)
 {
     struct Case {
         const char* name;
-        std::vector<int> board;
+        std::vector<int> topRow; // the rest of the board is empty
         bool hasWon;
         bool reachedTarget;
     };
-    // clang-format off
     const std::vector<Case> cases {
-        { "a merge makes the target", { 1024, 1024, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0 }, false, true },
-        { "a tile above the target counts", { 4096, 2, 0, 2,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0 }, false, true },
-        { "a restored target tile wins on the next move", { 2048, 0, 2, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0 }, false, true },
-        { "an earlier win is not reported again", { 1024, 1024, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0 }, true, false },
+        { "a merge makes the target", { 1024, 1024, 0, 0 }, false, true },
+        { "a tile above the target counts", { 4096, 2, 0, 2 }, false, true },
+        { "a restored target tile wins on the next move", { 2048, 0, 2, 0 }, false, true },
+        { "an earlier win is not reported again", { 1024, 1024, 0, 0 }, true, false },
     };
-    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game2048Engine engine = engineWith(c.board, 0, c.hasWon);
+        std::vector<int> board = c.topRow;
+        board.resize(16, 0);
+        Game2048Engine engine = engineWith(board, 0, c.hasWon);
         const Game2048MoveResult result = engine.move(Direction::left);
         EXPECT_TRUE(result.moved);
         EXPECT_EQ(result.reachedTarget, c.reachedTarget);
@@ -262,7 +269,8 @@ TEST(Game2048, AMoveThatLeavesNoMoveLoses)
 
 TEST(Game2048, ScriptedPlayerWinsFromANearWinSave)
 {
-    for (Difficulty difficulty : { Difficulty::easy, Difficulty::normal, Difficulty::hard, Difficulty::expert }) {
+    for (Difficulty difficulty :
+        { Difficulty::easy, Difficulty::normal, Difficulty::hard, Difficulty::expert }) {
         const Game2048Config config = Game2048Config::forDifficulty(difficulty);
         std::optional<Game2048Engine> engine = Game2048Engine::fromJson(players::game2048NearWinSave(config));
         ASSERT_TRUE(engine);
@@ -302,16 +310,9 @@ TEST(Game2048, SaveRoundTrips)
 TEST(Game2048, BrokenSavesGiveNothing)
 {
     const json good = engineWith({ 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8 }, 30, true).toJson();
-    const auto with = [&](const char* key, json value) {
-        json save = good;
-        save[key] = std::move(value);
-        return save;
-    };
-    const auto without = [&](const char* key) {
-        json save = good;
-        save.erase(key);
-        return save;
-    };
+    const auto with
+        = [&](const char* key, json value) { return players::withField(good, key, std::move(value)); };
+    const auto without = [&](const char* key) { return players::withoutField(good, key); };
     struct Case {
         const char* name;
         json save;
@@ -327,11 +328,13 @@ TEST(Game2048, BrokenSavesGiveNothing)
         { "grid size as text", with("gridSize", "4") },
         { "grid size as a fraction", with("gridSize", 4.5) },
         { "grid size of another board", with("gridSize", 5) },
-        { "grid size zero with an empty board", json { { "gridSize", 0 }, { "targetTile", 2048 },
-              { "fourSpawnProbability", 0.1 }, { "board", json::array() }, { "score", 0 } } },
+        { "grid size zero with an empty board",
+            json { { "gridSize", 0 }, { "targetTile", 2048 }, { "fourSpawnProbability", 0.1 },
+                { "board", json::array() }, { "score", 0 } } },
         { "negative grid size squaring to the board", with("gridSize", -4) },
         { "board of the wrong length", with("board", json::array({ 2, 4, 8 })) },
-        { "board with a text entry", with("board", json { 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, "8" }) },
+        { "board with a text entry",
+            with("board", json { 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, "8" }) },
         { "board with a fraction", with("board", json { 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8.5 }) },
         { "board as an object", with("board", json::object()) },
         { "score as a fraction", with("score", 30.5) },

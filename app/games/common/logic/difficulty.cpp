@@ -9,7 +9,10 @@ namespace {
 constexpr std::array<std::string_view, 4> names { "easy", "normal", "hard", "expert" };
 }
 
-std::string_view difficultyName(Difficulty difficulty) { return names.at(static_cast<std::size_t>(difficulty)); }
+std::string_view difficultyName(Difficulty difficulty)
+{
+    return names.at(static_cast<std::size_t>(difficulty));
+}
 
 std::optional<Difficulty> difficultyFromName(std::string_view name)
 {

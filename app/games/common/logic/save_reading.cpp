@@ -17,7 +17,10 @@ const nlohmann::json* field(const nlohmann::json& save, std::string_view key)
     return it == save.end() ? nullptr : &*it;
 }
 
-bool absent(const nlohmann::json* value) { return value == nullptr || value->is_null(); }
+bool absent(const nlohmann::json* value)
+{
+    return value == nullptr || value->is_null();
+}
 
 std::optional<int> asInt(const nlohmann::json& value)
 {
@@ -100,7 +103,8 @@ std::optional<std::vector<bool>> savedBoolList(const nlohmann::json& save, std::
 bool savedDifficultyIs(const nlohmann::json& save, Difficulty difficulty)
 {
     const auto* value = field(save, "difficulty");
-    return value != nullptr && value->is_string() && value->get_ref<const std::string&>() == difficultyName(difficulty);
+    return value != nullptr && value->is_string()
+        && value->get_ref<const std::string&>() == difficultyName(difficulty);
 }
 
 } // namespace tavlorin::games

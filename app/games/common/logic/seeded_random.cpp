@@ -40,6 +40,9 @@ int SeededRandom::nextInt(int bound)
     return static_cast<int>(draw % range);
 }
 
-double SeededRandom::nextDouble() { return static_cast<double>(nextRaw() >> 11) * 0x1.0p-53; }
+double SeededRandom::nextDouble()
+{
+    return static_cast<double>(nextRaw() >> 11) * 0x1.0p-53;
+}
 
 } // namespace tavlorin::games

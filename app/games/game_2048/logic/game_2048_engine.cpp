@@ -4,6 +4,7 @@
 #include "games/common/logic/save_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace tavlorin {
@@ -12,17 +13,13 @@ using games::Direction;
 
 Game2048Config Game2048Config::forDifficulty(games::Difficulty difficulty)
 {
-    switch (difficulty) {
-    case games::Difficulty::easy:
-        return { 5, 1024, 0.10 };
-    case games::Difficulty::normal:
-        return { 4, 2048, 0.10 };
-    case games::Difficulty::hard:
-        return { 4, 4096, 0.15 };
-    case games::Difficulty::expert:
-        break;
-    }
-    return { 4, 4096, 0.25 };
+    static constexpr std::array<Game2048Config, 4> configs { {
+        { 5, 1024, 0.10 },
+        { 4, 2048, 0.10 },
+        { 4, 4096, 0.15 },
+        { 4, 4096, 0.25 },
+    } };
+    return games::forDifficulty(configs, difficulty);
 }
 
 Game2048Engine::Game2048Engine(const Game2048Config& config)
@@ -36,7 +33,8 @@ Game2048Engine::Game2048Engine(const Game2048Config& config, Options options)
     , score_(options.initialScore)
     , hasWon_(options.initialHasWon)
 {
-    const auto cells = static_cast<std::size_t>(config_.gridSize) * static_cast<std::size_t>(config_.gridSize);
+    const auto cells
+        = static_cast<std::size_t>(config_.gridSize) * static_cast<std::size_t>(config_.gridSize);
     if (options.initialBoard && options.initialBoard->size() == cells) {
         board_ = std::move(*options.initialBoard);
     } else {
@@ -190,7 +188,8 @@ std::optional<Game2048Engine> Game2048Engine::fromJson(const nlohmann::json& jso
     if (!gridSize || !targetTile || !fourSpawnProbability || !board || !score || !hasWon)
         return std::nullopt;
     // A grid size below 1 could still match an empty or squared board, and would leave no board to play.
-    if (*gridSize < 1 || static_cast<std::size_t>(*gridSize) * static_cast<std::size_t>(*gridSize) != board->size())
+    if (*gridSize < 1
+        || static_cast<std::size_t>(*gridSize) * static_cast<std::size_t>(*gridSize) != board->size())
         return std::nullopt;
     return Game2048Engine({ *gridSize, *targetTile, *fourSpawnProbability },
         { .initialBoard = std::move(board), .initialScore = *score, .initialHasWon = *hasWon });

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/direction.h"
+#include "games/common/logic/grid.h"
 #include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json.hpp>
