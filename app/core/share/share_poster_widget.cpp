@@ -28,11 +28,6 @@ namespace {
 
     QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-    struct PillSpec {
-        QString text;
-        QColor fill;
-    };
-
     enum class Align { start, center };
 
     class PosterPainter {
@@ -148,13 +143,13 @@ namespace {
             return text(s, QRectF(0, 0, width, 0), px, weight, Qt::black, maxLines, factor, Align::start, false);
         }
 
-        QSizeF pillSize(const PillSpec& pill, qreal maxWidth) const
+        QSizeF pillSize(const PosterPill& pill, qreal maxWidth) const
         {
             const QFontMetricsF m = metrics(font(10, QFont::Black));
             return { std::min(maxWidth, m.horizontalAdvance(pill.text) + 16 + 3), m.height() + 6 + 3 };
         }
 
-        void drawPill(const PillSpec& pill, const QRectF& r)
+        void drawPill(const PosterPill& pill, const QRectF& r)
         {
             const QRectF box = place(r);
             p_.setPen(QPen(kInk, 1.5));
@@ -169,11 +164,11 @@ namespace {
         }
 
         // Lays pills out in wrapped runs; returns the height taken. Runs are start-aligned or centred.
-        qreal wrapPills(const std::vector<PillSpec>& pills, QRectF area, qreal spacing, qreal runSpacing, Align align, bool draw,
-            const std::function<QSizeF(const PillSpec&, qreal)>& sizeOf, const std::function<void(const PillSpec&, const QRectF&)>& paintOne)
+        qreal wrapPills(const std::vector<PosterPill>& pills, QRectF area, qreal spacing, qreal runSpacing, Align align, bool draw,
+            const std::function<QSizeF(const PosterPill&, qreal)>& sizeOf, const std::function<void(const PosterPill&, const QRectF&)>& paintOne)
         {
             struct Item {
-                const PillSpec* pill;
+                const PosterPill* pill;
                 QSizeF size;
             };
             std::vector<std::vector<Item>> runs;
@@ -205,49 +200,19 @@ namespace {
             return y - area.y();
         }
 
-        qreal pills(const std::vector<PillSpec>& list, QRectF area, qreal runSpacing, Align align, bool draw)
+        qreal pills(const std::vector<PosterPill>& list, QRectF area, qreal runSpacing, Align align, bool draw)
         {
             return wrapPills(list, area, 6, runSpacing, align, draw,
-                [this](const PillSpec& p, qreal w) { return pillSize(p, w); },
-                [this](const PillSpec& p, const QRectF& r) { drawPill(p, r); });
+                [this](const PosterPill& p, qreal w) { return pillSize(p, w); },
+                [this](const PosterPill& p, const QRectF& r) { drawPill(p, r); });
         }
 
-        PillSpec tag() const
-        {
-            switch (payload_.contentType) {
-            case ShareContentType::liveBattle:
-                return { qs(copy_.liveMatchTag), kTagFill };
-            case ShareContentType::result:
-                return { qs(payload_.won.value_or(false) ? copy_.victoryTag : copy_.matchResultTag), kTagFill };
-            case ShareContentType::favorites:
-                return { qs(copy_.favoritesTag), kTagFill };
-            case ShareContentType::achievements:
-                return { qs(copy_.achievementsTag), kTagFill };
-            case ShareContentType::game:
-            case ShareContentType::page:
-                break;
-            }
-            return { QStringLiteral("⚡ TavLorin · 3D"), kTagFill };
-        }
-
-        std::vector<PillSpec> scoreStrip() const
-        {
-            std::vector<PillSpec> out;
-            if (payload_.stars && *payload_.stars > 0)
-                out.push_back({ QString(std::clamp(*payload_.stars, 1, 3), QChar(0x2605)), QColor(0xFFFACC15) });
-            if (payload_.level)
-                out.push_back({ qs(copy_.levelLabel) + QLatin1Char(' ') + QString::number(*payload_.level), QColor(0xFFE0F2FE) });
-            if (payload_.score)
-                out.push_back({ qs(copy_.scoreLabel) + QLatin1Char(' ') + QString::number(*payload_.score), QColor(0xFFDCFCE7) });
-            if (payload_.isNewBest)
-                out.push_back({ QStringLiteral("🔥 ") + qs(copy_.newBestLabel), QColor(0xFFFECDD3) });
-            return out;
-        }
+        PosterPill tag() const { return { posterTagText(payload_, copy_), kTagFill }; }
 
         // Height of the strip including its gap below the title; zero without pills.
         qreal strip(QRectF area, bool draw)
         {
-            const auto list = scoreStrip();
+            const auto list = posterScoreStrip(payload_, copy_);
             if (list.empty())
                 return 0;
             return 6 + pills(list, area.adjusted(0, 6, 0, 6), 4, Align::start, draw);
@@ -255,7 +220,7 @@ namespace {
 
         void tagPill(const QPointF& at, qreal maxWidth)
         {
-            const PillSpec t = tag();
+            const PosterPill t = tag();
             drawPill(t, QRectF(at, pillSize(t, maxWidth)));
         }
 
@@ -302,14 +267,14 @@ namespace {
 
         void itemChips(const QRectF& inner)
         {
-            std::vector<PillSpec> chips;
+            std::vector<PosterPill> chips;
             for (std::size_t i = 0; i < payload_.itemTitles.size() && i < 8; ++i)
                 chips.push_back({ qs(payload_.itemTitles[i]), Qt::white });
             const QFont f = font(10, QFont::ExtraBold);
-            const auto sizeOf = [&](const PillSpec& chip, qreal maxWidth) {
+            const auto sizeOf = [&](const PosterPill& chip, qreal maxWidth) {
                 return QSizeF(std::min(maxWidth, metrics(f).horizontalAdvance(chip.text) + 16 + 3), metrics(f).height() + 8 + 3);
             };
-            const auto paintOne = [&](const PillSpec& chip, const QRectF& r) {
+            const auto paintOne = [&](const PosterPill& chip, const QRectF& r) {
                 const QRectF box = place(r);
                 p_.setPen(QPen(kInk, 1.5));
                 p_.setBrush(chip.fill);
@@ -326,17 +291,21 @@ namespace {
 
         void iconAndHighlights(const QRectF& inner)
         {
-            std::vector<PillSpec> list;
+            std::vector<PosterPill> list;
             for (std::size_t i = 0; i < payload_.highlights.size() && i < 3; ++i)
                 list.push_back({ qs(payload_.highlights[i]), kTagFill });
-            const qreal disc = 56;
             const qreal below = list.empty() ? 0 : 8 + pills(list, inner, 4, Align::center, false);
+            // A low picture area shrinks the disc; one too low for a recognisable disc shows none.
+            const qreal disc = std::min(56.0, inner.height() - below);
+            if (disc < 24)
+                return;
             const qreal top = inner.y() + std::max(0.0, (inner.height() - disc - below) / 2);
             const QRectF discRect = place(QRectF(inner.center().x() - disc / 2, top, disc, disc));
             p_.setBrush(accent1_);
             p_.setPen(QPen(kInk, 2.5));
             p_.drawEllipse(discRect.adjusted(1.25, 1.25, -1.25, -1.25));
-            paintShareIcon(p_, ShareIcon::gameController, QRectF(discRect.center() - QPointF(14, 14), QSizeF(28, 28)), Qt::white);
+            const qreal icon = std::min(28.0, disc * 0.5);
+            paintShareIcon(p_, ShareIcon::gameController, QRectF(discRect.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
             if (!list.empty())
                 pills(list, QRectF(inner.x(), top + disc + 8, inner.width(), inner.bottom() - top - disc - 8), 4, Align::center, true);
         }
@@ -418,6 +387,12 @@ namespace {
             visualHero(hero);
 
             const qreal w = column.width();
+            const QString tagline = qs(copy_.tagline);
+            const qreal taglineH = measure(tagline, w, 9.5, QFont::ExtraBold, 1);
+            text(tagline, QRectF(column.x(), column.bottom() - taglineH, w, 0), 9.5, QFont::ExtraBold, accent1_, 1);
+            // Many pills on a narrow column would run into the tagline; what does not fit is cut off.
+            p_.save();
+            p_.setClipRect(place(QRectF(column.x() - 2, column.y() - 2, w + 4, column.height() - taglineH - 2)));
             qreal y = column.y();
             tagPill(QPointF(column.x(), y), w);
             y += tagHeight(w) + 6;
@@ -425,9 +400,7 @@ namespace {
             y += strip(QRectF(column.x(), y, w, 0), true);
             y += 4;
             text(qs(payload_.subtitle), QRectF(column.x(), y, w, 0), 10, QFont::DemiBold, kSlate600, 2);
-            const QString tagline = qs(copy_.tagline);
-            const qreal taglineH = measure(tagline, w, 9.5, QFont::ExtraBold, 1);
-            text(tagline, QRectF(column.x(), column.bottom() - taglineH, w, 0), 9.5, QFont::ExtraBold, accent1_, 1);
+            p_.restore();
 
             const QString scan = qs(copy_.scanToPlay);
             const qreal scanH = measure(scan, qrColumn, 8.5, QFont::ExtraBold, 2);
@@ -448,6 +421,38 @@ namespace {
     };
 
 } // namespace
+
+QString posterTagText(const SharePayload& payload, const ShareCopy& copy)
+{
+    switch (payload.contentType) {
+    case ShareContentType::liveBattle:
+        return qs(copy.liveMatchTag);
+    case ShareContentType::result:
+        return qs(payload.won.value_or(false) ? copy.victoryTag : copy.matchResultTag);
+    case ShareContentType::favorites:
+        return qs(copy.favoritesTag);
+    case ShareContentType::achievements:
+        return qs(copy.achievementsTag);
+    case ShareContentType::game:
+    case ShareContentType::page:
+        break;
+    }
+    return QStringLiteral("⚡ TavLorin · 3D");
+}
+
+std::vector<PosterPill> posterScoreStrip(const SharePayload& payload, const ShareCopy& copy)
+{
+    std::vector<PosterPill> out;
+    if (payload.stars && *payload.stars > 0)
+        out.push_back({ QString(std::clamp(*payload.stars, 1, 3), QChar(0x2605)), QColor(0xFFFACC15) });
+    if (payload.level)
+        out.push_back({ qs(copy.levelLabel) + QLatin1Char(' ') + QString::number(*payload.level), QColor(0xFFE0F2FE) });
+    if (payload.score)
+        out.push_back({ qs(copy.scoreLabel) + QLatin1Char(' ') + QString::number(*payload.score), QColor(0xFFDCFCE7) });
+    if (payload.isNewBest)
+        out.push_back({ QStringLiteral("🔥 ") + qs(copy.newBestLabel), QColor(0xFFFECDD3) });
+    return out;
+}
 
 std::optional<QrMatrix> encodeQr(std::string_view text)
 {

@@ -26,6 +26,16 @@ struct QrMatrix {
 };
 std::optional<QrMatrix> encodeQr(std::string_view text);
 
+// A fully rounded label of the poster.
+struct PosterPill {
+    QString text;
+    QColor fill;
+};
+// The tag pill's text for the payload's kind.
+QString posterTagText(const SharePayload& payload, const ShareCopy& copy);
+// Stars, level, score and new-best pills, each only when the payload has its value.
+std::vector<PosterPill> posterScoreStrip(const SharePayload& payload, const ShareCopy& copy);
+
 QColor posterFirstAccent(const SharePayload& payload);
 QColor posterSecondAccent(const SharePayload& payload);
 

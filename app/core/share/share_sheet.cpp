@@ -301,6 +301,10 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipScroll->setWidgetResizable(true);
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                             "QScrollBar:horizontal { height: 6px; background: transparent; }"
+                                             "QScrollBar::handle:horizontal { background: #94A3B8; border-radius: 3px; min-width: 24px; }"
+                                             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
     auto* chipRow = new QWidget;
     auto* chipLayout = new QHBoxLayout(chipRow);
     chipLayout->setContentsMargins(0, 0, 0, 0);
@@ -371,7 +375,7 @@ void ShareSheet::retranslate()
     }
     shareButton_->setText(qs(copy.shareImageLabel));
     copyButton_->setText(qs(copy.copyLinkLabel));
-    snackBar_->setLayoutDirection(SharePayload::isRtl(options_.locale) ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(SharePayload::isRtl(options_.locale) ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void ShareSheet::buildPoster()
@@ -471,9 +475,11 @@ void ShareSheet::placeCard()
     if (!scroll_)
         return;
     const int cardWidth = std::max(0, std::min(kMaxCardWidth, width() - 16));
-    const int cardHeight = card_->layout()->totalHeightForWidth(cardWidth);
+    const int cardHeight = std::max(card_->layout()->totalHeightForWidth(cardWidth), card_->minimumSizeHint().height());
     const int visible = std::max(0, std::min(cardHeight, height() - 16));
     scroll_->setGeometry((width() - cardWidth) / 2, height() - visible - 8, cardWidth, visible);
+    // Only a window too low for the card scrolls it.
+    static_cast<QScrollArea*>(scroll_)->setVerticalScrollBarPolicy(cardHeight <= visible ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (snackBar_->isVisible())
         snackBar_->move((width() - snackBar_->width()) / 2, height() - snackBar_->height() - 16);
 }

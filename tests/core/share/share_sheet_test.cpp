@@ -4,6 +4,7 @@
 
 #include "channels.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -297,4 +298,65 @@ TEST(SharePoster, AccentsAndCaptureEdges)
     };
     EXPECT_TRUE(near(image.pixelColor(1, 1), QColor(0xFF6366F1u)));
     EXPECT_TRUE(near(image.pixelColor(198, 198), QColor(0xFFEC4899u)));
+}
+
+TEST(SharePoster, TagAndScoreStrip)
+{
+    const ShareCopy& en = ShareCopy::of(LocaleTag::parse("en"));
+    SharePayload payload = samplePayload(ShareContentType::result);
+    EXPECT_EQ(posterTagText(payload, en), QStringLiteral("🎮 MATCH RESULT"));
+    payload.won = false;
+    EXPECT_EQ(posterTagText(payload, en), QStringLiteral("🎮 MATCH RESULT"));
+    payload.won = true;
+    EXPECT_EQ(posterTagText(payload, en), QStringLiteral("🏆 VICTORY"));
+    const std::pair<ShareContentType, QString> tags[] = {
+        { ShareContentType::liveBattle, QStringLiteral("⚡ LIVE MATCH") },
+        { ShareContentType::favorites, QStringLiteral("\u2764\uFE0F MY FAVORITES") },
+        { ShareContentType::achievements, QStringLiteral("🏅 ACHIEVEMENTS") },
+        { ShareContentType::game, QStringLiteral("⚡ TavLorin · 3D") },
+        { ShareContentType::page, QStringLiteral("⚡ TavLorin · 3D") },
+    };
+    for (const auto& [type, text] : tags) {
+        payload.contentType = type;
+        EXPECT_EQ(posterTagText(payload, ShareCopy::of(LocaleTag::parse(type == ShareContentType::page ? "zh" : "en"))), text);
+    }
+
+    const auto texts = [](const std::vector<PosterPill>& pills) {
+        QStringList out;
+        for (const auto& pill : pills)
+            out << pill.text;
+        return out;
+    };
+    EXPECT_TRUE(posterScoreStrip(samplePayload(), en).empty());
+    payload.stars = 5;
+    payload.level = 7;
+    payload.score = 0;
+    payload.isNewBest = true;
+    EXPECT_EQ(texts(posterScoreStrip(payload, en)), (QStringList { QStringLiteral("★★★"), QStringLiteral("LEVEL 7"), QStringLiteral("SCORE 0"), QStringLiteral("🔥 NEW BEST") }));
+    payload.stars = 0;
+    payload.level.reset();
+    payload.isNewBest = false;
+    EXPECT_EQ(texts(posterScoreStrip(payload, ShareCopy::of(LocaleTag::parse("zh")))), QStringList { QStringLiteral("得分 0") });
+}
+
+TEST(SharePoster, CapturedStageFillsThePictureArea)
+{
+    QtApp app;
+    QImage stage(40, 30, QImage::Format_RGB32);
+    stage.fill(QColor(0xFFFF0000u));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    stage.save(&buffer, "PNG");
+    SharePayload payload = samplePayload(ShareContentType::liveBattle);
+    payload.imageBytes = std::vector<std::uint8_t>(png.begin(), png.end());
+    for (const char* locale : { "en", "ar" }) {
+        SharePosterWidget poster(payload, SharePlatformPreset::xFacebookWhatsapp, LocaleTag::parse(locale));
+        poster.resize(400, 210);
+        const QImage image = decodePng(*captureRepaintBoundaryPng(&poster, 1.0));
+        // The picture area takes the start side: left, or right when mirrored.
+        const bool rtl = std::string_view(locale) == "ar";
+        EXPECT_EQ(image.pixelColor(rtl ? 330 : 70, 105), QColor(0xFFFF0000u)) << locale;
+        EXPECT_NE(image.pixelColor(rtl ? 70 : 330, 105), QColor(0xFFFF0000u)) << locale;
+    }
 }
