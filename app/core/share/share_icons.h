@@ -1,8 +1,8 @@
 // Small rounded line icons of the share sheet and poster, drawn as paths.
 #pragma once
 
-#include <QtGui/QColor>
 #include <QtCore/QRectF>
+#include <QtGui/QColor>
 
 class QPainter;
 

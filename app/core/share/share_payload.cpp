@@ -10,36 +10,39 @@ namespace tavlorin {
 
 namespace {
 
-    std::string lower(std::string_view text)
-    {
-        std::string out(text);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
 
-    bool isAlpha(std::string_view part)
-    {
-        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-    }
+bool isAlpha(std::string_view part)
+{
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+        return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    });
+}
 
-    std::string percentEncoded(std::string_view text)
-    {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        std::string out;
-        for (unsigned char c : text) {
-            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-            if (plain) {
-                out.push_back(static_cast<char>(c));
-            } else {
-                out.push_back('%');
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0xF]);
-            }
+std::string percentEncoded(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '_' || c == '-';
+        if (plain) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
         }
-        return out;
     }
+    return out;
+}
 
 } // namespace
 
@@ -105,8 +108,9 @@ std::string_view webSiteDomain()
 
 bool isValidGameId(std::string_view id)
 {
-    return !id.empty() && id.size() <= 64
-        && std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 std::string_view SharePayload::localeSlug(const LocaleTag& locale)
@@ -130,8 +134,8 @@ bool SharePayload::isRtl(const LocaleTag& locale)
     return language == "ar" || language == "he";
 }
 
-std::string SharePayload::seoUrlForLocale(const LocaleTag& locale, std::optional<std::string_view> category,
-    std::optional<std::string_view> gameId)
+std::string SharePayload::seoUrlForLocale(
+    const LocaleTag& locale, std::optional<std::string_view> category, std::optional<std::string_view> gameId)
 {
     std::string url = std::string(kWebServiceBaseUrl) + "/" + std::string(localeSlug(locale)) + "/";
     if (gameId && !gameId->empty())

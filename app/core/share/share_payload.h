@@ -53,7 +53,8 @@ struct SharePayload {
     static std::string_view localeSlug(const LocaleTag& locale);
     static bool isRtl(const LocaleTag& locale);
     // Link of the shared page; a non-empty game id wins over a category. Both are percent-encoded.
-    static std::string seoUrlForLocale(const LocaleTag& locale, std::optional<std::string_view> category = std::nullopt,
+    static std::string seoUrlForLocale(const LocaleTag& locale,
+        std::optional<std::string_view> category = std::nullopt,
         std::optional<std::string_view> gameId = std::nullopt);
 };
 

@@ -47,7 +47,8 @@ void paintSharePoster(QPainter& painter, QSizeF size, const SharePayload& payloa
 class SharePosterWidget : public QWidget {
     Q_OBJECT
 public:
-    SharePosterWidget(SharePayload payload, SharePlatformPreset preset, LocaleTag locale, QWidget* parent = nullptr);
+    SharePosterWidget(
+        SharePayload payload, SharePlatformPreset preset, LocaleTag locale, QWidget* parent = nullptr);
 
     const SharePayload& payload() const { return payload_; }
     SharePlatformPreset preset() const { return preset_; }

@@ -24,231 +24,239 @@ namespace tavlorin {
 
 namespace {
 
-    const QColor kInk(0xFF0F172A);
-    const QColor kDarkCard(0xFF1E293B);
-    const QColor kFilled(0xFF6366F1);
-    constexpr int kShadow = 8;
+const QColor kInk(0xFF0F172A);
+const QColor kDarkCard(0xFF1E293B);
+const QColor kFilled(0xFF6366F1);
+constexpr int kShadow = 8;
 
-    QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-    QFont pixelFont(int px, QFont::Weight weight)
+QFont pixelFont(int px, QFont::Weight weight)
+{
+    QFont f;
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    return f;
+}
+
+QColor textColor(bool dark)
+{
+    return dark ? QColor(Qt::white) : kInk;
+}
+
+// The sheet's own card: fill, ink border, corner radius 24 and a hard shadow below.
+class SheetCard : public QWidget {
+public:
+    SheetCard(bool dark, QWidget* parent)
+        : QWidget(parent)
+        , dark_(dark)
     {
-        QFont f;
-        f.setPixelSize(px);
-        f.setWeight(weight);
-        return f;
     }
 
-    QColor textColor(bool dark) { return dark ? QColor(Qt::white) : kInk; }
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -kShadow);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawRoundedRect(card.translated(0, kShadow), 24, 24);
+        p.setBrush(dark_ ? kDarkCard : QColor(Qt::white));
+        p.setPen(QPen(kInk, 3));
+        p.drawRoundedRect(card.adjusted(1.5, 1.5, -1.5, -1.5), 22.5, 22.5);
+    }
 
-    // The sheet's own card: fill, ink border, corner radius 24 and a hard shadow below.
-    class SheetCard : public QWidget {
-    public:
-        SheetCard(bool dark, QWidget* parent)
-            : QWidget(parent)
-            , dark_(dark)
-        {
+private:
+    bool dark_;
+};
+
+class ChipButton : public QAbstractButton {
+public:
+    ChipButton(bool dark, QWidget* parent)
+        : QAbstractButton(parent)
+        , dark_(dark)
+    {
+        setCheckable(true);
+        setAutoExclusive(false);
+        setFont(pixelFont(12, QFont::ExtraBold));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics m(font());
+        return { m.horizontalAdvance(text()) + 28, m.height() + 14 };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        const QColor fill = isChecked() ? (dark_ ? QColor(Qt::white) : kInk)
+                                        : (dark_ ? QColor(0xFF334155) : QColor(Qt::white));
+        const QColor ink = isChecked() ? (dark_ ? kInk : QColor(Qt::white)) : textColor(dark_);
+        p.setBrush(fill);
+        p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : kInk, 1.5));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        p.setPen(ink);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+
+private:
+    bool dark_;
+};
+
+// Filled or outlined button with a leading icon; while busy a turning ring takes the icon's place.
+class ActionButton : public QAbstractButton {
+public:
+    ActionButton(ShareIcon icon, bool filled, bool dark, QWidget* parent)
+        : QAbstractButton(parent)
+        , icon_(icon)
+        , filled_(filled)
+        , dark_(dark)
+    {
+        setFont(pixelFont(14, QFont::Bold));
+        setCursor(Qt::PointingHandCursor);
+        spin_.setStartValue(0.0);
+        spin_.setEndValue(360.0);
+        spin_.setDuration(900);
+        spin_.setLoopCount(-1);
+        QObject::connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+
+    void setBusy(bool busy)
+    {
+        busy_ = busy;
+        setEnabled(!busy);
+        if (busy)
+            spin_.start();
+        else
+            spin_.stop();
+        update();
+    }
+
+    QSize sizeHint() const override { return { QFontMetrics(font()).horizontalAdvance(text()) + 60, 46 }; }
+    QSize minimumSizeHint() const override { return { 60, 46 }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QColor fg = filled_ ? QColor(Qt::white) : textColor(dark_);
+        if (filled_) {
+            p.setPen(QPen(kInk, 2));
+            p.setBrush(busy_ ? kFilled.lighter(130) : kFilled);
+        } else {
+            p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : kInk, 2));
+            p.setBrush(Qt::NoBrush);
         }
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -kShadow);
-            p.setPen(Qt::NoPen);
-            p.setBrush(kInk);
-            p.drawRoundedRect(card.translated(0, kShadow), 24, 24);
-            p.setBrush(dark_ ? kDarkCard : QColor(Qt::white));
-            p.setPen(QPen(kInk, 3));
-            p.drawRoundedRect(card.adjusted(1.5, 1.5, -1.5, -1.5), 22.5, 22.5);
+        p.drawRoundedRect(r, 14, 14);
+        const QFontMetricsF m(font());
+        const qreal iconSide = busy_ ? 16 : 20;
+        const qreal labelWidth = std::min(m.horizontalAdvance(text()), r.width() - iconSide - 24);
+        const qreal x = r.center().x() - (iconSide + 8 + labelWidth) / 2;
+        const QRectF iconBox(x, r.center().y() - iconSide / 2, iconSide, iconSide);
+        if (busy_) {
+            p.setPen(QPen(fg, 2, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(iconBox.adjusted(1, 1, -1, -1), int(-spin_.currentValue().toReal() * 16), 270 * 16);
+        } else {
+            paintShareIcon(p, icon_, iconBox, fg);
         }
+        p.setPen(fg);
+        p.drawText(QRectF(iconBox.right() + 8, r.y(), labelWidth, r.height()),
+            Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
+            m.elidedText(text(), Qt::ElideRight, labelWidth));
+    }
 
-    private:
-        bool dark_;
-    };
+private:
+    ShareIcon icon_;
+    bool filled_;
+    bool dark_;
+    bool busy_ = false;
+    QVariantAnimation spin_;
+};
 
-    class ChipButton : public QAbstractButton {
-    public:
-        ChipButton(bool dark, QWidget* parent)
-            : QAbstractButton(parent)
-            , dark_(dark)
-        {
-            setCheckable(true);
-            setAutoExclusive(false);
-            setFont(pixelFont(12, QFont::ExtraBold));
-            setCursor(Qt::PointingHandCursor);
-        }
+class CloseButton : public QAbstractButton {
+public:
+    CloseButton(bool dark, QWidget* parent)
+        : QAbstractButton(parent)
+        , dark_(dark)
+    {
+        setFixedSize(36, 36);
+        setCursor(Qt::PointingHandCursor);
+    }
 
-        QSize sizeHint() const override
-        {
-            const QFontMetrics m(font());
-            return { m.horizontalAdvance(text()) + 28, m.height() + 14 };
-        }
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paintShareIcon(p, ShareIcon::close, QRectF(6, 6, 24, 24), textColor(dark_));
+    }
 
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-            const QColor fill = isChecked() ? (dark_ ? QColor(Qt::white) : kInk) : (dark_ ? QColor(0xFF334155) : QColor(Qt::white));
-            const QColor ink = isChecked() ? (dark_ ? kInk : QColor(Qt::white)) : textColor(dark_);
-            p.setBrush(fill);
-            p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : kInk, 1.5));
-            p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-            p.setPen(ink);
-            p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
-        }
+private:
+    bool dark_;
+};
 
-    private:
-        bool dark_;
-    };
+// Holds the poster at the largest size of its aspect ratio within the card's width and the
+// format's height limit.
+class PosterBox : public QWidget {
+public:
+    explicit PosterBox(QWidget* parent)
+        : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
 
-    // Filled or outlined button with a leading icon; while busy a turning ring takes the icon's place.
-    class ActionButton : public QAbstractButton {
-    public:
-        ActionButton(ShareIcon icon, bool filled, bool dark, QWidget* parent)
-            : QAbstractButton(parent)
-            , icon_(icon)
-            , filled_(filled)
-            , dark_(dark)
-        {
-            setFont(pixelFont(14, QFont::Bold));
-            setCursor(Qt::PointingHandCursor);
-            spin_.setStartValue(0.0);
-            spin_.setEndValue(360.0);
-            spin_.setDuration(900);
-            spin_.setLoopCount(-1);
-            QObject::connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        }
+    void setPreset(SharePlatformPreset preset)
+    {
+        preset_ = preset;
+        updateGeometry();
+        placePoster();
+    }
 
-        void setBusy(bool busy)
-        {
-            busy_ = busy;
-            setEnabled(!busy);
-            if (busy)
-                spin_.start();
-            else
-                spin_.stop();
-            update();
-        }
+    void setPoster(QWidget* poster)
+    {
+        poster_ = poster;
+        placePoster();
+    }
 
-        QSize sizeHint() const override { return { QFontMetrics(font()).horizontalAdvance(text()) + 60, 46 }; }
-        QSize minimumSizeHint() const override { return { 60, 46 }; }
+    QSize posterSize(int width) const
+    {
+        const double ratio = aspectRatio(preset_);
+        const double height = std::min(isLandscape(preset_) ? 210.0 : 320.0, width / ratio);
+        return { int(std::lround(height * ratio)), int(std::lround(height)) };
+    }
 
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-            const QColor fg = filled_ ? QColor(Qt::white) : textColor(dark_);
-            if (filled_) {
-                p.setPen(QPen(kInk, 2));
-                p.setBrush(busy_ ? kFilled.lighter(130) : kFilled);
-            } else {
-                p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : kInk, 2));
-                p.setBrush(Qt::NoBrush);
-            }
-            p.drawRoundedRect(r, 14, 14);
-            const QFontMetricsF m(font());
-            const qreal iconSide = busy_ ? 16 : 20;
-            const qreal labelWidth = std::min(m.horizontalAdvance(text()), r.width() - iconSide - 24);
-            const qreal x = r.center().x() - (iconSide + 8 + labelWidth) / 2;
-            const QRectF iconBox(x, r.center().y() - iconSide / 2, iconSide, iconSide);
-            if (busy_) {
-                p.setPen(QPen(fg, 2, Qt::SolidLine, Qt::RoundCap));
-                p.setBrush(Qt::NoBrush);
-                p.drawArc(iconBox.adjusted(1, 1, -1, -1), int(-spin_.currentValue().toReal() * 16), 270 * 16);
-            } else {
-                paintShareIcon(p, icon_, iconBox, fg);
-            }
-            p.setPen(fg);
-            p.drawText(QRectF(iconBox.right() + 8, r.y(), labelWidth, r.height()), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                m.elidedText(text(), Qt::ElideRight, labelWidth));
-        }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return posterSize(width).height(); }
+    QSize sizeHint() const override { return posterSize(480); }
 
-    private:
-        ShareIcon icon_;
-        bool filled_;
-        bool dark_;
-        bool busy_ = false;
-        QVariantAnimation spin_;
-    };
+protected:
+    void resizeEvent(QResizeEvent*) override { placePoster(); }
 
-    class CloseButton : public QAbstractButton {
-    public:
-        CloseButton(bool dark, QWidget* parent)
-            : QAbstractButton(parent)
-            , dark_(dark)
-        {
-            setFixedSize(36, 36);
-            setCursor(Qt::PointingHandCursor);
-        }
+private:
+    void placePoster()
+    {
+        if (!poster_)
+            return;
+        const QSize s = posterSize(width());
+        poster_->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+    }
 
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            paintShareIcon(p, ShareIcon::close, QRectF(6, 6, 24, 24), textColor(dark_));
-        }
-
-    private:
-        bool dark_;
-    };
-
-    // Holds the poster at the largest size of its aspect ratio within the card's width and the
-    // format's height limit.
-    class PosterBox : public QWidget {
-    public:
-        explicit PosterBox(QWidget* parent)
-            : QWidget(parent)
-        {
-            QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-            policy.setHeightForWidth(true);
-            setSizePolicy(policy);
-        }
-
-        void setPreset(SharePlatformPreset preset)
-        {
-            preset_ = preset;
-            updateGeometry();
-            placePoster();
-        }
-
-        void setPoster(QWidget* poster)
-        {
-            poster_ = poster;
-            placePoster();
-        }
-
-        QSize posterSize(int width) const
-        {
-            const double ratio = aspectRatio(preset_);
-            const double height = std::min(isLandscape(preset_) ? 210.0 : 320.0, width / ratio);
-            return { int(std::lround(height * ratio)), int(std::lround(height)) };
-        }
-
-        bool hasHeightForWidth() const override { return true; }
-        int heightForWidth(int width) const override { return posterSize(width).height(); }
-        QSize sizeHint() const override { return posterSize(480); }
-
-    protected:
-        void resizeEvent(QResizeEvent*) override { placePoster(); }
-
-    private:
-        void placePoster()
-        {
-            if (!poster_)
-                return;
-            const QSize s = posterSize(width());
-            poster_->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
-        }
-
-        SharePlatformPreset preset_ = SharePlatformPreset::wechatMoments;
-        QPointer<QWidget> poster_;
-    };
+    SharePlatformPreset preset_ = SharePlatformPreset::wechatMoments;
+    QPointer<QWidget> poster_;
+};
 
 } // namespace
 
@@ -265,7 +273,8 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll_ = scroll;
 
     const bool dark = options_.dark;
@@ -301,10 +310,11 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipScroll->setWidgetResizable(true);
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                                             "QScrollBar:horizontal { height: 6px; background: transparent; }"
-                                             "QScrollBar::handle:horizontal { background: #94A3B8; border-radius: 3px; min-width: 24px; }"
-                                             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
+    chipScroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:horizontal { height: 6px; background: transparent; }"
+        "QScrollBar::handle:horizontal { background: #94A3B8; border-radius: 3px; min-width: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
     auto* chipRow = new QWidget;
     auto* chipLayout = new QHBoxLayout(chipRow);
     chipLayout->setContentsMargins(0, 0, 0, 0);
@@ -313,9 +323,8 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
         auto* chip = new ChipButton(dark, chipRow);
         chip->setObjectName(QStringLiteral("sharePresetChip"));
         chip->setProperty("preset", int(preset));
-        connect(chip, &QAbstractButton::clicked, this, [this, chip] {
-            selectPreset(SharePlatformPreset(chip->property("preset").toInt()));
-        });
+        connect(chip, &QAbstractButton::clicked, this,
+            [this, chip] { selectPreset(SharePlatformPreset(chip->property("preset").toInt())); });
         chipLayout->addWidget(chip);
         chips_.push_back(chip);
     }
@@ -343,11 +352,13 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
 
     scroll->setWidget(card_);
     // The chip row is one chip high plus room for its scroll bar when the chips overflow.
-    chipScroll->setFixedHeight(chips_.front()->sizeHint().height() + chipScroll->horizontalScrollBar()->sizeHint().height());
+    chipScroll->setFixedHeight(
+        chips_.front()->sizeHint().height() + chipScroll->horizontalScrollBar()->sizeHint().height());
 
     snackBar_ = new QLabel(this);
     snackBar_->setObjectName(QStringLiteral("shareSnackBar"));
-    snackBar_->setStyleSheet(QStringLiteral("background: #323232; color: white; border-radius: 8px; padding: 12px 18px;"));
+    snackBar_->setStyleSheet(
+        QStringLiteral("background: #323232; color: white; border-radius: 8px; padding: 12px 18px;"));
     snackBar_->setFont(pixelFont(14, QFont::Normal));
     snackBar_->hide();
     snackTimer_.setSingleShot(true);
@@ -408,7 +419,10 @@ void ShareSheet::setShareLocale(const LocaleTag& locale)
     buildPoster();
 }
 
-QString ShareSheet::snackBarMessage() const { return snackBar_->isVisible() ? snackBar_->text() : QString(); }
+QString ShareSheet::snackBarMessage() const
+{
+    return snackBar_->isVisible() ? snackBar_->text() : QString();
+}
 
 void ShareSheet::setBusy(bool busy)
 {
@@ -445,15 +459,18 @@ void ShareSheet::shareImage()
     const auto png = captureRepaintBoundaryPng(poster_, kSharePixelRatio);
     const QString title = QString::fromStdString(payload_.title);
     const QString link = QString::fromStdString(payload_.link);
-    const QString message = title + QStringLiteral(" \u2014 ") + QString::fromStdString(payload_.subtitle) + QLatin1Char('\n') + link;
+    const QString message = title + QStringLiteral(" \u2014 ") + QString::fromStdString(payload_.subtitle)
+        + QLatin1Char('\n') + link;
 
-    QVariantMap arguments { { QStringLiteral("text"), message }, { QStringLiteral("subject"), title }, { QStringLiteral("origin"), origin } };
+    QVariantMap arguments { { QStringLiteral("text"), message }, { QStringLiteral("subject"), title },
+        { QStringLiteral("origin"), origin } };
     QString method = QStringLiteral("shareText");
     if (png) {
         method = QStringLiteral("shareImage");
         arguments.insert(QStringLiteral("bytes"), *png);
         arguments.insert(QStringLiteral("mimeType"), QStringLiteral("image/png"));
-        arguments.insert(QStringLiteral("name"), QString::fromStdString(shareImageFileName(payload_, selectedPreset_)));
+        arguments.insert(
+            QStringLiteral("name"), QString::fromStdString(shareImageFileName(payload_, selectedPreset_)));
     }
     QPointer<ShareSheet> self(this);
     engine::MethodChannel(options_.messenger, QString::fromLatin1(plugins::kShareChannel))
@@ -475,11 +492,13 @@ void ShareSheet::placeCard()
     if (!scroll_)
         return;
     const int cardWidth = std::max(0, std::min(kMaxCardWidth, width() - 16));
-    const int cardHeight = std::max(card_->layout()->totalHeightForWidth(cardWidth), card_->minimumSizeHint().height());
+    const int cardHeight
+        = std::max(card_->layout()->totalHeightForWidth(cardWidth), card_->minimumSizeHint().height());
     const int visible = std::max(0, std::min(cardHeight, height() - 16));
     scroll_->setGeometry((width() - cardWidth) / 2, height() - visible - 8, cardWidth, visible);
     // Only a window too low for the card scrolls it.
-    static_cast<QScrollArea*>(scroll_)->setVerticalScrollBarPolicy(cardHeight <= visible ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    static_cast<QScrollArea*>(scroll_)->setVerticalScrollBarPolicy(
+        cardHeight <= visible ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (snackBar_->isVisible())
         snackBar_->move((width() - snackBar_->width()) / 2, height() - snackBar_->height() - 16);
 }
@@ -490,7 +509,10 @@ void ShareSheet::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor(0, 0, 0, 138));
 }
 
-void ShareSheet::resizeEvent(QResizeEvent*) { placeCard(); }
+void ShareSheet::resizeEvent(QResizeEvent*)
+{
+    placeCard();
+}
 
 void ShareSheet::mousePressEvent(QMouseEvent* event)
 {

@@ -58,7 +58,8 @@ TEST(ShareLocale, LinksPreferGameThenCategory)
     EXPECT_EQ(SharePayload::seoUrlForLocale(LocaleTag::parse("zh-Hant"), std::nullopt, "water_sort_2"),
         kBase + "/zh-hant/game/water_sort_2/");
     // Outside ids cannot add path segments or a query to the link.
-    EXPECT_EQ(SharePayload::seoUrlForLocale(en, std::nullopt, "../x?y=1#z"), kBase + "/en/game/%2E%2E%2Fx%3Fy%3D1%23z/");
+    EXPECT_EQ(SharePayload::seoUrlForLocale(en, std::nullopt, "../x?y=1#z"),
+        kBase + "/en/game/%2E%2E%2Fx%3Fy%3D1%23z/");
     EXPECT_EQ(SharePayload::seoUrlForLocale(en, "a b/c"), kBase + "/en/category/a%20b%2Fc/");
 }
 
@@ -81,7 +82,8 @@ TEST(ShareCopy, RecordsFallBackToEnglish)
 TEST(SharePresets, OrderLabelsAndRatios)
 {
     using P = SharePlatformPreset;
-    const std::array<P, 4> chinese { P::wechatMoments, P::douyinTikTok, P::weiboSquare, P::xFacebookWhatsapp };
+    const std::array<P, 4> chinese { P::wechatMoments, P::douyinTikTok, P::weiboSquare,
+        P::xFacebookWhatsapp };
     const std::array<P, 4> other { P::xFacebookWhatsapp, P::douyinTikTok, P::wechatMoments, P::weiboSquare };
     EXPECT_EQ(orderedFor(LocaleTag::parse("zh-Hant")), chinese);
     EXPECT_EQ(orderedFor(LocaleTag::parse("zh-CN")), chinese);
@@ -104,15 +106,22 @@ TEST(SharePresets, ImageFileName)
 {
     SharePayload payload;
     payload.contentType = ShareContentType::page;
-    EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::wechatMoments), "tavlorin_page_wechatMoments.png");
+    EXPECT_EQ(
+        shareImageFileName(payload, SharePlatformPreset::wechatMoments), "tavlorin_page_wechatMoments.png");
     payload.contentType = ShareContentType::favorites;
-    EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::douyinTikTok), "tavlorin_favorites_douyinTikTok.png");
+    EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::douyinTikTok),
+        "tavlorin_favorites_douyinTikTok.png");
     payload.gameId = "water_sort";
-    EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::weiboSquare), "tavlorin_water_sort_weiboSquare.png");
-    for (const char* unsafe : { "../../etc/passwd", "a.b", "Sudoku", "", "x/y", std::string(65, 'a').c_str() }) {
+    EXPECT_EQ(
+        shareImageFileName(payload, SharePlatformPreset::weiboSquare), "tavlorin_water_sort_weiboSquare.png");
+    for (const char* unsafe :
+        { "../../etc/passwd", "a.b", "Sudoku", "", "x/y", std::string(65, 'a').c_str() }) {
         payload.gameId = unsafe;
-        EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::weiboSquare), "tavlorin_favorites_weiboSquare.png") << unsafe;
+        EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::weiboSquare),
+            "tavlorin_favorites_weiboSquare.png")
+            << unsafe;
     }
     payload.gameId = std::string(64, 'a');
-    EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::weiboSquare), "tavlorin_" + std::string(64, 'a') + "_weiboSquare.png");
+    EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::weiboSquare),
+        "tavlorin_" + std::string(64, 'a') + "_weiboSquare.png");
 }

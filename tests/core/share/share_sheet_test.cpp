@@ -36,8 +36,12 @@ struct QtApp {
 
 class FakeMessenger : public engine::BinaryMessenger {
 public:
-    void setHandler(const QString& channel, engine::MessageHandler handler) override { handlers_[channel] = std::move(handler); }
-    void send(const QString& channel, const QString& method, const QVariant& arguments, engine::MessageReply reply) override
+    void setHandler(const QString& channel, engine::MessageHandler handler) override
+    {
+        handlers_[channel] = std::move(handler);
+    }
+    void send(const QString& channel, const QString& method, const QVariant& arguments,
+        engine::MessageReply reply) override
     {
         auto it = handlers_.find(channel);
         if (it == handlers_.end() || !it->second) {
@@ -70,7 +74,8 @@ struct FakeSharePlugin {
     }
 };
 
-SharePayload samplePayload(ShareContentType type = ShareContentType::page, std::optional<std::string> gameId = std::nullopt)
+SharePayload samplePayload(
+    ShareContentType type = ShareContentType::page, std::optional<std::string> gameId = std::nullopt)
 {
     SharePayload payload;
     payload.contentType = type;
@@ -96,7 +101,8 @@ struct SheetFixture : ::testing::Test {
 
     ShareSheet* open(SharePayload payload, const char* locale = "en", bool dark = false)
     {
-        auto* sheet = showSharePosterSheet(&window, std::move(payload), { &plugin.messenger, LocaleTag::parse(locale), dark });
+        auto* sheet = showSharePosterSheet(
+            &window, std::move(payload), { &plugin.messenger, LocaleTag::parse(locale), dark });
         QCoreApplication::processEvents();
         return sheet;
     }
@@ -107,7 +113,10 @@ struct SheetFixture : ::testing::Test {
     }
 };
 
-QImage decodePng(const QByteArray& bytes) { return QImage::fromData(bytes, "PNG"); }
+QImage decodePng(const QByteArray& bytes)
+{
+    return QImage::fromData(bytes, "PNG");
+}
 
 // Decodes the QR code in an image with zbarimg; empty text when there is none.
 std::optional<QString> scanQr(const QImage& image)
@@ -135,8 +144,9 @@ TEST_F(SheetFixture, ChipsFollowLocaleAndFirstIsSelected)
     auto* en = open(samplePayload());
     const auto chips = en->findChildren<QAbstractButton*>(QStringLiteral("sharePresetChip"));
     ASSERT_EQ(chips.size(), 4);
-    const QStringList expected { QStringLiteral("𝕏 X / FB / WhatsApp (1.91:1)"), QStringLiteral("🎵 TikTok / Douyin (9:16)"),
-        QStringLiteral("💬 WeChat / Moments (3:4)"), QStringLiteral("🔴 Weibo / Square (1:1)") };
+    const QStringList expected { QStringLiteral("𝕏 X / FB / WhatsApp (1.91:1)"),
+        QStringLiteral("🎵 TikTok / Douyin (9:16)"), QStringLiteral("💬 WeChat / Moments (3:4)"),
+        QStringLiteral("🔴 Weibo / Square (1:1)") };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(chips[i]->text(), expected[i]);
         EXPECT_EQ(chips[i]->isChecked(), i == 0);
@@ -172,19 +182,23 @@ TEST_F(SheetFixture, SharedImageSizeAndNameFollowTheChosenFormat)
     };
     for (const auto& [preset, size] : cases) {
         const auto chips = sheet->findChildren<QAbstractButton*>(QStringLiteral("sharePresetChip"));
-        QAbstractButton* chip = *std::find_if(chips.begin(), chips.end(), [&](auto* c) { return c->property("preset").toInt() == int(preset); });
+        QAbstractButton* chip = *std::find_if(chips.begin(), chips.end(),
+            [&](auto* c) { return c->property("preset").toInt() == int(preset); });
         QTest::mouseClick(chip, Qt::LeftButton);
         EXPECT_EQ(sheet->selectedPreset(), preset);
         QTest::mouseClick(button(sheet, "shareImageButton"), Qt::LeftButton);
         ASSERT_FALSE(plugin.calls.empty());
         const ShareCall call = plugin.calls.back();
         EXPECT_EQ(call.method, QStringLiteral("shareImage"));
-        EXPECT_EQ(decodePng(call.arguments.value(QStringLiteral("bytes")).toByteArray()).size(), size) << presetName(preset);
+        EXPECT_EQ(decodePng(call.arguments.value(QStringLiteral("bytes")).toByteArray()).size(), size)
+            << presetName(preset);
         EXPECT_EQ(call.arguments.value(QStringLiteral("name")).toString(),
-            QStringLiteral("tavlorin_favorites_%1.png").arg(QString::fromUtf8(presetName(preset).data(), presetName(preset).size())));
+            QStringLiteral("tavlorin_favorites_%1.png")
+                .arg(QString::fromUtf8(presetName(preset).data(), presetName(preset).size())));
         EXPECT_EQ(call.arguments.value(QStringLiteral("mimeType")).toString(), QStringLiteral("image/png"));
         EXPECT_EQ(call.arguments.value(QStringLiteral("text")).toString(),
-            QStringLiteral("Water Sort \u2014 Pour the colours until every tube holds one\n") + QString::fromStdString(sheet->payload().link));
+            QStringLiteral("Water Sort \u2014 Pour the colours until every tube holds one\n")
+                + QString::fromStdString(sheet->payload().link));
         EXPECT_EQ(call.arguments.value(QStringLiteral("subject")).toString(), QStringLiteral("Water Sort"));
         EXPECT_TRUE(sheet->isBusy());
         call.reply(QStringLiteral("success"), {});
@@ -199,7 +213,8 @@ TEST_F(SheetFixture, QrCodeInPosterReadsAsTheLink)
     for (const char* locale : { "en", "ar" }) {
         for (auto preset : { SharePlatformPreset::wechatMoments, SharePlatformPreset::xFacebookWhatsapp }) {
             SharePayload payload = samplePayload(ShareContentType::result, "water_sort");
-            payload.link = SharePayload::seoUrlForLocale(LocaleTag::parse(locale), std::nullopt, "water_sort");
+            payload.link
+                = SharePayload::seoUrlForLocale(LocaleTag::parse(locale), std::nullopt, "water_sort");
             payload.won = true;
             payload.stars = 5;
             payload.score = 1280;
@@ -218,8 +233,10 @@ TEST_F(SheetFixture, QrCodeInPosterReadsAsTheLink)
             // The QR box stands on the end side: right in left-to-right posters, left when mirrored.
             const bool rtl = std::string_view(locale) == "ar";
             const int half = image.width() / 2;
-            EXPECT_EQ(*scanQr(image.copy(half, 0, half, image.height())), rtl ? QString() : link) << locale << " " << presetName(preset);
-            EXPECT_EQ(*scanQr(image.copy(0, 0, half, image.height())), rtl ? link : QString()) << locale << " " << presetName(preset);
+            EXPECT_EQ(*scanQr(image.copy(half, 0, half, image.height())), rtl ? QString() : link)
+                << locale << " " << presetName(preset);
+            EXPECT_EQ(*scanQr(image.copy(0, 0, half, image.height())), rtl ? link : QString())
+                << locale << " " << presetName(preset);
             sheet->close();
         }
     }
@@ -294,7 +311,8 @@ TEST(SharePoster, AccentsAndCaptureEdges)
     EXPECT_EQ(image.size(), QSize(200, 200));
     // The frame's gradient runs from the first accent (top left) to the second (bottom right).
     const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
+        return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8
+            && std::abs(a.blue() - b.blue()) < 8;
     };
     EXPECT_TRUE(near(image.pixelColor(1, 1), QColor(0xFF6366F1u)));
     EXPECT_TRUE(near(image.pixelColor(198, 198), QColor(0xFFEC4899u)));
@@ -318,7 +336,9 @@ TEST(SharePoster, TagAndScoreStrip)
     };
     for (const auto& [type, text] : tags) {
         payload.contentType = type;
-        EXPECT_EQ(posterTagText(payload, ShareCopy::of(LocaleTag::parse(type == ShareContentType::page ? "zh" : "en"))), text);
+        EXPECT_EQ(posterTagText(
+                      payload, ShareCopy::of(LocaleTag::parse(type == ShareContentType::page ? "zh" : "en"))),
+            text);
     }
 
     const auto texts = [](const std::vector<PosterPill>& pills) {
@@ -332,11 +352,14 @@ TEST(SharePoster, TagAndScoreStrip)
     payload.level = 7;
     payload.score = 0;
     payload.isNewBest = true;
-    EXPECT_EQ(texts(posterScoreStrip(payload, en)), (QStringList { QStringLiteral("★★★"), QStringLiteral("LEVEL 7"), QStringLiteral("SCORE 0"), QStringLiteral("🔥 NEW BEST") }));
+    EXPECT_EQ(texts(posterScoreStrip(payload, en)),
+        (QStringList { QStringLiteral("★★★"), QStringLiteral("LEVEL 7"), QStringLiteral("SCORE 0"),
+            QStringLiteral("🔥 NEW BEST") }));
     payload.stars = 0;
     payload.level.reset();
     payload.isNewBest = false;
-    EXPECT_EQ(texts(posterScoreStrip(payload, ShareCopy::of(LocaleTag::parse("zh")))), QStringList { QStringLiteral("得分 0") });
+    EXPECT_EQ(texts(posterScoreStrip(payload, ShareCopy::of(LocaleTag::parse("zh")))),
+        QStringList { QStringLiteral("得分 0") });
 }
 
 TEST(SharePoster, CapturedStageFillsThePictureArea)
