@@ -71,6 +71,8 @@ public:
 
         const QRectF content = card.adjusted(17, 17, -17, -17);
         if (content.width() > 0 && content.height() > 0) {
+            // Nothing may leave the card, however small the poster.
+            p_.setClipRect(card.adjusted(3, 3, -3, -3));
             if (isLandscape(preset_))
                 landscape(content);
             else
@@ -252,7 +254,7 @@ private:
         if (!picture_.isNull()) {
             // The capture fills the area and is cut to it, keeping its proportions.
             p_.save();
-            p_.setClipPath(shape);
+            p_.setClipPath(shape, Qt::IntersectClip);
             const QSizeF scaled = QSizeF(picture_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
             p_.setRenderHint(QPainter::SmoothPixmapTransform);
             p_.drawImage(
@@ -273,7 +275,7 @@ private:
         p_.drawPath(shape);
 
         p_.save();
-        p_.setClipPath(shape);
+        p_.setClipPath(shape, Qt::IntersectClip);
         const QRectF inner = area.adjusted(12, 12, -12, -12);
         if (!payload_.itemTitles.empty())
             itemChips(inner);
@@ -314,10 +316,15 @@ private:
         std::vector<PosterPill> list;
         for (std::size_t i = 0; i < payload_.highlights.size() && i < 3; ++i)
             list.push_back({ qs(payload_.highlights[i]), kTagFill });
-        const qreal below = list.empty() ? 0 : 8 + pills(list, inner, 4, Align::center, false);
-        // A low picture area shrinks the disc; one too low for a recognisable disc shows none.
+        qreal below = list.empty() ? 0 : 8 + pills(list, inner, 4, Align::center, false);
+        // A low picture area shrinks the disc; where disc and highlights do not both fit the disc
+        // stays, and one too low to be recognisable is left out.
+        if (inner.height() - below < 24) {
+            list.clear();
+            below = 0;
+        }
         const qreal disc = std::min(56.0, inner.height() - below);
-        if (disc < 24)
+        if (disc < 16)
             return;
         const qreal top = inner.y() + std::max(0.0, (inner.height() - disc - below) / 2);
         const QRectF discRect = place(QRectF(inner.center().x() - disc / 2, top, disc, disc));
@@ -375,6 +382,12 @@ private:
         const qreal fixed = tagH + 8 + 10 + titleH + stripH + 4 + subtitleH + 10 + footerH;
         const qreal heroH = std::max(0.0, c.height() - fixed);
 
+        // The footer with the QR code keeps its place at the bottom; on a narrow poster with many
+        // pills the rows above it are cut off rather than pushing it out of the card.
+        const QRectF footer(c.x(), c.bottom() - footerH, w, footerH);
+        p_.save();
+        p_.setClipRect(
+            place(QRectF(c.x() - 2, c.y() - 2, w + 4, footer.y() - 10 - c.y() + 2)), Qt::IntersectClip);
         qreal y = c.y();
         tagPill(QPointF(c.x(), y), w);
         y += tagH + 8;
@@ -383,10 +396,9 @@ private:
         y += text(title, QRectF(c.x(), y, w, 0), 17, QFont::Black, kInk, 2, 1.15);
         y += strip(QRectF(c.x(), y, w, 0), true);
         y += 4;
-        y += text(subtitle, QRectF(c.x(), y, w, 0), 11, QFont::DemiBold, kSlate600, 2, 1.25);
-        y += 10;
+        text(subtitle, QRectF(c.x(), y, w, 0), 11, QFont::DemiBold, kSlate600, 2, 1.25);
+        p_.restore();
 
-        const QRectF footer(c.x(), y, w, footerH);
         p_.setBrush(kSnow);
         p_.setPen(QPen(kInk, 2));
         p_.drawRoundedRect(place(footer).adjusted(1, 1, -1, -1), 13, 13);
@@ -416,7 +428,8 @@ private:
             1);
         // Many pills on a narrow column would run into the tagline; what does not fit is cut off.
         p_.save();
-        p_.setClipRect(place(QRectF(column.x() - 2, column.y() - 2, w + 4, column.height() - taglineH - 2)));
+        p_.setClipRect(place(QRectF(column.x() - 2, column.y() - 2, w + 4, column.height() - taglineH - 2)),
+            Qt::IntersectClip);
         qreal y = column.y();
         tagPill(QPointF(column.x(), y), w);
         y += tagHeight(w) + 6;
