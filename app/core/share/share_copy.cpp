@@ -44,14 +44,14 @@ const share_tables::PresetEntry& entry(SharePlatformPreset preset)
     return share_tables::kPresets[static_cast<std::size_t>(preset)];
 }
 
-bool isChinese(const LocaleTag& locale)
+bool isChinese(const l10n::Locale& locale)
 {
     return locale.canonicalLanguage() == "zh";
 }
 
 } // namespace
 
-const ShareCopy& ShareCopy::of(const LocaleTag& locale)
+const ShareCopy& ShareCopy::of(const l10n::Locale& locale)
 {
     const std::string_view slug = SharePayload::localeSlug(locale);
     const ShareCopy* english = &kCopies[0];
@@ -85,7 +85,7 @@ bool isLandscape(SharePlatformPreset preset)
     return aspectRatio(preset) > kLandscapeAspectBound;
 }
 
-std::array<SharePlatformPreset, 4> orderedFor(const LocaleTag& locale)
+std::array<SharePlatformPreset, 4> orderedFor(const l10n::Locale& locale)
 {
     using P = SharePlatformPreset;
     if (isChinese(locale))
@@ -93,14 +93,14 @@ std::array<SharePlatformPreset, 4> orderedFor(const LocaleTag& locale)
     return { P::xFacebookWhatsapp, P::douyinTikTok, P::wechatMoments, P::weiboSquare };
 }
 
-std::string_view labelFor(SharePlatformPreset preset, const LocaleTag& locale)
+std::string_view labelFor(SharePlatformPreset preset, const l10n::Locale& locale)
 {
     if (!isChinese(locale))
         return entry(preset).labelOther;
     return locale.script == "Hant" ? entry(preset).labelZhHant : entry(preset).labelZh;
 }
 
-std::string presetChipText(SharePlatformPreset preset, const LocaleTag& locale)
+std::string presetChipText(SharePlatformPreset preset, const l10n::Locale& locale)
 {
     return std::string(emoji(preset)) + " " + std::string(labelFor(preset, locale)) + " ("
         + std::string(ratioLabel(preset)) + ")";

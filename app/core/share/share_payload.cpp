@@ -3,28 +3,10 @@
 #include "share_tables.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace tavlorin {
 
 namespace {
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool isAlpha(std::string_view part)
-{
-    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
-        return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-    });
-}
 
 std::string percentEncoded(std::string_view text)
 {
@@ -45,41 +27,6 @@ std::string percentEncoded(std::string_view text)
 }
 
 } // namespace
-
-LocaleTag LocaleTag::parse(std::string_view tag)
-{
-    LocaleTag locale;
-    int index = 0;
-    while (!tag.empty()) {
-        const auto cut = tag.find_first_of("-_");
-        const std::string_view part = tag.substr(0, cut);
-        tag = cut == std::string_view::npos ? std::string_view {} : tag.substr(cut + 1);
-        if (index == 0)
-            locale.language = std::string(part);
-        else if (index == 1 && part.size() == 4 && isAlpha(part))
-            locale.script = std::string(part);
-        else if (locale.region.empty())
-            locale.region = std::string(part);
-        ++index;
-    }
-    return locale;
-}
-
-std::string LocaleTag::canonicalLanguage() const
-{
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> deprecated { {
-        { "in", "id" },
-        { "iw", "he" },
-        { "ji", "yi" },
-        { "jw", "jv" },
-        { "mo", "ro" },
-    } };
-    const std::string code = lower(language);
-    for (const auto& [old, replacement] : deprecated)
-        if (code == old)
-            return std::string(replacement);
-    return code;
-}
 
 std::string_view shareContentTypeName(ShareContentType type)
 {
@@ -113,7 +60,7 @@ bool isValidGameId(std::string_view id)
     });
 }
 
-std::string_view SharePayload::localeSlug(const LocaleTag& locale)
+std::string_view SharePayload::localeSlug(const l10n::Locale& locale)
 {
     const std::string language = locale.canonicalLanguage();
     if (language == "zh")
@@ -128,14 +75,14 @@ std::string_view SharePayload::localeSlug(const LocaleTag& locale)
     return "en";
 }
 
-bool SharePayload::isRtl(const LocaleTag& locale)
+bool SharePayload::isRtl(const l10n::Locale& locale)
 {
     const std::string language = locale.canonicalLanguage();
     return language == "ar" || language == "he";
 }
 
-std::string SharePayload::seoUrlForLocale(
-    const LocaleTag& locale, std::optional<std::string_view> category, std::optional<std::string_view> gameId)
+std::string SharePayload::seoUrlForLocale(const l10n::Locale& locale,
+    std::optional<std::string_view> category, std::optional<std::string_view> gameId)
 {
     std::string url = std::string(kWebServiceBaseUrl) + "/" + std::string(localeSlug(locale)) + "/";
     if (gameId && !gameId->empty())

@@ -36,7 +36,7 @@ enum class Align { start, center };
 class PosterPainter {
 public:
     PosterPainter(QPainter& p, QSizeF size, const SharePayload& payload, SharePlatformPreset preset,
-        const LocaleTag& locale, const QImage& picture)
+        const l10n::Locale& locale, const QImage& picture)
         : p_(p)
         , size_(size)
         , payload_(payload)
@@ -521,13 +521,13 @@ QColor posterSecondAccent(const SharePayload& payload)
 }
 
 void paintSharePoster(QPainter& painter, QSizeF size, const SharePayload& payload, SharePlatformPreset preset,
-    const LocaleTag& locale, const QImage& picture)
+    const l10n::Locale& locale, const QImage& picture)
 {
     PosterPainter(painter, size, payload, preset, locale, picture).paint();
 }
 
 SharePosterWidget::SharePosterWidget(
-    SharePayload payload, SharePlatformPreset preset, LocaleTag locale, QWidget* parent)
+    SharePayload payload, SharePlatformPreset preset, l10n::Locale locale, QWidget* parent)
     : QWidget(parent)
     , payload_(std::move(payload))
     , preset_(preset)

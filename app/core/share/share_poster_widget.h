@@ -41,18 +41,18 @@ QColor posterSecondAccent(const SharePayload& payload);
 
 // Draws the poster into `size` logical pixels; `picture` is the decoded imageBytes (null for none).
 void paintSharePoster(QPainter& painter, QSizeF size, const SharePayload& payload, SharePlatformPreset preset,
-    const LocaleTag& locale, const QImage& picture);
+    const l10n::Locale& locale, const QImage& picture);
 
 // Stateless poster view: it only paints what it was built with.
 class SharePosterWidget : public QWidget {
     Q_OBJECT
 public:
     SharePosterWidget(
-        SharePayload payload, SharePlatformPreset preset, LocaleTag locale, QWidget* parent = nullptr);
+        SharePayload payload, SharePlatformPreset preset, l10n::Locale locale, QWidget* parent = nullptr);
 
     const SharePayload& payload() const { return payload_; }
     SharePlatformPreset preset() const { return preset_; }
-    const LocaleTag& locale() const { return locale_; }
+    const l10n::Locale& locale() const { return locale_; }
     bool isLandscapeLayout() const { return isLandscape(preset_); }
     bool isRightToLeft() const { return SharePayload::isRtl(locale_); }
 
@@ -62,7 +62,7 @@ protected:
 private:
     const SharePayload payload_;
     const SharePlatformPreset preset_;
-    const LocaleTag locale_;
+    const l10n::Locale locale_;
     QImage picture_;
 };
 

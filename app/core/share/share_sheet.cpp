@@ -412,7 +412,7 @@ void ShareSheet::selectPreset(SharePlatformPreset preset)
     buildPoster();
 }
 
-void ShareSheet::setShareLocale(const LocaleTag& locale)
+void ShareSheet::setShareLocale(const l10n::Locale& locale)
 {
     options_.locale = locale;
     retranslate();

@@ -22,7 +22,7 @@ class SharePosterWidget;
 struct ShareSheetOptions {
     // Reaches the share plug-in; without one every share falls back to copying the link.
     engine::BinaryMessenger* messenger = nullptr;
-    LocaleTag locale;
+    l10n::Locale locale;
     bool dark = false;
 };
 
@@ -40,7 +40,7 @@ public:
     SharePlatformPreset selectedPreset() const { return selectedPreset_; }
     void selectPreset(SharePlatformPreset preset);
     // Follows a new interface locale; the chosen format stays.
-    void setShareLocale(const LocaleTag& locale);
+    void setShareLocale(const l10n::Locale& locale);
     bool isBusy() const { return busy_; }
     SharePosterWidget* poster() const { return poster_; }
     // The message of the snack bar while it shows, empty otherwise.

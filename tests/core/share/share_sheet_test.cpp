@@ -82,7 +82,7 @@ SharePayload samplePayload(
     payload.title = "Water Sort";
     payload.subtitle = "Pour the colours until every tube holds one";
     payload.gameId = gameId;
-    payload.link = SharePayload::seoUrlForLocale(LocaleTag::parse("en"), std::nullopt, gameId);
+    payload.link = SharePayload::seoUrlForLocale(l10n::Locale::parse("en"), std::nullopt, gameId);
     payload.gradientColors = { 0xFF22C55Eu, 0xFF0EA5E9u };
     payload.highlights = { "30 levels", "3D", "Free" };
     return payload;
@@ -102,7 +102,7 @@ struct SheetFixture : ::testing::Test {
     ShareSheet* open(SharePayload payload, const char* locale = "en", bool dark = false)
     {
         auto* sheet = showSharePosterSheet(
-            &window, std::move(payload), { &plugin.messenger, LocaleTag::parse(locale), dark });
+            &window, std::move(payload), { &plugin.messenger, l10n::Locale::parse(locale), dark });
         QCoreApplication::processEvents();
         return sheet;
     }
@@ -156,7 +156,7 @@ TEST_F(SheetFixture, ChipsFollowLocaleAndFirstIsSelected)
     EXPECT_EQ(en->poster()->size(), QSize(400, 210));
 
     // A later locale changes the chips' texts but keeps the chosen format.
-    en->setShareLocale(LocaleTag::parse("zh"));
+    en->setShareLocale(l10n::Locale::parse("zh"));
     EXPECT_EQ(en->selectedPreset(), SharePlatformPreset::xFacebookWhatsapp);
     EXPECT_EQ(chips[0]->text(), QStringLiteral("𝕏 X / FB / WhatsApp (1.91:1)"));
     EXPECT_EQ(chips[2]->text(), QStringLiteral("💬 微信 / 朋友圈 (3:4)"));
@@ -214,7 +214,7 @@ TEST_F(SheetFixture, QrCodeInPosterReadsAsTheLink)
         for (auto preset : { SharePlatformPreset::wechatMoments, SharePlatformPreset::xFacebookWhatsapp }) {
             SharePayload payload = samplePayload(ShareContentType::result, "water_sort");
             payload.link
-                = SharePayload::seoUrlForLocale(LocaleTag::parse(locale), std::nullopt, "water_sort");
+                = SharePayload::seoUrlForLocale(l10n::Locale::parse(locale), std::nullopt, "water_sort");
             payload.won = true;
             payload.stars = 5;
             payload.score = 1280;
@@ -261,7 +261,8 @@ TEST_F(SheetFixture, FailedShareCopiesTheLinkAndSaysSo)
     }
 
     // Without any share plug-in the same fallback applies.
-    auto* alone = showSharePosterSheet(&window, samplePayload(), { nullptr, LocaleTag::parse("zh"), true });
+    auto* alone
+        = showSharePosterSheet(&window, samplePayload(), { nullptr, l10n::Locale::parse("zh"), true });
     QTest::mouseClick(button(alone, "shareImageButton"), Qt::LeftButton);
     EXPECT_EQ(alone->snackBarMessage(), QStringLiteral("链接已复制！"));
     EXPECT_FALSE(alone->isBusy());
@@ -301,7 +302,7 @@ TEST(SharePoster, AccentsAndCaptureEdges)
     EXPECT_EQ(posterFirstAccent(payload), QColor(0xFF6366F1u));
 
     EXPECT_FALSE(captureRepaintBoundaryPng(nullptr));
-    SharePosterWidget poster(payload, SharePlatformPreset::weiboSquare, LocaleTag::parse("en"));
+    SharePosterWidget poster(payload, SharePlatformPreset::weiboSquare, l10n::Locale::parse("en"));
     poster.resize(0, 0);
     EXPECT_FALSE(captureRepaintBoundaryPng(&poster));
     poster.resize(100, 100);
@@ -320,7 +321,7 @@ TEST(SharePoster, AccentsAndCaptureEdges)
 
 TEST(SharePoster, TagAndScoreStrip)
 {
-    const ShareCopy& en = ShareCopy::of(LocaleTag::parse("en"));
+    const ShareCopy& en = ShareCopy::of(l10n::Locale::parse("en"));
     SharePayload payload = samplePayload(ShareContentType::result);
     EXPECT_EQ(posterTagText(payload, en), QStringLiteral("🎮 MATCH RESULT"));
     payload.won = false;
@@ -336,8 +337,8 @@ TEST(SharePoster, TagAndScoreStrip)
     };
     for (const auto& [type, text] : tags) {
         payload.contentType = type;
-        EXPECT_EQ(posterTagText(
-                      payload, ShareCopy::of(LocaleTag::parse(type == ShareContentType::page ? "zh" : "en"))),
+        EXPECT_EQ(posterTagText(payload,
+                      ShareCopy::of(l10n::Locale::parse(type == ShareContentType::page ? "zh" : "en"))),
             text);
     }
 
@@ -358,7 +359,7 @@ TEST(SharePoster, TagAndScoreStrip)
     payload.stars = 0;
     payload.level.reset();
     payload.isNewBest = false;
-    EXPECT_EQ(texts(posterScoreStrip(payload, ShareCopy::of(LocaleTag::parse("zh")))),
+    EXPECT_EQ(texts(posterScoreStrip(payload, ShareCopy::of(l10n::Locale::parse("zh")))),
         QStringList { QStringLiteral("得分 0") });
 }
 
@@ -374,7 +375,8 @@ TEST(SharePoster, CapturedStageFillsThePictureArea)
     SharePayload payload = samplePayload(ShareContentType::liveBattle);
     payload.imageBytes = std::vector<std::uint8_t>(png.begin(), png.end());
     for (const char* locale : { "en", "ar" }) {
-        SharePosterWidget poster(payload, SharePlatformPreset::xFacebookWhatsapp, LocaleTag::parse(locale));
+        SharePosterWidget poster(
+            payload, SharePlatformPreset::xFacebookWhatsapp, l10n::Locale::parse(locale));
         poster.resize(400, 210);
         const QImage image = decodePng(*captureRepaintBoundaryPng(&poster, 1.0));
         // The picture area takes the start side: left, or right when mirrored.
