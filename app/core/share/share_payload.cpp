@@ -47,9 +47,14 @@ std::string_view shareContentTypeName(ShareContentType type)
     return "page";
 }
 
+std::string_view webSiteRoot()
+{
+    return "https://api.tavlorin.app";
+}
+
 std::string_view webSiteDomain()
 {
-    std::string_view host = kWebServiceBaseUrl.substr(kWebServiceBaseUrl.find("://") + 3);
+    std::string_view host = webSiteRoot().substr(webSiteRoot().find("://") + 3);
     return host.substr(0, host.find('/'));
 }
 
@@ -84,7 +89,7 @@ bool SharePayload::isRtl(const l10n::Locale& locale)
 std::string SharePayload::seoUrlForLocale(const l10n::Locale& locale,
     std::optional<std::string_view> category, std::optional<std::string_view> gameId)
 {
-    std::string url = std::string(kWebServiceBaseUrl) + "/" + std::string(localeSlug(locale)) + "/";
+    std::string url = std::string(webSiteRoot()) + "/" + std::string(localeSlug(locale)) + "/";
     if (gameId && !gameId->empty())
         return url + "game/" + percentEncoded(*gameId) + "/";
     if (category && !category->empty())

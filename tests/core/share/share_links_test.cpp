@@ -1,4 +1,5 @@
 // Locale slugs, links, share texts, presets and the shared file's name.
+#include "core/remote/http_exchange.h"
 #include "core/share/share_copy.h"
 #include "core/share/share_payload.h"
 
@@ -8,7 +9,7 @@ using namespace tavlorin;
 
 namespace {
 
-const std::string kBase(kWebServiceBaseUrl);
+const std::string kBase(webSiteRoot());
 
 }
 
@@ -50,6 +51,9 @@ TEST(ShareLocale, SlugAndDirection)
 
 TEST(ShareLocale, LinksPreferGameThenCategory)
 {
+    // Links live under the same address as the catalogue and sync requests.
+    EXPECT_EQ(kBase, std::string(kWebServiceBaseUrl));
+    EXPECT_EQ(webSiteDomain(), "api.tavlorin.app");
     const auto en = l10n::Locale::parse("en");
     EXPECT_EQ(SharePayload::seoUrlForLocale(en, "casual", "sudoku"), kBase + "/en/game/sudoku/");
     EXPECT_EQ(SharePayload::seoUrlForLocale(en, "casual", ""), kBase + "/en/category/casual/");
