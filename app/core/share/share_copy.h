@@ -27,7 +27,7 @@ struct ShareCopy {
     std::string_view newBestLabel;
 
     // The record of the locale's slug, or the English one while that slug has no texts yet.
-    static const ShareCopy& of(const LocaleTag& locale);
+    static const ShareCopy& of(const l10n::Locale& locale);
 };
 
 enum class SharePlatformPreset { wechatMoments, douyinTikTok, xFacebookWhatsapp, weiboSquare };
@@ -42,10 +42,10 @@ std::string_view emoji(SharePlatformPreset preset);
 bool isLandscape(SharePlatformPreset preset);
 
 // The four presets in the order the sheet shows them; Chinese locales see the Chinese platforms first.
-std::array<SharePlatformPreset, 4> orderedFor(const LocaleTag& locale);
-std::string_view labelFor(SharePlatformPreset preset, const LocaleTag& locale);
+std::array<SharePlatformPreset, 4> orderedFor(const l10n::Locale& locale);
+std::string_view labelFor(SharePlatformPreset preset, const l10n::Locale& locale);
 // Chip text: emoji, label and ratio, e.g. "🔴 Weibo / Square (1:1)".
-std::string presetChipText(SharePlatformPreset preset, const LocaleTag& locale);
+std::string presetChipText(SharePlatformPreset preset, const l10n::Locale& locale);
 
 // "tavlorin_<game id or kind>_<preset>.png". A game id that is not a plain id is never used, so the
 // name can hold no path separator or dot from outside.

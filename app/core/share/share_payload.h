@@ -1,6 +1,8 @@
 // What a share poster shows and the link it carries, with the web site's locale rules.
 #pragma once
 
+#include "l10n/locale.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,25 +11,13 @@
 
 namespace tavlorin {
 
-// A locale as the views hand it over: language, optional script and region, exactly as given (no
-// likely-subtag guessing, so zh-TW keeps an empty script).
-struct LocaleTag {
-    std::string language;
-    std::string script;
-    std::string region;
-
-    // Reads "zh-Hant-TW", "zh_TW", "de-AT", "iw"; separators may be '-' or '_'.
-    static LocaleTag parse(std::string_view tag);
-    // Lower-cased language with deprecated codes read as their replacements (iw -> he, in -> id).
-    std::string canonicalLanguage() const;
-};
-
 enum class ShareContentType { page, game, liveBattle, result, favorites, achievements };
 
 std::string_view shareContentTypeName(ShareContentType type);
 
-// Root of the web service: catalogue, sync and the shared pages live under it.
-inline constexpr std::string_view kWebServiceBaseUrl = "https://tavlorin.app";
+// Root of the shared pages: the web service's base address (the Qt-free twin of the remote
+// services' kWebServiceBaseUrl; a test keeps the two equal).
+std::string_view webSiteRoot();
 // Its host, printed on portrait posters.
 std::string_view webSiteDomain();
 
@@ -50,10 +40,11 @@ struct SharePayload {
     std::vector<std::string> highlights;
     std::vector<std::string> itemTitles;
 
-    static std::string_view localeSlug(const LocaleTag& locale);
-    static bool isRtl(const LocaleTag& locale);
+    static std::string_view localeSlug(const l10n::Locale& locale);
+    static bool isRtl(const l10n::Locale& locale);
     // Link of the shared page; a non-empty game id wins over a category. Both are percent-encoded.
-    static std::string seoUrlForLocale(const LocaleTag& locale, std::optional<std::string_view> category = std::nullopt,
+    static std::string seoUrlForLocale(const l10n::Locale& locale,
+        std::optional<std::string_view> category = std::nullopt,
         std::optional<std::string_view> gameId = std::nullopt);
 };
 

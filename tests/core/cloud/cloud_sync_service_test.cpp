@@ -1,0 +1,329 @@
+// Cloud sync against a real HTTP server: the sync code, the pull-merge-push exchange and its failures.
+#include "core/cloud/cloud_sync_service.h"
+
+#include "../remote/test_http_server.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <gtest/gtest.h>
+#include <qt6keychain/keychain.h>
+
+#include <map>
+#include <set>
+
+namespace tavlorin {
+namespace {
+
+    using testing::Reply;
+    using testing::TestHttpServer;
+
+    // An in-memory credential store that answers later, like the real one, and can be made to fail.
+    class FakeCredentialStore : public CredentialStore {
+    public:
+        void read(const QString& key, std::function<void(const CredentialRead&)> done) override
+        {
+            QTimer::singleShot(0, [this, key, done] {
+                CredentialRead result;
+                result.ok = !broken;
+                result.error = broken ? QStringLiteral("No keychain") : QString();
+                if (!broken && values.count(key))
+                    result.value = values[key];
+                done(result);
+            });
+        }
+        void write(const QString& key, const QString& value, std::function<void(const QString&)> done) override
+        {
+            QTimer::singleShot(0, [this, key, value, done] {
+                if (!broken) {
+                    values[key] = value;
+                    ++writes;
+                }
+                done(broken ? QStringLiteral("No keychain") : QString());
+            });
+        }
+        std::map<QString, QString> values;
+        bool broken = false;
+        int writes = 0;
+    };
+
+    // One machine's progress, reduced to a set of favourites that merge by union.
+    struct FakeMachine {
+        std::set<std::string> favorites;
+        std::vector<nlohmann::json> merged;
+        bool mergeFails = false;
+
+        SyncSnapshotPort port()
+        {
+            return { [this] {
+                        nlohmann::ordered_json snapshot { { "version", 1 }, { "favorites", favorites } };
+                        return QtFuture::makeReadyFuture(snapshot);
+                    },
+                [this](const nlohmann::json& snapshot) {
+                    merged.push_back(snapshot);
+                    QPromise<void> promise;
+                    promise.start();
+                    if (mergeFails) {
+                        promise.setException(std::make_exception_ptr(std::runtime_error("disk full")));
+                    } else {
+                        for (const auto& id : snapshot.value("favorites", nlohmann::json::array()))
+                            favorites.insert(id.get<std::string>());
+                    }
+                    promise.finish();
+                    return promise.future();
+                } };
+        }
+    };
+
+    template <typename T> bool settle(QFuture<T> future) { return testing::waitUntil([&] { return future.isFinished(); }); }
+
+    // The failure message of a finished future, empty when it succeeded.
+    template <typename T> std::string failureOf(QFuture<T> future)
+    {
+        EXPECT_TRUE(settle(future));
+        try {
+            future.waitForFinished();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    class CloudSyncTest : public ::testing::Test {
+    protected:
+        void SetUp() override { testing::ensureApplication(); }
+
+        std::unique_ptr<HttpCloudSyncService> service(FakeMachine& machine, std::chrono::milliseconds timeout
+                                                                            = HttpCloudSyncService::kTimeout)
+        {
+            return std::make_unique<HttpCloudSyncService>(
+                machine.port(), credentials_, preferences_, server_.baseUrl() + "/", timeout);
+        }
+
+        QString storedCode() { return credentials_.values[HttpCloudSyncService::kSyncCodeKey]; }
+
+        QTemporaryDir dir_;
+        KeyValueStore preferences_ { dir_.filePath("prefs.ini") };
+        FakeCredentialStore credentials_;
+        TestHttpServer server_;
+        FakeMachine machine_;
+    };
+
+    TEST_F(CloudSyncTest, NewCodeIsMadeOnceAndKept)
+    {
+        const QString code = HttpCloudSyncService::newSyncCode();
+        EXPECT_EQ(code.size(), 12);
+        EXPECT_TRUE(QRegularExpression("^[A-HJ-NP-Z2-9]{12}$").match(code).hasMatch()) << code.toStdString();
+
+        auto sync = service(machine_);
+        // Two callers at once get the same code, and it is stored once.
+        QFuture<QString> first = sync->getOrCreateSyncCode();
+        QFuture<QString> second = sync->getOrCreateSyncCode();
+        ASSERT_TRUE(settle(first) && settle(second));
+        EXPECT_EQ(first.result(), second.result());
+        EXPECT_EQ(first.result(), storedCode());
+        EXPECT_EQ(credentials_.writes, 1);
+        QFuture<QString> again = sync->getOrCreateSyncCode();
+        ASSERT_TRUE(settle(again));
+        EXPECT_EQ(again.result(), first.result());
+        EXPECT_EQ(credentials_.writes, 1);
+
+        // A stored code that is too short counts as none.
+        credentials_.values[HttpCloudSyncService::kSyncCodeKey] = "ABCDE";
+        QFuture<QString> replaced = sync->getOrCreateSyncCode();
+        ASSERT_TRUE(settle(replaced));
+        EXPECT_EQ(replaced.result().size(), 12);
+        EXPECT_EQ(storedCode(), replaced.result());
+    }
+
+    TEST_F(CloudSyncTest, LegacyPreferenceCodeMovesIntoTheCredentialStore)
+    {
+        preferences_.setString(HttpCloudSyncService::kSyncCodeKey, "OLDCODE1");
+        credentials_.broken = true;
+        auto sync = service(machine_);
+        // Without a credential store the code stays where it was and no request is sent.
+        EXPECT_FALSE(failureOf(sync->syncNow()).empty());
+        EXPECT_EQ(preferences_.getString(HttpCloudSyncService::kSyncCodeKey), "OLDCODE1");
+        EXPECT_TRUE(server_.requests().empty());
+        EXPECT_FALSE(failureOf(sync->setSyncCode("ANOTHER1")).empty());
+
+        credentials_.broken = false;
+        QFuture<QString> code = sync->getOrCreateSyncCode();
+        ASSERT_TRUE(settle(code));
+        EXPECT_EQ(code.result(), "OLDCODE1");
+        EXPECT_EQ(storedCode(), "OLDCODE1");
+        EXPECT_FALSE(preferences_.contains(HttpCloudSyncService::kSyncCodeKey));
+    }
+
+    TEST_F(CloudSyncTest, SetSyncCodeNormalisesAndRefusesShortCodes)
+    {
+        auto sync = service(machine_);
+        EXPECT_EQ(failureOf(sync->setSyncCode("  ab12c  ")), "Sync code must be at least 6 characters.");
+        EXPECT_EQ(credentials_.writes, 0);
+        EXPECT_EQ(failureOf(sync->setSyncCode("  ab12cd ")), "");
+        EXPECT_EQ(storedCode(), "AB12CD");
+    }
+
+    TEST_F(CloudSyncTest, FirstSyncUploadsAndSecondMachineMerges)
+    {
+        // The web service: keeps one copy per code.
+        std::map<std::string, std::string> copies;
+        std::mutex copiesMutex;
+        server_.answer([&](const testing::SeenRequest& request) {
+            std::lock_guard lock(copiesMutex);
+            if (request.method == "PUT") {
+                const auto body = nlohmann::json::parse(request.body);
+                copies[body["user_token"]] = body.dump();
+                return Reply { 200, "{}" };
+            }
+            const std::string code = request.target.substr(request.target.rfind('/') + 1);
+            if (!copies.count(code))
+                return Reply { 404, "" };
+            return Reply { 200, copies[code], "application/json; charset=utf-8" };
+        });
+
+        machine_.favorites = { "chess" };
+        auto first = service(machine_);
+        const QDateTime before = QDateTime::currentDateTime();
+        QFuture<QDateTime> synced = first->syncNow();
+        ASSERT_TRUE(settle(synced));
+        EXPECT_GE(synced.result(), before.addSecs(-1));
+        const QString code = storedCode();
+        auto requests = server_.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].method, "GET");
+        EXPECT_EQ(requests[0].target, "/api/v1/cloud-sync/" + code.toStdString());
+        EXPECT_EQ(requests[1].method, "PUT");
+        EXPECT_EQ(requests[1].target, "/api/v1/cloud-sync");
+        EXPECT_EQ(requests[1].contentType, "application/json");
+        EXPECT_EQ(requests[1].body,
+            R"({"user_token":")" + code.toStdString() + R"(","snapshot":{"version":1,"favorites":["chess"]}})");
+        EXPECT_TRUE(machine_.merged.empty());
+
+        // A second machine takes the first one's code, typed in lower case with spaces.
+        FakeMachine other;
+        other.favorites = { "sudoku" };
+        FakeCredentialStore otherCredentials;
+        KeyValueStore otherPreferences(dir_.filePath("other.ini"));
+        HttpCloudSyncService second(other.port(), otherCredentials, otherPreferences, server_.baseUrl());
+        ASSERT_EQ(failureOf(second.setSyncCode(" " + code.toLower() + " ")), "");
+        EXPECT_EQ(failureOf(second.syncNow()), "");
+        ASSERT_EQ(other.merged.size(), 1u);
+        EXPECT_EQ(other.merged[0]["favorites"], nlohmann::json::array({ "chess" }));
+        EXPECT_EQ(nlohmann::json::parse(copies[code.toStdString()])["snapshot"]["favorites"],
+            nlohmann::json::array({ "chess", "sudoku" }));
+    }
+
+    TEST_F(CloudSyncTest, AnswersAndTheirOutcomes)
+    {
+        struct Case {
+            const char* name;
+            Reply download;
+            Reply upload;
+            std::string error; // empty: the sync succeeds
+            bool uploaded;
+            size_t merges;
+        };
+        const Case cases[] = {
+            { "download 500", { 500, "{}" }, { 200, "" }, "Cloud sync download failed (500)", false, 0 },
+            { "download 403", { 403, "" }, { 200, "" }, "Cloud sync download failed (403)", false, 0 },
+            { "not JSON", { 200, "<html>" }, { 200, "" }, "The downloaded copy is not valid JSON.", false, 0 },
+            { "too deep", { 200, std::string(100, '[') + std::string(100, ']') }, { 200, "" },
+                "The downloaded copy is not valid JSON.", false, 0 },
+            { "no snapshot", { 200, R"({"other":1})" }, { 200, "" }, "", true, 0 },
+            { "array snapshot", { 200, R"({"snapshot":[1]})" }, { 200, "" }, "", true, 0 },
+            { "latin-1", { 200, "{\"snapshot\":{\"favorites\":[\"caf\xe9\"]}}", "application/json; charset=iso-8859-1" },
+                { 200, "" }, "", true, 1 },
+            { "upload 201", { 404, "" }, { 201, "" }, "", true, 0 },
+            { "upload 500", { 200, R"({"snapshot":{}})" }, { 500, "" }, "Cloud sync upload failed (500)", true, 1 },
+            { "upload 304", { 404, "" }, { 304, "" }, "Cloud sync upload failed (304)", true, 0 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            FakeMachine machine;
+            TestHttpServer server;
+            server.answer([&](const testing::SeenRequest& request) { return request.method == "GET" ? c.download : c.upload; });
+            HttpCloudSyncService sync(machine.port(), credentials_, preferences_, server.baseUrl());
+            EXPECT_EQ(failureOf(sync.syncNow()), c.error);
+            EXPECT_EQ(server.requests().size(), c.uploaded ? 2u : 1u);
+            EXPECT_EQ(machine.merged.size(), c.merges);
+        }
+    }
+
+    TEST_F(CloudSyncTest, LatinOneBodyIsDecodedInItsCharset)
+    {
+        const DownloadedCopy copy = readDownloadedCopy("{\"snapshot\":{\"f\":\"caf\xe9\"}}", "ISO-8859-1");
+        ASSERT_TRUE(copy.snapshot.has_value());
+        EXPECT_EQ((*copy.snapshot)["f"], "caf\xc3\xa9");
+        EXPECT_FALSE(readDownloadedCopy("{\"snapshot\":{\"f\":\"caf\xe9\"}}", "").validJson);
+        EXPECT_FALSE(readDownloadedCopy("{}", "no-such-charset").validJson);
+    }
+
+    TEST_F(CloudSyncTest, CodeIsPercentEncodedInTheAddressOnly)
+    {
+        server_.answer([](const testing::SeenRequest& request) { return Reply { request.method == "GET" ? 404 : 200, "" }; });
+        auto sync = service(machine_);
+        ASSERT_EQ(failureOf(sync->setSyncCode("ab/c?d e%#")), "");
+        EXPECT_EQ(failureOf(sync->syncNow()), "");
+        const auto requests = server_.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].target, "/api/v1/cloud-sync/AB%2FC%3FD%20E%25%23");
+        EXPECT_EQ(nlohmann::json::parse(requests[1].body)["user_token"], "AB/C?D E%#");
+    }
+
+    TEST_F(CloudSyncTest, FailuresOfTransportAndStorage)
+    {
+        server_.answer([](const auto&) { return Reply { 200, R"({"snapshot":{}})", "application/json", 400 }; });
+        auto slow = service(machine_, std::chrono::milliseconds(100));
+        QFuture<QDateTime> late = slow->syncNow();
+        ASSERT_TRUE(settle(late));
+        try {
+            late.waitForFinished();
+            ADD_FAILURE() << "a late answer must fail the sync";
+        } catch (const CloudSyncError& error) {
+            EXPECT_EQ(error.kind(), CloudSyncError::Kind::timeout);
+        }
+        EXPECT_TRUE(machine_.merged.empty());
+
+        server_.answer([](const auto&) { return Reply { 200, R"({"snapshot":{}})" }; });
+        machine_.mergeFails = true;
+        EXPECT_EQ(failureOf(service(machine_)->syncNow()), "disk full");
+        EXPECT_EQ(server_.requests().size(), 2u); // two downloads, no upload
+
+        HttpCloudSyncService offline(machine_.port(), credentials_, preferences_, "http://127.0.0.1:1");
+        EXPECT_FALSE(failureOf(offline.syncNow()).empty());
+    }
+
+    // The desktop's real keychain; the test script provides a session bus with an unlocked keyring.
+    TEST(KeychainCredentialStore, StoresAndReadsBack)
+    {
+        testing::ensureApplication();
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "no session bus";
+        const QString service = QStringLiteral("tavlorin-test-%1").arg(QCoreApplication::applicationPid());
+        KeychainCredentialStore store(service);
+        std::optional<CredentialRead> read;
+        store.read("missing", [&](const CredentialRead& result) { read = result; });
+        ASSERT_TRUE(testing::waitUntil([&] { return read.has_value(); }));
+        ASSERT_TRUE(read->ok) << read->error.toStdString();
+        EXPECT_FALSE(read->value.has_value());
+
+        std::optional<QString> written;
+        store.write("code", "ABCDEF234567", [&](const QString& error) { written = error; });
+        ASSERT_TRUE(testing::waitUntil([&] { return written.has_value(); }));
+        ASSERT_EQ(*written, "");
+        read.reset();
+        store.read("code", [&](const CredentialRead& result) { read = result; });
+        ASSERT_TRUE(testing::waitUntil([&] { return read.has_value(); }));
+        EXPECT_EQ(read->value, "ABCDEF234567");
+
+        auto* cleanup = new QKeychain::DeletePasswordJob(service);
+        cleanup->setKey("code");
+        bool deleted = false;
+        QObject::connect(cleanup, &QKeychain::Job::finished, [&] { deleted = true; });
+        cleanup->start();
+        testing::waitUntil([&] { return deleted; });
+    }
+
+} // namespace
+} // namespace tavlorin
