@@ -3,6 +3,7 @@
 
 #include "core/remote/http_exchange.h"
 #include "core/remote/remote_catalog.h"
+#include "core/storage/game_storage.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringDecoder>
@@ -60,6 +61,12 @@ CloudSyncError::CloudSyncError(Kind kind, QString message)
     , message_(std::move(message))
     , utf8_(message_.toUtf8())
 {
+}
+
+SyncSnapshotPort syncSnapshotPortFor(GameStorage& storage)
+{
+    return { [&storage] { return storage.exportSyncSnapshot(); },
+        [&storage](const nlohmann::json& snapshot) { return storage.mergeSyncSnapshot(snapshot); } };
 }
 
 DownloadedCopy readDownloadedCopy(const QByteArray& body, const QByteArray& charset)

@@ -46,11 +46,15 @@ public:
     virtual QFuture<QDateTime> syncNow() = 0;
 };
 
-// The two operations of the game storage that a sync needs; the shell wires them to GameStorage.
+// The two operations of the game storage that a sync needs; kept apart so tests can stand in for the database.
 struct SyncSnapshotPort {
     std::function<QFuture<nlohmann::ordered_json>()> exportSnapshot;
     std::function<QFuture<void>(const nlohmann::json& snapshot)> mergeSnapshot;
 };
+
+class GameStorage;
+// The game storage's own export and merge.
+SyncSnapshotPort syncSnapshotPortFor(GameStorage& storage);
 
 // What a downloaded body holds: valid JSON or not, and the snapshot to merge when there is one.
 struct DownloadedCopy {

@@ -1,5 +1,7 @@
 // Cloud sync against a real HTTP server: the sync code, the pull-merge-push exchange and its failures.
 #include "core/cloud/cloud_sync_service.h"
+#include "core/storage/app_database.h"
+#include "core/storage/game_storage.h"
 
 #include "../remote/test_http_server.h"
 
@@ -292,6 +294,44 @@ namespace {
 
         HttpCloudSyncService offline(machine_.port(), credentials_, preferences_, "http://127.0.0.1:1");
         EXPECT_FALSE(failureOf(offline.syncNow()).empty());
+    }
+
+    // Two installations with real databases meet through the web service under one code.
+    TEST_F(CloudSyncTest, TwoDatabasesSyncThroughTheService)
+    {
+        std::string stored;
+        std::mutex storedMutex;
+        server_.answer([&](const testing::SeenRequest& request) {
+            std::lock_guard lock(storedMutex);
+            if (request.method == "PUT") {
+                stored = nlohmann::json::parse(request.body).dump();
+                return Reply { 200, "" };
+            }
+            return stored.empty() ? Reply { 404, "" } : Reply { 200, stored };
+        });
+        AppDatabase firstDatabase(dir_.filePath("first.sqlite"));
+        AppDatabase secondDatabase(dir_.filePath("second.sqlite"));
+        GameStorage first(firstDatabase);
+        GameStorage second(secondDatabase);
+        const auto favouritesOf = [](GameStorage& storage) {
+            QFuture<nlohmann::ordered_json> exported = storage.exportSyncSnapshot();
+            EXPECT_TRUE(settle(exported));
+            return exported.result()["favorites"].get<std::set<std::string>>();
+        };
+        ASSERT_TRUE(settle(first.toggleFavorite("chess")));
+        ASSERT_TRUE(settle(second.toggleFavorite("sudoku")));
+
+        HttpCloudSyncService firstSync(syncSnapshotPortFor(first), credentials_, preferences_, server_.baseUrl());
+        ASSERT_EQ(failureOf(firstSync.syncNow()), "");
+        FakeCredentialStore secondCredentials;
+        KeyValueStore secondPreferences(dir_.filePath("second.ini"));
+        HttpCloudSyncService secondSync(syncSnapshotPortFor(second), secondCredentials, secondPreferences,
+            server_.baseUrl());
+        ASSERT_EQ(failureOf(secondSync.setSyncCode(storedCode())), "");
+        ASSERT_EQ(failureOf(secondSync.syncNow()), "");
+        EXPECT_EQ(favouritesOf(second), (std::set<std::string> { "chess", "sudoku" }));
+        ASSERT_EQ(failureOf(firstSync.syncNow()), "");
+        EXPECT_EQ(favouritesOf(first), (std::set<std::string> { "chess", "sudoku" }));
     }
 
     // The desktop's real keychain; the test script provides a session bus with an unlocked keyring.
