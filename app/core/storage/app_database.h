@@ -1,0 +1,154 @@
+// The game database: one SQLite file, its schema and migration, run on one background worker thread.
+#pragma once
+
+#include "core/storage/sql_connection.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QPromise>
+#include <QtCore/QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+namespace tavlorin {
+
+// Ends a watch when destroyed or cancelled; after that no further result is delivered.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel);
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    ~Subscription();
+    void cancel();
+
+private:
+    std::function<void()> cancel_;
+};
+
+class AppDatabase {
+public:
+    static constexpr int schemaVersion = 2;
+    static constexpr const char* fileName = "tavlorin_db.sqlite";
+
+    // Nothing touches the disk until the first statement; `filePath` empty fails that statement.
+    explicit AppDatabase(QString filePath);
+    // Waits for the statements already queued, then closes the file.
+    ~AppDatabase();
+    AppDatabase(const AppDatabase&) = delete;
+    AppDatabase& operator=(const AppDatabase&) = delete;
+
+    // "tavlorin_db.sqlite" in the user's documents folder, or empty when that folder cannot be resolved.
+    static QString defaultFilePath();
+    QString filePath() const { return filePath_; }
+
+    // Runs `job(connection)` on the worker after every job queued before it; the future carries its result
+    // or its StorageError. Continue on the UI thread with `future.then(context, ...)`.
+    template <class Work>
+    auto run(Work work) -> QFuture<std::invoke_result_t<Work&, SqlConnection&>>;
+
+    // Calls `query` on the worker now and again after every job that wrote to one of `tables`, and hands each
+    // result (or error text) to `onResult` / `onError` on the thread of `context`, in order.
+    template <class Query, class OnResult>
+    Subscription watch(std::set<std::string> tables, Query query, QObject* context, OnResult onResult,
+        std::function<void(const QString&)> onError = {});
+
+    // Closes the file once the queued jobs are done; later jobs fail.
+    QFuture<void> close();
+
+private:
+    struct QueuedJob {
+        std::function<void(SqlConnection&)> execute;
+        std::function<void(std::exception_ptr)> fail;
+        std::function<void()> finish;
+        bool closes = false;
+    };
+    struct Watcher {
+        std::set<std::string> tables;
+        std::function<void(SqlConnection&)> refresh;
+        std::function<void(const QString&)> fail;
+    };
+    struct Watchers {
+        std::mutex mutex;
+        std::map<quint64, std::shared_ptr<Watcher>> byId;
+        quint64 nextId = 1;
+    };
+
+    void enqueue(QueuedJob job);
+    void workerLoop();
+    void openIfNeeded();
+    void refreshWatchers();
+    Subscription addWatcher(std::shared_ptr<Watcher> watcher);
+
+    QString filePath_;
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<QueuedJob> queue_;
+    bool stopping_ = false;
+    std::shared_ptr<Watchers> watchers_ = std::make_shared<Watchers>();
+
+    // Worker-only state.
+    std::unique_ptr<SqlConnection> connection_;
+    std::exception_ptr openError_;
+    bool closed_ = false;
+    std::set<std::string> touched_;
+    std::thread worker_;
+};
+
+template <class Work>
+auto AppDatabase::run(Work work) -> QFuture<std::invoke_result_t<Work&, SqlConnection&>>
+{
+    using Result = std::invoke_result_t<Work&, SqlConnection&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> future = promise->future();
+    enqueue({ [promise, work = std::move(work)](SqlConnection& connection) mutable {
+                 if constexpr (std::is_void_v<Result>)
+                     work(connection);
+                 else
+                     promise->addResult(work(connection));
+             },
+        [promise](std::exception_ptr error) { promise->setException(error); },
+        [promise] { promise->finish(); } });
+    return future;
+}
+
+template <class Query, class OnResult>
+Subscription AppDatabase::watch(std::set<std::string> tables, Query query, QObject* context, OnResult onResult,
+    std::function<void(const QString&)> onError)
+{
+    using Result = std::invoke_result_t<Query&, SqlConnection&>;
+    auto alive = std::make_shared<std::atomic<bool>>(true);
+    QPointer<QObject> target(context);
+    auto watcher = std::make_shared<Watcher>();
+    watcher->tables = std::move(tables);
+    watcher->refresh = [alive, target, query = std::move(query), onResult](SqlConnection& connection) mutable {
+        Result result = query(connection);
+        if (target)
+            QMetaObject::invokeMethod(
+                target.data(), [alive, onResult, result = std::move(result)] { if (*alive) onResult(result); },
+                Qt::QueuedConnection);
+    };
+    watcher->fail = [alive, target, onError](const QString& message) {
+        if (target && onError)
+            QMetaObject::invokeMethod(
+                target.data(), [alive, onError, message] { if (*alive) onError(message); }, Qt::QueuedConnection);
+    };
+    Subscription subscription = addWatcher(watcher);
+    // Reuse the subscription's own cancel but also silence deliveries already posted.
+    return Subscription([inner = std::make_shared<Subscription>(std::move(subscription)), alive] {
+        *alive = false;
+        inner->cancel();
+    });
+}
+
+} // namespace tavlorin

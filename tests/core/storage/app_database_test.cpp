@@ -1,0 +1,185 @@
+// The database file: schema, versions and upgrade, failures, and the order and watches of the worker.
+#include "storage_test_support.h"
+
+#include <QtCore/QProcess>
+
+using namespace tavlorin;
+using namespace tavlorin::test;
+
+namespace {
+
+const char* const version1Schema = R"(
+CREATE TABLE "game_saves" ("game_id" TEXT NOT NULL, "difficulty" TEXT NOT NULL, "mode" TEXT NOT NULL,
+  "payload_json" TEXT NOT NULL, "updated_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)),
+  PRIMARY KEY ("game_id"));
+CREATE TABLE "game_records" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "game_id" TEXT NOT NULL,
+  "difficulty" TEXT NOT NULL, "mode" TEXT NOT NULL, "score" INTEGER NOT NULL, "duration_ms" INTEGER NOT NULL,
+  "result" TEXT NOT NULL, "played_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));
+CREATE TABLE "game_stats" ("game_id" TEXT NOT NULL, "play_count" INTEGER NOT NULL DEFAULT 0,
+  "win_count" INTEGER NOT NULL DEFAULT 0, "best_score" INTEGER NOT NULL DEFAULT 0,
+  "total_duration_ms" INTEGER NOT NULL DEFAULT 0, "last_played_at" INTEGER NULL, PRIMARY KEY ("game_id"));
+CREATE TABLE "favorites" ("game_id" TEXT NOT NULL,
+  "created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY ("game_id"));
+CREATE TABLE "achievements" ("achievement_id" TEXT NOT NULL, "game_id" TEXT NULL, "progress" INTEGER NOT NULL DEFAULT 0,
+  "target" INTEGER NOT NULL, "unlocked_at" INTEGER NULL, PRIMARY KEY ("achievement_id"));
+CREATE TABLE "daily_challenges" ("date_key" TEXT NOT NULL, "game_id" TEXT NOT NULL, "seed" INTEGER NOT NULL,
+  "completed" INTEGER NOT NULL DEFAULT 0 CHECK ("completed" IN (0, 1)), "best_score" INTEGER NOT NULL DEFAULT 0,
+  "completed_at" INTEGER NULL, PRIMARY KEY ("date_key"));
+INSERT INTO game_stats VALUES ('sudoku', 4, 2, 900, 60000, 1700000000);
+INSERT INTO favorites VALUES ('sudoku', 1700000000);
+INSERT INTO game_saves VALUES ('sudoku', 'hard', 'singlePlayer', '{"cells":[1,2]}', 1700000000);
+PRAGMA user_version = 1;
+)";
+
+std::string sqliteCli(const QString& file, const QString& command)
+{
+    QProcess cli;
+    cli.start(QStringLiteral("sqlite3"), { file, command });
+    if (!cli.waitForFinished(10000) || cli.exitCode() != 0)
+        return "sqlite3 failed: " + cli.readAllStandardError().toStdString();
+    return cli.readAllStandardOutput().trimmed().toStdString();
+}
+
+using AppDatabaseTest = StorageTest;
+
+} // namespace
+
+TEST_F(AppDatabaseTest, NewFileHasTheSevenTablesInOrderAndVersion2)
+{
+    EXPECT_FALSE(QFile::exists(path())) << "opening waits for the first statement";
+    EXPECT_EQ(await(storage().getStats(QStringLiteral("game_2048"))), std::nullopt);
+    settle();
+    EXPECT_EQ(sqliteCli(path(), QStringLiteral("PRAGMA user_version")), "2");
+    EXPECT_EQ(sqliteCli(path(), QStringLiteral("SELECT group_concat(name, ' ') FROM sqlite_master "
+                                                 "WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")),
+        "game_saves game_records game_stats favorites achievements daily_challenges game_level_progress");
+    EXPECT_EQ(sqliteCli(path(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                                 "AND name NOT LIKE 'sqlite_autoindex_%'")),
+        "0");
+    // Columns, types, nullability, defaults and keys of two tables that carry every kind of column.
+    EXPECT_EQ(sqliteCli(path(), QStringLiteral("PRAGMA table_info(game_level_progress)")),
+        "0|game_id|TEXT|1||1\n1|level|INTEGER|1||2\n2|stars|INTEGER|1|1|0\n3|best_score|INTEGER|1|0|0\n"
+        "4|completed_at|INTEGER|1|CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)|0");
+    EXPECT_EQ(sqliteCli(path(), QStringLiteral("PRAGMA table_info(achievements)")),
+        "0|achievement_id|TEXT|1||1\n1|game_id|TEXT|0||0\n2|progress|INTEGER|1|0|0\n3|target|INTEGER|1||0\n"
+        "4|unlocked_at|INTEGER|0||0");
+}
+
+TEST_F(AppDatabaseTest, ConstraintsHold)
+{
+    settle();
+    RawDb raw(path());
+    EXPECT_EQ(raw.query("INSERT INTO daily_challenges (date_key, game_id, seed, completed) VALUES ('d', 'g', 1, 2)")
+                  .substr(0, 6),
+        "error:");
+    EXPECT_EQ(raw.query("INSERT INTO daily_challenges (date_key, game_id, seed) VALUES ('d', 'g', 1);"
+                        "SELECT completed, best_score FROM daily_challenges"),
+        "0|0\n");
+    // Ids of the match history are never reused, even after the newest row is gone.
+    raw.query("INSERT INTO game_records (game_id, difficulty, mode, score, duration_ms, result) "
+              "VALUES ('g', 'easy', 'singlePlayer', 1, 1, 'won'), ('g', 'easy', 'singlePlayer', 2, 1, 'won')");
+    raw.query("DELETE FROM game_records WHERE id = 2");
+    raw.query("INSERT INTO game_records (game_id, difficulty, mode, score, duration_ms, result) "
+              "VALUES ('g', 'easy', 'singlePlayer', 3, 1, 'lost')");
+    EXPECT_EQ(raw.query("SELECT max(id) FROM game_records"), "3\n");
+}
+
+TEST_F(AppDatabaseTest, Version1FileGainsLevelProgressAndKeepsItsRows)
+{
+    EXPECT_EQ(RawDb(path()).query(version1Schema), "");
+    const std::optional<GameStat> stat = await(storage().getStats(QStringLiteral("sudoku")));
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->playCount, 4);
+    EXPECT_EQ(stat->lastPlayedAt, QDateTime::fromSecsSinceEpoch(1700000000));
+    EXPECT_EQ(await(storage().loadGameState(QStringLiteral("sudoku"))), nlohmann::json::parse(R"({"cells":[1,2]})"));
+    await(storage().recordLevelCompletion({ QStringLiteral("sudoku"), 1, 10, 2 }));
+    EXPECT_EQ(sql("PRAGMA user_version"), "2\n");
+    EXPECT_EQ(sql("SELECT game_id, level, stars FROM game_level_progress"), "sudoku|1|2\n");
+    EXPECT_EQ(sql("SELECT * FROM favorites"), "sudoku|1700000000\n");
+}
+
+TEST_F(AppDatabaseTest, NewerVersionIsUsedAsItIs)
+{
+    // A later release's file: version 3, with a table of its own.
+    EXPECT_EQ(RawDb(path()).query(std::string(version1Schema)
+                  + "CREATE TABLE game_level_progress (game_id TEXT NOT NULL, level INTEGER NOT NULL, "
+                    "stars INTEGER NOT NULL DEFAULT 1, best_score INTEGER NOT NULL DEFAULT 0, "
+                    "completed_at INTEGER NOT NULL, PRIMARY KEY (game_id, level));"
+                    "CREATE TABLE later_table (x INTEGER); PRAGMA user_version = 3;"),
+        "");
+    await(storage().recordMatchResult(match(QStringLiteral("sudoku"), QStringLiteral("won"), 1000)));
+    EXPECT_EQ(sql("PRAGMA user_version"), "3\n");
+    EXPECT_EQ(sql("SELECT play_count, best_score FROM game_stats"), "5|1000\n");
+}
+
+TEST_F(AppDatabaseTest, UnopenableFileFailsEveryOperation)
+{
+    for (const QString& bad : { QString(), dir_.filePath(QStringLiteral("missing/folder/db.sqlite")) }) {
+        AppDatabase database(bad);
+        GameStorage storage(database);
+        EXPECT_THROW(await(storage.getStats(QStringLiteral("g"))), StorageError);
+        EXPECT_THROW(await(storage.recordMatchResult(match(QStringLiteral("g"), QStringLiteral("won"), 1))),
+            StorageError);
+    }
+}
+
+TEST_F(AppDatabaseTest, NothingRunsAfterClose)
+{
+    await(storage().toggleFavorite(QStringLiteral("chess")));
+    await(database().close());
+    EXPECT_THROW(await(storage().toggleFavorite(QStringLiteral("chess"))), StorageError);
+    EXPECT_EQ(RawDb(path()).query("SELECT game_id FROM favorites"), "chess\n");
+}
+
+TEST_F(AppDatabaseTest, DateTimesKeepWholeSeconds)
+{
+    now_ = QDateTime(QDate(2026, 3, 14), QTime(12, 0, 0, 900));
+    await(storage().recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 5)));
+    EXPECT_EQ(await(storage().getStats(QStringLiteral("chess")))->lastPlayedAt,
+        QDateTime(QDate(2026, 3, 14), QTime(12, 0, 0)));
+}
+
+TEST_F(AppDatabaseTest, JobsRunInOrderAndTheCallerNeverWaits)
+{
+    // A burst of writes without waiting: each sees the one before it.
+    QList<QFuture<bool>> toggles;
+    for (int i = 0; i < 5; ++i)
+        toggles.append(storage().toggleFavorite(QStringLiteral("snake")));
+    QList<bool> results;
+    for (auto& future : toggles)
+        results.append(await(future));
+    EXPECT_EQ(results, QList<bool>({ true, false, true, false, true }));
+
+    // A continuation on the UI thread sees the value.
+    QObject context;
+    std::optional<qint64> best;
+    storage()
+        .recordMatchResult(match(QStringLiteral("snake"), QStringLiteral("lost"), 42))
+        .then(&context, [&] { return storage().getStats(QStringLiteral("snake")); })
+        .unwrap()
+        .then(&context, [&](const std::optional<GameStat>& stat) { best = stat->bestScore; });
+    EXPECT_TRUE(waitFor([&] { return best.has_value(); }));
+    EXPECT_EQ(best, 42);
+}
+
+TEST_F(AppDatabaseTest, WatchersSeeWritesToTheirTableBeforeTheWritersContinuation)
+{
+    QObject context;
+    QList<QSet<QString>> seen;
+    Subscription subscription = storage().watchFavoriteIds(&context, [&](const QSet<QString>& ids) { seen.append(ids); });
+    ASSERT_TRUE(waitFor([&] { return seen.size() == 1; }));
+    EXPECT_TRUE(seen[0].isEmpty());
+
+    qsizetype seenAtContinuation = -1;
+    storage().toggleFavorite(QStringLiteral("go")).then(&context, [&](bool) { seenAtContinuation = seen.size(); });
+    ASSERT_TRUE(waitFor([&] { return seenAtContinuation >= 0; }));
+    EXPECT_EQ(seenAtContinuation, 2);
+    EXPECT_EQ(seen.last(), QSet<QString>({ QStringLiteral("go") }));
+
+    // A write to another table leaves this watcher alone; a cancelled one hears nothing more.
+    await(storage().recordMatchResult(match(QStringLiteral("go"), QStringLiteral("won"), 1)));
+    subscription.cancel();
+    await(storage().toggleFavorite(QStringLiteral("go")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.size(), 2);
+}
