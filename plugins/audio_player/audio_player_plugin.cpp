@@ -2,7 +2,8 @@
 //
 // Methods on kAudioPlayerChannel (arguments are QVariantMaps):
 //   create -> player id; playAsset {player, path, volume}; playBytes {player, bytes, volume};
-//   stop {player}; pause {player}; resume {player}; setVolume {player, volume}; dispose {player}.
+//   stop {player}; pause {player}; resume {player}; setVolume {player, volume}; dispose {player};
+//   setReleaseMode {player, mode}: only "stop" (the media stays loaded after its end) is known.
 // A player that reaches the end of its media sends "completed" {player} on kAudioPlayerEventsChannel;
 // a stopped player sends nothing.
 #include "audio_player/audio_player_plugin.h"
@@ -101,6 +102,12 @@ namespace {
             } else if (method == QLatin1String("resume")) {
                 if (it != players_.end())
                     it->second.media->play();
+            } else if (method == QLatin1String("setReleaseMode")) {
+                // Stopping at the end with the media kept loaded is what a player always does here.
+                if (args.value(QStringLiteral("mode")).toString() != QLatin1String("stop")) {
+                    reply({}, QStringLiteral("Unknown release mode"));
+                    return;
+                }
             } else if (method == QLatin1String("setVolume")) {
                 if (it != players_.end())
                     it->second.output->setVolume(args.value(QStringLiteral("volume")).toFloat());
