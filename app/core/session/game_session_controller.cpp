@@ -62,14 +62,25 @@ GameSessionController::~GameSessionController() = default;
 
 template <class T, class F> void GameSessionController::then(QFuture<T> future, F next)
 {
-    // The application object lives on the UI thread for the whole run, so continuations always land there;
-    // the captured pointer keeps this controller alive until they have run.
-    QObject* uiThread = QCoreApplication::instance();
+    // Always through the UI thread's event queue, even for a future that is already finished: a step never
+    // runs inside the call that started it, so whoever created the session or called `finish` has
+    // registered its listeners before the step notifies. The captured pointer keeps this controller alive
+    // until the steps have run.
     auto self = shared_from_this();
-    if constexpr (std::is_void_v<T>)
-        future.then(uiThread, [self, next = std::move(next)]() mutable { next(); });
-    else
-        future.then(uiThread, [self, next = std::move(next)](T value) mutable { next(std::move(value)); });
+    if constexpr (std::is_void_v<T>) {
+        future.then([self, next = std::move(next)]() mutable {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [self, next = std::move(next)]() mutable { next(); },
+                Qt::QueuedConnection);
+        });
+    } else {
+        future.then([self, next = std::move(next)](T value) mutable {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, next = std::move(next), value = std::move(value)]() mutable { next(std::move(value)); },
+                Qt::QueuedConnection);
+        });
+    }
 }
 
 void GameSessionController::notify()

@@ -13,6 +13,8 @@ namespace {
 class SessionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureApplication(); }
+    // Steps still queued belong to this test's services, which go with the fixture.
+    void TearDown() override { settle(); }
 
     GameSessionPtr open(std::optional<QString> dailyDate = {}, std::optional<qint64> dailySeed = {})
     {
@@ -23,11 +25,13 @@ protected:
         options.levelSeedOffset = [this](int level) { return offsets.value(level); };
         auto session = GameSessionController::create(options, storage, audio, scheduler);
         session->addListener([this] { ++notifications; });
+        settle();
         return session;
     }
     // The calls made since the last look.
     QStringList takeCalls()
     {
+        settle();
         QStringList calls = log.calls;
         log.calls.clear();
         return calls;
@@ -52,6 +56,7 @@ TEST_F(SessionTest, StarsFollowThePlayingTime)
         auto session = open();
         playSeconds(seconds);
         session->finish(10, Status::won);
+        settle();
         EXPECT_EQ(session->lastEarnedStars(), stars) << seconds << " s";
         EXPECT_EQ(storage.stars.value(1), stars) << seconds << " s";
         EXPECT_TRUE(log.calls.contains(QStringLiteral("recordMatchResult(normal,%1,block_puzzle,won,10)")
@@ -63,10 +68,7 @@ TEST_F(SessionTest, StarsFollowThePlayingTime)
 
 TEST_F(SessionTest, WonDailyChallengeStoresInOrder)
 {
-    log.held = { "getLevelStarsMap" }; // the load ends after the frame has started listening
     auto session = open(QStringLiteral("2025-03-05"), 987654);
-    log.release();
-    log.held.clear();
     EXPECT_EQ(takeCalls(), QStringList({ "getBestScore(block_puzzle)", "getLevelStarsMap(block_puzzle)" }));
     EXPECT_EQ(notifications, 1); // the end of the load
     session->updateScore(100);
@@ -138,6 +140,7 @@ TEST_F(SessionTest, FinishPastItsChecksCompletesAfterTheFrameLetsGo)
     std::weak_ptr<GameSessionController> watcher = session;
     playSeconds(50);
     session->finish(70, Status::won);
+    settle(); // past the sound and the level record, waiting for the save to be cleared
     session->dispose();
     session.reset();
     EXPECT_FALSE(watcher.expired()); // the storage steps still hold it

@@ -26,7 +26,15 @@ inline void ensureApplication()
     static int argc = 1;
     static char name[] = "session_test";
     static char* argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+// Runs the session's queued steps, as the event loop would.
+inline void settle()
+{
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::sendPostedEvents();
 }
 
 // One log of storage and audio calls, so their relative order can be checked.
@@ -52,17 +60,21 @@ public:
     // Completes every held reply, in order.
     void release()
     {
+        settle();
         auto pending = std::move(pending_);
         for (auto& promise : pending)
             promise->finish();
+        settle();
     }
     void fail()
     {
+        settle();
         auto pending = std::move(pending_);
         for (auto& promise : pending) {
             promise->setException(std::make_exception_ptr(std::runtime_error("disk gone")));
             promise->finish();
         }
+        settle();
     }
 
 private:
