@@ -58,3 +58,11 @@ function(tavlorin_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "${env};TAVLORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVLORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+# Declares the module class of a hand-built game, so the catalogue can create it in its place of the
+# registration order (data/catalog/hand_built_games.tsv). `HEADER` is relative to app/.
+#   tavlorin_game_module(<component> CLASS <ModuleClass> HEADER <path>)
+function(tavlorin_game_module target)
+  cmake_parse_arguments(ARG "" "CLASS;HEADER" "" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TAVLORIN_GAME_MODULES "${ARG_CLASS}|${ARG_HEADER}|${target}")
+endfunction()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,9 @@ void uninitializeCom();
 // C runtime's argv is already the truth (POSIX).
 std::optional<std::vector<std::string>> nativeArguments();
 
-// Whether the user prefers dark applications; none when the system does not say.
-std::optional<bool> systemPrefersDark();
+// Whether the user prefers dark applications; none when the system does not say. The answer may come
+// later (Linux asks a helper process), always on the calling thread; `done` is called exactly once.
+void querySystemPrefersDark(std::function<void(std::optional<bool>)> done);
 
 // Makes the title bar of a top-level native window dark or light.
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark);

@@ -15,17 +15,28 @@ void uninitializeCom() { }
 
 std::optional<std::vector<std::string>> nativeArguments() { return std::nullopt; }
 
-std::optional<bool> systemPrefersDark()
+void querySystemPrefersDark(std::function<void(std::optional<bool>)> done)
 {
-    // The desktop's colour-scheme setting; where gsettings is missing the system has no opinion.
+    // The desktop's colour-scheme setting; where gsettings is missing the system has no opinion. The
+    // helper process runs while the program starts, never in its way.
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (gsettings.isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start(gsettings, { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme") });
-    if (!process.waitForFinished(500) || process.exitCode() != 0)
-        return std::nullopt;
-    return darkFromColorScheme(process.readAllStandardOutput().toStdString());
+    if (gsettings.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    auto* process = new QProcess;
+    QObject::connect(process, &QProcess::finished, process, [process, done](int exitCode, QProcess::ExitStatus status) {
+        const bool ok = status == QProcess::NormalExit && exitCode == 0;
+        done(ok ? darkFromColorScheme(process->readAllStandardOutput().toStdString()) : std::nullopt);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        done(std::nullopt);
+        process->deleteLater();
+    });
+    process->start(gsettings, { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme") });
 }
 
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)

@@ -63,15 +63,16 @@ std::optional<std::vector<std::string>> nativeArguments()
     return arguments;
 }
 
-std::optional<bool> systemPrefersDark()
+void querySystemPrefersDark(std::function<void(std::optional<bool>)> done)
 {
     DWORD value = 0;
     DWORD size = sizeof(value);
     const LONG result = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
         L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
     if (result != ERROR_SUCCESS)
-        return darkTitleBarFromAppsUseLightTheme(std::nullopt);
-    return darkTitleBarFromAppsUseLightTheme(static_cast<std::uint32_t>(value));
+        done(darkTitleBarFromAppsUseLightTheme(std::nullopt));
+    else
+        done(darkTitleBarFromAppsUseLightTheme(static_cast<std::uint32_t>(value)));
 }
 
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -107,10 +108,10 @@ void Win32Window::closeEvent(QCloseEvent* event)
 
 void Win32Window::applyTitleBarTheme()
 {
-    const auto dark = platform::systemPrefersDark();
-    if (!dark)
-        return;
-    platform::applyTitleBarTheme(static_cast<std::uintptr_t>(winId()), *dark);
+    platform::querySystemPrefersDark([self = QPointer<Win32Window>(this)](std::optional<bool> dark) {
+        if (self && self->created_ && dark)
+            platform::applyTitleBarTheme(static_cast<std::uintptr_t>(self->winId()), *dark);
+    });
 }
 
 } // namespace host

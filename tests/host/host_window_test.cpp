@@ -59,17 +59,27 @@ bool haveX() { return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths
 
 } // namespace
 
-TEST(HostWindow, OpensScaledWindowAndExitsWithZero)
+class HostWindowAtDpi : public ::testing::TestWithParam<std::pair<const char*, const char*>> { };
+
+// 96 DPI is the X server's own; 120 DPI is Qt's scale factor 1.25 on the same server.
+INSTANTIATE_TEST_SUITE_P(Dpi, HostWindowAtDpi,
+    ::testing::Values(std::make_pair("1", "1280x720"), std::make_pair("1.25", "1600x900")));
+
+TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
 {
     if (!haveX())
         GTEST_SKIP() << "needs an X display and xdotool";
+    const auto [scale, expectedSize] = GetParam();
     QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+    program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TAVLORIN_EXE), {});
     ASSERT_TRUE(program.waitForStarted());
     const QString id = waitForWindow(QStringLiteral("tavlorin"), 20000);
     ASSERT_FALSE(id.isEmpty());
     const QString geometry = run(QStringLiteral("xdotool"), { "getwindowgeometry", id });
-    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 1280x720"))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: ") + QLatin1String(expectedSize))) << geometry.toStdString();
     // One top-level window only.
     const QString all = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", "." });
     EXPECT_EQ(all.split('\n', Qt::SkipEmptyParts).size(), 1) << all.toStdString();

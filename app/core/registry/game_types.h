@@ -1,6 +1,8 @@
 // The enumerations shared by the catalogue, the session and the input adapter, with their text forms.
 #pragma once
 
+#include "core/registry/game_category.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -9,7 +11,6 @@
 namespace tavlorin {
 
 // Values are in declaration order: the index is stored or used for look-ups, so never reorder them.
-enum class GameCategory { casual, puzzle, arcade, board, card, sports, word, brain, action, party };
 enum class GameEngineTier { canvasTier, spriteEngineTier, physicsEngineTier };
 enum class GameMode { singlePlayer, vsAi, localMultiplayer };
 enum class GameDifficulty { easy, normal, hard, expert };

@@ -1,0 +1,55 @@
+// Fetches the remote catalogue from the web service and keeps the last accepted copy in the preferences.
+#include "core/remote/remote_catalog_service.h"
+
+#include "core/remote/http_exchange.h"
+
+#include <QtCore/QUrl>
+
+namespace tavlorin {
+
+RemoteCatalogService::RemoteCatalogService(
+    KeyValueStore& preferences, const QString& baseUrl, std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent)
+    , preferences_(preferences)
+    , baseUrl_(trimBaseUrl(baseUrl))
+    , timeout_(timeout)
+{
+}
+
+void RemoteCatalogService::fetchIfNewer(
+    qint64 sinceVersion, std::function<void(std::optional<RemoteCatalogSnapshot>)> done)
+{
+    const QUrl url(baseUrl_ + QStringLiteral("/api/v1/catalog/remote?since_version=") + QString::number(sinceVersion));
+    sendHttp(network_, QNetworkRequest(url), "GET", {}, timeout_, kMaxDocumentBytes, this,
+        [this, sinceVersion, done = std::move(done)](const HttpAnswer& answer) {
+            if (answer.status != 200) {
+                done(std::nullopt);
+                return;
+            }
+            // The document is UTF-8 whatever the answer declares; the JSON reader refuses other bytes.
+            std::optional<RemoteCatalogSnapshot> snapshot = RemoteCatalogSnapshot::tryDecode(answer.body.toStdString());
+            const bool newer = snapshot
+                && (snapshot->version > sinceVersion || (sinceVersion == 0 && snapshot->version >= 0));
+            if (!newer) {
+                done(std::nullopt);
+                return;
+            }
+            saveCached(*snapshot);
+            done(std::move(snapshot));
+        });
+}
+
+RemoteCatalogSnapshot RemoteCatalogService::loadCached() const
+{
+    const std::optional<QString> text = preferences_.getString(QString::fromLatin1(kCacheKey));
+    if (!text)
+        return RemoteCatalogSnapshot::empty();
+    return RemoteCatalogSnapshot::tryDecode(text->toStdString()).value_or(RemoteCatalogSnapshot::empty());
+}
+
+void RemoteCatalogService::saveCached(const RemoteCatalogSnapshot& snapshot)
+{
+    preferences_.setString(QString::fromLatin1(kCacheKey), QString::fromStdString(snapshot.encode()));
+}
+
+} // namespace tavlorin

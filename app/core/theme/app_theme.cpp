@@ -1,0 +1,129 @@
+// The application's light and dark themes.
+#include "core/theme/app_theme.h"
+
+#include <QtWidgets/QWidget>
+
+namespace tavlorin {
+namespace {
+
+    QString css(Argb argb)
+    {
+        const QColor c = argbColor(argb);
+        return c.alpha() == 255 ? c.name(QColor::HexRgb) : QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    }
+
+} // namespace
+
+ThemeData AppTheme::light()
+{
+    ThemeData t;
+    t.dark = false;
+    t.scheme = schemeFromSeed(kSeed, false);
+    ColorScheme& s = t.scheme;
+    s.primary = 0xFFFF6B00;
+    s.onPrimary = 0xFFFFFFFF;
+    s.primaryContainer = 0xFFFACC15;
+    s.onPrimaryContainer = 0xFF1E293B;
+    s.secondary = 0xFF2563EB;
+    s.onSecondary = 0xFFFFFFFF;
+    s.secondaryContainer = 0xFFFEF9C3;
+    s.onSecondaryContainer = 0xFF1E293B;
+    s.tertiary = 0xFF7C3AED;
+    s.onTertiary = 0xFFFFFFFF;
+    s.surface = 0xFFEEF6FF;
+    s.onSurface = 0xFF1E293B;
+    s.onSurfaceVariant = 0xFF475569;
+    s.surfaceContainerLowest = 0xFFFFFFFF;
+    s.surfaceContainerLow = 0xFFFFFFFF;
+    s.surfaceContainer = 0xFFFFFFFF;
+    s.surfaceContainerHigh = 0xFFE0EEFF;
+    s.surfaceContainerHighest = 0xFFD6E8FF;
+    s.outline = 0xFF1E293B;
+    s.outlineVariant = 0xFF94A3B8;
+    t.pageBackground = 0xFFEEF6FF;
+    t.cardFill = 0xFFFFFFFF;
+    t.cardOutline = 0xFF1E293B;
+    t.cardOutlineWidth = 2.2;
+    t.appBarBackground = 0xFF2563EB;
+    return t;
+}
+
+ThemeData AppTheme::dark()
+{
+    ThemeData t;
+    t.dark = true;
+    t.scheme = schemeFromSeed(kSeed, true);
+    t.scheme.surface = 0xFF0B1120;
+    t.pageBackground = 0xFF0B1120;
+    t.cardFill = 0xFF1E293B;
+    t.cardOutline = 0xFF475569;
+    t.cardOutlineWidth = 2.0;
+    t.appBarBackground = 0xFF1E1B4B;
+    return t;
+}
+
+QPalette ThemeData::palette() const
+{
+    const ColorScheme& s = scheme;
+    QPalette p;
+    p.setColor(QPalette::Window, argbColor(pageBackground));
+    p.setColor(QPalette::WindowText, argbColor(s.onSurface));
+    p.setColor(QPalette::Base, argbColor(dark ? 0xFF1E293B : 0xFFFFFFFF));
+    p.setColor(QPalette::AlternateBase, argbColor(s.surfaceContainerHigh));
+    p.setColor(QPalette::Text, argbColor(s.onSurface));
+    p.setColor(QPalette::PlaceholderText, argbColor(s.onSurfaceVariant));
+    p.setColor(QPalette::Button, argbColor(s.primary));
+    p.setColor(QPalette::ButtonText, argbColor(s.onPrimary));
+    p.setColor(QPalette::Highlight, argbColor(s.secondary));
+    p.setColor(QPalette::HighlightedText, argbColor(s.onSecondary));
+    p.setColor(QPalette::ToolTipBase, argbColor(0xFF1E293B));
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Link, argbColor(s.secondary));
+    p.setColor(QPalette::Mid, argbColor(s.outlineVariant));
+    p.setColor(QPalette::Dark, argbColor(s.outline));
+    return p;
+}
+
+QString ThemeData::styleSheet() const
+{
+    const ColorScheme& s = scheme;
+    QString sheet;
+    if (!dark) {
+        sheet += QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: 2.2px solid #1e293b; border-radius: 999px;"
+            " padding: 11px 18px; font-size: 15px; font-weight: 800; }"
+            "QPushButton[variant=\"outlined\"] { background: white; color: #1e293b; }"
+            "QPushButton[variant=\"chip\"] { background: white; color: #1e293b; padding: 6px 22px; font-size: 13.5px; }"
+            "QPushButton[variant=\"chip\"]:checked { background: #facc15; }"
+            "QLineEdit { background: white; color: #1e293b; border: 2.2px solid #1e293b; border-radius: 999px; padding: 8px 16px; }"
+            "QLineEdit:focus { border: 2.5px solid #2563eb; }"
+            "QMenu { background: white; color: #1e293b; border: 2.5px solid #1e293b; border-radius: 18px; font-size: 14px; font-weight: 800; }"
+            "QToolTip { background: #1e293b; color: white; border: 1.5px solid #facc15; border-radius: 999px;"
+            " padding: 6px 12px; font-size: 12px; font-weight: 800; }"
+            "QDialog { background: white; }")
+                     .arg(css(s.primary), css(s.onPrimary));
+    } else {
+        sheet += QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: 2px solid #475569; border-radius: 999px;"
+            " padding: 12px 20px; font-size: 15px; font-weight: 900; }"
+            "QPushButton[variant=\"outlined\"] { background: #1e293b; color: white; padding: 11px 18px; font-size: 14px; font-weight: 800; }"
+            "QPushButton[variant=\"chip\"] { background: #1e293b; color: white; padding: 6px 22px; font-size: 13.5px; font-weight: 800; }"
+            "QPushButton[variant=\"chip\"]:checked { background: #facc15; color: #1e293b; font-weight: 900; }"
+            "QPushButton[variant=\"segment\"] { background: #1e293b; color: #e2e8f0; border: 1.8px solid #475569; }"
+            "QPushButton[variant=\"segment\"]:checked { background: #2563eb; color: white; }"
+            "QLineEdit { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 999px; padding: 8px 16px; }"
+            "QLineEdit:focus { border: 2.5px solid #2563eb; }")
+                     .arg(css(s.primary), css(s.onPrimary));
+    }
+    return sheet;
+}
+
+void applyTheme(QWidget* root, const ThemeData& theme)
+{
+    if (!root)
+        return;
+    root->setPalette(theme.palette());
+    root->setStyleSheet(theme.styleSheet());
+}
+
+} // namespace tavlorin

@@ -1,0 +1,59 @@
+// Material icons from the embedded SVGs, tinted to one colour.
+#include "shared/icons/material_icon.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+#include <cmath>
+
+namespace tavlorin {
+namespace {
+
+    QString resourcePath(const QString& name) { return QStringLiteral(":/icons/") + name + QStringLiteral(".svg"); }
+
+} // namespace
+
+bool hasMaterialIcon(const QString& name) { return QFile::exists(resourcePath(name)); }
+
+QPixmap materialIcon(const QString& name, int logicalSize, const QColor& color, qreal devicePixelRatio)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(name).arg(logicalSize).arg(color.rgba()).arg(devicePixelRatio);
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    QSvgRenderer renderer(resourcePath(name));
+    if (!renderer.isValid() || logicalSize <= 0)
+        return {};
+    const int pixels = static_cast<int>(std::ceil(logicalSize * devicePixelRatio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+        // The SVGs are drawn in black: keep their coverage, take the wanted colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    if (cache.size() > 512)
+        cache.clear();
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+void paintMaterialIcon(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int size = static_cast<int>(std::ceil(std::min(rect.width(), rect.height())));
+    const QPixmap pixmap = materialIcon(name, size, color, ratio);
+    if (pixmap.isNull())
+        return;
+    const QSizeF drawn(size, size);
+    painter.drawPixmap(QRectF(rect.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), pixmap,
+        QRectF(pixmap.rect()));
+}
+
+} // namespace tavlorin

@@ -1,0 +1,110 @@
+// A real HTTP server on 127.0.0.1 for the network tests, and a Qt event loop to wait on answers.
+#pragma once
+
+#include <httplib.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QString>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavlorin::testing {
+
+struct SeenRequest {
+    std::string method;
+    std::string target; // as sent, still percent-encoded
+    std::string body;
+    std::string contentType;
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    int delayMs = 0;
+};
+
+class TestHttpServer {
+public:
+    using Handler = std::function<Reply(const SeenRequest&)>;
+
+    TestHttpServer()
+    {
+        const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+            const SeenRequest seen { request.method, request.target, request.body,
+                request.get_header_value("Content-Type") };
+            Handler handler;
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(seen);
+                handler = handler_;
+            }
+            const Reply reply = handler ? handler(seen) : Reply { 404, "", "text/plain", 0 };
+            if (reply.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+            response.status = reply.status;
+            response.set_content(reply.body, reply.contentType.c_str());
+        };
+        server_.Get(".*", serve);
+        server_.Put(".*", serve);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+
+    ~TestHttpServer()
+    {
+        server_.stop();
+        thread_.join();
+    }
+
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+    void answer(Handler handler)
+    {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
+
+    std::vector<SeenRequest> requests() const
+    {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    Handler handler_;
+    std::vector<SeenRequest> requests_;
+};
+
+// The tests' application object; QtNetwork needs one.
+inline void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "tavlorin-test";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+// Runs the event loop until `done` holds; false when it still does not after `limitMs`.
+inline bool waitUntil(const std::function<bool()>& done, int limitMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+} // namespace tavlorin::testing

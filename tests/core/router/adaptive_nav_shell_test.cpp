@@ -1,0 +1,89 @@
+// The navigation frame: breakpoints, branches kept alive across layout changes, taps.
+#include "core/router/adaptive_nav_shell.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+#include "qt_test_app.h"
+
+using namespace tavlorin;
+
+namespace {
+
+std::array<NavDestination, kBranchCount> destinations()
+{
+    return { NavDestination { "round/home", "outlined/home", "Home" }, { "round/grid_view", "outlined/grid_view", "Games" },
+        { "round/favorite", "round/favorite_border", "Favorites" }, { "round/emoji_events", "outlined/emoji_events", "Awards" },
+        { "round/settings", "outlined/settings", "Settings" } };
+}
+} // namespace
+
+TEST(AdaptiveNavShell, BreakpointsAndBranchStateAcrossLayouts)
+{
+    fixtures::ensureQtApp();
+    EXPECT_EQ(navLayoutForWidth(1000), NavLayout::wideRail);
+    EXPECT_EQ(navLayoutForWidth(999), NavLayout::compactRail);
+    EXPECT_EQ(navLayoutForWidth(720), NavLayout::compactRail);
+    EXPECT_EQ(navLayoutForWidth(719), NavLayout::bottomBar);
+
+    int created = 0;
+    AdaptiveNavShell shell([&](Branch) {
+        ++created;
+        return new QLineEdit;
+    });
+    shell.navigation()->setDestinations(destinations());
+    shell.resize(1280, 720);
+    shell.show();
+    EXPECT_EQ(created, 1); // only the home branch so far
+    shell.showBranch(Branch::catalog);
+    auto* search = qobject_cast<QLineEdit*>(shell.branchWidget(Branch::catalog));
+    ASSERT_NE(search, nullptr);
+    search->setText(QStringLiteral("sudo"));
+
+    for (int width : { 999, 719, 1000 }) {
+        shell.resize(width, 700);
+        EXPECT_EQ(shell.layoutKind(), navLayoutForWidth(width));
+        EXPECT_EQ(shell.currentBranch(), Branch::catalog);
+        EXPECT_EQ(shell.branchWidget(Branch::catalog), search);
+        EXPECT_EQ(search->text(), QStringLiteral("sudo"));
+    }
+    EXPECT_EQ(shell.navigation()->width(), kWideRailWidth);
+    EXPECT_EQ(created, 2);
+}
+
+TEST(AdaptiveNavShell, TapsSwitchBranchesAndReselectReturnsHome)
+{
+    fixtures::ensureQtApp();
+    AdaptiveNavShell shell([](Branch) { return new QWidget; });
+    shell.navigation()->setDestinations(destinations());
+    for (int width : { 1280, 800, 500 }) {
+        shell.resize(width, 700);
+        shell.show();
+        shell.showBranch(Branch::home);
+        QSignalSpy reselected(&shell, &AdaptiveNavShell::branchReselected);
+        NavigationBarWidget* nav = shell.navigation();
+        QTest::mouseClick(nav, Qt::LeftButton, {}, nav->destinationRect(3).center().toPoint());
+        EXPECT_EQ(shell.currentBranch(), Branch::achievements) << width;
+        QTest::mouseClick(nav, Qt::LeftButton, {}, nav->destinationRect(3).center().toPoint());
+        ASSERT_EQ(reselected.count(), 1) << width;
+        EXPECT_EQ(reselected.at(0).at(0).value<Branch>(), Branch::achievements);
+    }
+}
+
+TEST(AdaptiveNavShell, SelectedDestinationIsYellow)
+{
+    fixtures::ensureQtApp();
+    AdaptiveNavShell shell([](Branch) { return new QWidget; });
+    shell.navigation()->setDestinations(destinations());
+    shell.resize(1280, 720);
+    shell.showBranch(Branch::favorites);
+    QTest::qWait(150); // let the 110 ms selection animation settle
+    const QImage image = shell.navigation()->grab().toImage();
+    const QRectF item = shell.navigation()->destinationRect(2);
+    EXPECT_EQ(image.pixelColor(QPoint(int(item.right()) - 12, int(item.center().y()))).rgb(), QColor(0xFA, 0xCC, 0x15).rgb());
+    const QRectF other = shell.navigation()->destinationRect(0);
+    EXPECT_NE(image.pixelColor(QPoint(int(other.right()) - 12, int(other.center().y()))).rgb(), QColor(0xFA, 0xCC, 0x15).rgb());
+}

@@ -1,0 +1,52 @@
+// The two themes: the roles they fix, and a generated scheme that is usable for text.
+#include "core/theme/app_theme.h"
+
+#include <QtGui/QColor>
+#include <gtest/gtest.h>
+
+using namespace tavlorin;
+
+namespace {
+double luminance(Argb argb)
+{
+    const QColor c = argbColor(argb);
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+double contrast(Argb a, Argb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+TEST(AppTheme, LightFixesItsRolesDarkKeepsTheGeneratedOnes)
+{
+    const ThemeData light = AppTheme::light();
+    EXPECT_EQ(light.scheme.primary, 0xFFFF6B00u);
+    EXPECT_EQ(light.scheme.secondary, 0xFF2563EBu);
+    EXPECT_EQ(light.scheme.surfaceContainerHighest, 0xFFD6E8FFu);
+    EXPECT_EQ(light.pageBackground, 0xFFEEF6FFu);
+
+    const ThemeData dark = AppTheme::dark();
+    EXPECT_EQ(dark.scheme.surface, 0xFF0B1120u);
+    EXPECT_NE(dark.scheme.primary, 0xFFFF6B00u);
+    EXPECT_NE(dark.scheme.secondary, 0xFF2563EBu);
+    // The generated dark primary is a light blue of the seed's hue.
+    const QColor primary = argbColor(dark.scheme.primary);
+    EXPECT_GT(primary.lightnessF(), 0.6);
+    EXPECT_NEAR(primary.hslHueF() * 360, argbColor(AppTheme::kSeed).hslHueF() * 360, 25);
+    EXPECT_TRUE(dark.styleSheet().contains(QStringLiteral("segment")));
+    EXPECT_FALSE(light.styleSheet().contains(QStringLiteral("segment")));
+}
+
+TEST(AppTheme, GeneratedRolesKeepTextReadable)
+{
+    for (bool dark : { false, true }) {
+        const ColorScheme s = schemeFromSeed(AppTheme::kSeed, dark);
+        const std::pair<Argb, Argb> pairs[] = { { s.primary, s.onPrimary }, { s.secondary, s.onSecondary },
+            { s.primaryContainer, s.onPrimaryContainer }, { s.surface, s.onSurface }, { s.error, s.onError } };
+        for (auto [back, fore] : pairs)
+            EXPECT_GE(contrast(back, fore), 4.5) << dark << std::hex << " " << back << " " << fore;
+    }
+}
