@@ -1,0 +1,280 @@
+// The session controller: clock, scores, levels, auto-save and the end-of-game sequence.
+#include "core/session/game_session_controller.h"
+
+#include <QtCore/QCoreApplication>
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+namespace tavlorin {
+namespace {
+
+    // What one finished run stores. Taken when the run ends, so a restart during the closing sound can't
+    // make the records carry the next run's zero score and clock.
+    struct RunResult {
+        QString gameId;
+        GameSessionStatus result;
+        GameDifficulty difficulty;
+        qint64 score;
+        int elapsedSeconds;
+        int level;
+        int stars;
+        std::optional<QString> dailyDate;
+        std::optional<qint64> dailySeed;
+    };
+
+    std::uint64_t mix64(std::uint64_t x)
+    {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        x ^= x >> 31;
+        return x;
+    }
+
+} // namespace
+
+std::shared_ptr<GameSessionController> GameSessionController::create(GameSessionOptions options,
+    SessionStorage& storage, SessionAudio& audio, std::shared_ptr<SessionScheduler> scheduler)
+{
+    auto session = std::make_shared<GameSessionController>(
+        Passkey {}, std::move(options), storage, audio, std::move(scheduler));
+    // The load's continuations hold the controller, which the constructor can't hand out yet.
+    session->startLoad();
+    return session;
+}
+
+GameSessionController::GameSessionController(Passkey, GameSessionOptions options, SessionStorage& storage,
+    SessionAudio& audio, std::shared_ptr<SessionScheduler> scheduler)
+    : gameId_(std::move(options.gameId))
+    , storage_(storage)
+    , audio_(audio)
+    , dailyDate_(std::move(options.dailyDate))
+    , dailySeed_(options.dailySeed)
+    , levelSeedOffset_(std::move(options.levelSeedOffset))
+    , scheduler_(scheduler ? std::move(scheduler) : SessionScheduler::qtTimers())
+{
+    tickTimer_ = scheduler_->startPeriodic(clockPeriod, [this] { onTick(); });
+}
+
+GameSessionController::~GameSessionController() = default;
+
+template <class T, class F> void GameSessionController::then(QFuture<T> future, F next)
+{
+    // Always through the UI thread's event queue, even for a future that is already finished: a step never
+    // runs inside the call that started it, so whoever created the session or called `finish` has
+    // registered its listeners before the step notifies. The captured pointer keeps this controller alive
+    // until the steps have run.
+    auto self = shared_from_this();
+    if constexpr (std::is_void_v<T>) {
+        future.then([self, next = std::move(next)]() mutable {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [self, next = std::move(next)]() mutable { next(); },
+                Qt::QueuedConnection);
+        });
+    } else {
+        future.then([self, next = std::move(next)](T value) mutable {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, next = std::move(next), value = std::move(value)]() mutable { next(std::move(value)); },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void GameSessionController::notify()
+{
+    if (!disposed_)
+        listeners_.notify();
+}
+
+void GameSessionController::startLoad()
+{
+    then(storage_.getBestScore(gameId_), [this](std::optional<qint64> stored) {
+        if (disposed_)
+            return;
+        // A higher score reached meanwhile stays.
+        if (stored && *stored > bestScore_)
+            bestScore_ = *stored;
+        then(storage_.getLevelStarsMap(gameId_), [this](QMap<int, int> stars) {
+            levelStars_ = std::move(stars);
+            if (disposed_)
+                return;
+            if (!levelStars_.isEmpty())
+                currentLevel_ = highestUnlockedLevel();
+            notify();
+        });
+    });
+}
+
+void GameSessionController::onTick()
+{
+    if (status_ != GameSessionStatus::playing)
+        return;
+    ++elapsedSeconds_;
+    notify();
+}
+
+qint64 GameSessionController::effectiveSeed() const
+{
+    if (dailySeed_)
+        return *dailySeed_;
+    const int offset = levelSeedOffset_ ? levelSeedOffset_(currentLevel_) : 0;
+    // FNV-1a over the id, then a 64-bit finaliser per value so neighbouring levels land far apart.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const QChar unit : gameId_)
+        h = (h ^ unit.unicode()) * 0x100000001b3ull;
+    h = mix64(h ^ mix64(static_cast<std::uint64_t>(currentLevel_)));
+    h = mix64(h ^ mix64(static_cast<std::uint64_t>(static_cast<std::int64_t>(offset)) + 0x9E3779B97F4A7C15ull));
+    return static_cast<qint64>(h & 0x7fffffffull);
+}
+
+int GameSessionController::highestUnlockedLevel() const
+{
+    if (levelStars_.isEmpty())
+        return 1;
+    return std::clamp(levelStars_.lastKey() + 1, 1, maxLevel);
+}
+
+void GameSessionController::updateScore(qint64 score)
+{
+    if (score == score_)
+        return;
+    const qint64 old = score_;
+    score_ = score;
+    if (score > bestScore_)
+        bestScore_ = score;
+    if (score > old)
+        audio_.playMerge();
+    notify();
+}
+
+void GameSessionController::finish(qint64 score, GameSessionStatus result)
+{
+    if (disposed_ || (status_ != GameSessionStatus::playing && status_ != GameSessionStatus::paused))
+        return;
+    if (result != GameSessionStatus::won && result != GameSessionStatus::lost && result != GameSessionStatus::draw)
+        return;
+    // The run is over: a save queued by its last moves must not bring the board back after it is cleared.
+    autoSaveTimer_.reset();
+    updateScore(score);
+    status_ = result;
+    if (result == GameSessionStatus::won)
+        lastEarnedStars_ = elapsedSeconds_ <= threeStarSeconds ? 3 : elapsedSeconds_ <= twoStarSeconds ? 2 : 1;
+    else
+        lastEarnedStars_ = 0;
+    notify();
+
+    auto run = std::make_shared<const RunResult>(RunResult { gameId_, result, difficulty_, score_, elapsedSeconds_,
+        currentLevel_, lastEarnedStars_, dailyDate_, dailySeed_ });
+    const auto store = [this, run] {
+        then(storage_.clearGameState(run->gameId), [this, run] {
+            const QString resultName = QString::fromLatin1(enumName(run->result));
+            then(storage_.recordMatchResult(
+                     run->difficulty, qint64(run->elapsedSeconds) * 1000, run->gameId, resultName, run->score),
+                [this, run] {
+                    if (run->dailyDate && run->dailySeed && run->result == GameSessionStatus::won)
+                        then(storage_.markDailyChallengeCompleted(
+                                 *run->dailyDate, run->gameId, run->score, *run->dailySeed),
+                            [] {});
+                });
+        });
+    };
+
+    if (result == GameSessionStatus::won) {
+        then(audio_.playSuccess(), [this, run, store] {
+            if (disposed_)
+                return;
+            then(storage_.recordLevelCompletion(run->gameId, run->level, run->score, run->stars), [this, run, store] {
+                if (disposed_)
+                    return;
+                then(storage_.getLevelStarsMap(run->gameId), [this, store](QMap<int, int> stars) {
+                    levelStars_ = std::move(stars);
+                    notify();
+                    store();
+                });
+            });
+        });
+    } else {
+        then(audio_.playError(), [this, store] {
+            if (disposed_)
+                return;
+            store();
+        });
+    }
+}
+
+void GameSessionController::scheduleAutoSave(nlohmann::json state)
+{
+    if (isDaily() || disposed_)
+        return;
+    autoSaveTimer_ = scheduler_->startOneShot(autoSaveDelay, [this, state = std::move(state)] {
+        // Read before the timer (and with it this lambda) is released.
+        const nlohmann::json pending = std::move(state);
+        autoSaveTimer_.reset();
+        storage_.saveGameState(difficulty_, gameId_, pending);
+    });
+}
+
+void GameSessionController::restart()
+{
+    autoSaveTimer_.reset();
+    status_ = GameSessionStatus::playing;
+    score_ = 0;
+    elapsedSeconds_ = 0;
+    ++restartNonce_;
+    storage_.clearGameState(gameId_);
+    notify();
+}
+
+void GameSessionController::nextLevel()
+{
+    if (currentLevel_ < maxLevel)
+        ++currentLevel_;
+    restart();
+}
+
+void GameSessionController::pause()
+{
+    if (status_ != GameSessionStatus::playing)
+        return;
+    status_ = GameSessionStatus::paused;
+    notify();
+}
+
+void GameSessionController::resume()
+{
+    if (status_ != GameSessionStatus::paused)
+        return;
+    status_ = GameSessionStatus::playing;
+    notify();
+}
+
+void GameSessionController::setDifficulty(GameDifficulty difficulty)
+{
+    if (difficulty == difficulty_)
+        return;
+    difficulty_ = difficulty;
+    restart();
+}
+
+void GameSessionController::setLevel(int level)
+{
+    const int clamped = std::clamp(level, 1, maxLevel);
+    if (clamped == currentLevel_ && status_ == GameSessionStatus::playing)
+        return;
+    currentLevel_ = clamped;
+    restart();
+}
+
+void GameSessionController::dispose()
+{
+    disposed_ = true;
+    tickTimer_.reset();
+    autoSaveTimer_.reset();
+    audio_.releaseGameAudio();
+    listeners_.clear();
+}
+
+} // namespace tavlorin
