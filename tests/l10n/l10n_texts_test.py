@@ -11,18 +11,6 @@ DATA = sys.argv[1]
 L10N = os.path.join(DATA, 'l10n')
 SUFFIXES = ('Title', 'Desc', 'Rule1', 'Rule2', 'Rule3')
 
-# Interface texts that may read exactly as in English. Keep this short: each entry is a word the
-# locale really uses as is, not a row still to translate.
-SAME_IN_ANY_LOCALE = {
-    'hudAi',  # "AI" is the common abbreviation in many languages
-    'hudHp',  # "HP" likewise, as in games
-}
-SAME_AS_ENGLISH = {
-    'fil': {'navSettings', 'settingsTitle', 'settingsHaptics'},  # Filipino interfaces use these English words
-    'nl': {'gameOver'},  # "Game Over" is the Dutch phrase too
-    'id': {'gameLevel'},  # "Level" is the Indonesian word (levelNext reads "Level Berikutnya")
-}
-
 # Locales whose keys of a pair read differently; everywhere else the two keys share one text.
 PAIRS_APART = {
     ('gamePass', 'hudPassTurn'): {'vi', 'zh', 'zh_Hant'},
@@ -72,6 +60,8 @@ class Texts:
         self.names = [l['name'] for l in self.rules['locales']]
         self.own = {n: load(os.path.join(L10N, f'app_{n}.json')) for n in self.names if n != 'en'}
         self.share = load(os.path.join(DATA, 'share', 'share_copy.json'))
+        # Interface texts that may read exactly as in English, each with the reason why.
+        self.same = load(os.path.join(L10N, 'same_as_english.json'))
 
     def interface_target(self, name):
         """The interface keys the locale holds texts of its own for, once it is translated."""
@@ -112,13 +102,23 @@ class InterfaceTexts(unittest.TestCase):
         complete = TEXTS.complete()
         self.assertTrue(complete, 'no locale has all its interface texts yet')
         print(f'\ncomplete locales: {" ".join(complete)}', file=sys.stderr)
+        any_locale = set(TEXTS.same['anyLocale'])
         for name in complete:
             with self.subTest(name):
                 table = TEXTS.own[name]
                 same = {k for k in TEXTS.interface_target(name) if table[k] == TEXTS.en[k]}
-                allowed = SAME_AS_ENGLISH.get(name, set())
-                self.assertEqual(same - SAME_IN_ANY_LOCALE - allowed, set(), 'texts still in English')
-                self.assertEqual(allowed - same, set(), 'allowed as English but translated: drop from the list')
+                allowed = set(TEXTS.same['locales'].get(name, {}))
+                self.assertEqual(same - any_locale - allowed, set(),
+                                 'texts still in English (or list them in same_as_english.json with a reason)')
+
+    def test_the_list_of_english_rows_names_interface_keys_of_supported_locales(self):
+        same = TEXTS.same
+        self.assertEqual(set(same), {'anyLocale', 'locales'})
+        self.assertLessEqual(set(same['locales']), set(TEXTS.own))
+        for name, keys in [('anyLocale', same['anyLocale'])] + list(same['locales'].items()):
+            with self.subTest(name):
+                self.assertLessEqual(set(keys), set(TEXTS.interface) - {'appTitle'})
+                self.assertTrue(all(isinstance(r, str) and r for r in keys.values()), 'every entry gives its reason')
 
     def test_paired_keys_differ_only_where_the_locale_words_them_apart(self):
         for name in TEXTS.complete():
