@@ -126,7 +126,7 @@ TEST_F(Glyphs, EveryTextOfEveryLocaleCanBeDrawn)
         for (std::size_t k = 0; k < kTextKeyCount; ++k)
             collect(chars, name, name + " " + std::string(keyName(TextKey(k))), table->text(TextKey(k)));
 
-        const LocaleTag tag { locale.language, locale.script, {} };
+        const Locale& tag = locale;
         const ShareCopy& copy = ShareCopy::of(tag);
         for (const std::string_view text : { copy.sheetTitle, copy.sheetSubtitle, copy.shareImageLabel,
                  copy.copyLinkLabel, copy.linkCopiedMessage, copy.scanToPlay, copy.tagline, copy.liveMatchTag,
