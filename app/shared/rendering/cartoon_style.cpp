@@ -142,6 +142,14 @@ SoftShadow softShadow(QSizeF size, double radius, double blur, const QColor& col
     return result;
 }
 
+QFont cartoonFont(double pixelSize, QFont::Weight weight)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setWeight(weight);
+    return font;
+}
+
 qreal painterPixelRatio(const QPainter& painter)
 {
     const QPaintDevice* device = painter.device();

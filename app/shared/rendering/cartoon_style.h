@@ -4,6 +4,7 @@
 #include <QtCore/QRectF>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 
@@ -53,6 +54,9 @@ struct SoftShadow {
     QPointF offset; // top-left of the pixmap relative to the shape's top-left
 };
 SoftShadow softShadow(QSizeF size, double radius, double blur, const QColor& color, qreal devicePixelRatio);
+
+// The look's text font at a pixel size (rounded to whole pixels) and weight.
+QFont cartoonFont(double pixelSize, QFont::Weight weight = QFont::Normal);
 
 // The painter's device pixel ratio (1 for devices without one).
 qreal painterPixelRatio(const QPainter& painter);

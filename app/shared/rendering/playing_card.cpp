@@ -16,13 +16,6 @@ namespace tavlorin {
 namespace {
     constexpr double shadowMargin = 12; // room for the lifted shadow: offset 6 plus its blur
 
-    QFont cardFont(double pixelSize, QFont::Weight weight)
-    {
-        QFont font;
-        font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
-        font.setWeight(weight);
-        return font;
-    }
 
     // Draws a text so that its line box (height = size × lineHeight) is centred horizontally on
     // `centerX` with its top at `top`; returns the line box's height.
@@ -69,8 +62,8 @@ namespace {
 
         // The corner index: rank over suit, the two lines centred on each other.
         const double rankSize = face.isJoker ? (face.compact ? 9.5 : 11) : (face.compact ? 12 : 14.5);
-        const QFont rankFont = cardFont(rankSize, QFont::Black);
-        const QFont suitFont = cardFont(face.compact ? 11 : 13, QFont::Normal);
+        const QFont rankFont = cartoonFont(rankSize, QFont::Black);
+        const QFont suitFont = cartoonFont(face.compact ? 11 : 13, QFont::Normal);
         double columnWidth = QFontMetricsF(rankFont).horizontalAdvance(face.rankText);
         if (!face.isJoker)
             columnWidth = std::max(columnWidth, QFontMetricsF(suitFont).horizontalAdvance(face.suitText));
@@ -83,7 +76,7 @@ namespace {
 
         // The centre figure, aligned at (0.18, 0.32) of the inner box the way an alignment places a child.
         const QString figure = face.isJoker ? (face.isRed ? QStringLiteral("🤡") : QStringLiteral("🃏")) : face.suitText;
-        const QFont figureFont = cardFont(face.compact ? 18 : 26, QFont::Normal);
+        const QFont figureFont = cartoonFont(face.compact ? 18 : 26, QFont::Normal);
         const QFontMetricsF metrics(figureFont);
         const QRectF inner = rect.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
         const QSizeF figureSize(metrics.horizontalAdvance(figure), metrics.height());

@@ -58,9 +58,7 @@ namespace {
 
     QPixmap scorePopPicture(const StageScorePop& pop, qreal ratio)
     {
-        QFont font;
-        font.setPixelSize(15);
-        font.setWeight(QFont::Black);
+        const QFont font = cartoonFont(15, QFont::Black);
         const QFontMetricsF metrics(font);
         const double border = 2.2, lineBox = 15 * 1.1;
         const QSizeF pill(std::max(72.0, metrics.horizontalAdvance(pop.text) + 24 + 2 * border), lineBox + 10 + 2 * border);

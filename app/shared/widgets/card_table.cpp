@@ -22,13 +22,6 @@ namespace tavlorin {
 namespace {
     const QColor inkColor = QColor::fromRgba(ink::dark);
 
-    QFont pixelFont(double size, QFont::Weight weight)
-    {
-        QFont font;
-        font.setPixelSize(int(std::lround(size)));
-        font.setWeight(weight);
-        return font;
-    }
 
     // A one-line text box: its width and its height at the font's natural line height.
     QSizeF textSize(const QString& text, const QFont& font)
@@ -145,7 +138,7 @@ void CartoonPlayingCard3D::paintEvent(QPaintEvent*)
 namespace {
     constexpr double pileCardWidth = 46, pileCardHeight = 66, pileStep = 24, captionGap = 6;
 
-    QFont captionFont() { return pixelFont(12.5, QFont::Black); }
+    QFont captionFont() { return cartoonFont(12.5, QFont::Black); }
 }
 
 PlayedCards3DStack::PlayedCards3DStack(std::vector<DdzCard> cards, bool useChineseLabels, QString caption, QWidget* parent)
@@ -460,7 +453,7 @@ void OverlappingCardHand::cancelSweep()
 // ---- banner ------------------------------------------------------------------------------------------
 
 namespace {
-    QFont bannerFont() { return pixelFont(12, QFont::Black); }
+    QFont bannerFont() { return cartoonFont(12, QFont::Black); }
 }
 
 CardRuleHintBanner::CardRuleHintBanner(const QString& message, bool isError, QWidget* parent)
@@ -523,8 +516,8 @@ QString cardsLeftText(int cardsLeft)
 namespace {
     constexpr double avatarMargin = 8, faceSize = 46, faceGap = 8, columnGap = 3;
 
-    QFont plateFont() { return pixelFont(11.5, QFont::Black); }
-    QFont chipFont() { return pixelFont(11, QFont::Black); }
+    QFont plateFont() { return cartoonFont(11.5, QFont::Black); }
+    QFont chipFont() { return cartoonFont(11, QFont::Black); }
 
     QString plateText(const PlayerSeat& seat) { return seat.name + QStringLiteral(" · ") + seat.roleLabel; }
 }
@@ -611,10 +604,10 @@ void CartoonPlayerAvatar::paintEvent(QPaintEvent*)
     fill.setColorAt(0, lerpColor(QColor::fromRgba(0xFFBAE6FD), QColor::fromRgba(0xFFFDE047), landlord));
     fill.setColorAt(1, lerpColor(QColor::fromRgba(0xFF38BDF8), QColor::fromRgba(0xFFF97316), landlord));
     paintCartoonShape(p, { face, faceSize / 2, fill, 2.2 + (3.2 - 2.2) * active, lerpColor(inkColor, gold, active), 0, {} });
-    drawCentredText(p, face, seatFaceEmoji(seat_.faceSeed, seat_.isLandlord), pixelFont(24, QFont::Normal), inkColor);
+    drawCentredText(p, face, seatFaceEmoji(seat_.faceSeed, seat_.isLandlord), cartoonFont(24, QFont::Normal), inkColor);
 
     // The badge sits over the face's top-right corner: 6 above it and 4 beyond it.
-    const QFont badgeFont = pixelFont(10, QFont::Normal);
+    const QFont badgeFont = cartoonFont(10, QFont::Normal);
     const double badgeSize = QFontMetricsF(badgeFont).height() + 4 + 3;
     const QRectF badge(face.right() + 4 - badgeSize, face.top() - 6, badgeSize, badgeSize);
     paintCartoonShape(p, { badge, badgeSize / 2, QColor::fromRgba(seat_.isLandlord ? 0xFFFACC15 : 0xFF22C55E), 1.5, inkColor, 0, {} });

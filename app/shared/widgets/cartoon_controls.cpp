@@ -15,13 +15,6 @@ namespace tavlorin {
 namespace {
     const QColor inkColor = QColor::fromRgba(ink::dark);
 
-    QFont pixelFont(double size, QFont::Weight weight)
-    {
-        QFont font;
-        font.setPixelSize(int(std::lround(size)));
-        font.setWeight(weight);
-        return font;
-    }
 
     QLinearGradient verticalGradient(const QRectF& rect, const QColor& top, const QColor& bottom)
     {
@@ -232,7 +225,7 @@ CartoonPillButton::CartoonPillButton(const QString& label, std::function<void()>
 
 QSizeF CartoonPillButton::contentSize() const
 {
-    const QFontMetricsF metrics(pixelFont(options_.compact ? 13 : 14, QFont::Black));
+    const QFontMetricsF metrics(cartoonFont(options_.compact ? 13 : 14, QFont::Black));
     const double iconSize = options_.compact ? 16 : 18;
     double width = metrics.horizontalAdvance(label_);
     double height = metrics.height();
@@ -269,7 +262,7 @@ void CartoonPillButton::paintEvent(QPaintEvent*)
         paintTintedIcon(p, options_.icon, QRectF(x, cy - iconSize / 2, iconSize, iconSize), options_.foregroundColor);
         x += iconSize + 6;
     }
-    const QFont font = pixelFont(options_.compact ? 13 : 14, QFont::Black);
+    const QFont font = cartoonFont(options_.compact ? 13 : 14, QFont::Black);
     const QFontMetricsF metrics(font);
     p.setFont(font);
     p.setPen(options_.foregroundColor);
@@ -413,7 +406,7 @@ void CartoonAppBar::paintEvent(QPaintEvent*)
         p.drawPath(roundedRectPath(frame.adjusted(1, 1, -1, -1), 9));
         x = frame.right() + 10;
     }
-    QFont font = pixelFont(20, QFont::Black);
+    QFont font = cartoonFont(20, QFont::Black);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     const QFontMetricsF metrics(font);
     double right = width() - 16;

@@ -32,13 +32,6 @@ namespace {
         return { 0, 3 };
     }
 
-    QFont pixelFont(double size, QFont::Weight weight)
-    {
-        QFont font;
-        font.setPixelSize(int(std::lround(size)));
-        font.setWeight(weight);
-        return font;
-    }
 }
 
 PressContent PressContent::text(const QString& text, const QFont& font, const QColor& color)
@@ -262,8 +255,8 @@ void MetricPill::paintEvent(QPaintEvent*)
     const QRectF box(0, 0, width(), height() - 3.5);
     paintCartoonShape(p, { box, 16, dark_ ? frameInk : QColor(Qt::white), 2.2, frameInk, 3.5, frameInk });
 
-    const QFont labelFont = pixelFont(11, QFont::Bold);
-    const QFont valueFont = pixelFont(17, QFont::Black);
+    const QFont labelFont = cartoonFont(11, QFont::Bold);
+    const QFont valueFont = cartoonFont(17, QFont::Black);
     const QFontMetricsF labelMetrics(labelFont), valueMetrics(valueFont);
     const double blockHeight = labelMetrics.height() + 1 + valueMetrics.height();
     const double top = box.top() + (box.height() - blockHeight) / 2;
