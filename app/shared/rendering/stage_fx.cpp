@@ -212,42 +212,109 @@ QPainterPath stageStarPath(double size)
     return path;
 }
 
-void StageEffects::paintEffects(QPainter& p) const
+namespace {
+    constexpr int shadeLevels = 8;
+
+    QPainterPath sparkPath(int shape, double size)
+    {
+        QPainterPath path;
+        if (shape == 0) {
+            path.addRoundedRect(QRectF(-0.675 * size, -0.45 * size, 1.35 * size, 0.9 * size), 2.5, 2.5);
+        } else if (shape == 1) {
+            path = stageStarPath(size);
+        } else {
+            path.moveTo(0, -size);
+            path.lineTo(0.78 * size, 0);
+            path.lineTo(0, size);
+            path.lineTo(-0.78 * size, 0);
+            path.closeSubpath();
+        }
+        return path;
+    }
+
+    double spriteExtent(double size) { return std::ceil(size + 1.5); }
+}
+
+const QPixmap& StageEffects::sparkSprite(const StageParticle& spark, double cy, qreal ratio)
+{
+    if (ratio != spriteRatio_) {
+        sprites_.clear();
+        spriteRatio_ = ratio;
+    }
+    const int pixels = std::max(1, int(std::lround(spark.size)));
+    const int shade = int(std::lround(cy * (shadeLevels - 1)));
+    const quint64 key = (quint64(spark.color.rgba()) << 32) | (quint64(spark.shape & 3) << 24) | (quint64(pixels & 0xFFFF) << 8)
+        | quint64(shade);
+    auto found = sprites_.find(key);
+    if (found != sprites_.end())
+        return found->second;
+    const double size = pixels;
+    const double extent = spriteExtent(size);
+    QPixmap sprite(QSize(int(2 * extent * ratio), int(2 * extent * ratio)));
+    sprite.setDevicePixelRatio(ratio);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(extent, extent);
+    const QPainterPath path = sparkPath(spark.shape, size);
+    // Turned away from the viewer, a spark darkens towards black.
+    p.fillPath(path, lerpColor(Qt::black, spark.color, 0.75 + 0.25 * shade / double(shadeLevels - 1)));
+    p.strokePath(path, QPen(withOpacity(inkColor, 0.85), 1.4));
+    p.end();
+    return sprites_.emplace(key, sprite).first->second;
+}
+
+void StageEffects::paintEffects(QPainter& p)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setBrush(Qt::NoBrush);
+    const qreal ratio = painterPixelRatio(p);
+    const qreal opacity = p.opacity();
     for (const auto& ripple : ripples_) {
         const double t = std::clamp(ripple.age / 0.38, 0.0, 1.0);
         const double rho = 34 * curves::easeOutCubic(t) + 8;
-        p.setPen(QPen(withOpacity(ripple.color, (1 - t) * 0.65), (1 - 0.6 * t) * 3.2));
-        p.drawEllipse(ripple.center, rho, 0.825 * rho);
+        const double width = (1 - 0.6 * t) * 3.2;
+        // A see-through stroke sends the raster engine down its slowest path; an opaque ring drawn
+        // aside and laid down at the ripple's opacity looks the same at a tenth of the cost.
+        const double half = rho + width;
+        const QSize pixels(int(std::ceil(2 * half * ratio)) + 2, int(std::ceil(2 * half * ratio)) + 2);
+        if (rippleScratch_.width() < pixels.width() || rippleScratch_.height() < pixels.height())
+            rippleScratch_ = QImage(pixels.expandedTo(QSize(96, 96) * ratio), QImage::Format_ARGB32_Premultiplied);
+        QImage ring(rippleScratch_.bits(), pixels.width(), pixels.height(), int(rippleScratch_.bytesPerLine()),
+            QImage::Format_ARGB32_Premultiplied);
+        ring.fill(Qt::transparent);
+        {
+            QPainter rp(&ring);
+            rp.setRenderHint(QPainter::Antialiasing);
+            rp.scale(ratio, ratio);
+            rp.setPen(QPen(ripple.color, width));
+            rp.drawEllipse(QPointF(half, half), rho, 0.825 * rho);
+        }
+        ring.setDevicePixelRatio(ratio);
+        p.setOpacity(opacity * (1 - t) * 0.65);
+        p.drawImage(ripple.center - QPointF(half, half), ring);
     }
+    // The pictures carry their own smooth edges; edge antialiasing of a turned picture would send each
+    // one down the slow path of the raster engine.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QTransform base = p.transform();
     for (const auto& s : particles_) {
         const double t = std::clamp(s.age / s.life, 0.0, 1.0);
-        const double fade = fadeOut(t);
         const double cy = std::abs(std::cos(s.rotY)), cx = std::abs(std::cos(s.rotX));
-        QColor fill = lerpColor(Qt::black, s.color, 0.75 + 0.25 * cy);
-        p.save();
-        p.translate(s.x, s.y);
-        p.rotate(s.rotZ * 180.0 / pi);
-        p.scale(std::max(cy, 0.22), std::max(cx, 0.35));
-        QPainterPath shape;
-        if (s.shape == 0) {
-            shape.addRoundedRect(QRectF(-0.675 * s.size, -0.45 * s.size, 1.35 * s.size, 0.9 * s.size), 2.5, 2.5);
-        } else if (s.shape == 1) {
-            shape = stageStarPath(s.size);
-        } else {
-            shape.moveTo(0, -s.size);
-            shape.lineTo(0.78 * s.size, 0);
-            shape.lineTo(0, s.size);
-            shape.lineTo(-0.78 * s.size, 0);
-            shape.closeSubpath();
-        }
-        p.setPen(Qt::NoPen);
-        p.fillPath(shape, withOpacity(fill, fade));
-        p.strokePath(shape, QPen(withOpacity(inkColor, 0.85 * fade), 1.4));
-        p.restore();
+        const QPixmap& sprite = sparkSprite(s, cy, ratio);
+        // Pictures come in whole-pixel sizes; the last bit of size is a scale.
+        const double drawn = std::max(1.0, double(std::lround(s.size)));
+        const double extent = spriteExtent(drawn);
+        const double fit = s.size / drawn;
+        QTransform place;
+        place.translate(s.x, s.y);
+        place.rotateRadians(s.rotZ);
+        place.scale(std::max(cy, 0.22) * fit, std::max(cx, 0.35) * fit);
+        p.setTransform(place * base);
+        p.setOpacity(opacity * fadeOut(t));
+        p.drawPixmap(QPointF(-extent, -extent), sprite);
     }
     p.restore();
 }

@@ -6,10 +6,12 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QTransform>
 
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 class QMatrix4x4;
@@ -81,13 +83,14 @@ public:
     const std::vector<StageScorePop>& pops() const { return pops_; }
 
     // Ripples, then sparks, in list order.
-    void paintEffects(QPainter& painter) const;
+    void paintEffects(QPainter& painter);
     // The floating score pills, in list order.
     void paintScorePops(QPainter& painter);
 
 private:
     double uniform() { return unit_(random_); }
     void throwSpark(QPointF at, double angle, int shape, const SparkRecipe& recipe);
+    const QPixmap& sparkSprite(const StageParticle& spark, double cy, qreal ratio);
     QColor paletteColor();
 
     std::mt19937 random_;
@@ -96,6 +99,11 @@ private:
     std::vector<StageParticle> particles_;
     std::vector<StageRipple> ripples_;
     std::vector<StageScorePop> pops_;
+    // Pictures of sparks by colour, shape, whole-pixel size and shade: filling and outlining a path per
+    // spark per frame costs about twenty times more than drawing its picture.
+    std::unordered_map<quint64, QPixmap> sprites_;
+    qreal spriteRatio_ = 0;
+    QImage rippleScratch_;
 };
 
 // The anchor of a score burst: pulled in from the stage's edges.
