@@ -126,10 +126,11 @@ CartoonBlock3D::CartoonBlock3D(BlockStyle style, QWidget* child, QWidget* parent
     , child_(child)
     , driver_(this, [this] { return change_.isRunning(driver_.now()); })
 {
+    // With a child the block is as large as the child; without one it takes all the space it is given.
     if (child_)
         child_->setParent(this);
-    if (!child_)
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(child_ ? QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed)
+                         : QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding));
 }
 
 BlockStyle CartoonBlock3D::currentStyle() const
