@@ -5,6 +5,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -35,6 +36,11 @@ inline QColor over(QColor top, double alpha, QColor bottom)
     return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue()));
 }
 
-inline QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+// The colour at logical pixel (x, y), whatever the image's pixel ratio (tests also run at ratio 2).
+inline QColor pixel(const QImage& image, int x, int y)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(std::min(int((x + 0.5) * ratio), image.width() - 1), std::min(int((y + 0.5) * ratio), image.height() - 1));
+}
 
 } // namespace tavlorin::test

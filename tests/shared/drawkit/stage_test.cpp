@@ -351,7 +351,7 @@ namespace {
         clock.advance(1000);
         stage.advanceFrame();
         const QImage calm = stage.viewport()->grab().toImage();
-        EXPECT_EQ(calm.pixelColor(200, 100), QColor(Qt::darkGreen));
+        EXPECT_EQ(test::pixel(calm, 200, 100), QColor(Qt::darkGreen));
         stage.onSessionChanged({ 10, 0, 1, false });
         clock.advance(100);
         stage.advanceFrame();
@@ -360,9 +360,9 @@ namespace {
         int changed = 0;
         for (int y = 0; y < 160; ++y)
             for (int x = 100; x < 300; ++x)
-                changed += busy.pixelColor(x, y) != calm.pixelColor(x, y);
+                changed += test::pixel(busy, x, y) != test::pixel(calm, x, y);
         EXPECT_GT(changed, 500);
-        EXPECT_EQ(busy.pixelColor(200, 290), calm.pixelColor(200, 290));
+        EXPECT_EQ(test::pixel(busy, 200, 290), test::pixel(calm, 200, 290));
     }
 
 } // namespace
