@@ -194,6 +194,7 @@ Game3DStage::Game3DStage(QWidget* parent)
 {
     setScene(&scene_);
     scene_.addItem(proxy_);
+
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -291,6 +292,11 @@ void Game3DStage::resizeEvent(QResizeEvent* event)
     const QSizeF size = viewport()->size();
     scene_.setSceneRect(QRectF(QPointF(0, 0), size));
     proxy_->setGeometry(QRectF(QPointF(0, 0), size));
+    // The game view is kept as a picture that its own repaints refresh, so a frame that only moves the
+    // stage or its effects draws that picture instead of repainting the view. A picture in the view's own
+    // coordinates also serves the tilted frames, but it holds logical pixels, which would blur a
+    // high-density screen; there the picture is kept in device pixels and redrawn when the stage moves.
+    proxy_->setCacheMode(devicePixelRatioF() > 1 ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::ItemCoordinateCache);
     director_.setStageSize(size);
     applyTransform();
 }

@@ -339,6 +339,33 @@ namespace {
         EXPECT_LE((QPointF(view->presses.back()) - QPointF(300, 200)).manhattanLength(), 2.0);
     }
 
+    TEST(StageInput, ViewRepaintsShowThroughTheStage)
+    {
+        // The stage keeps the view as a picture; a repaint of the view must still reach the screen.
+        class Lamp : public QWidget {
+        public:
+            QColor color = Qt::red;
+
+        protected:
+            void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+        };
+        ManualClock clock;
+        Game3DStage stage;
+        stage.setClock(clock);
+        auto* lamp = new Lamp;
+        stage.setChild(lamp);
+        stage.resize(300, 200);
+        stage.show();
+        stage.start({});
+        clock.advance(1000);
+        stage.advanceFrame();
+        EXPECT_EQ(test::pixel(stage.viewport()->grab().toImage(), 150, 100), QColor(Qt::red));
+        lamp->color = Qt::blue;
+        lamp->update();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::pixel(stage.viewport()->grab().toImage(), 150, 100), QColor(Qt::blue));
+    }
+
     TEST(StageInput, EffectsAreDrawnOverTheView)
     {
         ManualClock clock;
