@@ -97,6 +97,81 @@ AppContainer::~AppContainer()
 {
     if (audio_)
         audio_->dispose();
+    // Watches go before the storage they read; the database finishes its queued work and closes.
+    statsWatch_.reset();
+    favoritesWatch_.reset();
+    achievementsWatch_.reset();
+    cloudSync_.reset();
+    if (database_)
+        database_->close().waitForFinished();
+}
+
+AppDatabase& AppContainer::database()
+{
+    if (!database_)
+        database_ = std::make_unique<AppDatabase>(options_.databasePath.isEmpty() ? AppDatabase::defaultFilePath() : options_.databasePath);
+    return *database_;
+}
+
+GameStorage& AppContainer::gameStorage()
+{
+    if (!storage_)
+        storage_ = std::make_unique<GameStorage>(database());
+    return *storage_;
+}
+
+SessionStorage& AppContainer::sessionStorage()
+{
+    if (!sessionStorage_)
+        sessionStorage_ = std::make_unique<GameStorageSessionAdapter>(gameStorage());
+    return *sessionStorage_;
+}
+
+SessionAudio& AppContainer::sessionAudio()
+{
+    if (!sessionAudio_)
+        sessionAudio_ = std::make_unique<GameAudioSessionAdapter>(gameAudio());
+    return *sessionAudio_;
+}
+
+const LiveValue<QList<GameStat>>& AppContainer::allStats()
+{
+    if (!statsWatch_) {
+        statsWatch_ = gameStorage().watchAllStats(
+            this, [this](const QList<GameStat>& stats) { allStats_.set(stats); emit liveDataChanged(); },
+            [this](const QString&) { allStats_.fail(); emit liveDataChanged(); });
+    }
+    return allStats_;
+}
+
+const LiveValue<QSet<QString>>& AppContainer::favoriteIds()
+{
+    if (!favoritesWatch_) {
+        favoritesWatch_ = gameStorage().watchFavoriteIds(
+            this, [this](const QSet<QString>& ids) { favoriteIds_.set(ids); emit liveDataChanged(); },
+            [this](const QString&) { favoriteIds_.fail(); emit liveDataChanged(); });
+    }
+    return favoriteIds_;
+}
+
+const LiveValue<QList<Achievement>>& AppContainer::achievements()
+{
+    if (!achievementsWatch_) {
+        achievementsWatch_ = gameStorage().watchAchievements(
+            this, [this](const QList<Achievement>& rows) { achievements_.set(rows); emit liveDataChanged(); },
+            [this](const QString&) { achievements_.fail(); emit liveDataChanged(); });
+    }
+    return achievements_;
+}
+
+CloudSyncService& AppContainer::cloudSyncService()
+{
+    if (!cloudSync_) {
+        credentials_ = options_.credentialStore ? options_.credentialStore() : std::make_unique<KeychainCredentialStore>();
+        cloudSync_ = std::make_unique<HttpCloudSyncService>(syncSnapshotPortFor(gameStorage()), *credentials_,
+            sharedPreferences(), options_.serviceBaseUrl);
+    }
+    return *cloudSync_;
 }
 
 KeyValueStore& AppContainer::sharedPreferences()
