@@ -134,34 +134,42 @@ SessionAudio& AppContainer::sessionAudio()
     return *sessionAudio_;
 }
 
+namespace {
+
+    // Starts one watched query on first use; its results and failures land in `value`.
+    template <typename T, typename Watch>
+    const LiveValue<T>& startLive(AppContainer* container, std::optional<Subscription>& watch, LiveValue<T>& value, Watch start)
+    {
+        if (!watch) {
+            watch = start(
+                container,
+                [container, &value](const T& result) {
+                    value.set(result);
+                    emit container->liveDataChanged();
+                },
+                [container, &value](const QString&) {
+                    value.fail();
+                    emit container->liveDataChanged();
+                });
+        }
+        return value;
+    }
+
+} // namespace
+
 const LiveValue<QList<GameStat>>& AppContainer::allStats()
 {
-    if (!statsWatch_) {
-        statsWatch_ = gameStorage().watchAllStats(
-            this, [this](const QList<GameStat>& stats) { allStats_.set(stats); emit liveDataChanged(); },
-            [this](const QString&) { allStats_.fail(); emit liveDataChanged(); });
-    }
-    return allStats_;
+    return startLive(this, statsWatch_, allStats_, [this](auto... args) { return gameStorage().watchAllStats(args...); });
 }
 
 const LiveValue<QSet<QString>>& AppContainer::favoriteIds()
 {
-    if (!favoritesWatch_) {
-        favoritesWatch_ = gameStorage().watchFavoriteIds(
-            this, [this](const QSet<QString>& ids) { favoriteIds_.set(ids); emit liveDataChanged(); },
-            [this](const QString&) { favoriteIds_.fail(); emit liveDataChanged(); });
-    }
-    return favoriteIds_;
+    return startLive(this, favoritesWatch_, favoriteIds_, [this](auto... args) { return gameStorage().watchFavoriteIds(args...); });
 }
 
 const LiveValue<QList<Achievement>>& AppContainer::achievements()
 {
-    if (!achievementsWatch_) {
-        achievementsWatch_ = gameStorage().watchAchievements(
-            this, [this](const QList<Achievement>& rows) { achievements_.set(rows); emit liveDataChanged(); },
-            [this](const QString&) { achievements_.fail(); emit liveDataChanged(); });
-    }
-    return achievements_;
+    return startLive(this, achievementsWatch_, achievements_, [this](auto... args) { return gameStorage().watchAchievements(args...); });
 }
 
 CloudSyncService& AppContainer::cloudSyncService()
