@@ -1,9 +1,7 @@
 // A change notifier: listeners called synchronously, in registration order, after each change.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <vector>
+#include "core/notify/listener_list.h"
 
 namespace tavlorin {
 
@@ -17,7 +15,7 @@ public:
     ListenerId addListener(Listener listener);
     // Safe from inside a listener, also for the listener that is running.
     void removeListener(ListenerId id);
-    bool hasListeners() const { return !listeners_.empty(); }
+    bool hasListeners() const { return !listeners_.isEmpty(); }
 
 protected:
     void notifyListeners();
@@ -25,12 +23,7 @@ protected:
     void disposeListeners();
 
 private:
-    struct Entry {
-        ListenerId id;
-        std::shared_ptr<Listener> listener;
-    };
-    std::vector<Entry> listeners_;
-    ListenerId nextId_ = 1;
+    ListenerList listeners_;
     bool disposed_ = false;
 };
 

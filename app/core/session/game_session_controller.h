@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/registry/game_types.h"
-#include "core/session/listener_list.h"
+#include "core/notify/listener_list.h"
 #include "core/session/session_services.h"
 
 #include <QtCore/QMap>

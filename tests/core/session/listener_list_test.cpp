@@ -1,5 +1,5 @@
 // The listener list: registration order and changes made from inside a notification.
-#include "core/session/listener_list.h"
+#include "core/notify/listener_list.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // The listener list's registration and its re-entrancy-safe notification round.
-#include "core/session/listener_list.h"
+#include "core/notify/listener_list.h"
 
 #include <algorithm>
 
