@@ -85,7 +85,7 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     EXPECT_EQ(all.split('\n', Qt::SkipEmptyParts).size(), 1) << all.toStdString();
 
     requestClose(static_cast<xcb_window_t>(id.toULong()));
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -97,6 +97,89 @@ AppContainer::~AppContainer()
 {
     if (audio_)
         audio_->dispose();
+    // Watches go before the storage they read; the database finishes its queued work and closes.
+    statsWatch_.reset();
+    favoritesWatch_.reset();
+    achievementsWatch_.reset();
+    cloudSync_.reset();
+    if (database_)
+        database_->close().waitForFinished();
+}
+
+AppDatabase& AppContainer::database()
+{
+    if (!database_)
+        database_ = std::make_unique<AppDatabase>(options_.databasePath.isEmpty() ? AppDatabase::defaultFilePath() : options_.databasePath);
+    return *database_;
+}
+
+GameStorage& AppContainer::gameStorage()
+{
+    if (!storage_)
+        storage_ = std::make_unique<GameStorage>(database());
+    return *storage_;
+}
+
+SessionStorage& AppContainer::sessionStorage()
+{
+    if (!sessionStorage_)
+        sessionStorage_ = std::make_unique<GameStorageSessionAdapter>(gameStorage());
+    return *sessionStorage_;
+}
+
+SessionAudio& AppContainer::sessionAudio()
+{
+    if (!sessionAudio_)
+        sessionAudio_ = std::make_unique<GameAudioSessionAdapter>(gameAudio());
+    return *sessionAudio_;
+}
+
+namespace {
+
+    // Starts one watched query on first use; its results and failures land in `value`.
+    template <typename T, typename Watch>
+    const LiveValue<T>& startLive(AppContainer* container, std::optional<Subscription>& watch, LiveValue<T>& value, Watch start)
+    {
+        if (!watch) {
+            watch = start(
+                container,
+                [container, &value](const T& result) {
+                    value.set(result);
+                    emit container->liveDataChanged();
+                },
+                [container, &value](const QString&) {
+                    value.fail();
+                    emit container->liveDataChanged();
+                });
+        }
+        return value;
+    }
+
+} // namespace
+
+const LiveValue<QList<GameStat>>& AppContainer::allStats()
+{
+    return startLive(this, statsWatch_, allStats_, [this](auto... args) { return gameStorage().watchAllStats(args...); });
+}
+
+const LiveValue<QSet<QString>>& AppContainer::favoriteIds()
+{
+    return startLive(this, favoritesWatch_, favoriteIds_, [this](auto... args) { return gameStorage().watchFavoriteIds(args...); });
+}
+
+const LiveValue<QList<Achievement>>& AppContainer::achievements()
+{
+    return startLive(this, achievementsWatch_, achievements_, [this](auto... args) { return gameStorage().watchAchievements(args...); });
+}
+
+CloudSyncService& AppContainer::cloudSyncService()
+{
+    if (!cloudSync_) {
+        credentials_ = options_.credentialStore ? options_.credentialStore() : std::make_unique<KeychainCredentialStore>();
+        cloudSync_ = std::make_unique<HttpCloudSyncService>(syncSnapshotPortFor(gameStorage()), *credentials_,
+            sharedPreferences(), options_.serviceBaseUrl);
+    }
+    return *cloudSync_;
 }
 
 KeyValueStore& AppContainer::sharedPreferences()

@@ -2,12 +2,17 @@
 #pragma once
 
 #include "core/audio/game_audio.h"
+#include "core/cloud/cloud_sync_service.h"
+#include "core/cloud/credential_store.h"
 #include "core/daily/daily_challenge.h"
 #include "core/kvstore/key_value_store.h"
 #include "core/registry/game_registry.h"
 #include "core/remote/remote_catalog.h"
 #include "core/remote/remote_catalog_service.h"
 #include "core/router/app_router.h"
+#include "core/session/game_services_adapter.h"
+#include "core/storage/app_database.h"
+#include "core/storage/game_storage.h"
 #include "core/storage/preferences_store.h"
 
 #include <QtCore/QObject>
@@ -64,9 +69,37 @@ private:
     bool refreshing_ = false;
 };
 
+// The latest result of a watched database query. While loading, or after a failure, screens read it as empty.
+template <typename T>
+class LiveValue {
+public:
+    enum class State { loading, ready, failed };
+    State state() const { return state_; }
+    // The value, or an empty one while loading or failed.
+    const T& value() const { return value_; }
+    void set(T value)
+    {
+        value_ = std::move(value);
+        state_ = State::ready;
+    }
+    void fail()
+    {
+        value_ = T {};
+        state_ = State::failed;
+    }
+
+private:
+    State state_ = State::loading;
+    T value_ {};
+};
+
 struct ContainerOptions {
     // The web service's base address (the remote catalogue and cloud sync).
     QString serviceBaseUrl;
+    // The game database file; the documents folder's "tavlorin_db.sqlite" when empty.
+    QString databasePath;
+    // The credential store of the sync code; the platform's own when null.
+    std::function<std::unique_ptr<CredentialStore>()> credentialStore;
     // The sources of the catalogue assembly; the build's own when empty.
     std::function<CatalogSources()> catalogSources;
 };
@@ -81,6 +114,17 @@ public:
     ~AppContainer() override;
 
     KeyValueStore& sharedPreferences();
+    AppDatabase& database();
+    GameStorage& gameStorage();
+    // The adapters a game session talks through (the frame hands them to the session controller).
+    SessionStorage& sessionStorage();
+    SessionAudio& sessionAudio();
+    // Watched queries, started on first use; `liveDataChanged` tells when any of them has a new result.
+    const LiveValue<QList<GameStat>>& allStats();
+    const LiveValue<QSet<QString>>& favoriteIds();
+    const LiveValue<QList<Achievement>>& achievements();
+    // Created when the settings screen first shows.
+    CloudSyncService& cloudSyncService();
     PreferencesStore& preferencesStore();
     PreferencesNotifier& preferences();
     const DailyChallengeService& dailyChallengeService() const { return daily_; }
@@ -99,6 +143,7 @@ public:
 
 signals:
     void registryChanged();
+    void liveDataChanged();
 
 private:
     void assembleRegistry();
@@ -106,6 +151,16 @@ private:
     KeyValueStore* sharedPreferences_;
     engine::BinaryMessenger* messenger_;
     ContainerOptions options_;
+    std::unique_ptr<AppDatabase> database_;
+    std::unique_ptr<GameStorage> storage_;
+    std::unique_ptr<GameStorageSessionAdapter> sessionStorage_;
+    std::unique_ptr<GameAudioSessionAdapter> sessionAudio_;
+    std::optional<Subscription> statsWatch_, favoritesWatch_, achievementsWatch_;
+    LiveValue<QList<GameStat>> allStats_;
+    LiveValue<QSet<QString>> favoriteIds_;
+    LiveValue<QList<Achievement>> achievements_;
+    std::unique_ptr<CredentialStore> credentials_;
+    std::unique_ptr<HttpCloudSyncService> cloudSync_;
     std::unique_ptr<PreferencesStore> preferencesStore_;
     std::unique_ptr<PreferencesNotifier> preferences_;
     DailyChallengeService daily_;

@@ -9,10 +9,9 @@
 #include <chrono>
 #include <functional>
 
-namespace tavlorin {
+#include "core/remote/web_service.h"
 
-// The web service's address in the shipped program.
-inline constexpr char kWebServiceBaseUrl[] = "https://api.tavlorin.app";
+namespace tavlorin {
 
 struct HttpAnswer {
     // The HTTP status, or 0 when no answer arrived (then `error` says why).

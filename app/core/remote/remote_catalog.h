@@ -1,7 +1,7 @@
 // The remote catalogue document: games to disable, games described by data, and per-level overrides.
 #pragma once
 
-#include "core/remote/game_category.h"
+#include "core/registry/game_category.h"
 
 #include <nlohmann/json.hpp>
 

@@ -37,6 +37,7 @@ public:
     void setDark(bool dark);
     void setServiceHost(const QString& host);
     int selected() const { return selected_; }
+    bool selectionAnimating() const { return selection_.state() == QAbstractAnimation::Running; }
     // The rectangle of destination i, for tests and hit testing.
     QRectF destinationRect(int index) const;
     QSize sizeHint() const override;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/remote/web_service.h"
+
 namespace tavlorin {
 
 namespace {
@@ -49,7 +51,7 @@ std::string_view shareContentTypeName(ShareContentType type)
 
 std::string_view webSiteRoot()
 {
-    return "https://api.tavlorin.app";
+    return kWebServiceBaseUrl;
 }
 
 std::string_view webSiteDomain()

@@ -15,8 +15,7 @@ enum class ShareContentType { page, game, liveBattle, result, favorites, achieve
 
 std::string_view shareContentTypeName(ShareContentType type);
 
-// Root of the shared pages: the web service's base address (the Qt-free twin of the remote
-// services' kWebServiceBaseUrl; a test keeps the two equal).
+// Root of the shared pages: the web service's base address.
 std::string_view webSiteRoot();
 // Its host, printed on portrait posters.
 std::string_view webSiteDomain();

@@ -108,3 +108,25 @@ TEST(AppContainer, OneRefreshAtATimeAndANewerCatalogueReassembles)
     EXPECT_EQ(third, false);
     EXPECT_EQ(reassembled, 1);
 }
+
+TEST(AppContainer, LiveValuesFollowTheDatabase)
+{
+    tavlorin::testing::ensureApplication();
+    QTemporaryDir dir;
+    KeyValueStore store(dir.filePath(QStringLiteral("prefs.ini")));
+    ContainerOptions options = optionsFor(QStringLiteral("http://127.0.0.1:9"));
+    options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    {
+        AppContainer container(&store, nullptr, options);
+        EXPECT_EQ(container.favoriteIds().state(), LiveValue<QSet<QString>>::State::loading);
+        ASSERT_TRUE(tavlorin::testing::waitUntil(
+            [&] { return container.favoriteIds().state() == LiveValue<QSet<QString>>::State::ready; }));
+        EXPECT_TRUE(container.favoriteIds().value().isEmpty());
+        container.gameStorage().toggleFavorite(QStringLiteral("sudoku"));
+        ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return container.favoriteIds().value().contains(QStringLiteral("sudoku")); }));
+    }
+    // The container closed the database on the way out; the favourite is on disk.
+    AppContainer again(&store, nullptr, options);
+    again.favoriteIds();
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return again.favoriteIds().value().contains(QStringLiteral("sudoku")); }));
+}

@@ -80,7 +80,7 @@ TEST(AdaptiveNavShell, SelectedDestinationIsYellow)
     shell.navigation()->setDestinations(destinations());
     shell.resize(1280, 720);
     shell.showBranch(Branch::favorites);
-    QTest::qWait(150); // let the 110 ms selection animation settle
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.navigation()->selectionAnimating(); }, 5000));
     const QImage image = shell.navigation()->grab().toImage();
     const QRectF item = shell.navigation()->destinationRect(2);
     EXPECT_EQ(image.pixelColor(QPoint(int(item.right()) - 12, int(item.center().y()))).rgb(), QColor(0xFA, 0xCC, 0x15).rgb());

@@ -53,7 +53,7 @@ TEST(ShareLocale, LinksPreferGameThenCategory)
 {
     // Links live under the same address as the catalogue and sync requests.
     EXPECT_EQ(kBase, std::string(kWebServiceBaseUrl));
-    EXPECT_EQ(webSiteDomain(), "api.tavlorin.app");
+    EXPECT_EQ(webSiteDomain(), kWebServiceHost);
     const auto en = l10n::Locale::parse("en");
     EXPECT_EQ(SharePayload::seoUrlForLocale(en, "casual", "sudoku"), kBase + "/en/game/sudoku/");
     EXPECT_EQ(SharePayload::seoUrlForLocale(en, "casual", ""), kBase + "/en/category/casual/");

@@ -1,0 +1,193 @@
+// Colours and small drawing helpers of the cartoon look: outlines, hard shadows, shades and pills.
+#include "shared/rendering/cartoon_style.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tavlorin {
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor shiftLightness(const QColor& color, double delta, double lo, double hi)
+{
+    const QColor hsl = color.toHsl();
+    const double lightness = std::clamp(double(hsl.lightnessF()) + delta, lo, hi);
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness), hsl.alphaF()).toRgb();
+}
+
+double relativeLuminance(const QColor& color)
+{
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+QColor lerpColor(const QColor& from, const QColor& to, double t)
+{
+    auto mix = [t](float a, float b) { return float(a + (b - a) * t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+        mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
+QPainterPath roundedRectPath(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0);
+    if (r <= 0)
+        path.addRect(rect);
+    else
+        path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+void paintCartoonShape(QPainter& painter, const CartoonShape& shape)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (shape.depth > 0) {
+        painter.setBrush(shape.shadow);
+        painter.drawPath(roundedRectPath(shape.rect.translated(0, shape.depth), shape.radius));
+    }
+    painter.setBrush(shape.fill);
+    painter.drawPath(roundedRectPath(shape.rect, shape.radius));
+    if (shape.borderWidth > 0) {
+        // Inside the edge: the stroke's centre line runs half a width in from the shape.
+        const double half = shape.borderWidth / 2.0;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(shape.border, shape.borderWidth));
+        painter.drawPath(roundedRectPath(shape.rect.adjusted(half, half, -half, -half),
+            std::max(0.0, std::min(shape.radius, std::min(shape.rect.width(), shape.rect.height()) / 2) - half)));
+    }
+    painter.restore();
+}
+
+namespace {
+    // Three box blurs come close to a Gaussian; the image is small, so plain loops are quick enough.
+    void boxBlurAlpha(QImage& image, int radius)
+    {
+        if (radius <= 0)
+            return;
+        const int w = image.width(), h = image.height();
+        std::vector<int> line(std::max(w, h));
+        auto pass = [&](bool horizontal) {
+            const int outer = horizontal ? h : w, inner = horizontal ? w : h;
+            for (int o = 0; o < outer; ++o) {
+                auto at = [&](int i) -> uchar& {
+                    return horizontal ? image.scanLine(o)[i] : image.scanLine(i)[o];
+                };
+                for (int i = 0; i < inner; ++i)
+                    line[i] = at(i);
+                int sum = 0;
+                for (int i = -radius; i <= radius; ++i)
+                    sum += line[std::clamp(i, 0, inner - 1)];
+                for (int i = 0; i < inner; ++i) {
+                    at(i) = uchar(sum / (2 * radius + 1));
+                    sum += line[std::min(i + radius + 1, inner - 1)] - line[std::max(i - radius, 0)];
+                }
+            }
+        };
+        for (int k = 0; k < 3; ++k) {
+            pass(true);
+            pass(false);
+        }
+    }
+}
+
+SoftShadow softShadow(QSizeF size, double radius, double blur, const QColor& color, qreal devicePixelRatio)
+{
+    const double sigma = blur > 0 ? blur * 0.57735 + 0.5 : 0.0;
+    const double margin = std::ceil(sigma * 3.0);
+    const QString key = QStringLiteral("tavlorin-soft-%1x%2-%3-%4-%5-%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(color.rgba(), 8, 16)
+                            .arg(devicePixelRatio);
+    SoftShadow result { QPixmap(), QPointF(-margin, -margin) };
+    if (QPixmapCache::find(key, &result.pixmap))
+        return result;
+    const QSizeF logical(size.width() + 2 * margin, size.height() + 2 * margin);
+    QImage mask((logical * devicePixelRatio).toSize(), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(devicePixelRatio, devicePixelRatio);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPath(roundedRectPath(QRectF(QPointF(margin, margin), size), radius));
+    }
+    // A box of half-width r repeated three times has about the spread of a Gaussian of sigma r.
+    boxBlurAlpha(mask, int(std::lround(sigma * devicePixelRatio)));
+    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(color);
+    {
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, mask);
+    }
+    result.pixmap = QPixmap::fromImage(tinted);
+    result.pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result.pixmap);
+    return result;
+}
+
+QFont cartoonFont(double pixelSize, QFont::Weight weight)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setWeight(weight);
+    return font;
+}
+
+qreal painterPixelRatio(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device ? device->devicePixelRatioF() : 1.0;
+}
+
+} // namespace tavlorin
+
+#include <QtGui/QIcon>
+
+namespace tavlorin {
+
+void paintTintedIcon(QPainter& painter, const QIcon& icon, const QRectF& box, const QColor& color)
+{
+    if (icon.isNull() || box.isEmpty())
+        return;
+    const qreal ratio = painterPixelRatio(painter);
+    const QSize pixels = (box.size() * ratio).toSize();
+    const QString key = QStringLiteral("tavlorin-icon-%1-%2x%3-%4")
+                            .arg(icon.cacheKey())
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(color.rgba(), 8, 16);
+    QPixmap tinted;
+    if (!QPixmapCache::find(key, &tinted)) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            icon.paint(&p, QRect(QPoint(0, 0), pixels));
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(image.rect(), color);
+        }
+        tinted = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, tinted);
+    }
+    tinted.setDevicePixelRatio(ratio);
+    painter.drawPixmap(box.topLeft(), tinted);
+}
+
+} // namespace tavlorin

@@ -1,0 +1,74 @@
+// Colours and small drawing helpers of the cartoon look: outlines, hard shadows, shades and pills.
+#pragma once
+
+#include <QtCore/QRectF>
+#include <QtGui/QBrush>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
+
+class QPainter;
+
+namespace tavlorin {
+
+namespace ink {
+    // Outlines and hard shadows of games and screens.
+    inline constexpr QRgb dark = 0xFF0F172A;
+    // Outlines and shadows of the game frame's own controls and cards.
+    inline constexpr QRgb frame = 0xFF1E293B;
+}
+
+// A corner radius this large draws a pill.
+inline constexpr double pillRadius = 999.0;
+
+// `color` with its alpha replaced by `opacity` (0..1).
+QColor withOpacity(QColor color, double opacity);
+// `color` with its HSL lightness replaced by clamp(L + delta, lo, hi).
+QColor shiftLightness(const QColor& color, double delta, double lo, double hi);
+// The sRGB relative luminance, 0 for black to 1 for white.
+double relativeLuminance(const QColor& color);
+// `from` blended towards `to` by t (0..1), channel by channel including alpha.
+QColor lerpColor(const QColor& from, const QColor& to, double t);
+
+// A rounded rectangle whose radius is limited to half the shorter side, so 999 makes a pill.
+QPainterPath roundedRectPath(const QRectF& rect, double radius);
+
+// The common cartoon shape: a hard shadow `depth` below (none when depth <= 0), the fill, then an
+// outline of `borderWidth` drawn inside the shape's edge.
+struct CartoonShape {
+    QRectF rect;
+    double radius = 0;
+    QBrush fill;
+    double borderWidth = 0;
+    QColor border = QColor::fromRgba(ink::dark);
+    double depth = 0;
+    QColor shadow = QColor::fromRgba(ink::dark);
+};
+void paintCartoonShape(QPainter& painter, const CartoonShape& shape);
+
+// A blurred copy of a rounded rectangle in `color`, for the few soft shadows of the look (lifted cards,
+// glowing faces). Cached per size, radius, blur, colour and pixel ratio; draw it at the returned offset.
+struct SoftShadow {
+    QPixmap pixmap;
+    QPointF offset; // top-left of the pixmap relative to the shape's top-left
+};
+SoftShadow softShadow(QSizeF size, double radius, double blur, const QColor& color, qreal devicePixelRatio);
+
+// The look's text font at a pixel size (rounded to whole pixels) and weight.
+QFont cartoonFont(double pixelSize, QFont::Weight weight = QFont::Normal);
+
+// The painter's device pixel ratio (1 for devices without one).
+qreal painterPixelRatio(const QPainter& painter);
+
+} // namespace tavlorin
+
+class QIcon;
+
+namespace tavlorin {
+
+// Draws `icon` filling `box`, recoloured to `color` (icons are single-colour glyphs). Cached per icon,
+// size, colour and pixel ratio.
+void paintTintedIcon(QPainter& painter, const QIcon& icon, const QRectF& box, const QColor& color);
+
+} // namespace tavlorin

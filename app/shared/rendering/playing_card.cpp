@@ -1,0 +1,121 @@
+// The face-up playing card of the card tables, drawn from a cached picture per look and size.
+#include "shared/rendering/playing_card.h"
+
+#include "shared/rendering/cartoon_style.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin {
+
+namespace {
+    constexpr double shadowMargin = 12; // room for the lifted shadow: offset 6 plus its blur
+
+
+    // Draws a text so that its line box (height = size × lineHeight) is centred horizontally on
+    // `centerX` with its top at `top`; returns the line box's height.
+    double drawLine(QPainter& p, const QString& text, const QFont& font, double lineHeight, double centerX, double top)
+    {
+        const QFontMetricsF metrics(font);
+        const double box = font.pixelSize() * lineHeight;
+        const double width = metrics.horizontalAdvance(text);
+        const double baseline = top + (box - metrics.height()) / 2 + metrics.ascent();
+        p.setFont(font);
+        p.drawText(QPointF(centerX - width / 2, baseline), text);
+        return box;
+    }
+
+    void drawCardBody(QPainter& p, const QRectF& rect, const PlayingCardFace& face)
+    {
+        const QColor ink = face.isRed ? QColor::fromRgba(0xFFDC2626) : QColor::fromRgba(ink::dark);
+        const bool marked = face.selected || face.previewed || face.hinted;
+        const QColor border = face.selected ? QColor::fromRgba(0xFFF59E0B)
+            : face.previewed                ? QColor::fromRgba(0xFF38BDF8)
+            : face.hinted                   ? QColor::fromRgba(0xFF22C55E)
+                                            : QColor::fromRgba(ink::dark);
+        const double borderWidth = marked ? 2.6 : 1.8;
+        const double radius = face.compact ? 8 : 11;
+
+        const SoftShadow shadow = face.selected
+            ? softShadow(rect.size(), radius, 4, withOpacity(QColor::fromRgba(ink::dark), 0.65), painterPixelRatio(p))
+            : softShadow(rect.size(), radius, 1, withOpacity(QColor::fromRgba(ink::dark), 0.45), painterPixelRatio(p));
+        const QPointF shadowOffset = face.selected ? QPointF(0, 6) : QPointF(-1, 3.5);
+        p.drawPixmap(rect.topLeft() + shadowOffset + shadow.offset, shadow.pixmap);
+
+        QLinearGradient fill(rect.topLeft(), rect.bottomRight());
+        if (face.selected) {
+            fill.setColorAt(0, QColor::fromRgba(0xFFFFFBEB));
+            fill.setColorAt(1, QColor::fromRgba(0xFFFEF3C7));
+        } else if (face.previewed) {
+            fill.setColorAt(0, QColor::fromRgba(0xFFE0F2FE));
+            fill.setColorAt(1, QColor::fromRgba(0xFFBAE6FD));
+        } else {
+            fill.setColorAt(0, Qt::white);
+            fill.setColorAt(1, QColor::fromRgba(0xFFF1F5F9));
+        }
+        paintCartoonShape(p, { rect, radius, fill, borderWidth, border, 0, {} });
+
+        // The corner index: rank over suit, the two lines centred on each other.
+        const double rankSize = face.isJoker ? (face.compact ? 9.5 : 11) : (face.compact ? 12 : 14.5);
+        const QFont rankFont = cartoonFont(rankSize, QFont::Black);
+        const QFont suitFont = cartoonFont(face.compact ? 11 : 13, QFont::Normal);
+        double columnWidth = QFontMetricsF(rankFont).horizontalAdvance(face.rankText);
+        if (!face.isJoker)
+            columnWidth = std::max(columnWidth, QFontMetricsF(suitFont).horizontalAdvance(face.suitText));
+        const QPointF corner = rect.topLeft() + (face.compact ? QPointF(4, 3) : QPointF(5, 5));
+        const double centerX = corner.x() + columnWidth / 2;
+        p.setPen(ink);
+        const double rankBox = drawLine(p, face.rankText, rankFont, 1.0, centerX, corner.y());
+        if (!face.isJoker)
+            drawLine(p, face.suitText, suitFont, 1.05, centerX, corner.y() + rankBox);
+
+        // The centre figure, aligned at (0.18, 0.32) of the inner box the way an alignment places a child.
+        const QString figure = face.isJoker ? (face.isRed ? QStringLiteral("🤡") : QStringLiteral("🃏")) : face.suitText;
+        const QFont figureFont = cartoonFont(face.compact ? 18 : 26, QFont::Normal);
+        const QFontMetricsF metrics(figureFont);
+        const QRectF inner = rect.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
+        const QSizeF figureSize(metrics.horizontalAdvance(figure), metrics.height());
+        const double left = inner.left() + (inner.width() - figureSize.width()) / 2 * 1.18;
+        const double top = inner.top() + (inner.height() - figureSize.height()) / 2 * 1.32;
+        p.setPen(withOpacity(ink, face.isJoker ? 0.95 : 0.85));
+        p.setFont(figureFont);
+        p.drawText(QPointF(left, top + metrics.ascent()), figure);
+    }
+}
+
+void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFace& face)
+{
+    const qreal ratio = painterPixelRatio(painter);
+    const QString key = QStringLiteral("tavlorin-card-%1|%2|%3%4%5%6%7%8|%9x%10@%11")
+                            .arg(face.rankText, face.suitText)
+                            .arg(int(face.isRed))
+                            .arg(int(face.isJoker))
+                            .arg(int(face.selected))
+                            .arg(int(face.previewed))
+                            .arg(int(face.hinted))
+                            .arg(int(face.compact))
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        const QSizeF logical(rect.width() + 2 * shadowMargin, rect.height() + 2 * shadowMargin);
+        picture = QPixmap((logical * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        drawCardBody(p, QRectF(QPointF(shadowMargin, shadowMargin), rect.size()), face);
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(rect.topLeft() - QPointF(shadowMargin, shadowMargin), picture);
+}
+
+} // namespace tavlorin

@@ -1,0 +1,365 @@
+// The celebration effects of the game stage: sparks, press ripples and floating score pills, their
+// simulation, their painting, and the stage's 3-D transform.
+#include "shared/rendering/stage_fx.h"
+
+#include "shared/rendering/animation.h"
+#include "shared/rendering/cartoon_style.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMatrix4x4>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tavlorin {
+
+namespace {
+    constexpr double pi = std::numbers::pi;
+    const QColor inkColor = QColor::fromRgba(ink::dark);
+
+    double fadeOut(double t) { return t < 0.7 ? 1.0 : std::clamp(1.0 - (t - 0.7) / 0.3, 0.0, 1.0); }
+
+    QMatrix4x4 perspective(double entry)
+    {
+        QMatrix4x4 m;
+        m(3, 2) = float(entry);
+        return m;
+    }
+
+    QMatrix4x4 rotationX(double angle)
+    {
+        const float c = float(std::cos(angle)), s = float(std::sin(angle));
+        return QMatrix4x4(1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1);
+    }
+
+    QMatrix4x4 rotationY(double angle)
+    {
+        const float c = float(std::cos(angle)), s = float(std::sin(angle));
+        return QMatrix4x4(c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1);
+    }
+
+    QMatrix4x4 scaleXY(double s)
+    {
+        QMatrix4x4 m;
+        m(0, 0) = float(s);
+        m(1, 1) = float(s);
+        return m;
+    }
+
+    template <typename T> void ageAndDrop(std::vector<T>& items, double dt)
+    {
+        for (auto& item : items)
+            item.age += dt;
+        std::erase_if(items, [](const T& item) { return item.age >= item.life; });
+    }
+
+    QPixmap scorePopPicture(const StageScorePop& pop, qreal ratio)
+    {
+        const QFont font = cartoonFont(15, QFont::Black);
+        const QFontMetricsF metrics(font);
+        const double border = 2.2, lineBox = 15 * 1.1;
+        const QSizeF pill(std::max(72.0, metrics.horizontalAdvance(pop.text) + 24 + 2 * border), lineBox + 10 + 2 * border);
+        QPixmap picture((QSizeF(pill.width(), pill.height() + 3) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintCartoonShape(p, { QRectF(QPointF(0, 0), pill), pillRadius, pop.color, border, inkColor, 3, inkColor });
+        p.setFont(font);
+        p.setPen(inkColor);
+        p.drawText(QRectF(QPointF(0, 0), pill), Qt::AlignCenter, pop.text);
+        return picture;
+    }
+}
+
+StageEffects::StageEffects() : random_(std::random_device {}()) { }
+
+StageEffects::StageEffects(unsigned seed) : random_(seed) { }
+
+QColor StageEffects::paletteColor()
+{
+    const auto index = std::uniform_int_distribution<int>(0, std::size(stageEffectPalette) - 1)(random_);
+    return QColor::fromRgba(stageEffectPalette[index]);
+}
+
+QPointF scoreBurstAnchor(QPointF origin, QSizeF stageSize)
+{
+    const double w = stageSize.width(), h = stageSize.height();
+    return { std::clamp(origin.x(), 68.0, std::max(68.0, w - 68)), std::clamp(origin.y(), 48.0, std::max(64.0, h - 48)) };
+}
+
+QString scorePopText(int gain, int combo)
+{
+    if (combo >= 3)
+        return QStringLiteral("🔥 +%1 ×%2").arg(gain).arg(combo);
+    if (gain >= 100)
+        return QStringLiteral("★ +%1").arg(gain);
+    return QStringLiteral("+%1").arg(gain);
+}
+
+QColor scorePopColor(int gain, int combo)
+{
+    return QColor::fromRgba(combo >= 3 || gain >= 100 ? 0xFFF97316 : 0xFFFACC15);
+}
+
+// How one kind of spark is thrown: speed, lift, gravity, size, life and spin, each from a uniform draw.
+struct SparkRecipe {
+    double speedRange, speedBase, lift, gravity, sizeRange, sizeBase, lifeRange, lifeBase, spinX, spinY, spinZ;
+};
+
+void StageEffects::throwSpark(QPointF at, double angle, int shape, const SparkRecipe& recipe)
+{
+    StageParticle s;
+    const double speed = uniform() * recipe.speedRange + recipe.speedBase;
+    s.x = at.x();
+    s.y = at.y();
+    s.vx = std::cos(angle) * speed;
+    s.vy = std::sin(angle) * speed - recipe.lift;
+    s.gravity = recipe.gravity;
+    s.size = uniform() * recipe.sizeRange + recipe.sizeBase;
+    s.color = paletteColor();
+    s.shape = shape;
+    s.life = uniform() * recipe.lifeRange + recipe.lifeBase;
+    s.rotX = uniform() * 6;
+    s.rotY = uniform() * 6;
+    s.rotZ = uniform() * 6;
+    s.spinX = (uniform() - 0.5) * recipe.spinX;
+    s.spinY = (uniform() - 0.5) * recipe.spinY;
+    s.spinZ = (uniform() - 0.5) * recipe.spinZ;
+    particles_.push_back(s);
+}
+
+void StageEffects::spawnScoreBurst(QPointF origin, int gain, int combo)
+{
+    static constexpr SparkRecipe burst { 190, 90, 95, 360, 5.5, 6.5, 0.36, 0.68, 16, 18, 14 };
+    const QPointF p = scoreBurstAnchor(origin, stageSize_);
+    if (int(pops_.size()) < StageEffectLimits::pops)
+        pops_.push_back({ p, scorePopText(gain, combo), scorePopColor(gain, combo), 0.92, 0, {} });
+    const int count = gain >= 120 ? 18 : gain >= 40 ? 12 : 8;
+    if (int(particles_.size()) >= StageEffectLimits::burstSparksBelow)
+        return;
+    for (int i = 0; i < count; ++i) {
+        // Two fans of 0.8π, up-left and up-right, chosen by a coin.
+        double angle = uniform() * 0.8 * pi - 0.9 * pi;
+        if (uniform() < 0.5)
+            angle += 0.6 * pi;
+        throwSpark(p, angle, i % 3, burst);
+    }
+}
+
+void StageEffects::spawnTapFx(QPointF position)
+{
+    static constexpr SparkRecipe tap { 95, 55, 30, 280, 4, 5, 0.2, 0.42, 14, 16, 12 };
+    if (int(ripples_.size()) < StageEffectLimits::ripples)
+        ripples_.push_back({ position, paletteColor(), 0.38, 0 });
+    if (int(particles_.size()) >= StageEffectLimits::tapSparksBelow)
+        return;
+    for (int i = 0; i < 4; ++i)
+        throwSpark(position, uniform() * 2 * pi, i % 2 == 0 ? 1 : 2, tap);
+}
+
+void StageEffects::spawnVictoryFireworks()
+{
+    static constexpr SparkRecipe firework { 210, 110, 120, 310, 6.5, 7.5, 0.55, 1.05, 16, 18, 14 };
+    const double w = stageSize_.width() > 0 ? stageSize_.width() : 360;
+    const double h = stageSize_.height() > 0 ? stageSize_.height() : 480;
+    for (QPointF origin : { QPointF(0.25 * w, 0.32 * h), QPointF(0.5 * w, 0.24 * h), QPointF(0.75 * w, 0.32 * h) })
+        for (int j = 0; j < 16; ++j)
+            throwSpark(origin, uniform() * 2 * pi, j % 3, firework);
+}
+
+void StageEffects::step(double dt)
+{
+    for (auto& s : particles_) {
+        s.age += dt;
+        if (s.age >= s.life)
+            continue;
+        s.x += s.vx * dt;
+        s.y += s.vy * dt;
+        s.vy += s.gravity * dt;
+        s.vx *= 0.985;
+        s.rotX += s.spinX * dt;
+        s.rotY += s.spinY * dt;
+        s.rotZ += s.spinZ * dt;
+    }
+    std::erase_if(particles_, [](const StageParticle& s) { return s.age >= s.life; });
+    ageAndDrop(ripples_, dt);
+    ageAndDrop(pops_, dt);
+}
+
+void StageEffects::clearSparksAndPops()
+{
+    particles_.clear();
+    pops_.clear();
+}
+
+QPainterPath stageStarPath(double size)
+{
+    QPainterPath path;
+    for (int k = 0; k < 10; ++k) {
+        const double angle = k * pi / 5 - pi / 2;
+        const double distance = k % 2 == 0 ? size : 0.46 * size;
+        const QPointF vertex(std::cos(angle) * distance, std::sin(angle) * distance);
+        if (k == 0)
+            path.moveTo(vertex);
+        else
+            path.lineTo(vertex);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+namespace {
+    constexpr int shadeLevels = 8;
+
+    QPainterPath sparkPath(int shape, double size)
+    {
+        QPainterPath path;
+        if (shape == 0) {
+            path.addRoundedRect(QRectF(-0.675 * size, -0.45 * size, 1.35 * size, 0.9 * size), 2.5, 2.5);
+        } else if (shape == 1) {
+            path = stageStarPath(size);
+        } else {
+            path.moveTo(0, -size);
+            path.lineTo(0.78 * size, 0);
+            path.lineTo(0, size);
+            path.lineTo(-0.78 * size, 0);
+            path.closeSubpath();
+        }
+        return path;
+    }
+
+    double spriteExtent(double size) { return std::ceil(size + 1.5); }
+}
+
+const QPixmap& StageEffects::sparkSprite(const StageParticle& spark, double cy, qreal ratio)
+{
+    if (ratio != spriteRatio_) {
+        sprites_.clear();
+        spriteRatio_ = ratio;
+    }
+    const int pixels = std::max(1, int(std::lround(spark.size)));
+    const int shade = int(std::lround(cy * (shadeLevels - 1)));
+    const quint64 key = (quint64(spark.color.rgba()) << 32) | (quint64(spark.shape & 3) << 24) | (quint64(pixels & 0xFFFF) << 8)
+        | quint64(shade);
+    auto found = sprites_.find(key);
+    if (found != sprites_.end())
+        return found->second;
+    const double size = pixels;
+    const double extent = spriteExtent(size);
+    QPixmap sprite(QSize(int(2 * extent * ratio), int(2 * extent * ratio)));
+    sprite.setDevicePixelRatio(ratio);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(extent, extent);
+    const QPainterPath path = sparkPath(spark.shape, size);
+    // Turned away from the viewer, a spark darkens towards black.
+    p.fillPath(path, lerpColor(Qt::black, spark.color, 0.75 + 0.25 * shade / double(shadeLevels - 1)));
+    p.strokePath(path, QPen(withOpacity(inkColor, 0.85), 1.4));
+    p.end();
+    return sprites_.emplace(key, sprite).first->second;
+}
+
+void StageEffects::paintEffects(QPainter& p)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setBrush(Qt::NoBrush);
+    const qreal ratio = painterPixelRatio(p);
+    const qreal opacity = p.opacity();
+    for (const auto& ripple : ripples_) {
+        const double t = std::clamp(ripple.age / 0.38, 0.0, 1.0);
+        const double rho = 34 * curves::easeOutCubic(t) + 8;
+        const double width = (1 - 0.6 * t) * 3.2;
+        // A see-through stroke sends the raster engine down its slowest path; an opaque ring drawn
+        // aside and laid down at the ripple's opacity looks the same at a tenth of the cost.
+        const double half = rho + width;
+        const QSize pixels(int(std::ceil(2 * half * ratio)) + 2, int(std::ceil(2 * half * ratio)) + 2);
+        if (rippleScratch_.width() < pixels.width() || rippleScratch_.height() < pixels.height())
+            rippleScratch_ = QImage(pixels.expandedTo(QSize(96, 96) * ratio), QImage::Format_ARGB32_Premultiplied);
+        QImage ring(rippleScratch_.bits(), pixels.width(), pixels.height(), int(rippleScratch_.bytesPerLine()),
+            QImage::Format_ARGB32_Premultiplied);
+        ring.fill(Qt::transparent);
+        {
+            QPainter rp(&ring);
+            rp.setRenderHint(QPainter::Antialiasing);
+            rp.scale(ratio, ratio);
+            rp.setPen(QPen(ripple.color, width));
+            rp.drawEllipse(QPointF(half, half), rho, 0.825 * rho);
+        }
+        ring.setDevicePixelRatio(ratio);
+        p.setOpacity(opacity * (1 - t) * 0.65);
+        p.drawImage(ripple.center - QPointF(half, half), ring);
+    }
+    // The pictures carry their own smooth edges; edge antialiasing of a turned picture would send each
+    // one down the slow path of the raster engine.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QTransform base = p.transform();
+    for (const auto& s : particles_) {
+        const double t = std::clamp(s.age / s.life, 0.0, 1.0);
+        const double cy = std::abs(std::cos(s.rotY)), cx = std::abs(std::cos(s.rotX));
+        const QPixmap& sprite = sparkSprite(s, cy, ratio);
+        // Pictures come in whole-pixel sizes; the last bit of size is a scale.
+        const double drawn = std::max(1.0, double(std::lround(s.size)));
+        const double extent = spriteExtent(drawn);
+        const double fit = s.size / drawn;
+        QTransform place;
+        place.translate(s.x, s.y);
+        place.rotateRadians(s.rotZ);
+        place.scale(std::max(cy, 0.22) * fit, std::max(cx, 0.35) * fit);
+        p.setTransform(place * base);
+        p.setOpacity(opacity * fadeOut(t));
+        p.drawPixmap(QPointF(-extent, -extent), sprite);
+    }
+    p.restore();
+}
+
+void StageEffects::paintScorePops(QPainter& p)
+{
+    const qreal ratio = painterPixelRatio(p);
+    for (auto& pop : pops_) {
+        if (pop.picture.isNull() || pop.picture.devicePixelRatio() != ratio)
+            pop.picture = scorePopPicture(pop, ratio);
+        const double t = std::clamp(pop.age / 0.92, 0.0, 1.0);
+        const double rise = curves::easeOutCubic(t);
+        const double scale = t < 0.22 ? curves::easeOutBack(t / 0.22) : 1 - std::clamp(t - 0.65, 0.0, 0.35) / 0.35 * 0.25;
+        const double fade = fadeOut(t);
+        const double turn = curves::easeOut(std::min(t, 0.4) / 0.4);
+        // The pill's box excludes its shadow, which hangs 3 below it.
+        const QSizeF box(pop.picture.width() / ratio, pop.picture.height() / ratio - 3);
+        const QPointF topLeft(pop.position.x() - 54, pop.position.y() - 24 - 64 * rise);
+        const QMatrix4x4 m = perspective(0.002) * rotationY((1 - turn) * 0.8) * scaleXY(scale);
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(planeTransformAbout(m, topLeft + QPointF(box.width() / 2, box.height() / 2)), true);
+        p.setOpacity(p.opacity() * fade);
+        p.drawPixmap(topLeft, pop.picture);
+        p.restore();
+    }
+}
+
+QTransform planeTransformAbout(const QMatrix4x4& m, QPointF center)
+{
+    // Column-vector 4 × 4 into Qt's row-vector 3 × 3 on (x, y, w).
+    const QTransform plane(m(0, 0), m(1, 0), m(3, 0), m(0, 1), m(1, 1), m(3, 1), m(0, 3), m(1, 3), m(3, 3));
+    return QTransform::fromTranslate(-center.x(), -center.y()) * plane * QTransform::fromTranslate(center.x(), center.y());
+}
+
+QTransform stageTransform(QSizeF viewSize, double entrance, double punch, double tiltX, double tiltY)
+{
+    const double t = std::clamp(entrance, 0.0, 1.0);
+    const double e = curves::easeOutBack(t);
+    const double s = std::sin(pi * punch);
+    const QMatrix4x4 m = perspective(0.0012) * rotationX((1 - e) * 0.24 + tiltX - 0.025 * s) * rotationY(tiltY)
+        * scaleXY((0.9 + 0.1 * e) * (1 + 0.024 * s));
+    return planeTransformAbout(m, QPointF(viewSize.width() / 2, viewSize.height() / 2));
+}
+
+double stageOpacity(double entrance) { return std::clamp(2.2 * std::clamp(entrance, 0.0, 1.0), 0.0, 1.0); }
+
+} // namespace tavlorin

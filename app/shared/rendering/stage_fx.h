@@ -1,0 +1,126 @@
+// The celebration effects of the game stage: sparks, press ripples and floating score pills, their
+// simulation, their painting, and the stage's 3-D transform.
+#pragma once
+
+#include <QtCore/QPointF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtGui/QTransform>
+
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+class QMatrix4x4;
+class QPainter;
+
+namespace tavlorin {
+
+// Every spark and ripple takes one of these at random.
+inline constexpr QRgb stageEffectPalette[] = { 0xFFFACC15, 0xFFF97316, 0xFFFB7185, 0xFF34D399, 0xFF38BDF8, 0xFFA855F7 };
+
+struct StageParticle {
+    double x = 0, y = 0;
+    double vx = 0, vy = 0;
+    double gravity = 0;
+    double size = 0;
+    QColor color;
+    int shape = 0; // 0 chip, 1 star, 2 diamond
+    double life = 0;
+    double age = 0;
+    double rotX = 0, rotY = 0, rotZ = 0;
+    double spinX = 0, spinY = 0, spinZ = 0;
+};
+
+struct StageRipple {
+    QPointF center;
+    QColor color;
+    double life = 0.38;
+    double age = 0;
+};
+
+struct StageScorePop {
+    QPointF position;
+    QString text;
+    QColor color;
+    double life = 0.92;
+    double age = 0;
+    QPixmap picture; // the pill, drawn once
+};
+
+// Limits that keep a busy stage cheap.
+struct StageEffectLimits {
+    static constexpr int ripples = 6;
+    static constexpr int pops = 6;
+    static constexpr int tapSparksBelow = 60;
+    static constexpr int burstSparksBelow = 90;
+};
+
+struct SparkRecipe;
+
+class StageEffects {
+public:
+    StageEffects();
+    explicit StageEffects(unsigned seed);
+
+    // The stage's size; zero until the first layout.
+    void setStageSize(QSizeF size) { stageSize_ = size; }
+    QSizeF stageSize() const { return stageSize_; }
+
+    void spawnScoreBurst(QPointF origin, int gain, int combo);
+    void spawnTapFx(QPointF position);
+    void spawnVictoryFireworks();
+    // Advances every effect by dt seconds and drops the finished ones, keeping the order of the rest.
+    void step(double dt);
+    void clearSparksAndPops();
+
+    bool isAlive() const { return !particles_.empty() || !ripples_.empty() || !pops_.empty(); }
+    const std::vector<StageParticle>& particles() const { return particles_; }
+    const std::vector<StageRipple>& ripples() const { return ripples_; }
+    const std::vector<StageScorePop>& pops() const { return pops_; }
+
+    // Ripples, then sparks, in list order.
+    void paintEffects(QPainter& painter);
+    // The floating score pills, in list order.
+    void paintScorePops(QPainter& painter);
+
+private:
+    double uniform() { return unit_(random_); }
+    void throwSpark(QPointF at, double angle, int shape, const SparkRecipe& recipe);
+    const QPixmap& sparkSprite(const StageParticle& spark, double cy, qreal ratio);
+    QColor paletteColor();
+
+    std::mt19937 random_;
+    std::uniform_real_distribution<double> unit_ { 0.0, 1.0 };
+    QSizeF stageSize_;
+    std::vector<StageParticle> particles_;
+    std::vector<StageRipple> ripples_;
+    std::vector<StageScorePop> pops_;
+    // Pictures of sparks by colour, shape, whole-pixel size and shade: filling and outlining a path per
+    // spark per frame costs about twenty times more than drawing its picture.
+    std::unordered_map<quint64, QPixmap> sprites_;
+    qreal spriteRatio_ = 0;
+    QImage rippleScratch_;
+};
+
+// The anchor of a score burst: pulled in from the stage's edges.
+QPointF scoreBurstAnchor(QPointF origin, QSizeF stageSize);
+// The pill text and colour of a score burst.
+QString scorePopText(int gain, int combo);
+QColor scorePopColor(int gain, int combo);
+
+// A 4 × 4 transform of the view, reduced to the plane (the z row and column dropped), applied about `center`.
+QTransform planeTransformAbout(const QMatrix4x4& matrix, QPointF center);
+
+// The stage's transform of the game view and its opacity, from the entrance and punch progress (0..1)
+// and the current lean (radians).
+QTransform stageTransform(QSizeF viewSize, double entrance, double punch, double tiltX, double tiltY);
+double stageOpacity(double entrance);
+
+// The ten-pointed star of a spark of nominal radius `size`.
+QPainterPath stageStarPath(double size);
+
+} // namespace tavlorin

@@ -1,0 +1,288 @@
+// Tests of the frame controls and cartoon controls, driven with QTest input on offscreen widgets.
+#include "probes.h"
+
+#include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/frame_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tavlorin {
+namespace {
+
+    using test::near;
+    using test::over;
+    using test::pixel;
+
+    const QColor ink = QColor::fromRgba(ink::dark);
+
+    QImage grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+    class PressSurfaceTest : public testing::Test {
+    protected:
+        void SetUp() override
+        {
+            surface = cartoonIconBtn([this] { ++taps; }, QStringLiteral("Restart"));
+            surface->setClock(clock);
+            surface->resize(surface->sizeHint());
+            surface->show();
+        }
+        void TearDown() override { delete surface; }
+
+        QPoint middle() const { return surface->surfaceRect().center().toPoint(); }
+
+        ManualClock clock;
+        CartoonPressSurface* surface = nullptr;
+        int taps = 0;
+    };
+
+    TEST_F(PressSurfaceTest, TapRunsOnReleaseNotOnPress)
+    {
+        // 20 icon + 7 + 7 inside + 2.2 outlines, 4 beside, 1 above for the lift and 4 below for the shadow.
+        EXPECT_EQ(surface->sizeHint(), QSize(47, 44));
+        QTest::mousePress(surface, Qt::LeftButton, {}, middle());
+        EXPECT_TRUE(surface->isPressed());
+        EXPECT_EQ(taps, 0);
+        clock.advance(90);
+        EXPECT_DOUBLE_EQ(surface->offset(), 2.5);
+        EXPECT_DOUBLE_EQ(surface->shadow(), 0.5);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, middle());
+        EXPECT_EQ(taps, 1);
+        EXPECT_FALSE(surface->isPressed());
+    }
+
+    TEST_F(PressSurfaceTest, ReleaseOutsideRunsNothingAndLifts)
+    {
+        QTest::mousePress(surface, Qt::LeftButton, {}, middle());
+        clock.advance(90);
+        QTest::mouseMove(surface, QPoint(200, 200));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(200, 200));
+        EXPECT_EQ(taps, 0);
+        EXPECT_FALSE(surface->isPressed());
+        clock.advance(45);
+        EXPECT_GT(surface->offset(), 0.0); // easing back over 90 ms
+        clock.advance(45);
+        EXPECT_LE(surface->offset(), 0.0);
+    }
+
+    TEST_F(PressSurfaceTest, HoverLiftsAndLeavingClearsPressedAndHovered)
+    {
+        QEnterEvent enter(middle(), surface->mapToGlobal(middle()), surface->mapToGlobal(middle()));
+        QApplication::sendEvent(surface, &enter);
+        clock.advance(100);
+        EXPECT_TRUE(surface->isHovered());
+        EXPECT_DOUBLE_EQ(surface->offset(), -1);
+        EXPECT_DOUBLE_EQ(surface->shadow(), 4);
+        QTest::mousePress(surface, Qt::LeftButton, {}, middle());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(surface, &leave);
+        EXPECT_FALSE(surface->isPressed());
+        EXPECT_FALSE(surface->isHovered());
+        clock.advance(100);
+        EXPECT_DOUBLE_EQ(surface->offset(), 0);
+        EXPECT_DOUBLE_EQ(surface->shadow(), 3);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, middle());
+        EXPECT_EQ(taps, 0);
+    }
+
+    TEST_F(PressSurfaceTest, RestingLookHasFillOutlineAndShadow)
+    {
+        const QImage image = grab(*surface);
+        const QRectF shape = surface->surfaceRect();
+        const QColor frameInk = QColor::fromRgba(ink::frame);
+        EXPECT_EQ(pixel(image, int(shape.center().x()), int(shape.top()) + 4), QColor(Qt::white));
+        EXPECT_TRUE(near(pixel(image, int(shape.center().x()), int(shape.top()) + 1), frameInk, 10));
+        // The hard shadow: 3 below the bottom edge, straight down.
+        EXPECT_TRUE(near(pixel(image, int(shape.center().x()), int(shape.bottom()) + 1), frameInk, 10));
+        EXPECT_EQ(pixel(image, int(shape.center().x()), int(std::ceil(shape.bottom() + 3))), pixel(image, 0, 0));
+    }
+
+    TEST(MetricPill, AnimatedValueRestartsAndTimeNeverGrows)
+    {
+        ManualClock clock;
+        MetricPill score(QStringLiteral("Score"), QStringLiteral("0"), Qt::red, {}, true);
+        MetricPill time(QStringLiteral("Time"), QStringLiteral("00:00"), Qt::blue, {}, false);
+        score.setClock(clock);
+        time.setClock(clock);
+        score.show();
+        time.show();
+        EXPECT_DOUBLE_EQ(score.valueScale(), 1.22); // grows when first shown
+        clock.advance(250);
+        EXPECT_DOUBLE_EQ(score.valueScale(), 1.0);
+
+        score.setValue(QStringLiteral("10"));
+        clock.advance(150);
+        const double late = score.valueScale();
+        score.setValue(QStringLiteral("20"));
+        EXPECT_DOUBLE_EQ(score.valueScale(), 1.22); // restarted, not continued
+        EXPECT_NE(late, 1.22);
+        score.setValue(QStringLiteral("20"));
+        clock.advance(100);
+        EXPECT_NE(score.valueScale(), 1.22); // the same text does not restart it
+
+        time.setValue(QStringLiteral("00:01"));
+        EXPECT_DOUBLE_EQ(time.valueScale(), 1.0);
+    }
+
+    TEST(CartoonBoard, WhiteSurfaceTurnsSlateInTheDarkButDarkSurfacesStay)
+    {
+        struct Case {
+            QRgb surface;
+            bool dark;
+            QRgb expected;
+        };
+        for (const Case& c : { Case { 0xFFFFFFFF, true, 0xFF1E293B }, Case { 0xFFFFFFFF, false, 0xFFFFFFFF },
+                 Case { 0xFF334155, true, 0xFF334155 } }) {
+            auto* content = new QWidget;
+            content->setFixedSize(100, 60);
+            CartoonBoard3D board(content, { QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(c.surface), { 8, 8, 8, 8 }, 22 },
+                c.dark);
+            board.resize(board.sizeHint());
+            const QImage image = board.grab().toImage();
+            // Inside the frame (2.6 + 5) and the inner outline, left of the content.
+            EXPECT_TRUE(near(pixel(image, 12, board.height() / 2), QColor::fromRgba(c.expected), 2)) << std::hex << c.surface;
+        }
+    }
+
+    TEST(CartoonBlock, VeryLightColourStillShowsAGradient)
+    {
+        const QImage image = test::render(QSize(80, 80), [](QPainter& p) {
+            paintCartoonBlock(p, QRectF(0, 0, 80, 70), { QColor::fromRgba(0xFFFEFEFE), 10, 3.5, 1.8 });
+        });
+        const QColor top = pixel(image, 40, 12), bottom = pixel(image, 40, 66);
+        EXPECT_NEAR(top.lightnessF(), shiftLightness(QColor::fromRgba(0xFFFEFEFE), 0.14, 0, 0.96).lightnessF(), 0.03);
+        EXPECT_LT(bottom.lightnessF(), 0.9);
+        // The gloss strip: white at 28 % over the fill, 2 below the outline.
+        EXPECT_GT(pixel(image, 40, 5).lightness(), pixel(image, 40, 12).lightness());
+    }
+
+    TEST(CartoonBlock, StyleChangeEasesOver180ms)
+    {
+        ManualClock clock;
+        CartoonBlock3D block({ Qt::red, 10, 2, 1.8 });
+        block.setClock(clock);
+        block.setStyle({ Qt::blue, 10, 4, 1.8 });
+        clock.advance(90);
+        const BlockStyle middle = block.currentStyle();
+        EXPECT_GT(middle.depth, 3.0); // ease-out-cubic is past half-way at half time
+        EXPECT_LT(middle.depth, 4.0);
+        clock.advance(90);
+        EXPECT_EQ(block.currentStyle().depth, 4.0);
+        EXPECT_EQ(block.currentStyle().color, QColor(Qt::blue));
+    }
+
+    TEST(CartoonSurface, DepthZeroDrawsNoShadowAndGradientWinsOverColour)
+    {
+        auto draw = [](SurfaceStyle style) {
+            return test::render(QSize(100, 50), [&](QPainter& p) { paintCartoonSurface(p, QRectF(0, 0, 100, 40), style, false); });
+        };
+        SurfaceStyle flat;
+        flat.depth = 0;
+        flat.color = Qt::yellow;
+        EXPECT_EQ(pixel(draw(flat), 50, 42), QColor(Qt::white));
+        SurfaceStyle raised = flat;
+        raised.depth = 3;
+        EXPECT_TRUE(near(pixel(draw(raised), 50, 42), ink, 2));
+
+        SurfaceStyle gradient = flat;
+        QLinearGradient g(0, 0, 1, 0);
+        g.setColorAt(0, Qt::green);
+        g.setColorAt(1, Qt::green);
+        gradient.gradient = g;
+        EXPECT_TRUE(near(pixel(draw(gradient), 50, 20), Qt::green, 2));
+    }
+
+    TEST(PillButton, SlidingOffBeforeReleaseCancelsTheTap)
+    {
+        ManualClock clock;
+        int taps = 0;
+        CartoonPillButton button(QStringLiteral("Play"), [&] { ++taps; });
+        button.setClock(clock);
+        button.resize(button.sizeHint());
+        button.show();
+        const QPoint middle = button.rect().center();
+        QTest::mousePress(&button, Qt::LeftButton, {}, middle);
+        clock.advance(80);
+        EXPECT_DOUBLE_EQ(button.pressDepth(), 1.0);
+        QTest::mouseMove(&button, QPoint(-30, -30));
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(-30, -30));
+        EXPECT_EQ(taps, 0);
+        EXPECT_FALSE(button.isPressed());
+        clock.advance(80);
+        EXPECT_DOUBLE_EQ(button.pressDepth(), 0.0);
+
+        QTest::mouseClick(&button, Qt::LeftButton, {}, middle);
+        EXPECT_EQ(taps, 1);
+    }
+
+    TEST(DPad, KeyFiresOnReleaseOnceAndOnlyItsOwn)
+    {
+        QStringList fired;
+        CartoonDPad3D pad([&] { fired << "up"; }, [&] { fired << "down"; }, [&] { fired << "left"; }, [&] { fired << "right"; });
+        pad.show();
+        QWidget* left = pad.key(PadDirection::left);
+        QTest::mousePress(left, Qt::LeftButton, {}, QPoint(24, 20));
+        EXPECT_TRUE(fired.isEmpty());
+        QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(24, 20));
+        EXPECT_EQ(fired, QStringList { "left" });
+        // Layout: up centred above the row of three, 6 between them, 10 between keys.
+        EXPECT_EQ(pad.key(PadDirection::down)->x() - left->x(), 58);
+        EXPECT_EQ(pad.key(PadDirection::down)->y() - pad.key(PadDirection::up)->y(), 54);
+        EXPECT_EQ(pad.key(PadDirection::up)->x(), pad.key(PadDirection::down)->x());
+    }
+
+    TEST(AppBar, PreferredHeightWithAndWithoutTabBar)
+    {
+        class TabBar : public QWidget {
+        public:
+            QSize sizeHint() const override { return QSize(300, 48); }
+        };
+        CartoonAppBar plain(QStringLiteral("Games"));
+        EXPECT_EQ(plain.sizeHint().height(), 59);
+        CartoonAppBar withTabs(QStringLiteral("Achievements"), false, {}, new TabBar);
+        EXPECT_EQ(withTabs.sizeHint().height(), 107);
+
+        // In a page layout, the bar gets exactly that height; its bottom 2.6 is the ink outline.
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new CartoonAppBar(QStringLiteral("Games"), true);
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        page.resize(400, 300);
+        page.show();
+        EXPECT_EQ(bar->height(), 59);
+        const QImage image = grab(*bar);
+        EXPECT_TRUE(near(pixel(image, 200, 58), ink, 2));
+        EXPECT_TRUE(near(pixel(image, 1, 30), QColor::fromRgba(0xFF4F46E5), 4));
+        EXPECT_TRUE(near(pixel(image, 398, 30), QColor::fromRgba(0xFF7C3AED), 4));
+    }
+
+    TEST(PolkaBackground, ThirtyByThirtyShowsOneDotAt12)
+    {
+        for (bool dark : { false, true }) {
+            CartoonPolkaBackground background(nullptr, dark);
+            background.resize(30, 30);
+            const QImage image = grab(background);
+            const QColor fill = QColor::fromRgba(dark ? 0xFF0B1120 : 0xFFF0F6FF);
+            const QColor dot = QColor::fromRgba(dark ? 0xFF1E293B : 0xFFDBEAFE);
+            EXPECT_TRUE(near(pixel(image, 12, 12), dot, 2));
+            int marked = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x)
+                    if (pixel(image, x, y) != fill) {
+                        ++marked;
+                        EXPECT_LE(std::hypot(x + 0.5 - 12, y + 0.5 - 12), 3.0) << x << "," << y;
+                    }
+            EXPECT_GT(marked, 8);
+        }
+        // The next dot on a larger page sits 26 further.
+        CartoonPolkaBackground wide;
+        wide.resize(60, 30);
+        EXPECT_TRUE(near(pixel(grab(wide), 38, 12), QColor::fromRgba(0xFFDBEAFE), 2));
+    }
+
+} // namespace
+} // namespace tavlorin

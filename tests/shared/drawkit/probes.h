@@ -1,0 +1,46 @@
+// Pixel probes shared by the drawing kit's tests.
+#pragma once
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace tavlorin::test {
+
+// A white canvas at ratio 1 with `draw` applied.
+inline QImage render(QSize size, const std::function<void(QPainter&)>& draw, QColor background = Qt::white)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter p(&image);
+    draw(p);
+    p.end();
+    return image;
+}
+
+// Whether two colours agree channel by channel within `tolerance`.
+inline bool near(QColor a, QColor b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// `top` at opacity `alpha` over an opaque `bottom`.
+inline QColor over(QColor top, double alpha, QColor bottom)
+{
+    auto mix = [alpha](int t, int b) { return int(std::lround(t * alpha + b * (1 - alpha))); };
+    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue()));
+}
+
+// The colour at logical pixel (x, y), whatever the image's pixel ratio (tests also run at ratio 2).
+inline QColor pixel(const QImage& image, int x, int y)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(std::min(int((x + 0.5) * ratio), image.width() - 1), std::min(int((y + 0.5) * ratio), image.height() - 1));
+}
+
+} // namespace tavlorin::test

@@ -1,0 +1,396 @@
+// Tests of the game stage: burst and combo rules, press effects, tilt, the simulation, the transform,
+// and input reaching a tilted game view.
+#include "probes.h"
+
+#include "shared/widgets/game_3d_stage.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+
+#include <cmath>
+
+namespace tavlorin {
+namespace {
+
+    class StageRules : public testing::Test {
+    protected:
+        StageRules() : stage(clock, 7)
+        {
+            stage.setStageSize({ 400, 600 });
+            stage.start({ 0, 0, 1, false });
+        }
+
+        // A score notification `afterMs` after the previous one.
+        void scoreAfter(int afterMs, int score)
+        {
+            clock.advance(afterMs);
+            stage.onSessionChanged({ score, nonce, level, false });
+        }
+        int pops() const { return int(stage.effects().pops().size()); }
+        int sparks() const { return int(stage.effects().particles().size()); }
+        QString lastPop() const { return stage.effects().pops().back().text; }
+        QRgb lastPopColor() const { return stage.effects().pops().back().color.rgba(); }
+
+        ManualClock clock;
+        StageDirector stage;
+        int nonce = 0;
+        int level = 1;
+    };
+
+    TEST_F(StageRules, FirstGainAlwaysBurstsWithComboOneAndPunchesOnlyFromThirty)
+    {
+        scoreAfter(10, 10);
+        EXPECT_EQ(stage.combo(), 1);
+        EXPECT_EQ(pops(), 1);
+        EXPECT_EQ(lastPop(), QStringLiteral("+10"));
+        EXPECT_EQ(lastPopColor(), 0xFFFACC15);
+        EXPECT_EQ(sparks(), 8);
+        EXPECT_EQ(stage.punches(), 0);
+
+        StageDirector big(clock, 1);
+        big.start({ 0, 0, 1, false });
+        big.onSessionChanged({ 30, 0, 1, false });
+        EXPECT_EQ(big.punches(), 1);
+        EXPECT_EQ(big.effects().particles().size(), 8u); // 12 sparks only from 40
+    }
+
+    TEST_F(StageRules, QuickGainsBuildTheComboAndTheThirdBurstsWithFire)
+    {
+        scoreAfter(0, 10);
+        scoreAfter(300, 20);
+        EXPECT_EQ(stage.combo(), 2);
+        EXPECT_EQ(pops(), 1); // no burst within 420 ms
+        EXPECT_EQ(stage.punches(), 0);
+        scoreAfter(150, 30);
+        EXPECT_EQ(stage.combo(), 3);
+        EXPECT_EQ(pops(), 2);
+        EXPECT_EQ(lastPop(), QStringLiteral("🔥 +10 ×3"));
+        EXPECT_EQ(lastPopColor(), 0xFFF97316);
+        EXPECT_EQ(stage.punches(), 1);
+    }
+
+    TEST_F(StageRules, SmallGainsPassSilentlySoonAfterABurst)
+    {
+        scoreAfter(0, 10);
+        scoreAfter(899, 13);
+        EXPECT_EQ(pops(), 1);
+        EXPECT_EQ(stage.combo(), 1);
+        scoreAfter(1, 16); // 900 ms after the burst, measured from 13
+        EXPECT_EQ(pops(), 2);
+        EXPECT_EQ(lastPop(), QStringLiteral("+3"));
+        EXPECT_EQ(stage.combo(), 2);
+        EXPECT_EQ(stage.punches(), 1);
+    }
+
+    TEST_F(StageRules, BigGainBurstsRightAfterAnotherAndComboResetsAfterAPause)
+    {
+        scoreAfter(0, 10);
+        scoreAfter(50, 40);
+        EXPECT_EQ(pops(), 2);
+        EXPECT_EQ(stage.punches(), 1);
+        scoreAfter(1800, 50);
+        EXPECT_EQ(stage.combo(), 1);
+        EXPECT_EQ(lastPop(), QStringLiteral("+10"));
+        for (int i = 0; i < 12; ++i) {
+            stage.effects().step(1.0); // let the earlier pills go
+            scoreAfter(500, 60 + 10 * i);
+        }
+        EXPECT_EQ(stage.combo(), 9);
+        EXPECT_EQ(lastPop(), QStringLiteral("🔥 +10 ×9"));
+        EXPECT_LE(pops(), StageEffectLimits::pops);
+    }
+
+    TEST_F(StageRules, HundredPointsShowAStarInOrange)
+    {
+        scoreAfter(0, 100);
+        EXPECT_EQ(lastPop(), QStringLiteral("★ +100"));
+        EXPECT_EQ(lastPopColor(), 0xFFF97316);
+        EXPECT_EQ(sparks(), 12);
+        scoreAfter(2000, 220);
+        EXPECT_EQ(sparks(), 12 + 18);
+    }
+
+    TEST_F(StageRules, FallingScoreShowsNothingAndTheNextRiseCountsFromIt)
+    {
+        scoreAfter(0, 50);
+        scoreAfter(1000, 20);
+        EXPECT_EQ(pops(), 1);
+        scoreAfter(1000, 27);
+        EXPECT_EQ(lastPop(), QStringLiteral("+7"));
+    }
+
+    TEST_F(StageRules, RestartClearsSparksAndPillsButLetsRipplesFinish)
+    {
+        stage.pointerDown({ 50, 50 });
+        scoreAfter(0, 40);
+        scoreAfter(500, 80);
+        ASSERT_EQ(stage.combo(), 2);
+        const int entrances = stage.entrances();
+        nonce = 1;
+        scoreAfter(100, 0);
+        EXPECT_EQ(pops(), 0);
+        EXPECT_EQ(sparks(), 0);
+        EXPECT_EQ(stage.effects().ripples().size(), 1u);
+        EXPECT_EQ(stage.combo(), 0);
+        EXPECT_EQ(stage.entrances(), entrances + 1);
+        // A level change counts the same; the next gain starts a new combo.
+        level = 2;
+        scoreAfter(100, 5);
+        EXPECT_EQ(pops(), 0);
+        scoreAfter(100, 15);
+        EXPECT_EQ(stage.combo(), 1);
+    }
+
+    TEST_F(StageRules, WinFiresFortyEightSparksOnceAfterTheFinalScore)
+    {
+        scoreAfter(0, 10);
+        const int before = sparks();
+        clock.advance(1000);
+        stage.onSessionChanged({ 50, 0, 1, false }); // a finish sends the score first ...
+        stage.onSessionChanged({ 50, 0, 1, true }); // ... then the status
+        EXPECT_EQ(sparks(), before + 12 + 48);
+        EXPECT_EQ(stage.punches(), 2); // the 40-point gain and the win
+        stage.onSessionChanged({ 50, 0, 1, true });
+        EXPECT_EQ(sparks(), before + 60);
+        EXPECT_EQ(stage.punches(), 2);
+    }
+
+    TEST_F(StageRules, PressEffectsAreThrottledAndCapped)
+    {
+        stage.pointerDown({ 10, 10 });
+        clock.advance(64);
+        stage.pointerDown({ 20, 20 });
+        EXPECT_EQ(stage.effects().ripples().size(), 1u);
+        EXPECT_EQ(sparks(), 4);
+        for (int i = 0; i < 10; ++i) {
+            clock.advance(65);
+            stage.pointerDown({ 30, 30 });
+        }
+        EXPECT_EQ(stage.effects().ripples().size(), 6u);
+    }
+
+    TEST_F(StageRules, PressAtBottomRightLeansAndSpringsBackPastLevel)
+    {
+        stage.pointerDown({ 400, 600 });
+        EXPECT_DOUBLE_EQ(stage.tiltX(), 0.042);
+        EXPECT_DOUBLE_EQ(stage.tiltY(), -0.042);
+        stage.pointerUp();
+        bool overshot = false;
+        for (int ms = 0; ms < 260; ms += 10) {
+            clock.advance(10);
+            overshot = overshot || stage.tiltX() < 0;
+        }
+        EXPECT_TRUE(overshot);
+        stage.tick();
+        EXPECT_NEAR(stage.tiltX(), 0, 1e-12);
+        EXPECT_NEAR(stage.tiltY(), 0, 1e-12);
+
+        // Before the first layout, pointer tilt is ignored and a burst starts from (90, 56) of 180 × 160,
+        // pinned at x = 68 on a stage that has no size yet.
+        StageDirector unsized(clock, 3);
+        unsized.start({});
+        unsized.pointerMove({ 10, 10 });
+        EXPECT_EQ(unsized.tiltX(), 0);
+        StageDirector fresh(clock, 3);
+        fresh.start({});
+        fresh.onSessionChanged({ 10, 0, 1, false });
+        EXPECT_EQ(fresh.effects().pops().front().position, QPointF(68, 56));
+    }
+
+    TEST(StageBurstAnchor, PulledInFromTheEdges)
+    {
+        struct Case {
+            QPointF origin;
+            QSizeF size;
+            QPointF expected;
+        };
+        const Case cases[] = {
+            { { 0, 0 }, { 400, 600 }, { 68, 48 } },
+            { { 400, 600 }, { 400, 600 }, { 332, 552 } },
+            { { 200, 300 }, { 400, 600 }, { 200, 300 } },
+            { { 500, 500 }, { 100, 90 }, { 68, 64 } }, // a small stage pins the anchor
+            { { 0, 0 }, { 100, 90 }, { 68, 48 } },
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(scoreBurstAnchor(c.origin, c.size), c.expected) << c.origin.x() << "," << c.origin.y();
+    }
+
+    TEST(StageSimulation, StepMovesAgesAndDropsInOrder)
+    {
+        StageEffects fx(5);
+        fx.setStageSize({ 400, 400 });
+        fx.spawnVictoryFireworks();
+        ASSERT_EQ(fx.particles().size(), 48u);
+        const StageParticle first = fx.particles().front();
+        fx.step(0.05);
+        const StageParticle& moved = fx.particles().front();
+        EXPECT_DOUBLE_EQ(moved.x, first.x + first.vx * 0.05);
+        EXPECT_DOUBLE_EQ(moved.y, first.y + first.vy * 0.05);
+        EXPECT_DOUBLE_EQ(moved.vy, first.vy + first.gravity * 0.05);
+        EXPECT_DOUBLE_EQ(moved.vx, first.vx * 0.985);
+        EXPECT_DOUBLE_EQ(moved.rotZ, first.rotZ + first.spinZ * 0.05);
+        // Every firework lives 1.05 .. 1.6 s; the survivors keep their order.
+        double age = 0.05;
+        while (age < 1.3) {
+            fx.step(0.05);
+            age += 0.05;
+        }
+        for (size_t i = 1; i < fx.particles().size(); ++i)
+            EXPECT_GE(fx.particles()[i].life, age);
+        while (fx.isAlive())
+            fx.step(0.05);
+        EXPECT_LE(age + 0.05, 1.66);
+    }
+
+    TEST(StageSimulation, StalledFrameAdvancesAtMostFiftyMilliseconds)
+    {
+        ManualClock clock;
+        StageDirector stage(clock, 9);
+        stage.setStageSize({ 400, 400 });
+        stage.start({});
+        stage.pointerDown({ 100, 100 });
+        const double before = stage.effects().ripples().front().age;
+        clock.advance(5000);
+        stage.tick();
+        EXPECT_DOUBLE_EQ(stage.effects().ripples().front().age - before, 0.05);
+        clock.advance(1);
+        stage.tick();
+        EXPECT_DOUBLE_EQ(stage.effects().ripples().front().age, 0.058);
+        for (int i = 0; i < 60; ++i) {
+            clock.advance(16);
+            stage.tick();
+        }
+        EXPECT_FALSE(stage.effects().isAlive());
+        EXPECT_FALSE(stage.needsFrames());
+    }
+
+    TEST(StageTransform, EntranceStartsTiltedSmallAndTransparent)
+    {
+        ManualClock clock;
+        StageDirector stage(clock, 1);
+        stage.start({});
+        const QSizeF size(400, 300);
+        // At t = 0 the view is rotated 0.24 about X at 90 %: its centre stays, its top edge narrows.
+        const QTransform start = stage.viewTransform(size);
+        EXPECT_EQ(stage.viewOpacity(), 0);
+        EXPECT_NEAR(start.map(QPointF(200, 150)).x(), 200, 1e-6);
+        EXPECT_NEAR(start.map(QPointF(200, 150)).y(), 150, 1e-6);
+        const double topWidth = start.map(QPointF(400, 0)).x() - start.map(QPointF(0, 0)).x();
+        const double bottomWidth = start.map(QPointF(400, 300)).x() - start.map(QPointF(0, 300)).x();
+        EXPECT_NE(topWidth, bottomWidth);
+        EXPECT_NEAR((topWidth + bottomWidth) / 2, 360, 3);
+        clock.advance(100);
+        EXPECT_NEAR(stage.viewOpacity(), 0.5, 1e-9);
+        clock.advance(340);
+        EXPECT_TRUE(stage.viewTransform(size).isIdentity() || stage.viewTransform(size).map(QPointF(0, 0)) == QPointF(0, 0));
+        EXPECT_EQ(stage.viewOpacity(), 1);
+
+        stage.setStageKey(QStringLiteral("sokoban_lv_1"));
+        EXPECT_EQ(stage.entrances(), 1);
+        stage.setStageKey(QStringLiteral("sokoban_lv_2"));
+        EXPECT_EQ(stage.entrances(), 2);
+        EXPECT_EQ(stage.viewOpacity(), 0);
+    }
+
+    // A game view that records where it was pressed.
+    class RecordingView : public QWidget {
+    public:
+        QList<QPoint> presses;
+        QList<QPoint> releases;
+
+    protected:
+        void mousePressEvent(QMouseEvent* event) override { presses << event->position().toPoint(); }
+        void mouseReleaseEvent(QMouseEvent* event) override { releases << event->position().toPoint(); }
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkGreen); }
+    };
+
+    TEST(StageInput, ClickOnATiltedStageReachesTheViewUnderTheCursor)
+    {
+        ManualClock clock;
+        Game3DStage stage;
+        stage.setClock(clock);
+        auto* view = new RecordingView;
+        stage.setChild(view);
+        stage.resize(400, 300);
+        stage.show();
+        stage.start({});
+        // Frozen at the start of the entrance: rotated 0.24 rad about X and at 90 % size.
+        ASSERT_FALSE(stage.childTransform().isIdentity());
+        const QPointF target(40, 30); // near the view's top-left corner, where the tilt moves it most
+        const QPoint onScreen = stage.childTransform().map(target).toPoint();
+        EXPECT_GT((QPointF(onScreen) - target).manhattanLength(), 20);
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, onScreen);
+        ASSERT_EQ(view->presses.size(), 1);
+        EXPECT_LE((QPointF(view->presses.front()) - target).manhattanLength(), 2.0);
+        // The stage saw it too: a ripple and sparks where the pointer was.
+        EXPECT_EQ(stage.director().effects().ripples().size(), 1u);
+        EXPECT_EQ(stage.director().lastPointer(), QPointF(onScreen));
+
+        // With effects showing and the entrance over, events still arrive unchanged.
+        clock.advance(1000);
+        stage.advanceFrame();
+        stage.onSessionChanged({ 100, 0, 1, false });
+        ASSERT_TRUE(stage.director().effects().isAlive());
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, QPoint(300, 200));
+        ASSERT_EQ(view->presses.size(), 2);
+        // The press leans the view, so only the press lands exactly where it was made.
+        EXPECT_LE((QPointF(view->presses.back()) - QPointF(300, 200)).manhattanLength(), 2.0);
+    }
+
+    TEST(StageInput, ViewRepaintsShowThroughTheStage)
+    {
+        // The stage keeps the view as a picture; a repaint of the view must still reach the screen.
+        class Lamp : public QWidget {
+        public:
+            QColor color = Qt::red;
+
+        protected:
+            void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+        };
+        ManualClock clock;
+        Game3DStage stage;
+        stage.setClock(clock);
+        auto* lamp = new Lamp;
+        stage.setChild(lamp);
+        stage.resize(300, 200);
+        stage.show();
+        stage.start({});
+        clock.advance(1000);
+        stage.advanceFrame();
+        EXPECT_EQ(test::pixel(stage.viewport()->grab().toImage(), 150, 100), QColor(Qt::red));
+        lamp->color = Qt::blue;
+        lamp->update();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::pixel(stage.viewport()->grab().toImage(), 150, 100), QColor(Qt::blue));
+    }
+
+    TEST(StageInput, EffectsAreDrawnOverTheView)
+    {
+        ManualClock clock;
+        Game3DStage stage;
+        stage.setClock(clock);
+        stage.setChild(new RecordingView);
+        stage.resize(400, 300);
+        stage.show();
+        stage.start({});
+        clock.advance(1000);
+        stage.advanceFrame();
+        const QImage calm = stage.viewport()->grab().toImage();
+        EXPECT_EQ(test::pixel(calm, 200, 100), QColor(Qt::darkGreen));
+        stage.onSessionChanged({ 10, 0, 1, false });
+        clock.advance(100);
+        stage.advanceFrame();
+        const QImage busy = stage.viewport()->grab().toImage();
+        // The sparks and the pill rise from the default anchor (200, 105); nothing changes far below.
+        int changed = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 100; x < 300; ++x)
+                changed += test::pixel(busy, x, y) != test::pixel(calm, x, y);
+        EXPECT_GT(changed, 500);
+        EXPECT_EQ(test::pixel(busy, 200, 290), test::pixel(calm, 200, 290));
+    }
+
+} // namespace
+} // namespace tavlorin
