@@ -1,21 +1,48 @@
-// The application's entry point and, until the shell arrives, its provisional root view.
+// The application's entry point: waits for the preference store, builds the container, starts the root view.
+#include "channels.h"
+#include "core/providers/app_container.h"
+#include "core/remote/remote_l10n_registry.h"
+#include "core/remote/web_service.h"
 #include "engine/app_entry.h"
+#include "l10n/app_localizations.h"
+#include "shell/shell_views.h"
+#include "shell/tavlorin_app.h"
 
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
 {
+    using namespace tavlorin;
     if (!context || !context->view)
         return false;
+    // The preference store is the one thing the first frame waits for; QSettings reads it synchronously.
+    static KeyValueStore preferences(KeyValueStore::defaultFilePath());
+    ContainerOptions options;
+    options.serviceBaseUrl = QString::fromUtf8(kWebServiceBaseUrl.data(), qsizetype(kWebServiceBaseUrl.size()));
+    auto* container = new AppContainer(&preferences, context->messenger, std::move(options), context->view);
+    l10n::setRemoteTextSource([](std::string_view key, std::string_view localeName) {
+        return RemoteL10nRegistry::resolve(std::string(key), std::string(localeName));
+    });
+
     auto* layout = new QVBoxLayout(context->view);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QStringLiteral("Tavlorin"), context->view);
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(28);
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
+    auto* root = new TavlorinApp(*container, applicationShellViews(), context->view);
+    layout->addWidget(root);
+
+    engine::MethodChannel platform(context->messenger, QString::fromLatin1(plugins::kPlatformChannel));
+    auto askSystemTheme = [platform, root = QPointer<TavlorinApp>(root)] {
+        platform.invokeMethod(QStringLiteral("systemPrefersDark"), {}, [root](const QVariant& result, const QString& error) {
+            if (!root || !error.isEmpty())
+                return;
+            root->setSystemPrefersDark(result.isValid() && !result.isNull() ? std::optional<bool>(result.toBool()) : std::nullopt);
+        });
+    };
+    askSystemTheme();
+    engine::MethodChannel(context->messenger, QString::fromLatin1(plugins::kPlatformEventsChannel))
+        .setMethodCallHandler([askSystemTheme](const QString& method, const QVariant&, engine::MessageReply reply) {
+            if (method == QLatin1String("systemThemeChanged"))
+                askSystemTheme();
+            reply({}, {});
+        });
     return true;
 }

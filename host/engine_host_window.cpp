@@ -4,6 +4,7 @@
 #include "audio_player/audio_player_plugin.h"
 #include "channels.h"
 #include "share/share_plugin.h"
+#include "platform.h"
 #include "url_launcher/url_launcher_plugin.h"
 
 #include <QtCore/QEvent>
@@ -15,6 +16,18 @@ void registerPlugins(engine::Engine& engine)
     plugins::registerAudioPlayerPlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kAudioPlayerRegistrar)));
     plugins::registerUrlLauncherPlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kUrlLauncherRegistrar)));
     plugins::registerSharePlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kShareRegistrar)));
+}
+
+void servePlatformChannel(engine::Engine& engine)
+{
+    engine::MethodChannel channel(engine.messenger(), QString::fromLatin1(plugins::kPlatformChannel));
+    channel.setMethodCallHandler([](const QString& method, const QVariant&, engine::MessageReply reply) {
+        if (method != QLatin1String("systemPrefersDark")) {
+            reply({}, QStringLiteral("Unknown method"));
+            return;
+        }
+        platform::querySystemPrefersDark([reply](std::optional<bool> dark) { reply(dark ? QVariant(*dark) : QVariant(), {}); });
+    });
 }
 
 EngineHostWindow::EngineHostWindow(engine::ProjectDescription project)
@@ -34,6 +47,7 @@ bool EngineHostWindow::onCreate()
     if (!controller_->engine() || !controller_->view())
         return false;
     registerPlugins(*controller_->engine());
+    servePlatformChannel(*controller_->engine());
     setContentChild(controller_->view());
     controller_->engine()->setNextFrameCallback([this] { showWindow(); });
     controller_->engine()->forceRedraw();
@@ -53,6 +67,10 @@ bool EngineHostWindow::event(QEvent* event)
             return *handled;
         if (event->type() == QEvent::ApplicationFontChange && controller_->engine())
             controller_->engine()->reloadSystemFonts();
+        // The desktop's light or dark setting may have changed: the application asks again.
+        if (event->type() == QEvent::ThemeChange && controller_->engine())
+            engine::MethodChannel(controller_->engine()->messenger(), QString::fromLatin1(plugins::kPlatformEventsChannel))
+                .invokeMethod(QStringLiteral("systemThemeChanged"));
     }
     return Win32Window::event(event);
 }

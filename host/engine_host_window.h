@@ -29,5 +29,7 @@ private:
 
 // The plug-ins in their registration order: audio playback, link opening, sharing.
 void registerPlugins(engine::Engine& engine);
+// Answers the application's questions about the desktop (its light or dark preference).
+void servePlatformChannel(engine::Engine& engine);
 
 } // namespace host

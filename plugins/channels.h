@@ -12,5 +12,9 @@ inline constexpr const char* kAudioPlayerChannel = "tavlorin/audio_player";
 inline constexpr const char* kAudioPlayerEventsChannel = "tavlorin/audio_player/events";
 inline constexpr const char* kUrlLauncherChannel = "tavlorin/url_launcher";
 inline constexpr const char* kShareChannel = "tavlorin/share";
+// The host's own platform answers: "systemPrefersDark" -> true, false or nothing when the system does not
+// say; "systemThemeChanged" goes out on the events channel when the desktop's setting may have changed.
+inline constexpr const char* kPlatformChannel = "tavlorin/platform";
+inline constexpr const char* kPlatformEventsChannel = "tavlorin/platform/events";
 
 } // namespace plugins

@@ -262,6 +262,14 @@ std::shared_ptr<const GameRegistry> AppContainer::gameRegistry()
     return registry_;
 }
 
+void AppContainer::setDarkTheme(bool dark)
+{
+    if (dark == darkTheme_)
+        return;
+    darkTheme_ = dark;
+    emit darkThemeChanged(dark);
+}
+
 AppRouter& AppContainer::router()
 {
     if (!router_)

@@ -139,11 +139,15 @@ public:
     QString registryError() const { return registryError_; }
     AppRouter& router();
     engine::BinaryMessenger* messenger() const { return messenger_; }
+    // Whether the theme in force is dark; the root view sets it from the theme mode and the system.
+    bool isDarkTheme() const { return darkTheme_; }
+    void setDarkTheme(bool dark);
     const ContainerOptions& options() const { return options_; }
 
 signals:
     void registryChanged();
     void liveDataChanged();
+    void darkThemeChanged(bool dark);
 
 private:
     void assembleRegistry();
@@ -172,6 +176,7 @@ private:
     bool registryAssembled_ = false;
     QString registryError_;
     std::unique_ptr<AppRouter> router_;
+    bool darkTheme_ = false;
 };
 
 } // namespace tavlorin

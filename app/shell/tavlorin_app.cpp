@@ -1,0 +1,169 @@
+// The root view.
+#include "shell/tavlorin_app.h"
+
+#include "core/remote/web_service.h"
+#include "core/theme/app_theme.h"
+#include "l10n/app_localizations.h"
+#include "l10n/qt_text.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStackedLayout>
+
+namespace tavlorin {
+
+std::optional<l10n::Locale> parseLocale(const std::optional<QString>& code)
+{
+    if (!code || code->isEmpty())
+        return std::nullopt;
+    const QString normal = code->toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (normal == QLatin1String("zh-hant") || normal == QLatin1String("zh-tw") || normal == QLatin1String("zh-hk")
+        || normal == QLatin1String("zh-mo"))
+        return l10n::Locale { "zh", "Hant", "" };
+    if (normal.startsWith(QLatin1String("zh")))
+        return l10n::Locale { "zh", "", "" };
+    const std::string language = normal.section(QLatin1Char('-'), 0, 0).toStdString();
+    for (const l10n::Locale& supported : l10n::supportedLocales()) {
+        if (supported.language == language)
+            return l10n::Locale { language, "", "" };
+    }
+    return std::nullopt;
+}
+
+bool themeIsDark(ThemeMode mode, std::optional<bool> systemPrefersDark)
+{
+    switch (mode) {
+    case ThemeMode::dark:
+        return true;
+    case ThemeMode::light:
+        return false;
+    case ThemeMode::system:
+        break;
+    }
+    return systemPrefersDark.value_or(false);
+}
+
+namespace {
+
+    // The user's preferred locales as the system lists them, best first.
+    std::vector<l10n::Locale> systemLocales()
+    {
+        std::vector<l10n::Locale> locales;
+        for (const QString& name : QLocale::system().uiLanguages())
+            locales.push_back(l10n::Locale::parse(name.toStdString()));
+        return locales;
+    }
+
+} // namespace
+
+TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* parent)
+    : QWidget(parent)
+    , container_(container)
+    , views_(std::move(views))
+    , stack_(new QStackedLayout(this))
+{
+    stack_->setContentsMargins(0, 0, 0, 0);
+    shell_ = new AdaptiveNavShell(
+        [this](Branch branch) -> QWidget* {
+            if (views_.branchScreen)
+                return views_.branchScreen(branch, container_, nullptr);
+            auto* placeholder = new QLabel(QString::fromStdString(branchLocation(branch)));
+            placeholder->setAlignment(Qt::AlignCenter);
+            return placeholder;
+        },
+        this);
+    shell_->navigation()->setServiceHost(QString::fromUtf8(kWebServiceHost.data(), qsizetype(kWebServiceHost.size())));
+    stack_->addWidget(shell_);
+
+    connect(&container_.preferences(), &PreferencesNotifier::changed, this, [this] { applyPreferences(); });
+    applyPreferences();
+
+    AppRouter& router = container_.router();
+    connect(&router, &AppRouter::changed, this, [this] { syncPages(); });
+    connect(shell_, &AdaptiveNavShell::branchChanged, this, [this](Branch branch) {
+        if (container_.router().currentBranch() != branch)
+            container_.router().go(branchLocation(branch));
+    });
+    connect(shell_, &AdaptiveNavShell::branchReselected, this, [this](Branch branch) { container_.router().go(branchLocation(branch)); });
+    connect(&container_, &AppContainer::registryChanged, this, [this] {
+        for (GameRoutePage* page : pages_)
+            page->setRegistry(container_.gameRegistry());
+    });
+    syncPages();
+
+    // One background refresh per run, once the first frame has been queued.
+    QTimer::singleShot(0, this, [this] { container_.remoteCatalog().refreshInBackground(); });
+}
+
+GameRoutePage* TavlorinApp::topPage() const { return pages_.empty() ? nullptr : pages_.back(); }
+
+void TavlorinApp::setSystemPrefersDark(std::optional<bool> dark)
+{
+    systemPrefersDark_ = dark;
+    applyPreferences();
+}
+
+void TavlorinApp::applyPreferences()
+{
+    const AppPreferences& preferences = container_.preferences().state();
+    const bool dark = themeIsDark(preferences.themeMode, systemPrefersDark_);
+    const ThemeData theme = AppTheme::forBrightness(dark);
+    applyTheme(this, theme);
+    setAutoFillBackground(true);
+    container_.setDarkTheme(dark);
+    shell_->navigation()->setDark(dark);
+
+    const auto forced = parseLocale(preferences.localeCode);
+    if (forced) {
+        locale_ = *forced;
+    } else {
+        const auto preferred = systemLocales();
+        locale_ = l10n::resolveLocale(preferred, l10n::supportedLocales());
+    }
+    l10n::setCurrentLocale(locale_);
+    const bool rtl = locale_.canonicalLanguage() == "ar" || locale_.canonicalLanguage() == "he";
+    setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    updateNavigationTexts();
+}
+
+void TavlorinApp::updateNavigationTexts()
+{
+    const l10n::AppLocalizations& t = l10n::AppLocalizations::of();
+    shell_->navigation()->setDestinations({
+        NavDestination { QStringLiteral("round/home"), QStringLiteral("outlined/home"), l10n::toQString(t.navHome()) },
+        NavDestination { QStringLiteral("round/grid_view"), QStringLiteral("outlined/grid_view"), l10n::toQString(t.navAllGames()) },
+        NavDestination { QStringLiteral("round/favorite"), QStringLiteral("round/favorite_border"), l10n::toQString(t.navFavorites()) },
+        NavDestination { QStringLiteral("round/emoji_events"), QStringLiteral("outlined/emoji_events"), l10n::toQString(t.navAchievements()) },
+        NavDestination { QStringLiteral("round/settings"), QStringLiteral("outlined/settings"), l10n::toQString(t.navSettings()) },
+    });
+}
+
+void TavlorinApp::syncPages()
+{
+    AppRouter& router = container_.router();
+    shell_->showBranch(router.currentBranch());
+    const auto& matches = router.pages();
+    // Pages that are no longer on the router's stack go; deleted later, since a page's own button may be
+    // what popped it.
+    while (pages_.size() > matches.size() || (!pages_.empty() && !(pages_.back()->args() == matches[pages_.size() - 1].game))) {
+        GameRoutePage* page = pages_.back();
+        pages_.pop_back();
+        stack_->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+    for (std::size_t i = pages_.size(); i < matches.size(); ++i) {
+        auto* page = new GameRoutePage(matches[i].game, views_.gameFrame, this);
+        page->setDark(container_.isDarkTheme());
+        page->setBackHandler([this] { container_.router().pop(); }, true);
+        page->setRegistry(container_.gameRegistry());
+        pages_.push_back(page);
+        stack_->addWidget(page);
+    }
+    stack_->setCurrentWidget(pages_.empty() ? static_cast<QWidget*>(shell_) : pages_.back());
+    if (!pages_.empty() && pages_.back()->frame())
+        pages_.back()->frame()->setFocus();
+}
+
+} // namespace tavlorin

@@ -1,0 +1,57 @@
+// The root view: theme and language from the preferences, the navigation frame, and game pages over it.
+#pragma once
+
+#include "core/providers/app_container.h"
+#include "core/router/adaptive_nav_shell.h"
+#include "core/router/game_route_page.h"
+#include "l10n/locale.h"
+
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <optional>
+
+class QStackedLayout;
+
+namespace tavlorin {
+
+// The locale to force for a stored code, or none to follow the system.
+std::optional<l10n::Locale> parseLocale(const std::optional<QString>& code);
+
+// Whether the theme in force is dark for a theme mode and the system's preference (none: unknown, light).
+bool themeIsDark(ThemeMode mode, std::optional<bool> systemPrefersDark);
+
+struct ShellViews {
+    // A branch screen; a plain placeholder when null.
+    std::function<QWidget*(Branch, AppContainer&, QWidget* parent)> branchScreen;
+    // The game frame for a module on a game route.
+    GameRoutePage::FrameFactory gameFrame;
+};
+
+class TavlorinApp : public QWidget {
+    Q_OBJECT
+public:
+    TavlorinApp(AppContainer& container, ShellViews views, QWidget* parent = nullptr);
+
+    AdaptiveNavShell* navShell() const { return shell_; }
+    // The game page on top, or null while the navigation frame shows.
+    GameRoutePage* topPage() const;
+    // The locale in force after the last preferences change.
+    const l10n::Locale& locale() const { return locale_; }
+    // The system's dark preference as the host reports it.
+    void setSystemPrefersDark(std::optional<bool> dark);
+
+private:
+    void applyPreferences();
+    void syncPages();
+    void updateNavigationTexts();
+
+    AppContainer& container_;
+    ShellViews views_;
+    QStackedLayout* stack_;
+    AdaptiveNavShell* shell_;
+    std::vector<GameRoutePage*> pages_;
+    l10n::Locale locale_;
+    std::optional<bool> systemPrefersDark_;
+};
+
+} // namespace tavlorin
