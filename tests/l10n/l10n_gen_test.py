@@ -59,7 +59,7 @@ class Generator(unittest.TestCase):
              '"gameSudokuTitle" shows the English text'),
             ('product name translated', [edit('app_ja.json', lambda o: {'appTitle': 'タブロリン', **o})],
              'appTitle must be the product name'),
-            ('awards label apart', [edit('app_it.json', lambda o: {'navAchievements': 'Premi', **o})],
+            ('awards label apart', [edit('app_it.json', add('navAchievements', 'Trofei'))],
              'navAchievements must equal achievementsTab'),
             ('sync title without host', [edit('app_zh.json', add('hudSyncTitle', '三端云同步'))],
              'hudSyncTitle must end in'),

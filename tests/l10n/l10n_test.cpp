@@ -144,7 +144,7 @@ TEST(Tables, HoldTheTextsOfTheirLocale)
         { "zh", TextKey::hudCheck, "过牌" },
         { "vi", TextKey::gamePass, "Bỏ lượt" },
         { "vi", TextKey::hudPassTurn, "Bỏ" },
-        { "de", TextKey::gamePass, "Pass" },
+        { "de", TextKey::gamePass, "Passen" },
         { "zh", TextKey::gameMovesLeft, "剩余步数" },
         { "ar", TextKey::game2048Title, "2048" },
         { "ja", TextKey::gameSudokuTitle, "数独" },
