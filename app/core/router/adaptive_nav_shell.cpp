@@ -2,10 +2,9 @@
 #include "core/router/adaptive_nav_shell.h"
 
 #include "core/theme/app_theme.h"
+#include "shared/icons/brand_logo.h"
 #include "shared/icons/material_icon.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QEasingCurve>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -20,15 +19,6 @@ namespace {
     constexpr int kRailHeaderHeight = 64;
     constexpr int kRailPadding = 12;
     constexpr int kItemGap = 8;
-
-    QPixmap brandLogo()
-    {
-        static const QPixmap logo = [] {
-            const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets/brand/tavlorin_logo.png"));
-            return QPixmap(path);
-        }();
-        return logo;
-    }
 
     int itemHeight(NavLayout layout) { return layout == NavLayout::wideRail ? 48 : 64; }
 

@@ -375,6 +375,14 @@ void CartoonAppBar::setLogo(const QPixmap& logo)
     update();
 }
 
+void CartoonAppBar::setTitle(const QString& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    update();
+}
+
 QSize CartoonAppBar::sizeHint() const
 {
     return QSize(360, appBarRow + (bottom_ ? bottom_->sizeHint().height() : 0) + appBarOutline);

@@ -163,6 +163,8 @@ public:
         QWidget* parent = nullptr);
     // The brand logo (loaded from the application's resources when there).
     void setLogo(const QPixmap& logo);
+    void setTitle(const QString& title);
+    QString title() const { return title_; }
     // 56 for the title row, the tab bar's preferred height, 3 for the bottom outline.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }

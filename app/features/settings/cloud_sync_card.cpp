@@ -1,0 +1,295 @@
+// The cloud-sync card.
+#include "features/settings/cloud_sync_card.h"
+
+#include "core/cloud/cloud_sync_service.h"
+#include "core/providers/app_container.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/animation_driver.h"
+#include "shared/widgets/screen_support.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QValidator>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tavlorin {
+namespace {
+
+    // Turns letters into capitals as they are typed.
+    class UpperCaseValidator : public QValidator {
+    public:
+        using QValidator::QValidator;
+        State validate(QString& input, int&) const override
+        {
+            input = input.toUpper();
+            return Acceptable;
+        }
+    };
+
+    // The small turning arc of a running sync; it only ticks while shown.
+    class SyncSpinner : public QWidget {
+    public:
+        explicit SyncSpinner(QWidget* parent = nullptr)
+            : QWidget(parent)
+            , driver_(this, [this] { return isVisible(); })
+        {
+            setFixedSize(16, 16);
+        }
+        AnimationDriver& driver() { return driver_; }
+
+    protected:
+        void showEvent(QShowEvent*) override { driver_.kick(); }
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(palette().color(QPalette::ButtonText), 2.2, Qt::SolidLine, Qt::RoundCap));
+            const int start = int((driver_.now() % 1000) * 360 / 1000);
+            p.drawArc(QRectF(2, 2, 12, 12), -start * 16, 270 * 16);
+        }
+
+    private:
+        AnimationDriver driver_;
+    };
+
+    QIcon tinted(const char* name, const QColor& color) { return QIcon(materialIcon(QString::fromLatin1(name), 20, color, 2.0)); }
+
+} // namespace
+
+SyncCodeDialog::SyncCodeDialog(const QString& code, QWidget* parent)
+    : QDialog(parent)
+{
+    const QString label = uiText(uiTexts().hudSyncCode());
+    setWindowTitle(label);
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    QLabel* title = plainLabel(label);
+    title->setFont(cartoonFont(20, QFont::Black));
+    column->addWidget(title);
+    field_ = new QLineEdit(code);
+    field_->setPlaceholderText(label);
+    field_->setValidator(new UpperCaseValidator(field_));
+    column->addWidget(field_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(uiText(uiTexts().hudCancel()));
+    cancel_->setProperty("variant", "outlined");
+    save_ = new QPushButton(uiText(uiTexts().hudSave()));
+    save_->setDefault(true);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(save_);
+    column->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+CloudSyncCard::CloudSyncCard(AppContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , container_(container)
+    , dark_(container.isDarkTheme())
+{
+    title_ = plainLabel(QString());
+    title_->setFont(cartoonFont(15, QFont::Black));
+    title_->setWordWrap(true);
+    sync_ = new QPushButton;
+    sync_->setCursor(Qt::PointingHandCursor);
+    sync_->setIconSize(QSize(18, 18));
+    auto* spinner = new SyncSpinner(sync_);
+    spinner_ = spinner;
+    spinner_->hide();
+    connect(sync_, &QPushButton::clicked, this, [this] { syncNow(); });
+
+    auto* top = new QHBoxLayout;
+    auto* cloud = new QLabel;
+    cloud->setPixmap(materialIcon(QStringLiteral("round/cloud_sync"), 24, QColor::fromRgba(0xFF2563EB), devicePixelRatioF()));
+    top->addWidget(cloud);
+    top->addWidget(title_, 1);
+    top->addWidget(sync_);
+
+    codeLabel_ = plainLabel(QString());
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(14);
+    mono.setWeight(QFont::Bold);
+    codeLabel_->setFont(mono);
+    codeLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const auto smallButton = [this](const char* icon, auto onTap) {
+        auto* button = new QToolButton;
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(tinted(icon, QColor::fromRgba(dark_ ? 0xFFE2E8F0 : ink::frame)));
+        button->setIconSize(QSize(18, 18));
+        connect(button, &QToolButton::clicked, this, onTap);
+        return button;
+    };
+    copy_ = smallButton("round/content_copy", [this] { copyCode(); });
+    edit_ = smallButton("round/edit", [this] { editSyncCode(); });
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(codeLabel_, 1);
+    codeRow->addWidget(copy_);
+    codeRow->addWidget(edit_);
+
+    statusLabel_ = plainLabel(QString());
+    statusLabel_->setFont(cartoonFont(12, QFont::DemiBold));
+    statusLabel_->setWordWrap(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 16, 18, 16);
+    column->setSpacing(8);
+    column->addLayout(top);
+    column->addLayout(codeRow);
+    column->addWidget(statusLabel_);
+
+    retranslate();
+    loadCode();
+}
+
+void CloudSyncCard::setClock(const Clock& clock)
+{
+    static_cast<SyncSpinner*>(spinner_)->driver().setClock(clock);
+}
+
+void CloudSyncCard::setDark(bool dark)
+{
+    dark_ = dark;
+    copy_->setIcon(tinted("round/content_copy", QColor::fromRgba(dark_ ? 0xFFE2E8F0 : ink::frame)));
+    edit_->setIcon(tinted("round/edit", QColor::fromRgba(dark_ ? 0xFFE2E8F0 : ink::frame)));
+    showState();
+    update();
+}
+
+void CloudSyncCard::retranslate()
+{
+    title_->setText(uiText(uiTexts().hudSyncTitle()));
+    copy_->setToolTip(uiText(uiTexts().hudSyncCode()));
+    edit_->setToolTip(uiText(uiTexts().hudSyncCode()));
+    showState();
+}
+
+QString CloudSyncCard::codeLine() const
+{
+    return code_.isEmpty() ? QStringLiteral("...") : uiText(uiTexts().hudSyncCode()) + QStringLiteral(": ") + code_;
+}
+
+void CloudSyncCard::showState()
+{
+    const QString ink = dark_ ? QStringLiteral("#f1f5f9") : QStringLiteral("#1e293b");
+    title_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink));
+    codeLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink));
+    codeLabel_->setText(codeLine());
+    copy_->setEnabled(!code_.isEmpty());
+    sync_->setEnabled(!syncing_);
+    if (syncing_) {
+        sync_->setIcon(QIcon());
+        sync_->setText(QStringLiteral("   ..."));
+        spinner_->move(14, (sync_->height() - spinner_->height()) / 2);
+        spinner_->show();
+    } else {
+        spinner_->hide();
+        sync_->setIcon(tinted("round/sync", Qt::white));
+        sync_->setText(uiText(uiTexts().hudSyncNow()));
+    }
+    statusLabel_->setVisible(status_.has_value());
+    statusLabel_->setText(status_.value_or(QString()));
+    statusLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(dark_ ? "#38bdf8" : "#ff6b00"));
+}
+
+void CloudSyncCard::loadCode()
+{
+    QPointer<CloudSyncCard> self(this);
+    container_.cloudSyncService().getOrCreateSyncCode().then(this, [self](QFuture<QString> future) {
+        if (!self)
+            return;
+        try {
+            self->code_ = future.result();
+        } catch (...) {
+            // The code line stays at "..." and the copy button disabled.
+        }
+        self->showState();
+    });
+}
+
+void CloudSyncCard::syncNow()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    status_.reset();
+    showState();
+    QPointer<CloudSyncCard> self(this);
+    container_.cloudSyncService().syncNow().then(this, [self](QFuture<QDateTime> future) {
+        if (!self)
+            return;
+        try {
+            const QDateTime done = future.result();
+            self->status_ = uiText(uiTexts().hudSyncTitle()) + QStringLiteral(" · ") + done.toString(QStringLiteral("HH:mm"));
+        } catch (...) {
+            self->status_ = uiText(uiTexts().hudSyncOffline());
+        }
+        self->syncing_ = false;
+        self->showState();
+    });
+}
+
+void CloudSyncCard::copyCode()
+{
+    if (code_.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(code_);
+    showSnackBar(this, uiText(uiTexts().hudSyncCopied()), kSnackBarMs);
+}
+
+SyncCodeDialog* CloudSyncCard::editSyncCode()
+{
+    auto* dialog = new SyncCodeDialog(code_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { applyCode(dialog->field()->text()); });
+    dialog->open();
+    return dialog;
+}
+
+void CloudSyncCard::applyCode(const QString& text)
+{
+    if (text.trimmed().size() < kMinCodeLength)
+        return;
+    QPointer<CloudSyncCard> self(this);
+    container_.cloudSyncService().setSyncCode(text).then(this, [self](QFuture<void> stored) {
+        if (!self)
+            return;
+        try {
+            stored.waitForFinished();
+        } catch (...) {
+            return;
+        }
+        // The new code is shown first, then used: the sync reads the stored code itself.
+        self->container_.cloudSyncService().getOrCreateSyncCode().then(self, [self](QFuture<QString> future) {
+            if (!self)
+                return;
+            try {
+                self->code_ = future.result();
+            } catch (...) {
+            }
+            self->showState();
+            self->syncNow();
+        });
+    });
+}
+
+void CloudSyncCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double border = dark_ ? 2.0 : 2.2;
+    paintCartoonShape(p, { QRectF(0, 0, width(), height()), 20, QColor::fromRgba(dark_ ? 0xFF1E293B : 0xFFFFFFFF), border,
+                             QColor::fromRgba(dark_ ? 0xFF475569 : 0xFF1E293B), 0, QColor() });
+}
+
+} // namespace tavlorin

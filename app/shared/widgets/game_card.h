@@ -1,0 +1,96 @@
+// The tile that stands for one game in the screens' grids and rows: icon, texts, category, best score,
+// and the favourite and share buttons.
+#pragma once
+
+#include "core/registry/game_module.h"
+#include "core/share/share_payload.h"
+#include "shared/rendering/animation.h"
+#include "shared/widgets/animation_driver.h"
+
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace tavlorin {
+
+class AppContainer;
+
+class GameCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeaderHeight = 82;
+    static constexpr int kIconSize = 44;
+    // Room kept above the tile for the hover lift and below it for the grown shadow.
+    static constexpr double kLift = 3;
+    static constexpr double kShadow = 4;
+    static constexpr double kHoverShadow = 6;
+    static constexpr int kHoverMs = 120;
+
+    GameCard(AppContainer& container, GameModulePtr module, std::optional<qint64> bestScore, QWidget* parent = nullptr);
+
+    // A module of the same id from a newer registry (texts, category and icon may have changed).
+    void setModule(GameModulePtr module);
+    void setBestScore(std::optional<qint64> bestScore);
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+
+    const GameModulePtr& module() const { return module_; }
+    const QString& gameId() const { return id_; }
+    std::optional<qint64> bestScore() const { return bestScore_; }
+    bool isFavorite() const { return favorite_; }
+    bool isHovered() const { return hovered_; }
+    // 0 at rest to kLift when hovered, and the hard shadow's depth (kShadow to kHoverShadow).
+    double lift() const;
+    double shadowDepth() const;
+    // What the tile shows as text: the title's one line and the description's lines, cut with an ellipsis.
+    const QString& shownTitle() const { return titleLine_; }
+    const QStringList& shownDescription() const { return descriptionLines_; }
+    bool showsTrophy() const { return bestScore_ && *bestScore_ > 0; }
+    // The two circular buttons, in the tile's coordinates at rest.
+    QRectF favoriteButtonRect() const;
+    QRectF shareButtonRect() const;
+    QWidget* iconWidget() const { return icon_; }
+
+    SharePayload sharePayload() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void paintTile(QPainter& painter);
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Target { none, tile, favorite, share };
+
+    QRectF shapeRect(double lift) const;
+    Target targetAt(QPointF point) const;
+    void buildIcon();
+    void placeIcon();
+    void updateTexts();
+    void syncFavorite();
+    void setHovered(bool hovered);
+    // Drops the picture of the tile at rest; the next paint draws it again.
+    void invalidate();
+
+    AppContainer& container_;
+    GameModulePtr module_;
+    QString id_;
+    std::optional<qint64> bestScore_;
+    bool favorite_ = false;
+    bool hovered_ = false;
+    bool dark_ = false;
+    Target pressed_ = Target::none;
+    QWidget* icon_ = nullptr;
+    QString title_, description_, chip_;
+    QString titleLine_;
+    QStringList descriptionLines_;
+    // The tile at rest (hovered or not) as one picture, so a re-shown tile costs one pixmap draw.
+    QPixmap cache_;
+    AnimatedDouble hover_ { 0, kHoverMs, curves::easeOut };
+    AnimationDriver driver_;
+};
+
+} // namespace tavlorin

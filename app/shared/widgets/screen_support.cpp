@@ -1,0 +1,184 @@
+// What the branch screens share.
+#include "shared/widgets/screen_support.h"
+
+#include "core/providers/app_container.h"
+#include "core/router/app_location.h"
+#include "core/share/share_copy.h"
+#include "core/share/share_poster_widget.h"
+#include "core/share/share_sheet.h"
+#include "games/common/logic/seeded_random.h"
+#include "l10n/qt_text.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <array>
+
+namespace tavlorin {
+
+QString uiText(std::string_view text) { return l10n::toQString(text); }
+
+QString resolveText(const QString& key) { return uiText(uiTexts().resolveKey(key.toStdString())); }
+
+l10n::Locale currentUiLocale() { return l10n::Locale::parse(uiTexts().localeName()); }
+
+QString shareSheetTitle() { return uiText(ShareCopy::of(currentUiLocale()).sheetTitle); }
+
+namespace {
+
+    constexpr std::array<CategoryBadge, EnumNames<GameCategory>::values.size()> kBadges { {
+#include "category_badges.inc"
+    } };
+
+} // namespace
+
+const CategoryBadge& categoryBadge(GameCategory category) { return kBadges.at(static_cast<std::size_t>(category)); }
+
+QString categoryEmoji(GameCategory category) { return uiText(categoryBadge(category).emoji); }
+
+QString categoryLabel(GameCategory category) { return uiText(uiTexts().categoryLabel(enumName(category))); }
+
+QColor categoryHeaderColor(GameCategory category, bool dark)
+{
+    const QColor header = QColor::fromRgba(categoryBadge(category).headerColor);
+    return dark ? lerpColor(header, QColor::fromRgba(0xFF0F172A), 0.72) : header;
+}
+
+void openSharePoster(QWidget* context, AppContainer& container, SharePayload payload)
+{
+    showSharePosterSheet(context, std::move(payload),
+        ShareSheetOptions { container.messenger(), currentUiLocale(), container.isDarkTheme() });
+}
+
+SharePayload appPageSharePayload(int gameCount)
+{
+    const l10n::Locale locale = currentUiLocale();
+    SharePayload payload;
+    payload.contentType = ShareContentType::page;
+    payload.title = "Tavlorin";
+    payload.subtitle = std::string(ShareCopy::of(locale).tagline);
+    payload.link = SharePayload::seoUrlForLocale(locale);
+    payload.gradientColors = { 0xFF6366F1, 0xFFEC4899 };
+    payload.highlights = { std::to_string(gameCount) + " 3D Games", "30 Levels", "Zero Ads" };
+    return payload;
+}
+
+void openGame(AppContainer& container, const QString& gameId)
+{
+    container.router().push(gameLocation(gameId.toStdString()));
+}
+
+bool launchRandomGame(AppContainer& container, const std::vector<GameModulePtr>& games)
+{
+    if (games.empty())
+        return false;
+    games::SeededRandom random;
+    openGame(container, games[std::size_t(random.nextInt(int(games.size())))]->metadata().id);
+    return true;
+}
+
+QLabel* showSnackBar(QWidget* context, const QString& text, int durationMs)
+{
+    QWidget* window = context ? context->window() : nullptr;
+    if (!window)
+        return nullptr;
+    for (QLabel* old : window->findChildren<QLabel*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    auto* bar = plainLabel(text, window);
+    bar->setObjectName(QStringLiteral("snackBar"));
+    bar->setStyleSheet(QStringLiteral("QLabel { background: #1e293b; color: white; border: 2px solid #facc15;"
+                                      " border-radius: 14px; padding: 10px 18px; font-weight: 800; }"));
+    bar->setFont(cartoonFont(14, QFont::ExtraBold));
+    bar->adjustSize();
+    const int width = std::min(bar->width(), window->width() - 32);
+    bar->setGeometry((window->width() - width) / 2, window->height() - bar->height() - 24, width, bar->height());
+    bar->show();
+    bar->raise();
+    QTimer::singleShot(durationMs, bar, [bar] { bar->deleteLater(); });
+    return bar;
+}
+
+QToolButton* appBarIconButton(const QString& icon, const QString& tooltip, std::function<void()> onTap, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon(materialIcon(icon, 24, Qt::white, 2.0)));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 8px; background: transparent; }"
+                                         "QToolButton:hover { background: rgba(255,255,255,40); border-radius: 20px; }"));
+    QObject::connect(button, &QToolButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+    return button;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+BranchScreen::BranchScreen(AppContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , container_(container)
+    , dark_(container.isDarkTheme())
+    , locale_(uiTexts().localeName())
+{
+    // Queued: the root view sets the new locale in its own handler of the same change.
+    connect(
+        &container.preferences(), &PreferencesNotifier::changed, this,
+        [this] {
+            if (uiTexts().localeName() == locale_)
+                return;
+            QEvent languageChange(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(this, &languageChange);
+        },
+        Qt::QueuedConnection);
+    connect(&container, &AppContainer::darkThemeChanged, this, [this](bool dark) {
+        if (dark == dark_)
+            return;
+        dark_ = dark;
+        background_ = QPixmap();
+        themeChanged();
+        refresh();
+        update();
+    });
+}
+
+void BranchScreen::paintEvent(QPaintEvent*)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (background_.size() != size() * ratio) {
+        background_ = QPixmap(size() * ratio);
+        background_.setDevicePixelRatio(ratio);
+        QPainter painter(&background_);
+        paintPolkaBackground(painter, size(), dark_);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void BranchScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        locale_ = uiTexts().localeName();
+        refresh();
+    }
+}
+
+} // namespace tavlorin

@@ -1,0 +1,238 @@
+// The favourites screen, the settings screen and the cloud-sync card against a real server on 127.0.0.1.
+#include "features/catalog/catalog_screen.h"
+#include "features/favorites/favorites_screen.h"
+#include "features/settings/cloud_sync_card.h"
+#include "features/settings/settings_screen.h"
+#include "shared/widgets/game_card.h"
+#include "shared/widgets/game_grid.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "screen_fixture.h"
+
+using namespace tavlorin;
+using namespace tavlorin::fixtures;
+
+namespace {
+
+std::vector<GameModulePtr> catalogue()
+{
+    return { testModule("game_2048", GameCategory::puzzle, "game2048Title"), testModule("sudoku", GameCategory::puzzle, "gameSudokuTitle"),
+        testModule("chess", GameCategory::board, "gameChessTitle") };
+}
+
+QStringList tileIds(const GameGrid* grid)
+{
+    QStringList out;
+    for (const GameCard* card : grid->tiles())
+        out << card->gameId();
+    return out;
+}
+
+} // namespace
+
+TEST(FavoritesScreen, HeartOnTheCatalogueListsInRegistrationOrder)
+{
+    ScreenFixture fx(catalogue());
+    ASSERT_TRUE(fx.liveDataReady());
+    CatalogScreen catalog(*fx.container);
+    FavoritesScreen favorites(*fx.container);
+    catalog.resize(900, 700);
+    catalog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&catalog));
+    EXPECT_TRUE(favorites.showsEmptyState());
+    const SharePayload empty = favorites.sharePayload();
+    EXPECT_EQ(empty.title, "❤️ Favorites (0)");
+    EXPECT_EQ(empty.subtitle, "No favorite games yet. Tap the heart on any game to pin it here.");
+    EXPECT_EQ(empty.highlights.front(), "❤️ 0");
+    EXPECT_TRUE(empty.itemTitles.empty());
+
+    // Chess first, then sudoku: the list still follows the registry.
+    for (const char* id : { "chess", "sudoku" }) {
+        GameCard* tile = catalog.grid()->tileFor(QString::fromLatin1(id));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->favoriteButtonRect().center().toPoint());
+        ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return tile->isFavorite(); }));
+    }
+    EXPECT_FALSE(favorites.showsEmptyState());
+    EXPECT_EQ(tileIds(favorites.grid()), (QStringList { "sudoku", "chess" }));
+    const SharePayload poster = favorites.sharePayload();
+    EXPECT_EQ(poster.title, "❤️ Favorites (2)");
+    EXPECT_EQ(poster.subtitle, "Sudoku · Chess");
+    EXPECT_EQ(poster.gradientColors, (std::vector<std::uint32_t> { 0xFFEC4899, 0xFF8B5CF6 }));
+
+    // Unmarking on the favourites' own tiles empties the screen at once; its button switches branch.
+    for (const char* id : { "sudoku", "chess" }) {
+        favorites.resize(900, 700);
+        favorites.show();
+        GameCard* tile = favorites.grid()->tileFor(QString::fromLatin1(id));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->favoriteButtonRect().center().toPoint());
+        ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !catalog.grid()->tileFor(QString::fromLatin1(id))->isFavorite(); }));
+    }
+    EXPECT_TRUE(favorites.showsEmptyState());
+    fx.container->router().push("/g/chess");
+    QTest::mouseClick(favorites.browseButton(), Qt::LeftButton);
+    EXPECT_EQ(fx.container->router().currentBranch(), Branch::catalog);
+    EXPECT_TRUE(fx.container->router().pageLocations().empty());
+}
+
+TEST(SettingsScreen, ControlsWriteThePreferencesAtOnce)
+{
+    ScreenFixture fx(catalogue());
+    SettingsScreen screen(*fx.container);
+    PreferencesNotifier& preferences = fx.container->preferences();
+    screen.resize(800, 900);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+
+    // Exactly one theme segment is selected, and a choice applies at once.
+    const auto selected = [&] {
+        int n = 0;
+        for (ThemeMode mode : { ThemeMode::system, ThemeMode::light, ThemeMode::dark })
+            n += screen.themeSegment(mode)->isChecked();
+        return n;
+    };
+    EXPECT_TRUE(screen.themeSegment(ThemeMode::light)->isChecked());
+    QTest::mouseClick(screen.themeSegment(ThemeMode::dark), Qt::LeftButton);
+    EXPECT_EQ(preferences.state().themeMode, ThemeMode::dark);
+    EXPECT_EQ(selected(), 1);
+    EXPECT_TRUE(screen.themeSegment(ThemeMode::dark)->isChecked());
+    fx.container->setDarkTheme(true); // what the root view does on the change
+    EXPECT_TRUE(screen.isDark());
+
+    // The drop-down: "Follow System", then the 30 languages.
+    QComboBox* language = screen.languageBox();
+    ASSERT_EQ(language->count(), 31);
+    EXPECT_EQ(language->itemText(0), "Follow System");
+    EXPECT_EQ(language->itemText(3), "繁體中文");
+    EXPECT_EQ(language->currentIndex(), 0);
+    language->activated(3);
+    EXPECT_EQ(preferences.state().localeCode, QStringLiteral("zh_Hant"));
+    language->activated(0);
+    EXPECT_EQ(preferences.state().localeCode, std::nullopt);
+
+    // Each switch is its own.
+    QTest::mouseClick(screen.sfxSwitch(), Qt::LeftButton);
+    QTest::mouseClick(screen.bgmSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(preferences.state().sfxEnabled);
+    EXPECT_FALSE(preferences.state().bgmEnabled);
+    EXPECT_TRUE(preferences.state().hapticsEnabled);
+    EXPECT_FALSE(screen.sfxSwitch()->isChecked());
+    EXPECT_TRUE(screen.hapticsSwitch()->isChecked());
+
+    const SharePayload poster = screen.sharePayload();
+    EXPECT_EQ(poster.title, "Tavlorin");
+    EXPECT_EQ(poster.highlights.front(), "3 3D Games");
+}
+
+TEST(SettingsScreen, ANewLocaleRedrawsTheScreen)
+{
+    ScreenFixture fx(catalogue());
+    SettingsScreen screen(*fx.container);
+    l10n::setCurrentLocale(l10n::Locale::parse("zh_Hant"));
+    fx.container->preferences().setLocaleCode(QStringLiteral("zh_Hant"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.languageBox()->currentIndex(), 3);
+    EXPECT_EQ(screen.languageBox()->itemText(0), QString::fromUtf8(l10n::AppLocalizations::of().settingsLanguageSystem().data()));
+    EXPECT_NE(screen.languageBox()->itemText(0), "Follow System");
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
+}
+
+class SyncCardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_.answer([this](const tavlorin::testing::SeenRequest& request) {
+            ++requests_;
+            if (request.method == "GET")
+                return tavlorin::testing::Reply { 404, "", "application/json", delayMs_ };
+            return tavlorin::testing::Reply { 200, "{}", "application/json", 0 };
+        });
+    }
+
+    tavlorin::testing::TestHttpServer server_;
+    std::atomic<int> requests_ { 0 };
+    int delayMs_ = 0;
+};
+
+TEST_F(SyncCardTest, SyncShowsTheTimeAndOneRunsAtATime)
+{
+    ScreenFixture fx(catalogue(), server_.baseUrl());
+    CloudSyncCard card(*fx.container);
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card.code().isEmpty(); }));
+    EXPECT_EQ(card.code().size(), 12);
+    EXPECT_EQ(card.codeLine(), "Sync Code: " + card.code());
+    EXPECT_FALSE(card.status());
+
+    card.syncNow();
+    card.syncNow();
+    EXPECT_TRUE(card.isSyncing());
+    EXPECT_FALSE(card.syncButton()->isEnabled());
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card.isSyncing(); }));
+    EXPECT_EQ(requests_.load(), 2); // one download, one upload
+    ASSERT_TRUE(card.status());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Cross-Device Sync \\(tavlorin\\.app\\) · \\d\\d:\\d\\d$")).match(*card.status()).hasMatch())
+        << card.status()->toStdString();
+    EXPECT_TRUE(card.syncButton()->isEnabled());
+
+    card.copyCode();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), card.code());
+}
+
+TEST_F(SyncCardTest, EditingTheCodeStoresItAndSyncs)
+{
+    ScreenFixture fx(catalogue(), server_.baseUrl());
+    CloudSyncCard card(*fx.container);
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card.code().isEmpty(); }));
+    const QString original = card.code();
+
+    // Five characters after trimming: nothing happens.
+    SyncCodeDialog* dialog = card.editSyncCode();
+    dialog->field()->setText(QStringLiteral("  abcde  "));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card.code(), original);
+    EXPECT_EQ(requests_.load(), 0);
+
+    dialog = card.editSyncCode();
+    dialog->field()->clear();
+    QTest::keyClicks(dialog->field(), QStringLiteral(" abc234xyz "));
+    EXPECT_EQ(dialog->field()->text(), " ABC234XYZ ");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return card.code() == "ABC234XYZ" && card.status().has_value(); }));
+    EXPECT_EQ(card.codeLine(), "Sync Code: ABC234XYZ");
+    EXPECT_GE(requests_.load(), 2);
+}
+
+TEST(SyncCard, WithoutAServerTheStatusReadsOffline)
+{
+    ScreenFixture fx(catalogue(), QStringLiteral("http://127.0.0.1:9"));
+    CloudSyncCard card(*fx.container);
+    card.syncNow();
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card.isSyncing(); }, 15000));
+    EXPECT_EQ(card.status(), QString::fromUtf8("Offline — saved locally"));
+    EXPECT_TRUE(card.syncButton()->isEnabled());
+}
+
+TEST(SyncCard, AResultAfterTheCardIsGoneIsDropped)
+{
+    tavlorin::testing::TestHttpServer server;
+    server.answer([](const tavlorin::testing::SeenRequest&) { return tavlorin::testing::Reply { 404, "", "application/json", 300 }; });
+    ScreenFixture fx(catalogue(), server.baseUrl());
+    auto* card = new CloudSyncCard(*fx.container);
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card->code().isEmpty(); }));
+    card->syncNow();
+    delete card;
+    // The service finishes later; nothing may touch the deleted card.
+    tavlorin::testing::waitUntil([] { return false; }, 800);
+    SUCCEED();
+}

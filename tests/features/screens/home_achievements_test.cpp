@@ -1,0 +1,176 @@
+// The home screen (featured order, daily card, recent row, carousel timing) and the achievements screen.
+#include "features/achievements/achievements_screen.h"
+#include "features/home/home_screen.h"
+#include "shared/widgets/game_card.h"
+#include "shared/widgets/game_grid.h"
+
+#include <QtWidgets/QLabel>
+#include <gtest/gtest.h>
+
+#include "screen_fixture.h"
+
+using namespace tavlorin;
+using namespace tavlorin::fixtures;
+
+namespace {
+
+// A timer the test fires by hand; it counts its restarts.
+class HandTimer : public PeriodicTimer {
+public:
+    explicit HandTimer(HandTimer** self) { *self = this; }
+    void start(int intervalMs) override
+    {
+        interval = intervalMs;
+        running = true;
+        ++starts;
+    }
+    void stop() override { running = false; }
+    void fire() { onTimeout(); }
+    int interval = 0;
+    int starts = 0;
+    bool running = false;
+};
+
+QStringList idsOf(const std::vector<GameModulePtr>& modules)
+{
+    QStringList out;
+    for (const auto& m : modules)
+        out << m->metadata().id;
+    return out;
+}
+
+} // namespace
+
+TEST(HomeFeatured, PlayedFirstThenTheDaysShuffleAtMostSixteen)
+{
+    const auto modules = manyModules(30);
+    QHash<QString, GameStat> stats;
+    stats.insert("game_020", GameStat { "game_020", 3, 1, 10 });
+    stats.insert("game_005", GameStat { "game_005", 3, 1, 50 });
+    stats.insert("game_011", GameStat { "game_011", 7, 0, 0 });
+    stats.insert("game_012", GameStat { "game_012", 0, 0, 0 });
+    const QDate day(2026, 12, 14);
+    const auto featured = featuredGames(modules, stats, day);
+    ASSERT_EQ(featured.size(), 16u);
+    EXPECT_EQ(idsOf(featured).mid(0, 3), (QStringList { "game_011", "game_005", "game_020" }));
+    EXPECT_EQ(idsOf(featuredGames(modules, stats, day)), idsOf(featured)); // the same all day
+    EXPECT_NE(idsOf(featuredGames(modules, stats, day.addDays(1))), idsOf(featured));
+    EXPECT_EQ(featuredGames({ modules.begin(), modules.begin() + 5 }, {}, day).size(), 5u);
+
+    // Categories that no game has fall back to the whole list.
+    const auto boards = gamesOfCategories(modules, { GameCategory::board });
+    EXPECT_EQ(boards.size(), 3u);
+    EXPECT_EQ(gamesOfCategories({ modules.begin(), modules.begin() + 2 }, { GameCategory::party }).size(), 2u);
+}
+
+TEST(HomeScreen, DailyCardRecentRowAndLaunches)
+{
+    ScreenFixture fx({ testModule("game_2048", GameCategory::puzzle, "game2048Title", "", true),
+        testModule("sudoku", GameCategory::puzzle, "<b>not bold</b>", "", true), testModule("chess", GameCategory::board, "gameChessTitle") });
+    ASSERT_TRUE(fx.liveDataReady());
+    ASSERT_TRUE(fx.play(QStringLiteral("chess"), 5));
+    HandTimer* timer = nullptr;
+    HomeScreenOptions options;
+    options.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); };
+    options.timer = [&timer] { return std::make_unique<HandTimer>(&timer); };
+    HomeScreen screen(*fx.container, options);
+    screen.resize(1000, 900);
+    screen.show();
+
+    ASSERT_TRUE(screen.daily());
+    EXPECT_EQ(screen.daily()->dateKey, "2026-12-14");
+    ASSERT_NE(screen.dailyCard(), nullptr);
+    for (QLabel* label : screen.dailyCard()->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    screen.playDaily();
+    EXPECT_EQ(fx.container->router().pageLocations().back(),
+        gameLocation(screen.daily()->gameId.toStdString(), "2026-12-14", screen.daily()->seed));
+
+    EXPECT_EQ(idsOf(screen.featured()).front(), "chess");
+    ASSERT_EQ(screen.recentTiles().size(), 1);
+    EXPECT_EQ(screen.recentTiles().front()->gameId(), "chess");
+    EXPECT_EQ(screen.recentTiles().front()->size(), QSize(175, 205));
+    EXPECT_EQ(screen.featuredGrid()->tileFor("chess")->bestScore(), 5);
+
+    screen.launchRandomByCategories({ GameCategory::board });
+    EXPECT_EQ(fx.container->router().pageLocations().back(), "/g/chess");
+    EXPECT_EQ(screen.sharePayload().highlights.front(), "3 3D Games");
+}
+
+TEST(HomeScreen, CarouselTurnsWrapsAndWaitsAFullPeriodAfterAChange)
+{
+    ScreenFixture fx(manyModules(4));
+    HandTimer* timer = nullptr;
+    HomeScreenOptions options;
+    options.timer = [&timer] { return std::make_unique<HandTimer>(&timer); };
+    HomeScreen screen(*fx.container, options);
+    ManualClock clock;
+    HeroBannerCarousel* carousel = screen.carousel();
+    carousel->setClock(clock);
+    screen.resize(900, 800);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(carousel->slideCount(), 5);
+    EXPECT_EQ(timer->interval, HeroBannerCarousel::kAutoPlayMs);
+    EXPECT_EQ(carousel->slide(0).badge, "🎮 4 • ⭐ 30 LVL");
+    EXPECT_EQ(carousel->slide(1).title, "Daily Challenge"); // no eligible game: the fallback texts
+
+    for (int turn = 1; turn <= 5; ++turn) {
+        timer->fire();
+        clock.advance(HeroBannerCarousel::kAutoTurnMs);
+        carousel->frame();
+        EXPECT_EQ(carousel->currentIndex(), turn % 5);
+    }
+    // A tap on a dot changes the page in 360 ms and restarts the timer.
+    const int starts = timer->starts;
+    QTest::mouseClick(carousel, Qt::LeftButton, {}, carousel->dotRect(3).center().toPoint());
+    clock.advance(HeroBannerCarousel::kDotTurnMs);
+    carousel->frame();
+    EXPECT_EQ(carousel->currentIndex(), 3);
+    EXPECT_GT(timer->starts, starts);
+    EXPECT_TRUE(timer->running);
+}
+
+TEST(AchievementsScreen, RowsLeaderboardAndPoster)
+{
+    ScreenFixture fx({ testModule("game_2048", GameCategory::puzzle, "game2048Title"), testModule("sudoku", GameCategory::puzzle),
+        testModule("chess", GameCategory::board, "gameChessTitle") });
+    ASSERT_TRUE(fx.liveDataReady());
+    AchievementsScreen screen(*fx.container);
+    ASSERT_EQ(screen.achievementRows().size(), 8);
+    EXPECT_EQ(screen.achievementRows().front()->view().trailing, "0/1");
+    EXPECT_FALSE(screen.achievementRows().front()->view().unlocked);
+    EXPECT_TRUE(screen.showsLeaderboardEmpty());
+    EXPECT_EQ(screen.sharePayload().subtitle, "0 / 8 · 0");
+    EXPECT_FALSE(screen.sharePayload().score);
+
+    ASSERT_TRUE(fx.play("chess", 0));
+    EXPECT_FALSE(screen.sharePayload().score); // every best score is 0
+    ASSERT_TRUE(fx.play("game_2048", 300));
+    ASSERT_TRUE(fx.play("sudoku", 90));
+    ASSERT_TRUE(fx.play("gone_game", 120)); // not registered: listed under its id
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return screen.leaderboardRows().size() == 4; }));
+    QStringList names, badges;
+    for (AchievementRow* row : screen.leaderboardRows()) {
+        names << row->view().title;
+        badges << row->view().badgeText;
+    }
+    EXPECT_EQ(names, (QStringList { "2048", "gone_game", "sudoku_title", "Chess" }));
+    EXPECT_EQ(badges, (QStringList { "🥇", "🥈", "🥉", "#4" }));
+    EXPECT_FALSE(screen.showsLeaderboardEmpty());
+
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return screen.achievementRows().front()->view().unlocked; }));
+    EXPECT_EQ(screen.achievementRows().front()->view().trailing, "Unlocked");
+    EXPECT_EQ(screen.achievementRows()[2]->view().trailing, "4/10");
+    EXPECT_DOUBLE_EQ(screen.achievementRows()[2]->view().fraction, 0.4);
+    const SharePayload poster = screen.sharePayload();
+    EXPECT_EQ(poster.title, "🏆 Achievements");
+    EXPECT_EQ(poster.score, 300);
+    EXPECT_EQ(poster.highlights.back(), "🎮 4");
+    EXPECT_EQ(poster.itemTitles.front(), "2048 · 300");
+    EXPECT_EQ(poster.itemTitles.size(), 4u);
+
+    screen.setCurrentTab(1);
+    EXPECT_EQ(screen.currentTab(), 1);
+}
