@@ -218,6 +218,9 @@ void GameScaffold::setClock(const Clock& clock)
 void GameScaffold::buildTitleBar()
 {
     titleBar_ = new FrameTitleBar(this);
+    // The one-row bar needs more room than the narrow width it gives way to; it must not hold the frame
+    // wider than that, or the frame could never become narrow.
+    titleBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     const auto& t = texts();
     exit_ = cartoonIconBtn([this] { playTap(); leaveRoute(); }, qtext(t.gameExit()), iconOptions(QStringLiteral("arrow_back"), 0xFFFFFFFF), titleBar_);
     title_ = new ElidedLabel(titleBar_);
@@ -300,8 +303,11 @@ void GameScaffold::buildBody()
     scorePill_ = new MetricPill(qtext(t.gameScore()), QStringLiteral("0"), argb(kOrange), roundIcon(QStringLiteral("bolt")), true, body_);
     bestPill_ = new MetricPill(qtext(t.gameBest()), QStringLiteral("0"), argb(kBlue), roundIcon(QStringLiteral("emoji_events")), true, body_);
     timePill_ = new MetricPill(qtext(t.gameTime()), formatDuration(0), argb(kGreen), roundIcon(QStringLiteral("timer")), false, body_);
-    for (MetricPill* pill : { scorePill_, bestPill_, timePill_ })
+    for (MetricPill* pill : { scorePill_, bestPill_, timePill_ }) {
+        // Equal thirds at any width: a long label is cut rather than widening the frame.
+        pill->setSizePolicy(QSizePolicy::Ignored, pill->sizePolicy().verticalPolicy());
         metrics->addWidget(pill, 1);
+    }
     column->addLayout(metrics);
 
     gameArea_ = new GameArea(body_);

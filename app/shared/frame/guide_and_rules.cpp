@@ -34,6 +34,10 @@ QuickGuideBanner::QuickGuideBanner(const QString& ruleText, std::function<void()
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
     text_->setFont(cartoonFont(13, QFont::DemiBold));
+    // The rule wraps into whatever width the pill leaves; it never widens the frame.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    text_->setSizePolicy(policy);
     row->addWidget(text_, 1);
     PressSurfaceStyle style;
     style.color = argb(kOrange);

@@ -189,8 +189,9 @@ LevelMapSheet::LevelMapSheet(LevelMapData data, bool dark, std::function<void(in
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll_->viewport()->setAutoFillBackground(false);
     path_ = new LevelPathView(data_, dark_, std::move(onChoose));
-    path_->setAutoFillBackground(false);
     scroll_->setWidget(path_);
+    // The scroll area fills its widget's background by default; the sheet's own fill shows through instead.
+    path_->setAutoFillBackground(false);
     closeButton_ = cartoonIconBtn([this] { close(); }, QString(), { Qt::white, std::nullopt, roundIcon(QStringLiteral("close")), frameInk() }, this);
     setGeometry(parent ? parent->rect() : QRect());
     place();

@@ -37,10 +37,18 @@ protected:
         };
         container_ = std::make_unique<AppContainer>(store_.get(), nullptr, options);
     }
-    void TearDown() override
+    void TearDown() override { close(); }
+
+    // Closes the frame and waits until its session has finished its storage steps: a finished game keeps
+    // its session alive for them, and they need the container of this test.
+    void close()
     {
+        if (!frame_)
+            return;
+        std::weak_ptr<GameSessionController> session = frame_->session().weak_from_this();
         delete frame_;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame_ = nullptr;
+        waitFor([&] { return session.expired(); });
     }
 
     GameScaffold* open(QSize size = { 800, 700 }, std::optional<QString> dailyDate = {}, std::optional<qint64> dailySeed = {},

@@ -61,9 +61,7 @@ TEST_F(GameFrame, TitleBarHasTwoRowsBelow560Pixels)
             EXPECT_LE(w->geometry().bottom(), frame_->titleBar()->height());
             EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
         }
-        delete frame_;
-        frame_ = nullptr;
-        flush();
+        close();
     }
 }
 
@@ -194,9 +192,7 @@ TEST_F(GameFrame, NextLevelIsOfferedOnlyForAWinBelowLevel30OutsideTheDaily)
             EXPECT_EQ(frame_->session().currentLevel(), 2);
             EXPECT_EQ(card(), nullptr);
         }
-        delete frame_;
-        frame_ = nullptr;
-        flush();
+        close();
     }
 }
 
@@ -269,20 +265,17 @@ TEST_F(GameFrame, QuickGuideShowsUntilDismissedOncePerGame)
     EXPECT_EQ(store_->getBool(QStringLiteral("guide_seen_tap_game")), true);
     flush();
     EXPECT_GT(frame_->captureBoundary()->height(), areaWithBanner);
-    delete frame_;
-    frame_ = nullptr;
+    close();
 
     open({ 800, 700 }, {}, {}, rules);
     flush();
     EXPECT_EQ(frame_->guideBanner(), nullptr);
-    delete frame_;
-    frame_ = nullptr;
+    close();
 
     open({ 800, 700 }, {}, {}, rules, QStringLiteral("other_game"));
     flush();
     EXPECT_NE(frame_->guideBanner(), nullptr);
-    delete frame_;
-    frame_ = nullptr;
+    close();
 
     // No rules: no banner and no flag.
     open({ 800, 700 }, {}, {}, {}, QStringLiteral("ruleless"));
@@ -354,8 +347,7 @@ TEST_F(GameFrame, SoundButtonFollowsMuteAndTheSettings)
     EXPECT_TRUE(frame_->soundShownMuted());
     press(Control::sound);
     EXPECT_TRUE(frame_->soundShownMuted());
-    delete frame_;
-    frame_ = nullptr;
+    close();
     EXPECT_FALSE(audio.inGame());
 }
 
@@ -405,9 +397,7 @@ TEST_F(GameFrame, ClosingRightAfterARestartOrShareIsSafe)
     // No event has run since: the replaced view still waits for its deletion.
     frame_->session().setLevel(3);
     QTest::mouseClick(frame_->control(Control::share), Qt::LeftButton);
-    delete frame_;
-    frame_ = nullptr;
-    flush();
+    close();
     EXPECT_EQ(counters_.alive, 0);
     EXPECT_EQ(counters_.orphaned, 0);
     for (QWidget* w : QApplication::allWidgets())
@@ -446,13 +436,13 @@ TEST_F(GameFrame, Screenshots)
             flush();
             frame_->grab().save(folder + QStringLiteral("/result_") + w + suffix);
             clickCard(frame::OverlayCard::Button::primary);
+            waitFor([&] { return !frame_->session().levelStars().isEmpty(); });
             press(Control::levelChip);
             frame_->grab().save(folder + QStringLiteral("/levels_") + w + suffix);
-            delete frame_;
-            frame_ = nullptr;
-            flush();
+            close();
         }
     }
 }
 
 } // namespace
+
