@@ -22,32 +22,10 @@ namespace {
 
     double fadeOut(double t) { return t < 0.7 ? 1.0 : std::clamp(1.0 - (t - 0.7) / 0.3, 0.0, 1.0); }
 
-    QMatrix4x4 perspective(double entry)
-    {
-        QMatrix4x4 m;
-        m(3, 2) = float(entry);
-        return m;
-    }
-
-    QMatrix4x4 rotationX(double angle)
-    {
-        const float c = float(std::cos(angle)), s = float(std::sin(angle));
-        return QMatrix4x4(1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1);
-    }
-
-    QMatrix4x4 rotationY(double angle)
-    {
-        const float c = float(std::cos(angle)), s = float(std::sin(angle));
-        return QMatrix4x4(c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1);
-    }
-
-    QMatrix4x4 scaleXY(double s)
-    {
-        QMatrix4x4 m;
-        m(0, 0) = float(s);
-        m(1, 1) = float(s);
-        return m;
-    }
+    using matrix3d::perspective;
+    using matrix3d::rotationX;
+    using matrix3d::rotationY;
+    using matrix3d::scaleXY;
 
     template <typename T> void ageAndDrop(std::vector<T>& items, double dt)
     {
@@ -342,6 +320,35 @@ void StageEffects::paintScorePops(QPainter& p)
         p.restore();
     }
 }
+
+namespace matrix3d {
+    QMatrix4x4 perspective(double entry)
+    {
+        QMatrix4x4 m;
+        m(3, 2) = float(entry);
+        return m;
+    }
+
+    QMatrix4x4 rotationX(double angle)
+    {
+        const float c = float(std::cos(angle)), s = float(std::sin(angle));
+        return QMatrix4x4(1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1);
+    }
+
+    QMatrix4x4 rotationY(double angle)
+    {
+        const float c = float(std::cos(angle)), s = float(std::sin(angle));
+        return QMatrix4x4(c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1);
+    }
+
+    QMatrix4x4 scaleXY(double s)
+    {
+        QMatrix4x4 m;
+        m(0, 0) = float(s);
+        m(1, 1) = float(s);
+        return m;
+    }
+} // namespace matrix3d
 
 QTransform planeTransformAbout(const QMatrix4x4& m, QPointF center)
 {

@@ -112,6 +112,15 @@ QPointF scoreBurstAnchor(QPointF origin, QSizeF stageSize);
 QString scorePopText(int gain, int combo);
 QColor scorePopColor(int gain, int combo);
 
+// The 4 × 4 steps that the stage and the frame's cards compose: the perspective entry (row 3, column 2),
+// rotations about X and Y and a scale of X and Y.
+namespace matrix3d {
+    QMatrix4x4 perspective(double entry);
+    QMatrix4x4 rotationX(double angle);
+    QMatrix4x4 rotationY(double angle);
+    QMatrix4x4 scaleXY(double s);
+}
+
 // A 4 × 4 transform of the view, reduced to the plane (the z row and column dropped), applied about `center`.
 QTransform planeTransformAbout(const QMatrix4x4& matrix, QPointF center);
 

@@ -1,0 +1,718 @@
+// The common frame around every game.
+#include "shared/frame/game_scaffold.h"
+
+#include "core/providers/app_container.h"
+#include "core/share/share_copy.h"
+#include "core/share/share_poster_widget.h"
+#include "core/share/share_sheet.h"
+#include "l10n/app_localizations.h"
+#include "shared/frame/difficulty_menu.h"
+#include "shared/frame/guide_and_rules.h"
+#include "shared/frame/level_map.h"
+#include "shared/frame/overlay_card.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/frame_glyphs.h"
+#include "shared/widgets/frame_controls.h"
+#include "shared/widgets/game_3d_stage.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace tavlorin {
+
+namespace frame {
+
+    // The title bar's background; its controls are laid out by the frame.
+    class FrameTitleBar : public QWidget {
+    public:
+        using QWidget::QWidget;
+        bool dark = false;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            QLinearGradient gradient(0, 0, width(), 0);
+            gradient.setColorAt(0, argb(dark ? 0xFF1E1B4B : 0xFF6366F1));
+            gradient.setColorAt(1, argb(dark ? 0xFF312E81 : 0xFF3B82F6));
+            p.fillRect(rect(), gradient);
+            p.fillRect(QRectF(0, height() - 3, width(), 3), frameInk());
+        }
+    };
+
+    // One line of text cut with an ellipsis; it takes whatever width its row leaves.
+    class ElidedLabel : public QWidget {
+    public:
+        explicit ElidedLabel(QWidget* parent)
+            : QWidget(parent)
+        {
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            setFont(cartoonFont(18, QFont::Black));
+        }
+        void setText(const QString& text)
+        {
+            if (text == text_)
+                return;
+            text_ = text;
+            update();
+        }
+        const QString& text() const { return text_; }
+        QSize sizeHint() const override { return QSize(80, fontMetrics().height()); }
+        QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height()); }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.setPen(Qt::white);
+            p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width()));
+        }
+
+    private:
+        QString text_;
+    };
+
+    // The game area: every child fills it; later children lie on top.
+    class GameArea : public QWidget {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void resizeEvent(QResizeEvent*) override
+        {
+            for (QObject* child : children())
+                if (auto* w = qobject_cast<QWidget*>(child))
+                    w->setGeometry(rect());
+        }
+    };
+
+    namespace {
+        const auto& texts() { return l10n::AppLocalizations::of(); }
+
+        QString difficultyName(GameDifficulty difficulty) { return QString::fromUtf8(enumName(difficulty).data(), qsizetype(enumName(difficulty).size())); }
+
+        PressContent chipContent(const QString& leadingIcon, const QString& text, const QColor& ink)
+        {
+            const QFont font = cartoonFont(14, QFont::Black);
+            const QFontMetricsF metrics(font);
+            const double textWidth = std::ceil(metrics.horizontalAdvance(text));
+            return { [=](QPainter& p, const QRectF& box) {
+                        paintMaterialIcon(p, QRectF(box.left(), box.center().y() - 8, 16, 16), leadingIcon, ink);
+                        p.setFont(font);
+                        p.setPen(ink);
+                        p.drawText(QRectF(box.left() + 20, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+                        paintMaterialIcon(p, QRectF(box.right() - 16, box.center().y() - 8, 16, 16), QStringLiteral("round/arrow_drop_down"), ink);
+                    },
+                QSizeF(20 + textWidth + 20, std::max(18.0, std::ceil(metrics.height()))) };
+        }
+    }
+
+} // namespace frame
+
+using namespace frame;
+
+namespace {
+    constexpr QRgb kSoundOnFill = 0xFFDBEAFE;
+    constexpr QRgb kSoundOffFill = 0xFFFEE2E2;
+
+    PressContent speakerContent(bool muted)
+    {
+        const SpeakerGlyph glyph { muted, argb(muted ? kRed : kBlue) };
+        return { [glyph](QPainter& p, const QRectF& box) { glyph.paint(p, box); }, QSizeF(20, 20) };
+    }
+
+    IconButtonOptions iconOptions(const QString& icon, QRgb bg)
+    {
+        return { argb(bg), std::nullopt, roundIcon(icon), frameInk() };
+    }
+}
+
+GameScaffold::GameScaffold(AppContainer& container, GameModulePtr module, std::optional<QString> dailyDate,
+    std::optional<qint64> dailySeed, QWidget* parent, std::shared_ptr<SessionScheduler> scheduler)
+    : QWidget(parent)
+    , container_(container)
+    , module_(std::move(module))
+{
+    setObjectName(QStringLiteral("gameScaffold"));
+    // Life cycle: the music follows whether the application is in the foreground.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+        [this](Qt::ApplicationState state) { container_.gameAudio().setAppActive(state == Qt::ApplicationActive); });
+
+    const QString gameId = module_->metadata().id;
+    GameSessionOptions options;
+    options.gameId = gameId;
+    options.dailyDate = std::move(dailyDate);
+    options.dailySeed = dailySeed;
+    // Read at every seeding, so a newer catalogue applies to the next level without reopening the game.
+    options.levelSeedOffset = [&container, id = gameId.toStdString()](int level) {
+        const auto entry = container.remoteCatalog().state().levelOverrideFor(id, level);
+        return entry && entry->seedOffset ? int(*entry->seedOffset) : 0;
+    };
+    session_ = GameSessionController::create(std::move(options), container_.sessionStorage(), container_.sessionAudio(), std::move(scheduler));
+    container_.gameAudio().enterGame();
+
+    buildTitleBar();
+    buildBody();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(titleBar_);
+    column->addWidget(body_, 1);
+    arrangeTitleBar();
+
+    sessionListener_ = session_->addListener([this] { refresh(); });
+    audioListener_ = container_.gameAudio().addListener([this] { refreshSound(); });
+    connect(&container_, &AppContainer::darkThemeChanged, this, [this] { applyDark(); });
+    qApp->installEventFilter(this);
+    setFocusProxy(stage_);
+    applyDark();
+    refresh();
+    refreshSound();
+    QTimer::singleShot(0, this, [this] { checkFirstTimeGuide(); });
+}
+
+GameScaffold::~GameScaffold()
+{
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    session_->removeListener(sessionListener_);
+    container_.gameAudio().removeListener(audioListener_);
+    container_.gameAudio().leaveGame();
+    session_->dispose();
+    // The game views unsubscribe from the session as they go, so they go while it still exists, together
+    // with any view that was only scheduled for deletion.
+    setFocusProxy(nullptr);
+    delete stage_;
+}
+
+bool GameScaffold::dark() const { return container_.isDarkTheme(); }
+
+void GameScaffold::playTap() { session_->audio().playTap(); }
+
+void GameScaffold::discard(QWidget* widget)
+{
+    // Widgets are removed from inside their own handlers (a card's button, the guide's pill): hide now,
+    // delete once the event that runs here is over.
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+}
+
+void GameScaffold::setClock(const Clock& clock)
+{
+    clock_ = &clock;
+    for (MetricPill* pill : { scorePill_, bestPill_, timePill_ })
+        pill->setClock(clock);
+    stage_->setClock(clock);
+}
+
+void GameScaffold::buildTitleBar()
+{
+    titleBar_ = new FrameTitleBar(this);
+    // The one-row bar needs more room than the narrow width it gives way to; it must not hold the frame
+    // wider than that, or the frame could never become narrow.
+    titleBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const auto& t = texts();
+    exit_ = cartoonIconBtn([this] { playTap(); leaveRoute(); }, qtext(t.gameExit()), iconOptions(QStringLiteral("arrow_back"), 0xFFFFFFFF), titleBar_);
+    title_ = new ElidedLabel(titleBar_);
+    if (!session_->isDaily()) {
+        PressSurfaceStyle chip;
+        chip.color = argb(kYellow);
+        chip.insets = QMarginsF(12, 5, 12, 5);
+        levelChip_ = new CartoonPressSurface(PressContent {}, chip, [this] { playTap(); openLevelMap(); }, titleBar_);
+        PressSurfaceStyle menu;
+        menu.color = Qt::white;
+        menu.insets = QMarginsF(10, 5, 8, 5);
+        difficulty_ = new CartoonPressSurface(PressContent {}, menu, [this] { openDifficultyMenu(); }, titleBar_);
+    }
+    share_ = cartoonIconBtn([this] { openSharePoster(false); }, QString(), iconOptions(QStringLiteral("share"), 0xFFFFFFFF), titleBar_);
+    rulesButton_ = cartoonIconBtn([this] { playTap(); openRules(); }, qtext(t.gameRules()), iconOptions(QStringLiteral("question_mark"), 0xFFBAE6FD), titleBar_);
+    restart_ = cartoonIconBtn([this] { playTap(); session_->restart(); }, qtext(t.gameRestart()), iconOptions(QStringLiteral("refresh"), 0xFFBBF7D0), titleBar_);
+    sound_ = cartoonIconBtn([this] { pressSound(); }, qtext(t.settingsAudio()), { argb(kSoundOnFill), speakerContent(false), {}, {} }, titleBar_);
+    pause_ = cartoonIconBtn([this] { pressPause(); }, qtext(t.gamePause()), iconOptions(QStringLiteral("pause"), kYellow), titleBar_);
+}
+
+bool GameScaffold::isNarrow() const { return width() < kNarrowBelow; }
+
+void GameScaffold::arrangeTitleBar()
+{
+    const bool narrow = isNarrow();
+    if (narrow_ == narrow)
+        return;
+    narrow_ = narrow;
+    delete titleBar_->layout();
+    titleBar_->setFixedHeight(narrow ? kNarrowBarHeight : kWideBarHeight);
+    auto* rows = new QVBoxLayout(titleBar_);
+    rows->setContentsMargins(8, 4, 8, 6);
+    rows->setSpacing(6);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(0);
+    rows->addStretch();
+    rows->addLayout(first);
+    auto add = [](QHBoxLayout* row, QWidget* w) {
+        if (w)
+            row->addWidget(w, 0, Qt::AlignVCenter);
+    };
+    add(first, exit_);
+    first->addSpacing(6);
+    first->addWidget(title_, 1);
+    if (narrow) {
+        add(first, sound_);
+        add(first, pause_);
+        auto* second = new QHBoxLayout;
+        second->setSpacing(6);
+        rows->addLayout(second);
+        add(second, levelChip_);
+        add(second, difficulty_);
+        second->addStretch(1);
+        add(second, share_);
+        add(second, rulesButton_);
+        add(second, restart_);
+    } else {
+        add(first, levelChip_);
+        first->addSpacing(levelChip_ ? 6 : 0);
+        add(first, difficulty_);
+        first->addSpacing(difficulty_ ? 4 : 0);
+        add(first, share_);
+        add(first, rulesButton_);
+        add(first, restart_);
+        add(first, sound_);
+        add(first, pause_);
+    }
+    rows->addStretch();
+}
+
+void GameScaffold::buildBody()
+{
+    body_ = new QWidget(this);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(12, 10, 12, 12);
+    column->setSpacing(10);
+    auto* metrics = new QHBoxLayout;
+    metrics->setSpacing(8);
+    const auto& t = texts();
+    scorePill_ = new MetricPill(qtext(t.gameScore()), QStringLiteral("0"), argb(kOrange), roundIcon(QStringLiteral("bolt")), true, body_);
+    bestPill_ = new MetricPill(qtext(t.gameBest()), QStringLiteral("0"), argb(kBlue), roundIcon(QStringLiteral("emoji_events")), true, body_);
+    timePill_ = new MetricPill(qtext(t.gameTime()), formatDuration(0), argb(kGreen), roundIcon(QStringLiteral("timer")), false, body_);
+    for (MetricPill* pill : { scorePill_, bestPill_, timePill_ }) {
+        // Equal thirds at any width: a long label is cut rather than widening the frame.
+        pill->setSizePolicy(QSizePolicy::Ignored, pill->sizePolicy().verticalPolicy());
+        metrics->addWidget(pill, 1);
+    }
+    column->addLayout(metrics);
+
+    gameArea_ = new GameArea(body_);
+    captureBoundary_ = new QWidget(gameArea_);
+    captureBoundary_->setObjectName(QStringLiteral("stageCapture"));
+    auto* boundaryLayout = new QVBoxLayout(captureBoundary_);
+    boundaryLayout->setContentsMargins(0, 0, 0, 0);
+    stage_ = new Game3DStage(captureBoundary_);
+    boundaryLayout->addWidget(stage_);
+    // The views come and go inside one holder, so that a replaced view can wait for its deletion without
+    // the stage having to let go of what it shows.
+    viewHolder_ = new QWidget;
+    viewHolder_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* holderLayout = new QVBoxLayout(viewHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    stage_->setChild(viewHolder_);
+    column->addWidget(gameArea_, 1);
+}
+
+QWidget* GameScaffold::titleBar() const { return titleBar_; }
+
+CartoonPressSurface* GameScaffold::control(Control control) const
+{
+    switch (control) {
+    case Control::exit:
+        return exit_;
+    case Control::levelChip:
+        return levelChip_;
+    case Control::difficulty:
+        return difficulty_;
+    case Control::share:
+        return share_;
+    case Control::rules:
+        return rulesButton_;
+    case Control::restart:
+        return restart_;
+    case Control::sound:
+        return sound_;
+    case Control::pause:
+        return pause_;
+    }
+    return nullptr;
+}
+
+MetricPill* GameScaffold::metric(Metric metric) const
+{
+    switch (metric) {
+    case Metric::score:
+        return scorePill_;
+    case Metric::best:
+        return bestPill_;
+    case Metric::time:
+        return timePill_;
+    }
+    return nullptr;
+}
+
+QString GameScaffold::titleText() const { return title_->text(); }
+
+QString GameScaffold::levelChipText() const
+{
+    return qtext(texts().gameLevel()) + QLatin1Char(' ') + QString::number(session_->currentLevel());
+}
+
+QString GameScaffold::difficultyText() const { return DifficultyMenu::label(session_->difficulty()); }
+
+QString GameScaffold::stageKey() const
+{
+    return session_->gameId() + QStringLiteral("_lv_") + QString::number(session_->currentLevel());
+}
+
+bool GameScaffold::soundShownMuted() const
+{
+    const GameAudio& audio = container_.gameAudio();
+    return audio.muted() || (!audio.sfxEnabled() && !audio.bgmEnabled());
+}
+
+bool GameScaffold::pauseShowsPlay() const { return session_->status() == GameSessionStatus::paused; }
+
+void GameScaffold::refresh()
+{
+    const GameSessionController& s = *session_;
+    const auto& t = texts();
+    title_->setText(qtext(t.resolveKey(module_->metadata().titleKey.toStdString())));
+    scorePill_->setValue(QString::number(s.score()));
+    bestPill_->setValue(QString::number(s.bestScore()));
+    timePill_->setValue(formatDuration(s.elapsedSeconds()));
+    if (levelChip_ && shownLevel_ != s.currentLevel()) {
+        shownLevel_ = s.currentLevel();
+        levelChip_->setContent(chipContent(QStringLiteral("round/star"), levelChipText(), frameInk()));
+    }
+    if (difficulty_ && shownDifficulty_ != s.difficulty()) {
+        shownDifficulty_ = s.difficulty();
+        difficulty_->setContent(chipContent(QStringLiteral("round/tune"), difficultyText(), frameInk()));
+        difficulty_->setTooltipText(difficultyText());
+    }
+    share_->setTooltipText(qtext(ShareCopy::of(l10n::Locale::parse(t.localeName())).sheetTitle));
+    if (shownPlay_ != pauseShowsPlay()) {
+        shownPlay_ = pauseShowsPlay();
+        pause_->setContent(PressContent::icon(roundIcon(*shownPlay_ ? QStringLiteral("play_arrow") : QStringLiteral("pause")), 20, frameInk()));
+    }
+    refreshGameView();
+    stage_->onSessionChanged({ int(s.score()), s.restartNonce(), s.currentLevel(), s.status() == GameSessionStatus::won });
+    stage_->setStageKey(stageKey());
+    refreshOverlay();
+}
+
+void GameScaffold::refreshSound()
+{
+    const bool muted = soundShownMuted();
+    if (shownMuted_ == muted)
+        return;
+    shownMuted_ = muted;
+    sound_->setContent(speakerContent(muted));
+    sound_->setFillColor(argb(muted ? kSoundOffFill : kSoundOnFill));
+}
+
+void GameScaffold::pressSound()
+{
+    const bool unmute = soundShownMuted();
+    container_.gameAudio().setMuted(!unmute);
+    if (unmute)
+        playTap();
+}
+
+void GameScaffold::pressPause()
+{
+    playTap();
+    if (session_->status() == GameSessionStatus::playing)
+        session_->pause();
+    else if (session_->status() == GameSessionStatus::paused)
+        session_->resume();
+}
+
+void GameScaffold::refreshGameView()
+{
+    const GameSessionController& s = *session_;
+    const QString key = s.gameId() + QStringLiteral("_lv_") + QString::number(s.currentLevel()) + QStringLiteral("_r_")
+        + QString::number(s.restartNonce()) + QStringLiteral("_d_") + difficultyName(s.difficulty()) + QStringLiteral("_m_")
+        + QString::fromUtf8(enumName(s.mode()).data(), qsizetype(enumName(s.mode()).size()));
+    if (key == gameViewKey_)
+        return;
+    gameViewKey_ = key;
+    if (gameView_) {
+        viewHolder_->layout()->removeWidget(gameView_);
+        discard(gameView_);
+    }
+    GameBuildContext context;
+    context.parent = viewHolder_;
+    context.isDark = dark();
+    context.localeCode = qtext(texts().localeName());
+    context.resolveText = [](const QString& key) { return qtext(l10n::AppLocalizations::of().resolveKey(key.toStdString())); };
+    gameView_ = module_->buildGame(context, *session_);
+    if (gameView_) {
+        gameView_->setParent(viewHolder_);
+        viewHolder_->layout()->addWidget(gameView_);
+        gameView_->show();
+        gameView_->setFocus(Qt::OtherFocusReason);
+    }
+    if (!stageStarted_) {
+        stageStarted_ = true;
+        stage_->start({ int(s.score()), s.restartNonce(), s.currentLevel(), s.status() == GameSessionStatus::won });
+    }
+}
+
+void GameScaffold::refreshOverlay()
+{
+    const GameSessionController& s = *session_;
+    const GameSessionStatus status = s.status();
+    const CardKind kind = status == GameSessionStatus::paused ? CardKind::pause
+        : status == GameSessionStatus::playing                 ? CardKind::none
+                                                               : CardKind::result;
+    if (kind != cardKind_ && card_) {
+        discard(card_);
+        card_ = nullptr;
+    }
+    cardKind_ = kind;
+    if (kind == CardKind::none)
+        return;
+    const auto& t = texts();
+    OverlayCardConfig config;
+    if (kind == CardKind::pause) {
+        config.title = qtext(t.gamePausedTitle());
+        config.primaryLabel = qtext(t.gameResume());
+        config.onPrimary = [this] { session_->resume(); };
+        config.secondaryLabel = qtext(t.gameRestart());
+        config.onSecondary = [this] { session_->restart(); };
+    } else {
+        const bool won = status == GameSessionStatus::won;
+        const bool nextOffered = won && !s.isDaily() && s.currentLevel() < GameSessionController::maxLevel;
+        config.title = qtext(won ? t.gameYouWin() : t.gameOver());
+        config.subtitle = qtext(t.gameLevel()) + QLatin1Char(' ') + QString::number(s.currentLevel()) + QStringLiteral("  •  ")
+            + qtext(t.gameScore()) + QStringLiteral(": ") + QString::number(s.score()) + QStringLiteral("  •  ")
+            + qtext(t.gameBest()) + QStringLiteral(": ") + QString::number(s.bestScore());
+        config.stars = won ? s.lastEarnedStars() : 0;
+        if (nextOffered) {
+            config.primaryLabel = qtext(t.levelNext());
+            config.onPrimary = [this] { session_->nextLevel(); };
+            config.secondaryLabel = qtext(t.gameRestart());
+            config.onSecondary = [this] { session_->restart(); };
+        } else {
+            config.primaryLabel = qtext(t.gameRestart());
+            config.onPrimary = [this] { session_->restart(); };
+            config.secondaryLabel = qtext(t.gameExit());
+            config.onSecondary = [this] { leaveRoute(); };
+        }
+        config.shareLabel = QStringLiteral("📤 ") + qtext(ShareCopy::of(l10n::Locale::parse(t.localeName())).sheetTitle);
+        config.onShare = [this] { openSharePoster(true); };
+    }
+    if (card_) {
+        card_->setConfig(std::move(config));
+        return;
+    }
+    card_ = new OverlayCard(std::move(config), dark(), *clock_, gameArea_);
+    card_->setGeometry(gameArea_->rect());
+    card_->show();
+    card_->raise();
+}
+
+void GameScaffold::leaveRoute()
+{
+    AppRouter& router = container_.router();
+    if (router.canPop())
+        router.pop();
+}
+
+void GameScaffold::openDifficultyMenu()
+{
+    if (difficultyMenu_ || !difficulty_)
+        return;
+    const QPoint anchor = difficulty_->mapTo(this, QPoint(0, 0));
+    difficultyMenu_ = new DifficultyMenu(session_->difficulty(), anchor, dark(),
+        [this](GameDifficulty choice) {
+            playTap();
+            session_->setDifficulty(choice);
+        },
+        [this] {
+            discard(difficultyMenu_);
+            difficultyMenu_ = nullptr;
+            setFocus();
+        },
+        this);
+    difficultyMenu_->show();
+    difficultyMenu_->raise();
+    difficultyMenu_->setFocus();
+}
+
+void GameScaffold::openLevelMap()
+{
+    if (levelMap_)
+        return;
+    LevelMapData data { session_->levelStars(), session_->currentLevel(), session_->highestUnlockedLevel() };
+    levelMap_ = new LevelMapSheet(std::move(data), dark(),
+        [this](int level) {
+            discard(levelMap_);
+            levelMap_ = nullptr;
+            setFocus();
+            session_->setLevel(level);
+        },
+        [this] {
+            discard(levelMap_);
+            levelMap_ = nullptr;
+            setFocus();
+        },
+        this);
+    levelMap_->show();
+    levelMap_->raise();
+}
+
+void GameScaffold::openRules()
+{
+    if (rules_)
+        return;
+    session_->pause();
+    QStringList lines;
+    for (const QString& key : module_->ruleKeys())
+        lines << qtext(texts().resolveKey(key.toStdString()));
+    rules_ = new RulesDialog(lines, dark(),
+        [this] {
+            discard(rules_);
+            rules_ = nullptr;
+            setFocus();
+            if (session_->status() == GameSessionStatus::paused)
+                session_->resume();
+        },
+        this);
+    rules_->show();
+    rules_->raise();
+    rules_->setFocus();
+}
+
+void GameScaffold::checkFirstTimeGuide()
+{
+    bool seen = true;
+    try {
+        seen = guideSeen(container_.sharedPreferences(), module_->metadata().id);
+    } catch (const std::exception&) {
+        // No preference store: the banner stays hidden.
+    }
+    if (seen)
+        return;
+    showQuickGuide_ = true;
+    const QStringList rules = module_->ruleKeys();
+    if (rules.isEmpty() || guide_)
+        return;
+    guide_ = new QuickGuideBanner(qtext(texts().resolveKey(rules.first().toStdString())), [this] { dismissQuickGuide(); }, dark(), body_);
+    static_cast<QVBoxLayout*>(body_->layout())->insertWidget(1, guide_);
+}
+
+void GameScaffold::dismissQuickGuide()
+{
+    showQuickGuide_ = false;
+    if (guide_) {
+        body_->layout()->removeWidget(guide_);
+        discard(guide_);
+        guide_ = nullptr;
+    }
+    try {
+        markGuideSeen(container_.sharedPreferences(), module_->metadata().id);
+    } catch (const std::exception&) {
+        // Unwritten, the banner simply returns on the next visit.
+    }
+}
+
+void GameScaffold::openSharePoster(bool fromResult)
+{
+    playTap();
+    // The capture runs once the press is over; a frame closed before then shows no sheet.
+    QTimer::singleShot(0, this, [this, fromResult] {
+        const auto& t = texts();
+        const l10n::Locale locale = l10n::Locale::parse(t.localeName());
+        const GameMetadata meta = module_->metadata();
+        std::optional<QByteArray> png = captureRepaintBoundaryPng(captureBoundary_);
+        const GameSessionController& s = *session_;
+        const bool won = s.status() == GameSessionStatus::won;
+        SharePayload payload;
+        payload.contentType = fromResult ? ShareContentType::result : ShareContentType::liveBattle;
+        payload.title = t.resolveKey(meta.titleKey.toStdString());
+        payload.subtitle = t.resolveKey(meta.descriptionKey.toStdString());
+        payload.link = SharePayload::seoUrlForLocale(locale, std::nullopt, meta.id.toStdString());
+        payload.gameId = meta.id.toStdString();
+        payload.gradientColors = { 0xFF6366F1, 0xFFEC4899 };
+        payload.score = int(s.score());
+        payload.level = s.currentLevel();
+        if (fromResult && won)
+            payload.stars = s.lastEarnedStars();
+        if (fromResult)
+            payload.won = won;
+        payload.isNewBest = s.score() >= 1 && s.score() >= s.bestScore();
+        if (png)
+            payload.imageBytes = std::vector<std::uint8_t>(png->begin(), png->end());
+        showSharePosterSheet(this, std::move(payload), { container_.messenger(), locale, dark() });
+    });
+}
+
+void GameScaffold::applyDark()
+{
+    const bool isDark = dark();
+    titleBar_->dark = isDark;
+    titleBar_->update();
+    for (MetricPill* pill : { scorePill_, bestPill_, timePill_ })
+        pill->setDark(isDark);
+    if (card_)
+        card_->setDark(isDark);
+    if (guide_)
+        guide_->setDark(isDark);
+    update();
+}
+
+void GameScaffold::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), pageColor(dark()));
+}
+
+void GameScaffold::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeTitleBar();
+    for (QWidget* overlay : { static_cast<QWidget*>(levelMap_.data()), static_cast<QWidget*>(rules_.data()),
+             static_cast<QWidget*>(difficultyMenu_.data()) })
+        if (overlay)
+            overlay->setGeometry(rect());
+}
+
+void GameScaffold::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        shownLevel_ = 0;
+        shownDifficulty_.reset();
+        refresh();
+    }
+}
+
+// Any press over the body may be the gesture the platform needs before music can start. The event is
+// only looked at, never taken.
+bool GameScaffold::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == body_ || body_->isAncestorOf(widget)))
+            container_.gameAudio().unlockAndStartBgm();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tavlorin

@@ -1,0 +1,323 @@
+// The level map: a draggable bottom sheet with the 30 levels as a winding path of nodes.
+#include "shared/frame/level_map.h"
+
+#include "l10n/app_localizations.h"
+#include "shared/icons/material_icon.h"
+#include "shared/widgets/frame_controls.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+namespace tavlorin::frame {
+
+namespace {
+    constexpr double kNodeHeight = 64;
+    constexpr double kLinkWidth = 10;
+    constexpr double kRowGap = 16; // the vertical link's length
+    constexpr double kHeaderHeight = 84;
+    constexpr double kPathTop = 14;
+    const QColor linkOn = argb(0xFF22C55E);
+    const QColor linkOff = argb(0xFFCBD5E1);
+}
+
+LevelNodeState levelNodeState(const QMap<int, int>& levelStars, int level, int currentLevel, int highestUnlocked)
+{
+    LevelNodeState node;
+    node.level = level;
+    node.stars = levelStars.value(level, 0);
+    node.unlocked = level <= highestUnlocked;
+    node.current = level == currentLevel;
+    node.final = level == kLevelCount;
+    node.milestone = level % 5 == 0 && level != kLevelCount;
+    return node;
+}
+
+LevelNodeLook levelNodeLook(const LevelNodeState& node)
+{
+    LevelNodeLook look;
+    if (!node.unlocked)
+        look.fill = argb(0xFFCBD5E1);
+    else if (node.current)
+        look.fill = argb(kYellow);
+    else if (node.final)
+        look.fill = argb(0xFFFEF08A);
+    else if (node.milestone)
+        look.fill = argb(0xFFDDD6FE);
+    else if (node.stars > 0)
+        look.fill = argb(0xFFBBF7D0);
+    else
+        look.fill = Qt::white;
+    if (!node.unlocked)
+        look.outline = argb(0xFF94A3B8);
+    else if (node.milestone)
+        look.outline = argb(kViolet);
+    else
+        look.outline = frameInk();
+    look.outlineWidth = node.current || node.final ? 2.8 : 2.1;
+    if (node.unlocked)
+        look.shadow = node.milestone ? argb(kViolet) : frameInk();
+    look.radius = node.final || node.milestone ? 18 : 14;
+    if (node.final)
+        look.badge = QStringLiteral("🏆");
+    else if (node.milestone)
+        look.badge = QStringLiteral("👑");
+    return look;
+}
+
+std::array<int, kLevelsPerRow> levelRow(int row)
+{
+    std::array<int, kLevelsPerRow> levels {};
+    for (int i = 0; i < kLevelsPerRow; ++i) {
+        const int ascending = kLevelsPerRow * row + i + 1;
+        levels[std::size_t(row % 2 == 0 ? i : kLevelsPerRow - 1 - i)] = ascending;
+    }
+    return levels;
+}
+
+int totalStars(const QMap<int, int>& levelStars)
+{
+    int total = 0;
+    for (int stars : levelStars)
+        total += stars;
+    return total;
+}
+
+LevelPathView::LevelPathView(LevelMapData data, bool dark, std::function<void(int)> onChoose, QWidget* parent)
+    : QWidget(parent)
+    , data_(std::move(data))
+    , dark_(dark)
+    , onChoose_(std::move(onChoose))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+int LevelPathView::heightForWidth(int) const { return int(kLevelRows * (kNodeHeight + 4) + (kLevelRows - 1) * kRowGap + 8); }
+QSize LevelPathView::sizeHint() const { return QSize(360, heightForWidth(360)); }
+
+QRectF LevelPathView::nodeRect(int level) const
+{
+    const int row = (level - 1) / kLevelsPerRow;
+    const auto levels = levelRow(row);
+    const int slot = int(std::find(levels.begin(), levels.end(), level) - levels.begin());
+    const double nodeWidth = (width() - (kLevelsPerRow - 1) * kLinkWidth) / kLevelsPerRow;
+    const double y = row * (kNodeHeight + 4 + kRowGap);
+    return QRectF(slot * (nodeWidth + kLinkWidth), y, nodeWidth, kNodeHeight);
+}
+
+QRectF LevelPathView::horizontalLinkRect(int row, int slot) const
+{
+    const QRectF left = nodeRect(levelRow(row)[std::size_t(slot)]);
+    return QRectF(left.right(), left.center().y() - 2, kLinkWidth, 4);
+}
+
+QRectF LevelPathView::verticalLinkRect(int row) const
+{
+    const double top = row * (kNodeHeight + 4 + kRowGap) + kNodeHeight + 4;
+    const double x = row % 2 == 0 ? width() - 26 - 4 : 26;
+    return QRectF(x, top, 4, kRowGap);
+}
+
+void LevelPathView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int row = 0; row < kLevelRows; ++row) {
+        const auto levels = levelRow(row);
+        for (int slot = 0; slot + 1 < kLevelsPerRow; ++slot)
+            p.fillRect(horizontalLinkRect(row, slot), horizontalLinkLit(levels[std::size_t(slot)], data_.highestUnlockedLevel) ? linkOn : linkOff);
+        if (row + 1 < kLevelRows)
+            p.fillRect(verticalLinkRect(row), verticalLinkLit(row, data_.highestUnlockedLevel) ? linkOn : linkOff);
+    }
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const LevelNodeState node = levelNodeState(data_.levelStars, level, data_.currentLevel, data_.highestUnlockedLevel);
+        const LevelNodeLook look = levelNodeLook(node);
+        const QRectF r = nodeRect(level);
+        paintCartoonShape(p, { r, look.radius, look.fill, look.outlineWidth, look.outline, look.shadow ? 4.0 : 0.0,
+                                 look.shadow.value_or(Qt::transparent) });
+        if (!look.badge.isEmpty()) {
+            p.setFont(cartoonFont(12));
+            p.setPen(frameInk());
+            p.drawText(QRectF(r.right() - 20, r.top() + 1, 18, 18), Qt::AlignCenter, look.badge);
+        }
+        if (!node.unlocked) {
+            paintMaterialIcon(p, QRectF(r.center() - QPointF(11, 11), QSizeF(22, 22)), QStringLiteral("round/lock"), argb(0xFF64748B));
+            continue;
+        }
+        p.setPen(argb(0xFF0F172A));
+        p.setFont(cartoonFont(node.final ? 22 : 18, QFont::Black));
+        p.drawText(QRectF(r.left(), r.top() + 6, r.width(), 30), Qt::AlignCenter, QString::number(level));
+        for (int i = 1; i <= 3; ++i) {
+            const QRectF star(r.center().x() + (i - 2) * 15 - 7, r.bottom() - 22, 14, 14);
+            const bool filled = i <= node.stars;
+            paintMaterialIcon(p, star, filled ? QStringLiteral("round/star") : QStringLiteral("round/star_border"),
+                filled ? argb(kOrange) : withOpacity(argb(0xFF94A3B8), 0.6));
+        }
+    }
+}
+
+void LevelPathView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    for (int level = 1; level <= data_.highestUnlockedLevel && level <= kLevelCount; ++level) {
+        if (nodeRect(level).contains(event->position())) {
+            auto choose = onChoose_;
+            if (choose)
+                choose(level);
+            return;
+        }
+    }
+}
+
+LevelMapSheet::LevelMapSheet(LevelMapData data, bool dark, std::function<void(int)> onChoose,
+    std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent)
+    , data_(std::move(data))
+    , dark_(dark)
+    , total_(totalStars(data_.levelStars))
+    , onClose_(std::move(onClose))
+{
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll_->viewport()->setAutoFillBackground(false);
+    path_ = new LevelPathView(data_, dark_, std::move(onChoose));
+    scroll_->setWidget(path_);
+    // The scroll area fills its widget's background by default; the sheet's own fill shows through instead.
+    path_->setAutoFillBackground(false);
+    closeButton_ = cartoonIconBtn([this] { close(); }, QString(), { Qt::white, std::nullopt, roundIcon(QStringLiteral("close")), frameInk() }, this);
+    setGeometry(parent ? parent->rect() : QRect());
+    place();
+}
+
+QString LevelMapSheet::titleText() const
+{
+    return qtext(l10n::AppLocalizations::of().levelSelectorTitle()) + QStringLiteral(" (1–") + QString::number(kLevelCount) + QStringLiteral(")");
+}
+
+QString LevelMapSheet::starText() const
+{
+    return QStringLiteral("⭐ ") + QString::number(total_) + QStringLiteral(" / ") + QString::number(kMaxStars);
+}
+
+double LevelMapSheet::progress() const { return std::clamp(double(total_) / kMaxStars, 0.0, 1.0); }
+
+QRectF LevelMapSheet::sheetRect() const
+{
+    const double h = height() * fraction_;
+    return QRectF(0, height() - h, width(), h);
+}
+
+QRectF LevelMapSheet::headerRect() const
+{
+    const QRectF sheet = sheetRect();
+    return QRectF(sheet.left() + 16, sheet.top() + 20, sheet.width() - 32, kHeaderHeight - 20);
+}
+
+void LevelMapSheet::place()
+{
+    const QRectF sheet = sheetRect();
+    const QRectF header = headerRect();
+    const QSize closeSize = closeButton_->sizeHint();
+    closeButton_->setGeometry(int(header.right() - closeSize.width()), int(header.top() + 4), closeSize.width(), closeSize.height());
+    const double top = sheet.top() + kHeaderHeight + kPathTop;
+    scroll_->setGeometry(QRectF(sheet.left() + 16, top, sheet.width() - 32, std::max(0.0, sheet.bottom() - top - 8)).toRect());
+    update();
+}
+
+void LevelMapSheet::resizeEvent(QResizeEvent*) { place(); }
+
+void LevelMapSheet::dragBy(double dy)
+{
+    if (height() <= 0)
+        return;
+    const double next = fraction_ - dy / height();
+    if (next <= kMinFraction) {
+        close();
+        return;
+    }
+    fraction_ = std::min(next, kMaxFraction);
+    place();
+}
+
+void LevelMapSheet::close()
+{
+    hide();
+    auto onClose = onClose_;
+    if (onClose)
+        onClose();
+}
+
+void LevelMapSheet::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), withOpacity(frameInk(), 0.45));
+    const QRectF sheet = sheetRect();
+    QPainterPath shape;
+    shape.addRoundedRect(sheet.adjusted(0, 0, 0, 30), 28, 28);
+    p.fillPath(shape, surfaceColor(dark_));
+    p.setPen(QPen(frameInk(), 3));
+    p.drawPath(shape);
+    p.fillRect(QRectF(sheet.center().x() - 22, sheet.top() + 8, 44, 5), mutedTextColor(dark_));
+
+    const QRectF header = headerRect();
+    const QRectF badge(header.left(), header.top() + 4, 44, 44);
+    paintCartoonShape(p, { badge, pillRadius, argb(kYellow), 2.2, frameInk(), 3, frameInk() });
+    paintMaterialIcon(p, badge.adjusted(11, 11, -11, -11), QStringLiteral("round/map"), frameInk());
+    const double textLeft = badge.right() + 12;
+    const double textRight = closeButton_->geometry().left() - 8;
+    p.setPen(textColor(dark_));
+    p.setFont(cartoonFont(18, QFont::Black));
+    p.drawText(QRectF(textLeft, header.top(), textRight - textLeft, 26), Qt::AlignLeft | Qt::AlignVCenter, titleText());
+    const QString stars = starText();
+    p.setFont(cartoonFont(13, QFont::Bold));
+    const double starWidth = p.fontMetrics().horizontalAdvance(stars) + 4;
+    const QRectF bar(textLeft, header.top() + 34, std::max(20.0, textRight - textLeft - starWidth - 10), 8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(argb(0xFFE2E8F0));
+    p.drawRoundedRect(bar, 4, 4);
+    p.setBrush(argb(kOrange));
+    p.drawRoundedRect(QRectF(bar.left(), bar.top(), bar.width() * progress(), bar.height()), 4, 4);
+    p.setPen(textColor(dark_));
+    p.drawText(QRectF(bar.right() + 10, bar.center().y() - 10, starWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, stars);
+}
+
+// A press outside the sheet closes it on release; a press on the sheet's top drags it.
+void LevelMapSheet::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    const QRectF sheet = sheetRect();
+    pressOutside_ = !sheet.contains(event->position());
+    if (!pressOutside_ && event->position().y() < sheet.top() + kHeaderHeight)
+        dragY_ = event->position().y();
+}
+
+void LevelMapSheet::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!dragY_)
+        return;
+    const double y = event->position().y();
+    const double dy = y - *dragY_;
+    dragY_ = y;
+    dragBy(dy);
+}
+
+void LevelMapSheet::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    dragY_.reset();
+    if (pressOutside_ && !sheetRect().contains(event->position()))
+        close();
+    pressOutside_ = false;
+}
+
+} // namespace tavlorin::frame

@@ -1,0 +1,448 @@
+// The game frame around a real session on a real container: title bar, game view keys, cards, guide,
+// rules, sound, share, life cycle and closing.
+#include "frame_fixture.h"
+
+#include "core/share/share_poster_widget.h"
+#include "core/share/share_sheet.h"
+#include "shared/frame/difficulty_menu.h"
+#include "shared/frame/guide_and_rules.h"
+#include "shared/frame/level_map.h"
+#include "shared/frame/overlay_card.h"
+#include "shared/widgets/frame_controls.h"
+#include "shared/widgets/game_3d_stage.h"
+
+#include <QtGui/QGuiApplication>
+
+using namespace tavlorin;
+using namespace tavlorin::fixtures;
+using Control = GameScaffold::Control;
+
+namespace {
+
+class GameFrame : public FrameFixture {
+protected:
+    frame::OverlayCard* card() const { return frame_->overlayCard(); }
+    void clickCard(frame::OverlayCard::Button button)
+    {
+        // Let the entrance settle first; the hit test follows the card's transform.
+        clock_.advance(1000);
+        auto rect = card()->buttonRect(button);
+        ASSERT_TRUE(rect.has_value());
+        click(card(), rect->center());
+    }
+};
+
+TEST_F(GameFrame, TitleBarHasTwoRowsBelow560Pixels)
+{
+    struct Case {
+        int width;
+        bool daily;
+        int height;
+    };
+    for (const Case c : { Case { 559, false, 98 }, Case { 560, false, 60 }, Case { 559, true, 98 }, Case { 900, true, 60 } }) {
+        SCOPED_TRACE(c.width);
+        open(QSize(c.width, 700), c.daily ? std::optional(QStringLiteral("2026-12-14")) : std::nullopt,
+            c.daily ? std::optional<qint64>(42) : std::nullopt);
+        flush();
+        EXPECT_EQ(frame_->titleBar()->height(), c.height);
+        EXPECT_EQ(frame_->isNarrow(), c.width < 560);
+        // Daily runs leave the level chip and the difficulty menu out in either layout.
+        EXPECT_EQ(frame_->control(Control::levelChip) == nullptr, c.daily);
+        EXPECT_EQ(frame_->control(Control::difficulty) == nullptr, c.daily);
+        const int soundY = frame_->control(Control::sound)->geometry().center().y();
+        const int shareY = frame_->control(Control::share)->geometry().center().y();
+        if (c.width < 560)
+            EXPECT_LT(soundY, shareY); // sound and pause on the first row, share on the second
+        else
+            EXPECT_EQ(soundY, shareY);
+        for (Control control : { Control::exit, Control::share, Control::rules, Control::restart, Control::sound, Control::pause }) {
+            QWidget* w = frame_->control(control);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_LE(w->geometry().bottom(), frame_->titleBar()->height());
+            EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+        }
+        close();
+    }
+}
+
+TEST_F(GameFrame, GameViewSurvivesTicksAndIsReplacedOnRestartLevelAndDifficulty)
+{
+    open();
+    QWidget* first = frame_->gameView();
+    EXPECT_EQ(frame_->gameViewKey(), QStringLiteral("tap_game_lv_1_r_0_d_normal_m_singlePlayer"));
+    EXPECT_EQ(frame_->stageKey(), QStringLiteral("tap_game_lv_1"));
+    click(frame_->stage()->viewport());
+    const int colour = view()->boardColour;
+    EXPECT_EQ(colour, 1);
+    EXPECT_EQ(frame_->session().score(), 10);
+    scheduler_->advance(3000);
+    EXPECT_EQ(frame_->metric(GameScaffold::Metric::time)->value(), QStringLiteral("00:03"));
+    EXPECT_EQ(frame_->metric(GameScaffold::Metric::score)->value(), QStringLiteral("10"));
+    EXPECT_EQ(frame_->gameView(), first);
+    EXPECT_EQ(view()->boardColour, colour);
+    Game3DStage* stage = frame_->stage();
+
+    press(Control::restart);
+    EXPECT_NE(frame_->gameView(), first);
+    EXPECT_EQ(frame_->gameViewKey(), QStringLiteral("tap_game_lv_1_r_1_d_normal_m_singlePlayer"));
+    EXPECT_EQ(counters_.alive, 1); // the old view is gone once its events are over
+
+    QWidget* second = frame_->gameView();
+    press(Control::difficulty);
+    ASSERT_NE(frame_->difficultyMenu(), nullptr);
+    // The menu opens 44 px below the chip, with the current difficulty marked.
+    EXPECT_EQ(frame_->difficultyMenu()->menuRect().top(),
+        frame_->control(Control::difficulty)->mapTo(frame_, QPoint(0, 0)).y() + 44);
+    click(frame_->difficultyMenu(), frame_->difficultyMenu()->entryRect(GameDifficulty::hard).center());
+    EXPECT_EQ(frame_->difficultyMenu(), nullptr);
+    EXPECT_NE(frame_->gameView(), second);
+    EXPECT_EQ(frame_->gameViewKey(), QStringLiteral("tap_game_lv_1_r_2_d_hard_m_singlePlayer"));
+    EXPECT_EQ(frame_->difficultyText(), QStringLiteral("Hard"));
+
+    // Choosing the same difficulty again changes nothing.
+    QWidget* third = frame_->gameView();
+    press(Control::difficulty);
+    click(frame_->difficultyMenu(), frame_->difficultyMenu()->entryRect(GameDifficulty::hard).center());
+    EXPECT_EQ(frame_->gameView(), third);
+
+    frame_->session().setLevel(2);
+    flush();
+    EXPECT_NE(frame_->gameView(), third);
+    EXPECT_EQ(frame_->gameViewKey(), QStringLiteral("tap_game_lv_2_r_3_d_hard_m_singlePlayer"));
+    EXPECT_EQ(frame_->stage(), stage);
+    EXPECT_EQ(frame_->levelChipText(), QStringLiteral("Level 2"));
+    EXPECT_EQ(counters_.alive, 1);
+}
+
+TEST_F(GameFrame, KeysReachTheGameViewAfterFramePresses)
+{
+    open();
+    frame_->activateWindow();
+    QApplication::setActiveWindow(frame_);
+    frame_->setFocus();
+    flush();
+    EXPECT_TRUE(view()->hasFocus());
+    press(Control::pause);
+    press(Control::pause);
+    press(Control::sound);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Left, Qt::Key_Up }));
+    // A fresh view after a restart has the keys too.
+    press(Control::restart);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right }));
+}
+
+TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)
+{
+    container_->sessionStorage()
+        .recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("tap_game"), QStringLiteral("won"), 300)
+        .waitForFinished();
+    open();
+    EXPECT_EQ(frame_->metric(GameScaffold::Metric::best)->value(), QStringLiteral("300"));
+    frame_->session().setLevel(4);
+    flush();
+    for (int i = 0; i < 12; ++i)
+        click(frame_->stage()->viewport());
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::MiddleButton);
+    ASSERT_NE(card(), nullptr);
+    const auto& config = card()->config();
+    EXPECT_EQ(config.title, QStringLiteral("Game Over"));
+    EXPECT_EQ(config.subtitle, QStringLiteral("Level 4  •  Score: 120  •  Best: 300"));
+    EXPECT_EQ(config.stars, 0);
+    EXPECT_EQ(config.primaryLabel, QStringLiteral("Restart"));
+    EXPECT_EQ(config.secondaryLabel, QStringLiteral("Exit"));
+    EXPECT_TRUE(card()->hasShareButton());
+    EXPECT_TRUE(config.shareLabel->startsWith(QStringLiteral("📤 ")));
+
+    // The shade takes presses outside the card: the game underneath gets none.
+    const int colour = view()->boardColour;
+    click(card(), QPointF(3, 3));
+    EXPECT_EQ(view()->boardColour, colour);
+
+    clickCard(frame::OverlayCard::Button::primary);
+    EXPECT_EQ(frame_->session().status(), GameSessionStatus::playing);
+    EXPECT_EQ(card(), nullptr);
+}
+
+TEST_F(GameFrame, NextLevelIsOfferedOnlyForAWinBelowLevel30OutsideTheDaily)
+{
+    struct Case {
+        int level;
+        bool daily;
+        QString primary, secondary;
+    };
+    for (const Case& c : { Case { 1, false, QStringLiteral("Next Level"), QStringLiteral("Restart") },
+             Case { 30, false, QStringLiteral("Restart"), QStringLiteral("Exit") },
+             Case { 1, true, QStringLiteral("Restart"), QStringLiteral("Exit") } }) {
+        SCOPED_TRACE(c.level);
+        open({ 800, 700 }, c.daily ? std::optional(QStringLiteral("2026-12-14")) : std::nullopt,
+            c.daily ? std::optional<qint64>(7) : std::nullopt, {}, QStringLiteral("tap_%1_%2").arg(c.level).arg(c.daily));
+        frame_->session().setLevel(c.level);
+        flush();
+        click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+        ASSERT_NE(card(), nullptr);
+        EXPECT_EQ(card()->config().title, QStringLiteral("You Win!"));
+        EXPECT_EQ(card()->config().stars, 3); // won at once: within 45 seconds
+        EXPECT_EQ(card()->config().primaryLabel, c.primary);
+        EXPECT_EQ(card()->config().secondaryLabel, c.secondary);
+        if (c.primary == QStringLiteral("Next Level")) {
+            clickCard(frame::OverlayCard::Button::primary);
+            EXPECT_EQ(frame_->session().currentLevel(), 2);
+            EXPECT_EQ(card(), nullptr);
+        }
+        close();
+    }
+}
+
+TEST_F(GameFrame, PauseButtonAndPauseCard)
+{
+    open();
+    EXPECT_FALSE(frame_->pauseShowsPlay());
+    press(Control::pause);
+    EXPECT_EQ(frame_->session().status(), GameSessionStatus::paused);
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->config().title, QStringLiteral("Game Paused"));
+    EXPECT_FALSE(card()->config().subtitle.has_value());
+    EXPECT_FALSE(card()->hasShareButton());
+    EXPECT_TRUE(frame_->pauseShowsPlay());
+    press(Control::pause);
+    EXPECT_EQ(frame_->session().status(), GameSessionStatus::playing);
+    EXPECT_EQ(card(), nullptr);
+
+    press(Control::pause);
+    clickCard(frame::OverlayCard::Button::primary);
+    EXPECT_EQ(frame_->session().status(), GameSessionStatus::playing);
+    EXPECT_EQ(card(), nullptr);
+
+    // A finish while paused turns the pause card into the result card; pause then changes nothing.
+    press(Control::pause);
+    frame_->session().finish(0, GameSessionStatus::lost);
+    flush();
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->config().title, QStringLiteral("Game Over"));
+    press(Control::pause);
+    EXPECT_EQ(frame_->session().status(), GameSessionStatus::lost);
+}
+
+TEST_F(GameFrame, LevelMapOpensFromTheChipAndChoosesALevel)
+{
+    open();
+    press(Control::levelChip);
+    frame::LevelMapSheet* map = frame_->levelMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->titleText(), QStringLiteral("Select Level (1–30)"));
+    EXPECT_EQ(map->starText(), QStringLiteral("⭐ 0 / 90"));
+    EXPECT_DOUBLE_EQ(map->progress(), 0.0);
+    EXPECT_NEAR(map->sheetRect().height(), frame_->height() * 0.72, 1);
+    flush();
+    // A locked node ignores the tap; the current level while playing just closes the sheet.
+    QWidget* before = frame_->gameView();
+    click(map->path(), map->path()->nodeRect(2).center());
+    EXPECT_EQ(frame_->levelMap(), map);
+    click(map->path(), map->path()->nodeRect(1).center());
+    EXPECT_EQ(frame_->levelMap(), nullptr);
+    EXPECT_EQ(frame_->gameView(), before);
+
+    // Dragging the sheet down to a quarter closes it.
+    press(Control::levelChip);
+    frame_->levelMap()->dragBy(frame_->height() * 0.5);
+    flush();
+    EXPECT_EQ(frame_->levelMap(), nullptr);
+}
+
+TEST_F(GameFrame, QuickGuideShowsUntilDismissedOncePerGame)
+{
+    const QStringList rules { QStringLiteral("tap_rule_one"), QStringLiteral("tap_rule_two"), QStringLiteral("tap_rule_three") };
+    open({ 800, 700 }, {}, {}, rules);
+    flush();
+    ASSERT_NE(frame_->guideBanner(), nullptr);
+    EXPECT_EQ(frame_->guideBanner()->ruleText(), QStringLiteral("tap_rule_one"));
+    const int areaWithBanner = frame_->captureBoundary()->height();
+    click(frame_->guideBanner()->dismissButton());
+    EXPECT_EQ(frame_->guideBanner(), nullptr);
+    EXPECT_EQ(store_->getBool(QStringLiteral("guide_seen_tap_game")), true);
+    flush();
+    EXPECT_GT(frame_->captureBoundary()->height(), areaWithBanner);
+    close();
+
+    open({ 800, 700 }, {}, {}, rules);
+    flush();
+    EXPECT_EQ(frame_->guideBanner(), nullptr);
+    close();
+
+    open({ 800, 700 }, {}, {}, rules, QStringLiteral("other_game"));
+    flush();
+    EXPECT_NE(frame_->guideBanner(), nullptr);
+    close();
+
+    // No rules: no banner and no flag.
+    open({ 800, 700 }, {}, {}, {}, QStringLiteral("ruleless"));
+    flush();
+    EXPECT_EQ(frame_->guideBanner(), nullptr);
+    EXPECT_FALSE(store_->contains(QStringLiteral("guide_seen_ruleless")));
+}
+
+TEST_F(GameFrame, ClosingBeforeTheGuideCheckShowsNothing)
+{
+    module_ = std::make_shared<TapGameModule>(QStringLiteral("tap_game"), QStringList { QStringLiteral("r") }, counters_);
+    auto* frame = new GameScaffold(*container_, module_, {}, {}, nullptr, scheduler_);
+    delete frame;
+    flush();
+    EXPECT_FALSE(store_->contains(QStringLiteral("guide_seen_tap_game")));
+}
+
+TEST_F(GameFrame, RulesDialogPausesAndResumes)
+{
+    open({ 800, 700 }, {}, {}, { QStringLiteral("tap_rule_one"), QStringLiteral("tap_rule_two") });
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        GameSessionStatus after;
+    };
+    const Case cases[] = {
+        { "playing", [] {}, GameSessionStatus::playing },
+        { "paused", [&] { press(Control::pause); }, GameSessionStatus::playing },
+        { "won", [&] { frame_->session().finish(10, GameSessionStatus::won); }, GameSessionStatus::won },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        flush();
+        press(Control::rules);
+        ASSERT_NE(frame_->rulesDialog(), nullptr);
+        EXPECT_EQ(frame_->rulesDialog()->ruleCount(), 2);
+        if (c.after != GameSessionStatus::won) {
+            EXPECT_EQ(frame_->session().status(), GameSessionStatus::paused);
+        }
+        const int seconds = frame_->session().elapsedSeconds();
+        scheduler_->advance(5000);
+        EXPECT_EQ(frame_->session().elapsedSeconds(), seconds); // the clock stands while the rules show
+        click(frame_->rulesDialog(), frame_->rulesDialog()->resumeRect().center());
+        EXPECT_EQ(frame_->rulesDialog(), nullptr);
+        EXPECT_EQ(frame_->session().status(), c.after);
+    }
+    // A tap outside the dialog closes it too.
+    press(Control::restart);
+    press(Control::rules);
+    click(frame_->rulesDialog(), QPointF(2, 2));
+    EXPECT_EQ(frame_->rulesDialog(), nullptr);
+    EXPECT_EQ(frame_->session().status(), GameSessionStatus::playing);
+}
+
+TEST_F(GameFrame, SoundButtonFollowsMuteAndTheSettings)
+{
+    open();
+    GameAudio& audio = container_->gameAudio();
+    EXPECT_TRUE(audio.inGame());
+    EXPECT_FALSE(frame_->soundShownMuted());
+    press(Control::sound);
+    EXPECT_TRUE(audio.muted());
+    EXPECT_TRUE(frame_->soundShownMuted());
+    press(Control::sound);
+    EXPECT_FALSE(audio.muted());
+    // Both switches off in the settings: muted look, also after a press.
+    audio.updateSettings({ .bgmEnabled = false, .hapticsEnabled = true, .sfxEnabled = false });
+    EXPECT_TRUE(frame_->soundShownMuted());
+    press(Control::sound);
+    EXPECT_TRUE(frame_->soundShownMuted());
+    close();
+    EXPECT_FALSE(audio.inGame());
+}
+
+TEST_F(GameFrame, ApplicationStateReachesTheAudio)
+{
+    open();
+    GameAudio& audio = container_->gameAudio();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(audio.appActive());
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(audio.appActive());
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+    EXPECT_FALSE(audio.appActive());
+}
+
+TEST_F(GameFrame, SharePostersOfTheRunningAndTheEndedGame)
+{
+    open();
+    click(frame_->stage()->viewport());
+    press(Control::share);
+    waitFor([&] { return frame_->findChild<ShareSheet*>() != nullptr; });
+    ShareSheet* sheet = frame_->findChild<ShareSheet*>();
+    EXPECT_EQ(sheet->payload().contentType, ShareContentType::liveBattle);
+    EXPECT_EQ(sheet->payload().score, 10);
+    EXPECT_EQ(sheet->payload().level, 1);
+    EXPECT_FALSE(sheet->payload().stars.has_value());
+    EXPECT_FALSE(sheet->payload().won.has_value());
+    EXPECT_TRUE(sheet->payload().isNewBest); // equal to the best
+    EXPECT_EQ(sheet->payload().gameId, "tap_game");
+    EXPECT_TRUE(sheet->payload().imageBytes.has_value());
+    sheet->close();
+    flush();
+
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    clickCard(frame::OverlayCard::Button::share);
+    waitFor([&] { return frame_->findChild<ShareSheet*>() != nullptr; });
+    sheet = frame_->findChild<ShareSheet*>();
+    EXPECT_EQ(sheet->payload().contentType, ShareContentType::result);
+    EXPECT_EQ(sheet->payload().won, true);
+    EXPECT_EQ(sheet->payload().stars, 3);
+}
+
+TEST_F(GameFrame, ClosingRightAfterARestartOrShareIsSafe)
+{
+    open();
+    press(Control::restart);
+    // No event has run since: the replaced view still waits for its deletion.
+    frame_->session().setLevel(3);
+    QTest::mouseClick(frame_->control(Control::share), Qt::LeftButton);
+    close();
+    EXPECT_EQ(counters_.alive, 0);
+    EXPECT_EQ(counters_.orphaned, 0);
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_EQ(qobject_cast<ShareSheet*>(w), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the frame for a person to look at: written only when TAVLORIN_FRAME_SHOTS names a folder.
+TEST_F(GameFrame, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TAVLORIN_FRAME_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set TAVLORIN_FRAME_SHOTS to a folder";
+    for (bool dark : { false, true }) {
+        container_->setDarkTheme(dark);
+        const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
+        for (int width : { 800, 420 }) {
+            open({ width, 720 }, {}, {}, { QStringLiteral("Tap the board to score; right-click wins.") },
+                QStringLiteral("shot_%1_%2").arg(width).arg(dark));
+            for (int i = 0; i < 3; ++i)
+                click(frame_->stage()->viewport());
+            scheduler_->advance(75000);
+            clock_.advance(2000);
+            flush();
+            const QString w = QString::number(width);
+            frame_->grab().save(folder + QStringLiteral("/frame_") + w + suffix);
+            press(Control::pause);
+            clock_.advance(1000);
+            frame_->grab().save(folder + QStringLiteral("/pause_") + w + suffix);
+            press(Control::pause);
+            click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+            clock_.advance(1000);
+            flush();
+            frame_->grab().save(folder + QStringLiteral("/result_") + w + suffix);
+            clickCard(frame::OverlayCard::Button::primary);
+            waitFor([&] { return !frame_->session().levelStars().isEmpty(); });
+            press(Control::levelChip);
+            frame_->grab().save(folder + QStringLiteral("/levels_") + w + suffix);
+            close();
+        }
+    }
+}
+
+} // namespace
+

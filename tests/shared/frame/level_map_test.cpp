@@ -1,0 +1,114 @@
+// The level map's rules: the snake order, unlocking, links and the look of each node, and its pixels.
+#include "shared/frame/level_map.h"
+
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+#include "qt_test_app.h"
+
+using namespace tavlorin;
+using namespace tavlorin::frame;
+
+namespace {
+
+QMap<int, int> starsOn(std::initializer_list<int> levels)
+{
+    QMap<int, int> stars;
+    for (int level : levels)
+        stars.insert(level, 2);
+    return stars;
+}
+
+int highestUnlocked(const QMap<int, int>& stars) { return stars.isEmpty() ? 1 : std::min(30, stars.lastKey() + 1); }
+
+TEST(LevelMap, RowsSnakeAcrossTheMap)
+{
+    EXPECT_EQ(levelRow(0), (std::array<int, 5> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(levelRow(1), (std::array<int, 5> { 10, 9, 8, 7, 6 }));
+    EXPECT_EQ(levelRow(5), (std::array<int, 5> { 30, 29, 28, 27, 26 }));
+}
+
+TEST(LevelMap, UnlockingAndLinksFollowTheHighestUnlockedLevel)
+{
+    struct Case {
+        QMap<int, int> stars;
+        int highest;
+        bool row0Down, row1Down;
+        int lastUnlocked;
+    };
+    const Case cases[] = {
+        { {}, 1, false, false, 1 },
+        { starsOn({ 1, 2, 3, 4, 5, 6, 7 }), 8, true, false, 8 },
+        { starsOn({ 12 }), 13, true, true, 13 }, // levels 1 to 11 unlocked without stars
+        { starsOn({ 30 }), 30, true, true, 30 },
+    };
+    for (const Case& c : cases) {
+        const int highest = highestUnlocked(c.stars);
+        EXPECT_EQ(highest, c.highest);
+        EXPECT_EQ(verticalLinkLit(0, highest), c.row0Down);
+        EXPECT_EQ(verticalLinkLit(1, highest), c.row1Down);
+        for (int level = 1; level <= 30; ++level)
+            EXPECT_EQ(levelNodeState(c.stars, level, 1, highest).unlocked, level <= c.lastUnlocked) << level;
+    }
+    // The left node in screen order decides, also on rows that run backwards: right of 9 is 8.
+    EXPECT_TRUE(horizontalLinkLit(levelRow(1)[1], 10)); // 9 < 10
+    EXPECT_FALSE(horizontalLinkLit(levelRow(1)[0], 10)); // 10 is not below 10
+    EXPECT_EQ(totalStars({ { 1, 3 }, { 2, 1 }, { 7, 2 } }), 6);
+}
+
+TEST(LevelMap, NodeLooks)
+{
+    struct Case {
+        const char* name;
+        LevelNodeState node;
+        QRgb fill, outline;
+        double width, radius;
+        bool shadow;
+        const char* badge;
+    };
+    const QRgb ink = ink::frame;
+    const Case cases[] = {
+        { "locked", { 7, 0, false, false, false, false }, 0xFFCBD5E1, 0xFF94A3B8, 2.1, 14, false, "" },
+        { "locked final", { 30, 0, false, false, true, false }, 0xFFCBD5E1, 0xFF94A3B8, 2.8, 18, false, "🏆" },
+        { "current milestone", { 25, 0, true, true, false, true }, kYellow, kViolet, 2.8, 18, true, "👑" },
+        { "final", { 30, 3, true, false, true, false }, 0xFFFEF08A, ink, 2.8, 18, true, "🏆" },
+        { "milestone", { 10, 3, true, false, false, true }, 0xFFDDD6FE, kViolet, 2.1, 18, true, "👑" },
+        { "with stars", { 3, 1, true, false, false, false }, 0xFFBBF7D0, ink, 2.1, 14, true, "" },
+        { "open", { 4, 0, true, false, false, false }, 0xFFFFFFFF, ink, 2.1, 14, true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelNodeLook look = levelNodeLook(c.node);
+        EXPECT_EQ(look.fill.rgba(), c.fill);
+        EXPECT_EQ(look.outline.rgba(), c.outline);
+        EXPECT_DOUBLE_EQ(look.outlineWidth, c.width);
+        EXPECT_DOUBLE_EQ(look.radius, c.radius);
+        EXPECT_EQ(look.shadow.has_value(), c.shadow);
+        EXPECT_EQ(look.badge, QString::fromUtf8(c.badge));
+    }
+    const LevelNodeState current = levelNodeState(starsOn({ 1 }), 25, 25, 30);
+    EXPECT_TRUE(current.current && current.milestone && current.unlocked);
+}
+
+TEST(LevelMap, PathPaintsLitAndUnlitLinks)
+{
+    fixtures::ensureQtApp();
+    const QMap<int, int> stars = starsOn({ 1, 2, 3, 4, 5, 6, 7 });
+    LevelPathView path({ stars, 8, 8 }, false, {});
+    path.resize(400, path.heightForWidth(400));
+    QImage image(path.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    path.render(&image);
+    auto at = [&](QRectF r) { return image.pixelColor(r.center().toPoint()); };
+    EXPECT_EQ(at(path.verticalLinkRect(0)), QColor(0xFF22C55E));
+    EXPECT_EQ(at(path.verticalLinkRect(1)), QColor(0xFFCBD5E1));
+    EXPECT_EQ(at(path.horizontalLinkRect(0, 0)), QColor(0xFF22C55E));
+    EXPECT_EQ(at(path.horizontalLinkRect(2, 0)), QColor(0xFFCBD5E1));
+    // The current node (8) is yellow near its edge; a locked node (20) is grey.
+    const QRectF current = path.nodeRect(8);
+    EXPECT_EQ(image.pixelColor(QPoint(int(current.left() + 8), int(current.center().y()))), QColor(kYellow));
+    const QRectF locked = path.nodeRect(20);
+    EXPECT_EQ(image.pixelColor(QPoint(int(locked.left() + 8), int(locked.center().y()))), QColor(0xFFCBD5E1));
+}
+
+} // namespace
