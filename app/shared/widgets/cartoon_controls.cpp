@@ -72,6 +72,13 @@ QRectF paintCartoonBoard(QPainter& p, const QRectF& shape, const BoardStyle& sty
     const QRectF inner = shape.adjusted(inset, inset, -inset, -inset);
     const QColor surface = dark && relativeLuminance(style.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B) : style.surfaceColor;
     paintCartoonShape(p, { inner, std::max(0.0, style.radius - 5), surface, boardInnerBorder, withOpacity(inkColor, 0.25), 0, {} });
+    return cartoonBoardContent(shape, style);
+}
+
+QRectF cartoonBoardContent(const QRectF& shape, const BoardStyle& style)
+{
+    const double inset = boardBorder + boardFramePadding;
+    const QRectF inner = shape.adjusted(inset, inset, -inset, -inset);
     return inner.marginsRemoved(style.padding + QMarginsF(boardInnerBorder, boardInnerBorder, boardInnerBorder, boardInnerBorder));
 }
 

@@ -30,6 +30,8 @@ struct BoardStyle {
 inline constexpr double boardShadow = 5;
 // Paints the board into `shape` (its shadow goes 5 below); returns the box left for the content.
 QRectF paintCartoonBoard(QPainter& painter, const QRectF& shape, const BoardStyle& style, bool dark);
+// The box paintCartoonBoard leaves for the content, without painting (for hit tests and layouts).
+QRectF cartoonBoardContent(const QRectF& shape, const BoardStyle& style);
 
 class CartoonBoard3D : public QWidget {
 public:

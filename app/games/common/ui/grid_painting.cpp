@@ -1,0 +1,79 @@
+// Geometry and text helpers for the grid games.
+#include "games/common/ui/grid_painting.h"
+
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin {
+
+QRectF SquareGrid::cell(int row, int col) const
+{
+    const double size = cellSize();
+    return { area.left() + col * (size + gap), area.top() + row * (size + gap), size, size };
+}
+
+std::optional<std::pair<int, int>> SquareGrid::cellAt(QPointF point) const
+{
+    const double size = cellSize();
+    if (size <= 0 || !area.contains(point))
+        return std::nullopt;
+    const int col = std::clamp(int((point.x() - area.left()) / (size + gap)), 0, side - 1);
+    const int row = std::clamp(int((point.y() - area.top()) / (size + gap)), 0, side - 1);
+    if (!cell(row, col).contains(point))
+        return std::nullopt;
+    return std::pair { row, col };
+}
+
+SquareGrid boardGrid(const QRectF& board, int side, double gap)
+{
+    const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
+    const double size = std::max(0.0, std::min(content.width(), content.height()));
+    return { QRectF(content.center().x() - size / 2, content.center().y() - size / 2, size, size), side, gap };
+}
+
+QRectF topCentredSquare(const QRectF& available, double maxSide, double height)
+{
+    const double side = std::max(0.0, std::min({ maxSide, available.width(), height }));
+    return { available.center().x() - side / 2, available.top(), side, side };
+}
+
+void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, double maxPixelSize,
+    QFont::Weight weight, const QColor& color, double inset)
+{
+    const QRectF room = box.adjusted(inset, inset, -inset, -inset);
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    QFont font = cartoonFont(maxPixelSize, weight);
+    const QFontMetricsF metrics(font);
+    const double scale = std::min({ 1.0, room.width() / std::max(1.0, metrics.horizontalAdvance(text)),
+        room.height() / std::max(1.0, metrics.height()) });
+    if (scale < 1.0)
+        font = cartoonFont(std::max(1.0, std::floor(maxPixelSize * scale)), weight);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+void setDimmedWhileDisabled(QWidget* widget, bool enabled)
+{
+    widget->setEnabled(enabled);
+    if (enabled) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!widget->graphicsEffect()) {
+        auto* effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(0.45);
+        widget->setGraphicsEffect(effect);
+    }
+}
+
+} // namespace tavlorin

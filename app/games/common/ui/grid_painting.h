@@ -1,0 +1,42 @@
+// Geometry and text helpers for the games drawn as a square grid of cells.
+#pragma once
+
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtCore/QString>
+
+#include <optional>
+
+class QPainter;
+class QWidget;
+
+namespace tavlorin {
+
+// An n × n grid of square cells filling `area` (a square), `gap` between neighbouring cells.
+struct SquareGrid {
+    QRectF area;
+    int side = 1;
+    double gap = 0;
+
+    double cellSize() const { return side > 0 ? (area.width() - gap * (side - 1)) / side : 0; }
+    QRectF cell(int row, int col) const;
+    // The cell under `point`, or none between cells and outside the grid.
+    std::optional<std::pair<int, int>> cellAt(QPointF point) const;
+};
+
+// The grid centred in the content box of a cartoon board drawn into `board` (a square whose bottom 5 px
+// hold the board's shadow).
+SquareGrid boardGrid(const QRectF& board, int side, double gap);
+
+// The largest square of at most `maxSide` centred horizontally in `available`, at its top.
+QRectF topCentredSquare(const QRectF& available, double maxSide, double height);
+
+// `text` centred in `box`, at `maxPixelSize` or smaller so that it fits `box` less `inset` on every side.
+void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, double maxPixelSize,
+    QFont::Weight weight, const QColor& color, double inset);
+
+// Shows a control dimmed to 45 % while it cannot act (a disabled widget already takes no input).
+void setDimmedWhileDisabled(QWidget* widget, bool enabled);
+
+} // namespace tavlorin

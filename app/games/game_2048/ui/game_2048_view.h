@@ -1,0 +1,56 @@
+// The 2048 playing view: the board drawn from the engine, keys and drags to move, and an undo button.
+#pragma once
+
+#include "core/input/game_input_adapter.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/grid_painting.h"
+#include "games/game_2048/logic/game_2048_engine.h"
+
+#include <memory>
+
+namespace tavlorin {
+
+class CartoonPillButton;
+
+// The colour of a tile of `value`.
+QColor game2048TileBackground(int value);
+// Paints the board (frame, empty cells and tiles) into the square `board`; answers the cells' grid.
+SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game2048Engine& engine, bool dark);
+
+class Game2048View : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 420;
+
+    Game2048View(const GameBuildContext& context, GameSessionController& session);
+    ~Game2048View() override;
+
+    const Game2048Engine& engine() const { return *engine_; }
+    // The board's square in view coordinates.
+    QRectF boardRect() const;
+    QWidget* undoButton() const;
+    // Drags measure their speed on this clock (milliseconds).
+    void setSwipeClock(SwipeTracker::Clock clock) { swipe_ = SwipeTracker(std::move(clock)); }
+
+protected:
+    void initFresh() override;
+    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void handleMove(GameDirection direction);
+    void handleUndo();
+    void refreshUndo();
+    void layoutControls();
+
+    std::unique_ptr<Game2048Engine> engine_;
+    CartoonPillButton* undo_ = nullptr;
+    SwipeTracker swipe_;
+};
+
+} // namespace tavlorin

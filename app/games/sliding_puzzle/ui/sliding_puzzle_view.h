@@ -1,0 +1,55 @@
+// The sliding puzzle playing view: a moves pill over the board, taps and arrow keys to slide; and its icon.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/grid_painting.h"
+#include "games/sliding_puzzle/logic/sliding_puzzle_engine.h"
+
+#include <memory>
+
+namespace tavlorin {
+
+class SlidingPuzzleIcon : public GameIconTile {
+public:
+    explicit SlidingPuzzleIcon(int size = 44, QWidget* parent = nullptr);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+
+private:
+    static void paintTile(QPainter& painter, const QRectF& cell, int number);
+};
+
+// Paints the board with its tiles and blank into the square `board`; answers the cells' grid.
+SquareGrid paintSlidingPuzzleBoard(QPainter& painter, const QRectF& board, const SlidingPuzzleEngine& engine, bool dark);
+
+class SlidingPuzzleView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 420;
+
+    SlidingPuzzleView(const GameBuildContext& context, GameSessionController& session);
+    ~SlidingPuzzleView() override;
+
+    const SlidingPuzzleEngine& engine() const { return *engine_; }
+    QRectF boardRect() const;
+    SquareGrid grid() const;
+
+protected:
+    void initFresh() override;
+    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) override;
+
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString movesText() const;
+    QRectF movesPill() const;
+    void afterMove(bool moved);
+
+    QString movesLabel_;
+    std::unique_ptr<SlidingPuzzleEngine> engine_;
+};
+
+} // namespace tavlorin

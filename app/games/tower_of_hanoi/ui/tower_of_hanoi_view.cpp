@@ -1,0 +1,250 @@
+// The tower of Hanoi playing view and its icon.
+#include "games/tower_of_hanoi/ui/tower_of_hanoi_view.h"
+
+#include "games/common/ui/grid_painting.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double margin = 16, pillSpacing = 8, sectionGap = 12, columnGap = 5;
+    constexpr double diskHeight = 24, diskGap = 5, lift = 14;
+    const QColor inkColor = QColor::fromRgba(ink::dark);
+
+    SurfaceStyle pillStyle(QRgb color)
+    {
+        SurfaceStyle style;
+        style.color = QColor::fromRgba(color);
+        style.borderWidth = 2;
+        style.depth = 2.5;
+        style.padding = { 12, 6, 12, 6 };
+        return style;
+    }
+    QFont pillFont() { return cartoonFont(13, QFont::Black); }
+    constexpr QRgb pillColors[2] = { 0xFFFEF9C3, 0xFFDBEAFE };
+
+} // namespace
+
+// ---- icon ------------------------------------------------------------------------------------------------
+
+TowerOfHanoiIcon::TowerOfHanoiIcon(int size, QWidget* parent)
+    : GameIconTile(QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFF7C3AED), size, parent)
+{
+}
+
+void TowerOfHanoiIcon::paintBar(QPainter& painter, const QRectF& bar, QRgb color)
+{
+    painter.fillPath(roundedRectPath(bar, 4), QColor::fromRgba(color));
+}
+
+void TowerOfHanoiIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
+{
+    const double scale = tile.width() / 44, inset = 7.92 * scale, height = 6.16 * scale, gap = 3 * scale;
+    const struct {
+        double width;
+        QRgb color;
+    } bars[3] = { { 12.32, 0xFFFDE047 }, { 19.36, 0xFF34D399 }, { 26.4, 0xFFFB7185 } };
+    double top = tile.bottom() - inset - 3 * height - 2 * gap;
+    for (const auto& bar : bars) {
+        const double w = bar.width * scale;
+        paintBar(painter, QRectF(tile.center().x() - w / 2, top, w, height), bar.color);
+        top += height + gap;
+    }
+}
+
+QColor hanoiDiskColor(int size)
+{
+    static constexpr QRgb colors[6] = { 0xFFEF4444, 0xFFF97316, 0xFFF59E0B, 0xFF10B981, 0xFF3B82F6, 0xFF8B5CF6 };
+    return QColor::fromRgba(colors[(std::max(1, size) - 1) % 6]);
+}
+
+// ---- view ----------------------------------------------------------------------------------------------
+
+TowerOfHanoiView::TowerOfHanoiView(const GameBuildContext& context, GameSessionController& session)
+    : FreshEngineGameView(context, session)
+    , movesLabel_(l10n::toQString(viewTexts(context).gameMoves()))
+    , optimalLabel_(l10n::toQString(viewTexts(context).gameOptimal()))
+{
+    CartoonPillButton::Options options;
+    options.icon = QIcon(materialIcon(QStringLiteral("round/undo"), 24, inkColor));
+    options.color = QColor::fromRgba(0xFFFACC15);
+    options.compact = true;
+    undo_ = new CartoonPillButton(l10n::toQString(viewTexts(context).gameUndo()), [this] { onUndo(); }, options, this);
+    start(false);
+}
+
+TowerOfHanoiView::~TowerOfHanoiView() = default;
+
+QWidget* TowerOfHanoiView::undoButton() const { return undo_; }
+
+void TowerOfHanoiView::initFresh()
+{
+    engine_ = std::make_unique<TowerOfHanoiEngine>(engineDifficulty(session().difficulty()));
+    selected_.reset();
+    refreshUndo();
+}
+
+std::array<QString, 2> TowerOfHanoiView::pillTexts() const
+{
+    return { QStringLiteral("%1: %2").arg(movesLabel_).arg(engine_->moves()),
+        QStringLiteral("🎯 %1: %2").arg(optimalLabel_).arg(engine_->optimalMoves()) };
+}
+
+TowerOfHanoiView::Layout TowerOfHanoiView::layout() const
+{
+    Layout result;
+    const QFontMetricsF metrics(pillFont());
+    const auto texts = pillTexts();
+    const SurfaceStyle style = pillStyle(pillColors[0]);
+    const double pillHeight = metrics.height() + style.padding.top() + style.padding.bottom();
+    std::array<double, 2> widths {};
+    for (std::size_t i = 0; i < 2; ++i)
+        widths[i] = metrics.horizontalAdvance(texts[i]) + style.padding.left() + style.padding.right();
+    double x = width() / 2.0 - (widths[0] + pillSpacing + widths[1]) / 2;
+    for (std::size_t i = 0; i < 2; ++i) {
+        result.pills[i] = QRectF(x, margin, widths[i], pillHeight);
+        x += widths[i] + pillSpacing;
+    }
+    const double buttonHeight = undo_->sizeHint().height();
+    const double top = margin + pillHeight + sectionGap;
+    const double boardWidth = std::max(0.0, std::min(maxBoardWidth, width() - 2 * margin));
+    const double boardHeight
+        = std::max(0.0, std::min(maxBoardHeight, height() - margin - top - sectionGap - buttonHeight));
+    result.board = QRectF(width() / 2.0 - boardWidth / 2, top, boardWidth, boardHeight);
+    return result;
+}
+
+QRectF TowerOfHanoiView::pegColumn(int peg) const
+{
+    const QRectF content = cartoonBoardContent(layout().board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
+    const double w = (content.width() - 2 * columnGap) / 3;
+    return { content.left() + peg * (w + columnGap), content.top(), w, content.height() };
+}
+
+QRectF TowerOfHanoiView::diskRect(int peg, int level, int size, bool lifted) const
+{
+    const QRectF column = pegColumn(peg).adjusted(8, 12, -8, -16);
+    const double w = (0.34 + 0.62 * size / engine_->diskCount()) * column.width();
+    const double bottom = column.bottom() - level * (diskHeight + diskGap) - (lifted ? lift : 0);
+    return { column.center().x() - w / 2, bottom - diskHeight, w, diskHeight };
+}
+
+void TowerOfHanoiView::resizeEvent(QResizeEvent*)
+{
+    const QRectF board = layout().board;
+    const QSize hint = undo_->sizeHint();
+    undo_->setGeometry(int(board.center().x() - hint.width() / 2.0), int(board.bottom() + sectionGap), hint.width(),
+        hint.height());
+}
+
+void TowerOfHanoiView::refreshUndo() { setDimmedWhileDisabled(undo_, engine_->canUndo()); }
+
+void TowerOfHanoiView::paintPeg(QPainter& painter, int peg) const
+{
+    const QRectF column = pegColumn(peg);
+    const QRectF box = column.adjusted(0, 0, 0, -8);
+    const bool selected = selected_ == peg;
+    paintCartoonShape(painter,
+        { box, 16, QColor::fromRgba(selected ? 0xFFFEF08A : 0xFFFFFBEB), selected ? 2.6 : 1.6,
+            selected ? QColor::fromRgba(0xFF4F46E5) : withOpacity(inkColor, 0.45) });
+    const QRectF base(column.left() + 10, column.bottom() - 6 - 10, column.width() - 20, 10);
+    QLinearGradient baseFill(base.topLeft(), base.bottomLeft());
+    baseFill.setColorAt(0, QColor::fromRgba(0xFFD97706));
+    baseFill.setColorAt(1, QColor::fromRgba(0xFF92400E));
+    const QRectF pole(column.center().x() - 6, column.top() + 28, 12, column.height() - 28 - 14);
+    QLinearGradient poleFill(pole.topLeft(), pole.topRight());
+    poleFill.setColorAt(0, QColor::fromRgba(0xFFFDE68A));
+    poleFill.setColorAt(1, QColor::fromRgba(0xFFB45309));
+    paintCartoonShape(painter, { pole, 6, poleFill, 1.6 });
+    paintCartoonShape(painter, { base, 6, baseFill, 1.6 });
+
+    const auto& disks = engine_->pegs()[std::size_t(peg)];
+    // The top disk first, so the ones below overlap its shadow as a stack does.
+    for (int level = int(disks.size()) - 1; level >= 0; --level) {
+        const int size = disks[std::size_t(level)];
+        const bool lifted = selected && level == int(disks.size()) - 1;
+        const BlockStyle style { hanoiDiskColor(size) };
+        const QRectF face = diskRect(peg, level, size, lifted).adjusted(0, 0, 0, -style.depth);
+        paintCartoonBlock(painter, face, style);
+        painter.setFont(cartoonFont(12, QFont::Black));
+        painter.setPen(inkColor);
+        painter.drawText(face.translated(0, 1), Qt::AlignCenter, QString::number(size));
+        painter.setPen(Qt::white);
+        painter.drawText(face, Qt::AlignCenter, QString::number(size));
+    }
+}
+
+void TowerOfHanoiView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Layout parts = layout();
+    const auto texts = pillTexts();
+    for (std::size_t i = 0; i < 2; ++i) {
+        paintCartoonSurface(painter, parts.pills[i], pillStyle(pillColors[i]), false);
+        painter.setFont(pillFont());
+        painter.setPen(inkColor);
+        painter.drawText(parts.pills[i], Qt::AlignCenter, texts[i]);
+    }
+    paintCartoonBoard(painter, parts.board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
+        paintPeg(painter, peg);
+}
+
+void TowerOfHanoiView::mousePressEvent(QMouseEvent* event)
+{
+    for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
+        if (pegColumn(peg).contains(event->position())) {
+            onTapPeg(peg);
+            return;
+        }
+}
+
+void TowerOfHanoiView::onTapPeg(int peg)
+{
+    if (!isPlaying())
+        return;
+    if (!selected_) {
+        if (engine_->pegs()[std::size_t(peg)].empty())
+            return;
+        selected_ = peg;
+        session().audio().playTap();
+        update();
+        return;
+    }
+    const int from = *selected_;
+    selected_.reset();
+    if (from == peg) {
+        update();
+        return;
+    }
+    if (!engine_->moveDisk(from, peg)) {
+        session().audio().playError();
+        update();
+        return;
+    }
+    refreshUndo();
+    session().audio().playMerge();
+    reportMove(engine_->score(), engine_->isWon() ? MoveOutcome::won : MoveOutcome::continues, std::nullopt);
+}
+
+void TowerOfHanoiView::onUndo()
+{
+    // Undo works in any status and reports nothing: the session keeps the last move's score.
+    if (!engine_->undo())
+        return;
+    selected_.reset();
+    refreshUndo();
+    update();
+}
+
+} // namespace tavlorin

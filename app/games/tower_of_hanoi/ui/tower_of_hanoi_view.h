@@ -1,0 +1,71 @@
+// The tower of Hanoi playing view: the move counters, three pegs to tap and an undo pill; and its icon.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/tower_of_hanoi/logic/tower_of_hanoi_engine.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace tavlorin {
+
+class CartoonPillButton;
+
+class TowerOfHanoiIcon : public GameIconTile {
+public:
+    explicit TowerOfHanoiIcon(int size = 44, QWidget* parent = nullptr);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+
+private:
+    static void paintBar(QPainter& painter, const QRectF& bar, QRgb color);
+};
+
+// The colour of a disk of `size` (1 the smallest).
+QColor hanoiDiskColor(int size);
+
+class TowerOfHanoiView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardWidth = 560, maxBoardHeight = 330;
+
+    TowerOfHanoiView(const GameBuildContext& context, GameSessionController& session);
+    ~TowerOfHanoiView() override;
+
+    const TowerOfHanoiEngine& engine() const { return *engine_; }
+    std::optional<int> selectedPeg() const { return selected_; }
+    // The tappable column of a peg, in view coordinates.
+    QRectF pegColumn(int peg) const;
+    // Where a disk at `level` (0 at the bottom) of a peg is drawn, lifted or not.
+    QRectF diskRect(int peg, int level, int size, bool lifted) const;
+    QWidget* undoButton() const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Layout {
+        std::array<QRectF, 2> pills;
+        QRectF board;
+    };
+    Layout layout() const;
+    std::array<QString, 2> pillTexts() const;
+    void onTapPeg(int peg);
+    void onUndo();
+    void refreshUndo();
+    void paintPeg(QPainter& painter, int peg) const;
+
+    QString movesLabel_;
+    QString optimalLabel_;
+    std::unique_ptr<TowerOfHanoiEngine> engine_;
+    std::optional<int> selected_;
+    CartoonPillButton* undo_ = nullptr;
+};
+
+} // namespace tavlorin

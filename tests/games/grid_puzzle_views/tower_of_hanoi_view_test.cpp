@@ -1,0 +1,91 @@
+// The tower of Hanoi view played through taps on its pegs and its undo pill.
+#include "games/tower_of_hanoi/ui/tower_of_hanoi_module.h"
+#include "puzzle_players.h"
+#include "view_test_support.h"
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+class TowerOfHanoiViewTest : public FakeSessionTest {
+protected:
+    TowerOfHanoiView* open(GameSessionController& session) { return openView<TowerOfHanoiView>(module, session); }
+    void tapPeg(TowerOfHanoiView* view, int peg) { click(view, view->pegColumn(peg).center()); }
+    void undo(TowerOfHanoiView* view) { click(view->undoButton(), QRectF(view->undoButton()->rect()).center()); }
+    TowerOfHanoiModule module;
+};
+
+} // namespace
+
+TEST_F(TowerOfHanoiViewTest, TheOptimalPlanTappedOnThePegsWinsWithTheFullScore)
+{
+    auto session = openSession("tower_of_hanoi");
+    auto* view = open(*session);
+    ASSERT_EQ(view->engine().diskCount(), 4);
+    for (const HanoiMove& move : players::hanoiPlan(4)) {
+        tapPeg(view, move.from);
+        tapPeg(view, move.to);
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 1200);
+    EXPECT_GE(count("playMerge"), 15) << "every move";
+    EXPECT_EQ(count("playSuccess"), 1);
+    tapPeg(view, 2);
+    EXPECT_FALSE(view->selectedPeg()) << "no selection once the game is over";
+}
+
+TEST_F(TowerOfHanoiViewTest, SelectionRefusalAndUndo)
+{
+    auto session = openSession("tower_of_hanoi");
+    session->setDifficulty(GameDifficulty::easy);
+    auto* view = open(*session);
+    ASSERT_EQ(view->engine().pegs()[0], (std::vector<int> { 3, 2, 1 }));
+    EXPECT_FALSE(view->undoButton()->isEnabled());
+
+    log.calls.clear();
+    tapPeg(view, 1);
+    EXPECT_FALSE(view->selectedPeg()) << "an empty peg takes no selection";
+    tapPeg(view, 0);
+    EXPECT_EQ(view->selectedPeg(), 0);
+    const QRectF lifted = view->diskRect(0, 2, 1, true);
+    EXPECT_EQ(pixelAt(view, { lifted.left() + 4, lifted.center().y() - 2 }).red() > 200, true) << "the top disk rises";
+    tapPeg(view, 0);
+    EXPECT_FALSE(view->selectedPeg());
+    EXPECT_EQ(log.calls, QStringList { "playTap" });
+
+    tapPeg(view, 0);
+    tapPeg(view, 2); // disk 1 to the third peg
+    EXPECT_EQ(session->score(), 100);
+    tapPeg(view, 0);
+    tapPeg(view, 2); // disk 2 onto disk 1: refused
+    EXPECT_EQ(count("playError"), 1);
+    EXPECT_EQ(view->engine().moves(), 1);
+    EXPECT_FALSE(view->selectedPeg());
+
+    session->pause();
+    ASSERT_TRUE(view->undoButton()->isEnabled());
+    undo(view);
+    EXPECT_EQ(view->engine().moves(), 0);
+    EXPECT_EQ(session->score(), 100) << "undo reports nothing";
+    EXPECT_FALSE(view->undoButton()->isEnabled());
+    saveShot(view, "tower_of_hanoi_light");
+}
+
+TEST_F(TowerOfHanoiViewTest, ARestartOrANewDifficultyBringsAFreshStack)
+{
+    auto session = openSession("tower_of_hanoi");
+    auto* view = open(*session);
+    tapPeg(view, 0);
+    tapPeg(view, 1);
+    tapPeg(view, 0);
+    session->restart();
+    EXPECT_EQ(view->engine().moves(), 0);
+    EXPECT_FALSE(view->selectedPeg());
+    session->setDifficulty(GameDifficulty::expert);
+    EXPECT_EQ(view->engine().pegs()[0].size(), 6u);
+    scheduler->advance(1000);
+    EXPECT_FALSE(log.calls.join(',').contains("saveGameState")) << "never saved";
+    EXPECT_FALSE(log.calls.join(',').contains("loadGameState")) << "nor loaded";
+}
