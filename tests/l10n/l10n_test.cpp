@@ -291,7 +291,7 @@ TEST(GameCatalog, ReadsTheSetOfTheLocaleNameThenEnglish)
         { "fil", "gameGoldMinerTitle", "Gold Miner Claw" },
         { "en", "pe_idiom_chain_t", "Idiom Chain" },
         { "zh", "pe_idiom_chain_t", "成语接龙" },
-        { "zh_Hant", "pe_idiom_chain_t", "Idiom Chain" },
+        { "zh_Hant", "pe_idiom_chain_t", "成語接龍" },
         { "zh_Hant", "pf_wave_r3", "在基地失守 3 次前达到 800 分即可获胜。" },
         { "en", "pb_cluster_r1", "Tap any group of 2 or more matching adjacent tiles to clear them." },
         { "en", "gameChessTitle", std::nullopt },
