@@ -26,7 +26,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
 
     auto* layout = new QVBoxLayout(context->view);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* root = new TavlorinApp(*container, applicationShellViews(), context->view);
+    auto* root = new TavlorinApp(*container, applicationShellViews(*container), context->view);
     layout->addWidget(root);
 
     engine::MethodChannel platform(context->messenger, QString::fromLatin1(plugins::kPlatformChannel));

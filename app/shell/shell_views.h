@@ -5,6 +5,7 @@
 
 namespace tavlorin {
 
-ShellViews applicationShellViews();
+// The real screens and the game frame, over the application's container.
+ShellViews applicationShellViews(AppContainer& container);
 
 } // namespace tavlorin

@@ -65,3 +65,30 @@ TEST(GridPuzzleModules, DescribeThemselvesAndDrawTheirIconTiles)
             image.save(dir + "/icon_" + c.id + ".png");
     }
 }
+
+namespace {
+class GridPuzzleThemes : public FakeSessionTest { };
+} // namespace
+
+TEST_F(GridPuzzleThemes, EveryViewDrawsItsBoardForTheThemeInForce)
+{
+    const std::pair<GameModulePtr, const char*> modules[] = { { makeGame2048Module("game_2048"), "game_2048" },
+        { makeSudokuModule("sudoku"), "sudoku" }, { makeSlidingPuzzleModule("sliding_puzzle"), "sliding_puzzle" },
+        { makeTowerOfHanoiModule("tower_of_hanoi"), "tower_of_hanoi" } };
+    for (const auto& [module, id] : modules) {
+        SCOPED_TRACE(id);
+        QImage shots[2];
+        for (const bool dark : { false, true }) {
+            auto session = openSession(QString::fromLatin1(id), QStringLiteral("2026-12-14"), 11);
+            auto* view = openView<QWidget>(*module, *session, QSize(520, 640), dark);
+            // A little play, so the pictures show a game under way.
+            for (Qt::Key key : { Qt::Key_Left, Qt::Key_Down, Qt::Key_Right, Qt::Key_5 })
+                pressKey(view, key);
+            click(view, QPointF(260, 300));
+            shots[dark] = view->grab().toImage();
+            saveShot(view, QStringLiteral("%1_%2").arg(QString::fromLatin1(id), dark ? "dark" : "light"));
+            session->dispose();
+        }
+        EXPECT_NE(shots[0], shots[1]);
+    }
+}
