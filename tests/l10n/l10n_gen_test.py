@@ -43,7 +43,8 @@ class Generator(unittest.TestCase):
     def test_project_data_passes_and_reports_coverage(self):
         result = self.run_gen()
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn('own texts of the tables', result.stdout)
+        # The coverage report lists only what is still missing; complete data reports the text size alone.
+        self.assertIn('bytes of text', result.stdout)
 
     def test_broken_data_fails_with_its_reason(self):
         cases = [

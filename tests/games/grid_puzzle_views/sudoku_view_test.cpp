@@ -69,10 +69,12 @@ TEST_F(SudokuViewTest, WrongDigitsCostSixtyEachAndGivenCellsRefuseInput)
     pressKey(view, Qt::Key(Qt::Key_0 + wrong));
     EXPECT_EQ(count("playError"), 2);
     EXPECT_EQ(session->score(), 1200 - 120);
-    // A wrong digit's cell is red unless selected: look at it from elsewhere.
-    select(view, cell.row == 8 ? 0 : 8, cell.col == 8 ? 0 : 8);
+    // A wrong digit's cell is red unless selected or lit as a peer: look at it from a cell that shares
+    // neither its row, its column nor its box.
+    select(view, (cell.row + 3) % 9, (cell.col + 3) % 9);
     const QRectF box = view->grid().cell(cell.row, cell.col);
-    EXPECT_EQ(pixelAt(view, box.topLeft() + QPointF(3, 3)), QColor::fromRgba(0xFFFEE2E2));
+    // Inside the cell, clear of thick box lines and of the digit.
+    EXPECT_EQ(pixelAt(view, box.topLeft() + QPointF(box.width() * 0.2, box.height() * 0.2)), QColor::fromRgba(0xFFFEE2E2));
 
     select(view, cell.row, cell.col);
     pressKey(view, Qt::Key(Qt::Key_0 + right));
