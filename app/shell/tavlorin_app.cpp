@@ -64,6 +64,8 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     , stack_(new QStackedLayout(this))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
+    // The screens read the language and theme while they are built, so both are in force first.
+    applyPreferences();
     shell_ = new AdaptiveNavShell(
         [this](Branch branch) -> QWidget* {
             if (views_.branchScreen)
@@ -112,7 +114,6 @@ void TavlorinApp::applyPreferences()
     applyTheme(this, theme);
     setAutoFillBackground(true);
     container_.setDarkTheme(dark);
-    shell_->navigation()->setDark(dark);
 
     const auto forced = parseLocale(preferences.localeCode);
     if (forced) {
@@ -124,7 +125,10 @@ void TavlorinApp::applyPreferences()
     l10n::setCurrentLocale(locale_);
     const bool rtl = locale_.canonicalLanguage() == "ar" || locale_.canonicalLanguage() == "he";
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    updateNavigationTexts();
+    if (shell_) {
+        shell_->navigation()->setDark(dark);
+        updateNavigationTexts();
+    }
 }
 
 void TavlorinApp::updateNavigationTexts()

@@ -48,7 +48,7 @@ private:
     AppContainer& container_;
     ShellViews views_;
     QStackedLayout* stack_;
-    AdaptiveNavShell* shell_;
+    AdaptiveNavShell* shell_ = nullptr;
     std::vector<GameRoutePage*> pages_;
     l10n::Locale locale_;
     std::optional<bool> systemPrefersDark_;
