@@ -426,12 +426,21 @@ void CartoonAppBar::paintEvent(QPaintEvent*)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     const QFontMetricsF metrics(font);
     double right = width() - 16;
-    for (QWidget* action : actions_)
-        right = std::min(right, action->mapTo(this, QPoint(0, 0)).x() - 8.0);
-    const QString title = metrics.elidedText(title_, Qt::ElideRight, std::max(0.0, right - x));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // Right to left the actions stand at the start, so the title keeps clear of them from the other side.
+    double left = x;
+    for (QWidget* action : actions_) {
+        const double actionLeft = action->mapTo(this, QPoint(0, 0)).x();
+        if (rtl)
+            left = std::max(left, actionLeft + action->width() + 8.0);
+        else
+            right = std::min(right, actionLeft - 8.0);
+    }
+    const QString title = metrics.elidedText(title_, Qt::ElideRight, std::max(0.0, right - left));
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QPointF(x, cy - metrics.height() / 2 + metrics.ascent()), title);
+    p.drawText(QRectF(left, cy - metrics.height() / 2, std::max(0.0, right - left), metrics.height()),
+        (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, title);
 }
 
 // ---- polka background --------------------------------------------------------------------------------
