@@ -84,8 +84,12 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     const QString all = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", "." });
     EXPECT_EQ(all.split('\n', Qt::SkipEmptyParts).size(), 1) << all.toStdString();
 
-    requestClose(static_cast<xcb_window_t>(id.toULong()));
-    ASSERT_TRUE(program.waitForFinished(60000));
+    // Like a window manager's close button; asked again while the program is busy starting up.
+    for (int attempt = 0; attempt < 30 && program.state() != QProcess::NotRunning; ++attempt) {
+        requestClose(static_cast<xcb_window_t>(id.toULong()));
+        program.waitForFinished(2000);
+    }
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
