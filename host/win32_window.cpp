@@ -51,6 +51,8 @@ bool Win32Window::showWindow()
     if (!created_)
         return false;
     showNormal();
+    // Without a window manager nobody else gives the new window the keyboard.
+    activateWindow();
     return true;
 }
 
