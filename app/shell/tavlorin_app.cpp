@@ -79,7 +79,7 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     stack_->addWidget(shell_);
 
     connect(&container_.preferences(), &PreferencesNotifier::changed, this, [this] { applyPreferences(); });
-    applyPreferences();
+    updateNavigation();
 
     AppRouter& router = container_.router();
     connect(&router, &AppRouter::changed, this, [this] { syncPages(); });
@@ -125,14 +125,13 @@ void TavlorinApp::applyPreferences()
     l10n::setCurrentLocale(locale_);
     const bool rtl = locale_.canonicalLanguage() == "ar" || locale_.canonicalLanguage() == "he";
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    if (shell_) {
-        shell_->navigation()->setDark(dark);
-        updateNavigationTexts();
-    }
+    if (shell_)
+        updateNavigation();
 }
 
-void TavlorinApp::updateNavigationTexts()
+void TavlorinApp::updateNavigation()
 {
+    shell_->navigation()->setDark(container_.isDarkTheme());
     const l10n::AppLocalizations& t = l10n::AppLocalizations::of();
     shell_->navigation()->setDestinations({
         NavDestination { QStringLiteral("round/home"), QStringLiteral("outlined/home"), l10n::toQString(t.navHome()) },

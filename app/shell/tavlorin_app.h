@@ -43,7 +43,8 @@ public:
 private:
     void applyPreferences();
     void syncPages();
-    void updateNavigationTexts();
+    // The rail's or bar's brightness and labels for the theme and language in force.
+    void updateNavigation();
 
     AppContainer& container_;
     ShellViews views_;
