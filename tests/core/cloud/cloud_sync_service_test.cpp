@@ -3,7 +3,7 @@
 #include "core/storage/app_database.h"
 #include "core/storage/game_storage.h"
 
-#include "../remote/test_http_server.h"
+#include "test_http_server.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
