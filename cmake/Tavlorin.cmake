@@ -2,12 +2,50 @@
 
 # Our own code builds without warnings; third-party headers come in as system headers.
 function(tavlorin_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(TAVLORIN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
-# Qt-heavy targets compile the common Qt headers once.
+# The precompiled headers are compiled once for the whole build, by two small anchor targets (one for the
+# application's Qt components, one for the test programs), and reused by every target of their kind: a
+# target-per-game catalogue would otherwise compile the same headers once per game. GCC only takes a
+# precompiled header made with the same code-generation options, so a test's anchor is built like an
+# executable and a component's like a library.
+function(tavlorin_make_pch_anchors)
+  add_library(tavlorin_pch_qt STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+  target_link_libraries(tavlorin_pch_qt PUBLIC Qt6::Widgets nlohmann_json::nlohmann_json)
+  target_precompile_headers(tavlorin_pch_qt PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+  tavlorin_warnings(tavlorin_pch_qt)
+endfunction()
+
+# Qt asks everything that uses it for -fPIC; test programs take it whether or not they reach Qt, so that one
+# precompiled header fits them all.
+function(tavlorin_test_code_model target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${target} PRIVATE -fPIC)
+endfunction()
+
+function(tavlorin_make_test_pch_anchors)
+  foreach(kind plain qt)
+    add_library(tavlorin_pch_test_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+    tavlorin_test_code_model(tavlorin_pch_test_${kind})
+    target_link_libraries(tavlorin_pch_test_${kind} PUBLIC GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+    tavlorin_warnings(tavlorin_pch_test_${kind})
+  endforeach()
+  # Not Qt6::Test: it defines the test's own build folder, which differs per program.
+  target_link_libraries(tavlorin_pch_test_qt PUBLIC Qt6::Widgets)
+  target_precompile_headers(tavlorin_pch_test_plain PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+  target_precompile_headers(tavlorin_pch_test_qt PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h
+    ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+endfunction()
+
+# Qt-heavy targets take the shared precompiled Qt headers. GCC refuses a precompiled header made under other
+# Qt module macros, so every such target sees the modules the header was made with.
 function(tavlorin_qt_pch target)
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+  target_link_libraries(${target} PRIVATE Qt6::Widgets nlohmann_json::nlohmann_json)
+  target_precompile_headers(${target} REUSE_FROM tavlorin_pch_qt)
 endfunction()
 
 # Adds every immediate child folder of `dir` that holds a CMakeLists.txt, in name order, so that a
@@ -31,10 +69,38 @@ function(tavlorin_component name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavlorin_warnings(${name})
+  tavlorin_unity(${name})
+  tavlorin_automoc(${name} ${ARG_SOURCES})
   if(ARG_QT)
     tavlorin_qt_pch(${name})
+    set_property(GLOBAL APPEND PROPERTY TAVLORIN_QT_COMPONENTS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY TAVLORIN_APP_COMPONENTS ${name})
+endfunction()
+
+# Runs moc only for targets whose listed sources declare Qt meta-objects: a moc step and its compiled unit
+# in every game and test target would cost more than the games themselves.
+function(tavlorin_automoc target)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(EXISTS ${path})
+      file(STRINGS ${path} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(hits)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Unity batches for a target when the build asks for them.
+function(tavlorin_unity target)
+  if(TAVLORIN_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A batch includes its sources like headers, so GCC takes a test fixture in an anonymous namespace for
+    # a header's type leaking out; within one program that is harmless.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # One test program per subsystem; runs headless under ctest.
@@ -45,7 +111,22 @@ function(tavlorin_test name)
   cmake_parse_arguments(ARG "WINDOW" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  tavlorin_test_code_model(${name})
   tavlorin_warnings(${name})
+  tavlorin_unity(${name})
+  tavlorin_automoc(${name} ${ARG_SOURCES})
+  # A test that reaches Qt, directly or through a Qt component, takes the Qt flavour of the headers.
+  get_property(qt_components GLOBAL PROPERTY TAVLORIN_QT_COMPONENTS)
+  set(pch tavlorin_pch_test_plain)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^Qt6::" OR dep IN_LIST qt_components)
+      set(pch tavlorin_pch_test_qt)
+    endif()
+  endforeach()
+  if(pch STREQUAL "tavlorin_pch_test_qt")
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${pch})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

@@ -1,4 +1,6 @@
 // Poster painting: frame, card, tag, picture area, score strip, QR box, in portrait or landscape.
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_style.h"
 #include "core/share/share_poster_widget.h"
 #include "core/share/share_icons.h"
 
@@ -20,16 +22,12 @@ namespace tavlorin {
 
 namespace {
 
-const QColor kInk(0xFF0F172A);
 const QColor kSlate600(0xFF475569);
 const QColor kSlate500(0xFF64748B);
 const QColor kSnow(0xFFF8FAFC);
 const QColor kTagFill(0xFFFEF08A);
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using l10n::toQString;
 
 enum class Align { start, center };
 
@@ -63,10 +61,10 @@ public:
 
         const QRectF card = QRectF(QPointF(0, 0), size_).adjusted(14, 14, -14, -14);
         p_.setPen(Qt::NoPen);
-        p_.setBrush(kInk);
+        p_.setBrush(inkQColor);
         p_.drawRoundedRect(card.translated(4, 5), 22, 22);
         p_.setBrush(Qt::white);
-        p_.setPen(QPen(kInk, 3));
+        p_.setPen(QPen(inkQColor, 3));
         p_.drawRoundedRect(card.adjusted(1.5, 1.5, -1.5, -1.5), 20.5, 20.5);
 
         const QRectF content = card.adjusted(17, 17, -17, -17);
@@ -165,13 +163,13 @@ private:
     void drawPill(const PosterPill& pill, const QRectF& r)
     {
         const QRectF box = place(r);
-        p_.setPen(QPen(kInk, 1.5));
+        p_.setPen(QPen(inkQColor, 1.5));
         p_.setBrush(pill.fill);
         const qreal radius = box.height() / 2 - 0.75;
         p_.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
         const QFont f = font(10, QFont::Black);
         p_.setFont(f);
-        p_.setPen(kInk);
+        p_.setPen(inkQColor);
         const QRectF inner = box.adjusted(9.5, 0, -9.5, 0);
         p_.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
             metrics(f).elidedText(pill.text, Qt::ElideRight, inner.width()));
@@ -261,7 +259,7 @@ private:
                 QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), picture_);
             p_.restore();
             p_.setBrush(Qt::NoBrush);
-            p_.setPen(QPen(kInk, 2.5));
+            p_.setPen(QPen(inkQColor, 2.5));
             p_.drawPath(shape);
             return;
         }
@@ -271,7 +269,7 @@ private:
         fill.setColorAt(0, faint);
         fill.setColorAt(1, kSnow);
         p_.setBrush(fill);
-        p_.setPen(QPen(kInk, 2.5));
+        p_.setPen(QPen(inkQColor, 2.5));
         p_.drawPath(shape);
 
         p_.save();
@@ -288,7 +286,7 @@ private:
     {
         std::vector<PosterPill> chips;
         for (std::size_t i = 0; i < payload_.itemTitles.size() && i < 8; ++i)
-            chips.push_back({ qs(payload_.itemTitles[i]), Qt::white });
+            chips.push_back({ toQString(payload_.itemTitles[i]), Qt::white });
         const QFont f = font(10, QFont::ExtraBold);
         const auto sizeOf = [&](const PosterPill& chip, qreal maxWidth) {
             return QSizeF(std::min(maxWidth, metrics(f).horizontalAdvance(chip.text) + 16 + 3),
@@ -296,11 +294,11 @@ private:
         };
         const auto paintOne = [&](const PosterPill& chip, const QRectF& r) {
             const QRectF box = place(r);
-            p_.setPen(QPen(kInk, 1.5));
+            p_.setPen(QPen(inkQColor, 1.5));
             p_.setBrush(chip.fill);
             p_.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 9.25, 9.25);
             p_.setFont(f);
-            p_.setPen(kInk);
+            p_.setPen(inkQColor);
             const QRectF textBox = box.adjusted(9.5, 0, -9.5, 0);
             p_.drawText(textBox, Qt::AlignCenter | Qt::TextSingleLine,
                 metrics(f).elidedText(chip.text, Qt::ElideRight, textBox.width()));
@@ -315,7 +313,7 @@ private:
     {
         std::vector<PosterPill> list;
         for (std::size_t i = 0; i < payload_.highlights.size() && i < 3; ++i)
-            list.push_back({ qs(payload_.highlights[i]), kTagFill });
+            list.push_back({ toQString(payload_.highlights[i]), kTagFill });
         qreal below = list.empty() ? 0 : 8 + pills(list, inner, 4, Align::center, false);
         // A low picture area shrinks the disc; where disc and highlights do not both fit the disc
         // stays, and one too low to be recognisable is left out.
@@ -329,7 +327,7 @@ private:
         const qreal top = inner.y() + std::max(0.0, (inner.height() - disc - below) / 2);
         const QRectF discRect = place(QRectF(inner.center().x() - disc / 2, top, disc, disc));
         p_.setBrush(accent1_);
-        p_.setPen(QPen(kInk, 2.5));
+        p_.setPen(QPen(inkQColor, 2.5));
         p_.drawEllipse(discRect.adjusted(1.25, 1.25, -1.25, -1.25));
         const qreal icon = std::min(28.0, disc * 0.5);
         paintShareIcon(p_, ShareIcon::gameController,
@@ -343,7 +341,7 @@ private:
     {
         const QRectF box = place(area);
         p_.setBrush(Qt::white);
-        p_.setPen(QPen(kInk, 2));
+        p_.setPen(QPen(inkQColor, 2));
         p_.drawRoundedRect(box.adjusted(1, 1, -1, -1), 11, 11);
         const auto qr = encodeQr(payload_.link);
         if (!qr || qr->size <= 0)
@@ -354,7 +352,7 @@ private:
         // Crisp module edges read better than smoothed ones, for scanners as well.
         p_.setRenderHint(QPainter::Antialiasing, false);
         p_.setPen(Qt::NoPen);
-        p_.setBrush(kInk);
+        p_.setBrush(inkQColor);
         for (int y = 0; y < qr->size; ++y)
             for (int x = 0; x < qr->size; ++x)
                 if (qr->at(x, y))
@@ -365,7 +363,7 @@ private:
     void portrait(const QRectF& c)
     {
         const qreal w = c.width();
-        const QString title = qs(payload_.title), subtitle = qs(payload_.subtitle);
+        const QString title = toQString(payload_.title), subtitle = toQString(payload_.subtitle);
         const qreal tagH = tagHeight(w);
         const qreal titleH = measure(title, w, 17, QFont::Black, 2, 1.15);
         const qreal stripH = strip(QRectF(0, 0, w, 0), false);
@@ -373,7 +371,7 @@ private:
 
         const qreal qrSide = 66;
         const qreal footerTextW = w - 2 * 10 - 8 - qrSide;
-        const QString scan = qs(copy_.scanToPlay), tagline = qs(copy_.tagline), domain = qs(webSiteDomain());
+        const QString scan = toQString(copy_.scanToPlay), tagline = toQString(copy_.tagline), domain = toQString(webSiteDomain());
         const qreal columnH = measure(scan, footerTextW, 11, QFont::Black, 2) + 3
             + measure(tagline, footerTextW, 9.5, QFont::ExtraBold, 1)
             + measure(domain, footerTextW, 9, QFont::Bold, 1);
@@ -393,18 +391,18 @@ private:
         y += tagH + 8;
         visualHero(QRectF(c.x(), y, w, heroH));
         y += heroH + 10;
-        y += text(title, QRectF(c.x(), y, w, 0), 17, QFont::Black, kInk, 2, 1.15);
+        y += text(title, QRectF(c.x(), y, w, 0), 17, QFont::Black, inkQColor, 2, 1.15);
         y += strip(QRectF(c.x(), y, w, 0), true);
         y += 4;
         text(subtitle, QRectF(c.x(), y, w, 0), 11, QFont::DemiBold, kSlate600, 2, 1.25);
         p_.restore();
 
         p_.setBrush(kSnow);
-        p_.setPen(QPen(kInk, 2));
+        p_.setPen(QPen(inkQColor, 2));
         p_.drawRoundedRect(place(footer).adjusted(1, 1, -1, -1), 13, 13);
         const QRectF inner = footer.adjusted(10, 10, -10, -10);
         qreal ty = inner.y() + (inner.height() - columnH) / 2;
-        ty += text(scan, QRectF(inner.x(), ty, footerTextW, 0), 11, QFont::Black, kInk, 2);
+        ty += text(scan, QRectF(inner.x(), ty, footerTextW, 0), 11, QFont::Black, inkQColor, 2);
         ty += 3;
         ty += text(tagline, QRectF(inner.x(), ty, footerTextW, 0), 9.5, QFont::ExtraBold, accent1_, 1);
         text(domain, QRectF(inner.x(), ty, footerTextW, 0), 9, QFont::Bold, kSlate500, 1);
@@ -422,7 +420,7 @@ private:
         visualHero(hero);
 
         const qreal w = column.width();
-        const QString tagline = qs(copy_.tagline);
+        const QString tagline = toQString(copy_.tagline);
         const qreal taglineH = measure(tagline, w, 9.5, QFont::ExtraBold, 1);
         text(tagline, QRectF(column.x(), column.bottom() - taglineH, w, 0), 9.5, QFont::ExtraBold, accent1_,
             1);
@@ -433,17 +431,17 @@ private:
         qreal y = column.y();
         tagPill(QPointF(column.x(), y), w);
         y += tagHeight(w) + 6;
-        y += text(qs(payload_.title), QRectF(column.x(), y, w, 0), 15, QFont::Black, kInk, 2, 1.15);
+        y += text(toQString(payload_.title), QRectF(column.x(), y, w, 0), 15, QFont::Black, inkQColor, 2, 1.15);
         y += strip(QRectF(column.x(), y, w, 0), true);
         y += 4;
-        text(qs(payload_.subtitle), QRectF(column.x(), y, w, 0), 10, QFont::DemiBold, kSlate600, 2);
+        text(toQString(payload_.subtitle), QRectF(column.x(), y, w, 0), 10, QFont::DemiBold, kSlate600, 2);
         p_.restore();
 
-        const QString scan = qs(copy_.scanToPlay);
+        const QString scan = toQString(copy_.scanToPlay);
         const qreal scanH = measure(scan, qrColumn, 8.5, QFont::ExtraBold, 2);
         const qreal top = qrCol.y() + std::max(0.0, (qrCol.height() - qrSide - 6 - scanH) / 2);
         qrBox(QRectF(qrCol.x() + (qrColumn - qrSide) / 2, top, qrSide, qrSide));
-        text(scan, QRectF(qrCol.x(), top + qrSide + 6, qrColumn, 0), 8.5, QFont::ExtraBold, kInk, 2, 0,
+        text(scan, QRectF(qrCol.x(), top + qrSide + 6, qrColumn, 0), 8.5, QFont::ExtraBold, inkQColor, 2, 0,
             Align::center);
     }
 
@@ -464,13 +462,13 @@ QString posterTagText(const SharePayload& payload, const ShareCopy& copy)
 {
     switch (payload.contentType) {
     case ShareContentType::liveBattle:
-        return qs(copy.liveMatchTag);
+        return toQString(copy.liveMatchTag);
     case ShareContentType::result:
-        return qs(payload.won.value_or(false) ? copy.victoryTag : copy.matchResultTag);
+        return toQString(payload.won.value_or(false) ? copy.victoryTag : copy.matchResultTag);
     case ShareContentType::favorites:
-        return qs(copy.favoritesTag);
+        return toQString(copy.favoritesTag);
     case ShareContentType::achievements:
-        return qs(copy.achievementsTag);
+        return toQString(copy.achievementsTag);
     case ShareContentType::game:
     case ShareContentType::page:
         break;
@@ -485,12 +483,12 @@ std::vector<PosterPill> posterScoreStrip(const SharePayload& payload, const Shar
         out.push_back({ QString(std::clamp(*payload.stars, 1, 3), QChar(0x2605)), QColor(0xFFFACC15) });
     if (payload.level)
         out.push_back(
-            { qs(copy.levelLabel) + QLatin1Char(' ') + QString::number(*payload.level), QColor(0xFFE0F2FE) });
+            { toQString(copy.levelLabel) + QLatin1Char(' ') + QString::number(*payload.level), QColor(0xFFE0F2FE) });
     if (payload.score)
         out.push_back(
-            { qs(copy.scoreLabel) + QLatin1Char(' ') + QString::number(*payload.score), QColor(0xFFDCFCE7) });
+            { toQString(copy.scoreLabel) + QLatin1Char(' ') + QString::number(*payload.score), QColor(0xFFDCFCE7) });
     if (payload.isNewBest)
-        out.push_back({ QStringLiteral("🔥 ") + qs(copy.newBestLabel), QColor(0xFFFECDD3) });
+        out.push_back({ QStringLiteral("🔥 ") + toQString(copy.newBestLabel), QColor(0xFFFECDD3) });
     return out;
 }
 

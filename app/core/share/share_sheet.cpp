@@ -1,5 +1,7 @@
 // The share sheet over a window: chips choose the poster format, the poster is captured and handed
 // to the share plug-in, and any failure falls back to copying the link.
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_style.h"
 #include "core/share/share_sheet.h"
 #include "core/share/share_icons.h"
 #include "core/share/share_poster_widget.h"
@@ -24,15 +26,11 @@ namespace tavlorin {
 
 namespace {
 
-const QColor kInk(0xFF0F172A);
 const QColor kDarkCard(0xFF1E293B);
 const QColor kFilled(0xFF6366F1);
 constexpr int kShadow = 8;
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using l10n::toQString;
 
 QFont pixelFont(int px, QFont::Weight weight)
 {
@@ -44,7 +42,7 @@ QFont pixelFont(int px, QFont::Weight weight)
 
 QColor textColor(bool dark)
 {
-    return dark ? QColor(Qt::white) : kInk;
+    return dark ? QColor(Qt::white) : inkQColor;
 }
 
 // The sheet's own card: fill, ink border, corner radius 24 and a hard shadow below.
@@ -63,10 +61,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -kShadow);
         p.setPen(Qt::NoPen);
-        p.setBrush(kInk);
+        p.setBrush(inkQColor);
         p.drawRoundedRect(card.translated(0, kShadow), 24, 24);
         p.setBrush(dark_ ? kDarkCard : QColor(Qt::white));
-        p.setPen(QPen(kInk, 3));
+        p.setPen(QPen(inkQColor, 3));
         p.drawRoundedRect(card.adjusted(1.5, 1.5, -1.5, -1.5), 22.5, 22.5);
     }
 
@@ -98,11 +96,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-        const QColor fill = isChecked() ? (dark_ ? QColor(Qt::white) : kInk)
+        const QColor fill = isChecked() ? (dark_ ? QColor(Qt::white) : inkQColor)
                                         : (dark_ ? QColor(0xFF334155) : QColor(Qt::white));
-        const QColor ink = isChecked() ? (dark_ ? kInk : QColor(Qt::white)) : textColor(dark_);
+        const QColor ink = isChecked() ? (dark_ ? inkQColor : QColor(Qt::white)) : textColor(dark_);
         p.setBrush(fill);
-        p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : kInk, 1.5));
+        p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : inkQColor, 1.5));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
         p.setPen(ink);
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
@@ -152,10 +150,10 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         const QColor fg = filled_ ? QColor(Qt::white) : textColor(dark_);
         if (filled_) {
-            p.setPen(QPen(kInk, 2));
+            p.setPen(QPen(inkQColor, 2));
             p.setBrush(busy_ ? kFilled.lighter(130) : kFilled);
         } else {
-            p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : kInk, 2));
+            p.setPen(QPen(dark_ ? QColor(0xFF94A3B8) : inkQColor, 2));
             p.setBrush(Qt::NoBrush);
         }
         p.drawRoundedRect(r, 14, 14);
@@ -376,16 +374,16 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
 void ShareSheet::retranslate()
 {
     const ShareCopy& copy = ShareCopy::of(options_.locale);
-    title_->setText(qs(copy.sheetTitle));
-    subtitle_->setText(qs(copy.sheetSubtitle));
+    title_->setText(toQString(copy.sheetTitle));
+    subtitle_->setText(toQString(copy.sheetSubtitle));
     for (auto* chip : chips_) {
         const auto preset = SharePlatformPreset(chip->property("preset").toInt());
         chip->setText(QString::fromStdString(presetChipText(preset, options_.locale)));
         chip->setChecked(preset == selectedPreset_);
         chip->updateGeometry();
     }
-    shareButton_->setText(qs(copy.shareImageLabel));
-    copyButton_->setText(qs(copy.copyLinkLabel));
+    shareButton_->setText(toQString(copy.shareImageLabel));
+    copyButton_->setText(toQString(copy.copyLinkLabel));
     setLayoutDirection(SharePayload::isRtl(options_.locale) ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
@@ -432,7 +430,7 @@ void ShareSheet::setBusy(bool busy)
 
 void ShareSheet::linkCopied()
 {
-    snackBar_->setText(qs(ShareCopy::of(options_.locale).linkCopiedMessage));
+    snackBar_->setText(toQString(ShareCopy::of(options_.locale).linkCopiedMessage));
     snackBar_->adjustSize();
     snackBar_->move((width() - snackBar_->width()) / 2, height() - snackBar_->height() - 16);
     snackBar_->raise();

@@ -16,8 +16,7 @@
 namespace tavlorin {
 
 namespace {
-    constexpr double pi = std::numbers::pi;
-    const QColor inkColor = QColor::fromRgba(ink::dark);
+    using std::numbers::pi;
 
     QRectF ellipseAt(QPointF center, double width, double height)
     {
@@ -59,7 +58,7 @@ void Cartoon3D::drawSphere(QPainter& p, QPointF center, const QColor& color, dou
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF g = options.groundShadowCenter.value_or(QPointF(cx + 0.12 * r, cy + 0.92 * r));
-    fillEllipse(p, ellipseAt(g, 1.85 * r * s, 0.52 * r * s), withOpacity(inkColor, 0.24 * std::clamp(s, 0.3, 1.0)));
+    fillEllipse(p, ellipseAt(g, 1.85 * r * s, 0.52 * r * s), withOpacity(inkQColor, 0.24 * std::clamp(s, 0.3, 1.0)));
 
     const QColor light = shiftLightness(color, 0.24, 0.0, 0.96);
     const QColor dark = shiftLightness(color, -0.22, 0.05, 1.0);
@@ -76,7 +75,7 @@ void Cartoon3D::drawSphere(QPainter& p, QPointF center, const QColor& color, dou
         disc.addEllipse(circleAt(center, r));
         p.setClipPath(disc);
         if (options.pattern == SpherePattern::basketball) {
-            const QColor seam = withOpacity(inkColor, 0.65);
+            const QColor seam = withOpacity(inkQColor, 0.65);
             const double width = std::max(1.5, w);
             strokeLine(p, { cx - r, cy }, { cx + r, cy }, seam, width, Qt::FlatCap);
             strokeLine(p, { cx, cy - r }, { cx, cy + r }, seam, width, Qt::FlatCap);
@@ -85,7 +84,7 @@ void Cartoon3D::drawSphere(QPainter& p, QPointF center, const QColor& color, dou
             p.drawPath(arcPath({ cx - 0.82 * r, cy }, 0.85 * r, -0.9, 1.8));
             p.drawPath(arcPath({ cx + 0.82 * r, cy }, 0.85 * r, pi - 0.9, 1.8));
         } else {
-            const QColor patch = withOpacity(inkColor, 0.8);
+            const QColor patch = withOpacity(inkQColor, 0.8);
             fillEllipse(p, circleAt(center, 0.34 * r), patch);
             for (int k = 0; k < 5; ++k) {
                 const double a = -pi / 2 + k * 2 * pi / 5;
@@ -98,7 +97,7 @@ void Cartoon3D::drawSphere(QPainter& p, QPointF center, const QColor& color, dou
     fillEllipse(p, ellipseAt({ cx - 0.32 * r, cy - 0.34 * r }, 0.48 * r, 0.28 * r), withOpacity(Qt::white, 0.55));
     if (options.drawOutline) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(inkColor, std::max(1.8, w)));
+        p.setPen(QPen(inkQColor, std::max(1.8, w)));
         p.drawEllipse(circleAt(center, r));
     }
     p.restore();
@@ -111,7 +110,7 @@ void Cartoon3D::drawExtrudedBox(QPainter& p, const QRectF& rect, const QColor& c
     p.setPen(Qt::NoPen);
     const QColor light = shiftLightness(color, 0.14, 0.0, 0.96);
     const QColor dark = shiftLightness(color, -0.2, 0.05, 1.0);
-    p.setBrush(withOpacity(inkColor, 0.22));
+    p.setBrush(withOpacity(inkQColor, 0.22));
     p.drawPath(roundedRectPath(rect.translated(0, depth + 2.5), radius));
     p.setBrush(dark);
     p.drawPath(roundedRectPath(rect.translated(0, depth), radius));
@@ -127,7 +126,7 @@ void Cartoon3D::drawExtrudedBox(QPainter& p, const QRectF& rect, const QColor& c
         p.drawPath(roundedRectPath(gloss, 0.6 * radius));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(inkColor, 2));
+    p.setPen(QPen(inkQColor, 2));
     p.drawPath(roundedRectPath(QRectF(rect.topLeft(), QPointF(rect.right(), rect.bottom() + depth)), radius));
     p.restore();
 }
@@ -173,7 +172,7 @@ void Cartoon3D::drawPerspectiveArena(QPainter& p, QSizeF size, const QColor& flo
         const QPointF B((0.5 + 0.24 * k) * W, H);
         strokeLine(p, V + 0.22 * (B - V), B, lineColor, lineWidth, Qt::FlatCap);
     }
-    strokeLine(p, { 0, hy }, { W, hy }, withOpacity(inkColor, 0.35), 2.5, Qt::FlatCap);
+    strokeLine(p, { 0, hy }, { W, hy }, withOpacity(inkQColor, 0.35), 2.5, Qt::FlatCap);
     p.restore();
 }
 
@@ -199,7 +198,7 @@ void Cartoon3D::drawBasketballHoop(QPainter& p, QPointF rimCenter, double rimWid
     p.setPen(Qt::NoPen);
     const QRectF bb = ellipseAt({ x, y - 0.38 * h }, 1.62 * a, h);
     p.fillRect(ellipseAt({ x, bb.top() - 18 }, 12, 40), QColor::fromRgba(0xFF475569));
-    p.setBrush(withOpacity(inkColor, 0.25));
+    p.setBrush(withOpacity(inkQColor, 0.25));
     p.drawPath(roundedRectPath(bb.translated(0, 5), 10));
     QLinearGradient board(bb.topLeft(), bb.bottomRight());
     board.setColorAt(0, QColor::fromRgba(0xF0FFFFFF));
@@ -209,7 +208,7 @@ void Cartoon3D::drawBasketballHoop(QPainter& p, QPointF rimCenter, double rimWid
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor::fromRgba(0xFFEF4444), 3));
     p.drawRect(ellipseAt({ x, y - 0.18 * h }, 0.72 * a, 0.5 * a));
-    p.setPen(QPen(inkColor, 3));
+    p.setPen(QPen(inkQColor, 3));
     p.drawPath(roundedRectPath(bb, 10));
 
     const QColor net = withOpacity(Qt::white, 0.92);
@@ -232,7 +231,7 @@ void Cartoon3D::drawBasketballHoop(QPainter& p, QPointF rimCenter, double rimWid
     p.setBrush(rim);
     p.drawPath(roundedRectPath(rr, 99));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(inkColor, 2.2));
+    p.setPen(QPen(inkQColor, 2.2));
     p.drawPath(roundedRectPath(rr, 99));
     p.restore();
 }
@@ -242,7 +241,7 @@ void Cartoon3D::drawBullseyeTarget(QPainter& p, QPointF center, const QColor& co
     const double r = radius, cx = center.x(), cy = center.y();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    fillEllipse(p, ellipseAt({ cx, cy + 0.92 * r }, 1.75 * r, 0.45 * r), withOpacity(inkColor, 0.28));
+    fillEllipse(p, ellipseAt({ cx, cy + 0.92 * r }, 1.75 * r, 0.45 * r), withOpacity(inkQColor, 0.28));
     fillEllipse(p, circleAt({ cx, cy + 5 }, r), QColor::fromRgba(0xFF334155));
     fillEllipse(p, circleAt(center, r), Qt::white);
     fillEllipse(p, circleAt(center, 0.68 * r), color);
@@ -253,7 +252,7 @@ void Cartoon3D::drawBullseyeTarget(QPainter& p, QPointF center, const QColor& co
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(withOpacity(Qt::white, 0.4), 0.1 * r, Qt::SolidLine, Qt::FlatCap));
     p.drawPath(arcPath(center, 0.9 * r, -0.85 * pi, 0.7 * pi));
-    p.setPen(QPen(inkColor, 2.6));
+    p.setPen(QPen(inkQColor, 2.6));
     p.drawEllipse(circleAt(center, r));
     p.restore();
 }

@@ -18,6 +18,8 @@ namespace ink {
     // Outlines and shadows of the game frame's own controls and cards.
     inline constexpr QRgb frame = 0xFF1E293B;
 }
+// The dark ink as a colour, for pens and brushes.
+inline const QColor inkQColor = QColor::fromRgba(ink::dark);
 
 // A corner radius this large draws a pill.
 inline constexpr double pillRadius = 999.0;

@@ -17,8 +17,7 @@
 namespace tavlorin {
 
 namespace {
-    constexpr double pi = std::numbers::pi;
-    const QColor inkColor = QColor::fromRgba(ink::dark);
+    using std::numbers::pi;
 
     double fadeOut(double t) { return t < 0.7 ? 1.0 : std::clamp(1.0 - (t - 0.7) / 0.3, 0.0, 1.0); }
 
@@ -45,9 +44,9 @@ namespace {
         picture.fill(Qt::transparent);
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        paintCartoonShape(p, { QRectF(QPointF(0, 0), pill), pillRadius, pop.color, border, inkColor, 3, inkColor });
+        paintCartoonShape(p, { QRectF(QPointF(0, 0), pill), pillRadius, pop.color, border, inkQColor, 3, inkQColor });
         p.setFont(font);
-        p.setPen(inkColor);
+        p.setPen(inkQColor);
         p.drawText(QRectF(QPointF(0, 0), pill), Qt::AlignCenter, pop.text);
         return picture;
     }
@@ -237,7 +236,7 @@ const QPixmap& StageEffects::sparkSprite(const StageParticle& spark, double cy, 
     const QPainterPath path = sparkPath(spark.shape, size);
     // Turned away from the viewer, a spark darkens towards black.
     p.fillPath(path, lerpColor(Qt::black, spark.color, 0.75 + 0.25 * shade / double(shadeLevels - 1)));
-    p.strokePath(path, QPen(withOpacity(inkColor, 0.85), 1.4));
+    p.strokePath(path, QPen(withOpacity(inkQColor, 0.85), 1.4));
     p.end();
     return sprites_.emplace(key, sprite).first->second;
 }

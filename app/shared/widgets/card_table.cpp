@@ -20,7 +20,6 @@
 namespace tavlorin {
 
 namespace {
-    const QColor inkColor = QColor::fromRgba(ink::dark);
 
 
     // A one-line text box: its width and its height at the font's natural line height.
@@ -69,7 +68,7 @@ QRectF paintCardTable(QPainter& p, const QRectF& box, const QColor& feltColor, c
     grain.setColorAt(0, QColor::fromRgba(0xFF92400E));
     grain.setColorAt(0.5, QColor::fromRgba(0xFF78350F));
     grain.setColorAt(1, QColor::fromRgba(0xFF451A03));
-    paintCartoonShape(p, { wood, 26, grain, woodBorder, inkColor, 6, inkColor });
+    paintCartoonShape(p, { wood, 26, grain, woodBorder, inkQColor, 6, inkQColor });
 
     const double inset = woodBorder + woodPadding;
     const QRectF felt = wood.adjusted(inset, inset, -inset, -inset);
@@ -190,8 +189,8 @@ void PlayedCards3DStack::paintEvent(QPaintEvent*)
         QLinearGradient fill(pill.topLeft(), pill.topRight());
         fill.setColorAt(0, QColor::fromRgba(0xFFFACC15));
         fill.setColorAt(1, QColor::fromRgba(0xFFF97316));
-        paintCartoonShape(p, { pill, pillRadius, fill, 2, inkColor, 3, inkColor });
-        drawCentredText(p, pill, caption_, captionFont(), inkColor);
+        paintCartoonShape(p, { pill, pillRadius, fill, 2, inkQColor, 3, inkQColor });
+        drawCentredText(p, pill, caption_, captionFont(), inkQColor);
     }
     const QRectF row = rowRect().translated(offsetX, 0);
     QMatrix4x4 tilt;
@@ -488,9 +487,9 @@ void CardRuleHintBanner::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QRectF box = boxRect();
     const QColor fill = QColor::fromRgba(isError_ ? 0xFFFEF2F2 : 0xFFFEF9C3);
-    const QColor border = isError_ ? QColor::fromRgba(0xFFEF4444) : inkColor;
-    paintCartoonShape(p, { box, 14, fill, 2, border, 3, inkColor });
-    drawCentredText(p, box, message_, bannerFont(), isError_ ? QColor::fromRgba(0xFFB91C1C) : inkColor);
+    const QColor border = isError_ ? QColor::fromRgba(0xFFEF4444) : inkQColor;
+    paintCartoonShape(p, { box, 14, fill, 2, border, 3, inkQColor });
+    drawCentredText(p, box, message_, bannerFont(), isError_ ? QColor::fromRgba(0xFFB91C1C) : inkQColor);
 }
 
 // ---- seat avatar -------------------------------------------------------------------------------------
@@ -591,7 +590,7 @@ void CartoonPlayerAvatar::paintEvent(QPaintEvent*)
     // The look of the inactive seat (ink outline, hard shadow) fades into the glow of the active one.
     if (active < 1) {
         p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(inkColor, 1 - active));
+        p.setBrush(withOpacity(inkQColor, 1 - active));
         p.drawEllipse(face.translated(0, 3));
     }
     if (active > 0) {
@@ -603,21 +602,21 @@ void CartoonPlayerAvatar::paintEvent(QPaintEvent*)
     QLinearGradient fill(face.topLeft(), face.bottomRight());
     fill.setColorAt(0, lerpColor(QColor::fromRgba(0xFFBAE6FD), QColor::fromRgba(0xFFFDE047), landlord));
     fill.setColorAt(1, lerpColor(QColor::fromRgba(0xFF38BDF8), QColor::fromRgba(0xFFF97316), landlord));
-    paintCartoonShape(p, { face, faceSize / 2, fill, 2.2 + (3.2 - 2.2) * active, lerpColor(inkColor, gold, active), 0, {} });
-    drawCentredText(p, face, seatFaceEmoji(seat_.faceSeed, seat_.isLandlord), cartoonFont(24, QFont::Normal), inkColor);
+    paintCartoonShape(p, { face, faceSize / 2, fill, 2.2 + (3.2 - 2.2) * active, lerpColor(inkQColor, gold, active), 0, {} });
+    drawCentredText(p, face, seatFaceEmoji(seat_.faceSeed, seat_.isLandlord), cartoonFont(24, QFont::Normal), inkQColor);
 
     // The badge sits over the face's top-right corner: 6 above it and 4 beyond it.
     const QFont badgeFont = cartoonFont(10, QFont::Normal);
     const double badgeSize = QFontMetricsF(badgeFont).height() + 4 + 3;
     const QRectF badge(face.right() + 4 - badgeSize, face.top() - 6, badgeSize, badgeSize);
-    paintCartoonShape(p, { badge, badgeSize / 2, QColor::fromRgba(seat_.isLandlord ? 0xFFFACC15 : 0xFF22C55E), 1.5, inkColor, 0, {} });
-    drawCentredText(p, badge, seat_.isLandlord ? QStringLiteral("👑") : QStringLiteral("🌾"), badgeFont, inkColor);
+    paintCartoonShape(p, { badge, badgeSize / 2, QColor::fromRgba(seat_.isLandlord ? 0xFFFACC15 : 0xFF22C55E), 1.5, inkQColor, 0, {} });
+    drawCentredText(p, badge, seat_.isLandlord ? QStringLiteral("👑") : QStringLiteral("🌾"), badgeFont, inkQColor);
 
     const QRectF plate = namePlateRect();
     const QColor plateFill = seat_.isHuman ? gold : withOpacity(Qt::black, 0.42);
     const QColor plateBorder = seat_.isLandlord ? gold : withOpacity(Qt::white, 0.38);
     paintCartoonShape(p, { plate, pillRadius, plateFill, 1.4, plateBorder, 0, {} });
-    drawCentredText(p, plate, plateText(seat_), plateFont(), seat_.isHuman ? inkColor : QColor(Qt::white));
+    drawCentredText(p, plate, plateText(seat_), plateFont(), seat_.isHuman ? inkQColor : QColor(Qt::white));
 
     const QRectF chip = cardsChipRect();
     const bool low = seat_.cardsLeft == 1 || seat_.cardsLeft == 2;
