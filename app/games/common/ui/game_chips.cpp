@@ -76,6 +76,20 @@ std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cur
     return games::GridCell { std::clamp(cursor->row + step.row, 0, rows - 1), std::clamp(cursor->col + step.col, 0, cols - 1) };
 }
 
+CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols)
+{
+    if (const auto moved = cursorAfterKey(cursor, key, rows, cols)) {
+        cursor = moved;
+        return CellKeyAction::moved;
+    }
+    // A held key opens or flags once.
+    if (!cursor || autoRepeat)
+        return CellKeyAction::none;
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        return CellKeyAction::open;
+    return key == Qt::Key_F ? CellKeyAction::flag : CellKeyAction::none;
+}
+
 void paintCellCursor(QPainter& painter, const QRectF& cell, double radius)
 {
     painter.save();

@@ -28,6 +28,11 @@ void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, b
 // The cell an arrow or WASD key moves the cursor to on a board of `rows` × `cols`, staying inside it; none
 // for any other key. Without a cursor yet, the first such key puts it on the middle cell.
 std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cursor, int key, int rows, int cols);
+// What a key does on a board played with a cursor: arrows and WASD move it, Space and Enter open the cell
+// under it, F flags that cell. Moves `cursor` when the key moved it.
+enum class CellKeyAction { none, moved, open, flag };
+CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols);
+
 // The focus ring drawn around the cursor's cell.
 void paintCellCursor(QPainter& painter, const QRectF& cell, double radius);
 

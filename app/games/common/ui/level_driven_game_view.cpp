@@ -40,17 +40,7 @@ void LevelDrivenGameView::onSession()
 void LevelDrivenGameView::reportMove(qint64 score, MoveOutcome outcome)
 {
     update();
-    session_.updateScore(score);
-    switch (outcome) {
-    case MoveOutcome::won:
-        session_.finish(score, GameSessionStatus::won);
-        return;
-    case MoveOutcome::lost:
-        session_.finish(score, GameSessionStatus::lost);
-        return;
-    case MoveOutcome::continues:
-        break;
-    }
+    reportOutcome(session_, score, outcome);
 }
 
 void LevelDrivenGameView::showEvent(QShowEvent* event)

@@ -3,7 +3,6 @@
 
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
-#include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -32,15 +31,9 @@ namespace {
 // ---- icon ------------------------------------------------------------------------------------------------
 
 HexMinesweeperIcon::HexMinesweeperIcon(int size, QWidget* parent)
-    : GameIconTile(QColor::fromRgba(0xFF0F766E), QColor::fromRgba(0xFF14B8A6), size, parent)
+    : MaterialIconTile(QColor::fromRgba(0xFF0F766E), QColor::fromRgba(0xFF14B8A6), QStringLiteral("round/hexagon"), 0.56, Qt::white, size, parent)
 {
-}
-
-void HexMinesweeperIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
-{
-    const double glyph = tile.width() * 0.56;
-    paintMaterialIcon(painter, QRectF(tile.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
-        QStringLiteral("round/hexagon"), Qt::white);
+    setHorizontalGradient(true);
 }
 
 // ---- view ----------------------------------------------------------------------------------------------
@@ -156,24 +149,21 @@ void HexMinesweeperView::tap(int row, int col)
 
 void HexMinesweeperView::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (const auto moved = cursorAfterKey(cursor_, key, side, side)) {
-        cursor_ = moved;
+    switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), side, side)) {
+    case CellKeyAction::moved:
         update();
         return;
-    }
-    if (!cursor_ || event->isAutoRepeat()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    case CellKeyAction::open:
         tap(cursor_->row, cursor_->col);
-    } else if (key == Qt::Key_F) {
+        return;
+    case CellKeyAction::flag:
         if (isPlaying() && engine_.toggleFlag(cursor_->row, cursor_->col))
             update();
-    } else {
-        QWidget::keyPressEvent(event);
+        return;
+    case CellKeyAction::none:
+        break;
     }
+    QWidget::keyPressEvent(event);
 }
 
 void HexMinesweeperView::mousePressEvent(QMouseEvent* event)

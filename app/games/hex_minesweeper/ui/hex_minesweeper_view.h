@@ -11,12 +11,9 @@
 
 namespace tavlorin {
 
-class HexMinesweeperIcon : public GameIconTile {
+class HexMinesweeperIcon : public MaterialIconTile {
 public:
     explicit HexMinesweeperIcon(int size = 44, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
 class HexMinesweeperView : public LevelDrivenGameView {

@@ -2,7 +2,6 @@
 #include "games/minesweeper/ui/minesweeper_view.h"
 
 #include "games/common/ui/game_chips.h"
-#include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -32,19 +31,14 @@ namespace {
             const BlockStyle style { QColor::fromRgba(mine.flagged ? 0xFFFACC15 : 0xFF38BDF8), 6, 2.5, 1.4 };
             const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
             paintCartoonBlock(painter, face, style);
-            if (mine.flagged) {
-                const double icon = std::min(16.0, face.width() * 0.6);
-                paintMaterialIcon(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                    QStringLiteral("round/flag"), mineRed);
-            }
+            if (mine.flagged)
+                paintCentredIcon(painter, face, 16, QStringLiteral("round/flag"), mineRed);
             return;
         }
         paintCartoonShape(painter,
             { cell, 5, QColor::fromRgba(mine.hasMine ? 0xFFFEE2E2 : 0xFFF8FAFC), 1, withOpacity(QColor::fromRgba(ink::dark), 0.2) });
         if (mine.hasMine) {
-            const double icon = std::min(16.0, cell.width() * 0.6);
-            paintMaterialIcon(painter, QRectF(cell.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                QStringLiteral("round/flare"), mineRed);
+            paintCentredIcon(painter, cell, 16, QStringLiteral("round/flare"), mineRed);
         } else if (mine.adjacentMines > 0) {
             paintFittedText(painter, cell, QString::number(mine.adjacentMines), 18, QFont::Black,
                 numberColor(mine.adjacentMines), 2);
@@ -56,15 +50,8 @@ namespace {
 // ---- icon ------------------------------------------------------------------------------------------------
 
 MinesweeperIcon::MinesweeperIcon(int size, QWidget* parent)
-    : GameIconTile(QColor::fromRgba(0xFF475569), QColor::fromRgba(0xFF1E293B), size, parent)
+    : MaterialIconTile(QColor::fromRgba(0xFF475569), QColor::fromRgba(0xFF1E293B), QStringLiteral("round/flag"), 0.56, QColor::fromRgba(0xFFEF4444), size, parent)
 {
-}
-
-void MinesweeperIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
-{
-    const double side = tile.width() * 0.56;
-    paintMaterialIcon(painter, QRectF(tile.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-        QStringLiteral("round/flag"), QColor::fromRgba(0xFFEF4444));
 }
 
 // ---- view ----------------------------------------------------------------------------------------------
@@ -165,22 +152,20 @@ void MinesweeperView::toggleFlag(int row, int col)
 
 void MinesweeperView::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (const auto moved = cursorAfterKey(cursor_, key, engine_->size(), engine_->size())) {
-        cursor_ = moved;
+    switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), engine_->size(), engine_->size())) {
+    case CellKeyAction::moved:
         update();
         return;
-    }
-    if (!cursor_ || event->isAutoRepeat()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+    case CellKeyAction::open:
         handleTap(cursor_->row, cursor_->col);
-    else if (key == Qt::Key_F)
+        return;
+    case CellKeyAction::flag:
         toggleFlag(cursor_->row, cursor_->col);
-    else
-        QWidget::keyPressEvent(event);
+        return;
+    case CellKeyAction::none:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MinesweeperView::mousePressEvent(QMouseEvent* event)

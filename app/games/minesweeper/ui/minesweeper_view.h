@@ -14,12 +14,9 @@
 
 namespace tavlorin {
 
-class MinesweeperIcon : public GameIconTile {
+class MinesweeperIcon : public MaterialIconTile {
 public:
     explicit MinesweeperIcon(int size = 44, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
 class MinesweeperView : public FreshEngineGameView {

@@ -1,7 +1,6 @@
 // The number connect playing view, its board painter and its icon.
 #include "games/number_connect/ui/number_connect_view.h"
 
-#include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -93,15 +92,8 @@ void paintNumberConnectBoard(QPainter& painter, const QRectF& board, const Numbe
 // ---- icon ------------------------------------------------------------------------------------------------
 
 NumberConnectIcon::NumberConnectIcon(int size, QWidget* parent)
-    : GameIconTile(QColor::fromRgba(0xFF06B6D4), QColor::fromRgba(0xFF3B82F6), size, parent)
+    : MaterialIconTile(QColor::fromRgba(0xFF06B6D4), QColor::fromRgba(0xFF3B82F6), QStringLiteral("round/timeline"), 0.58, Qt::white, size, parent)
 {
-}
-
-void NumberConnectIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
-{
-    const double side = tile.width() * 0.58;
-    paintMaterialIcon(painter, QRectF(tile.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-        QStringLiteral("round/timeline"), Qt::white);
 }
 
 // ---- view ----------------------------------------------------------------------------------------------

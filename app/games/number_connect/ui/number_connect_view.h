@@ -11,12 +11,9 @@
 
 namespace tavlorin {
 
-class NumberConnectIcon : public GameIconTile {
+class NumberConnectIcon : public MaterialIconTile {
 public:
     explicit NumberConnectIcon(int size = 44, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
 // The colour of pair `number` (1 to 16).

@@ -22,12 +22,6 @@ namespace {
     const QColor inkColor = QColor::fromRgba(ink::dark);
     const QColor padGreen = QColor::fromRgba(0xFF22C55E);
 
-    void paintCentredIcon(QPainter& painter, const QRectF& box, double side, const QString& icon)
-    {
-        side = std::min(side, box.width() * 0.7);
-        paintMaterialIcon(painter, QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), icon, Qt::white);
-    }
-
     void paintWorker(QPainter& painter, const QRectF& cell)
     {
         const QRectF body = cell.adjusted(3, 3, -3, -3);
@@ -37,7 +31,7 @@ namespace {
         painter.setBrush(fill);
         painter.setPen(QPen(inkColor, 1.8));
         painter.drawEllipse(body.adjusted(0.9, 0.9, -0.9, -0.9));
-        paintCentredIcon(painter, body, 18, QStringLiteral("round/person"));
+        paintCentredIcon(painter, body, 18, QStringLiteral("round/person"), Qt::white);
     }
 
 } // namespace
@@ -45,15 +39,8 @@ namespace {
 // ---- icon ------------------------------------------------------------------------------------------------
 
 SokobanIcon::SokobanIcon(int size, QWidget* parent)
-    : GameIconTile(QColor::fromRgba(0xFFD97706), QColor::fromRgba(0xFF92400E), size, parent)
+    : MaterialIconTile(QColor::fromRgba(0xFFD97706), QColor::fromRgba(0xFF92400E), QStringLiteral("round/inventory_2"), 0.56, Qt::white, size, parent)
 {
-}
-
-void SokobanIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
-{
-    const double side = tile.width() * 0.56;
-    paintMaterialIcon(painter, QRectF(tile.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-        QStringLiteral("round/inventory_2"), Qt::white);
 }
 
 // ---- view ----------------------------------------------------------------------------------------------
@@ -160,7 +147,7 @@ void SokobanView::paintEvent(QPaintEvent*)
                 const BlockStyle crate { engine_->isGoal(row, col) ? padGreen : QColor::fromRgba(0xFFF97316), 7, 2.8, 1.6 };
                 const QRectF face = box.adjusted(2.5, 2.5, -2.5, -2.5 - crate.depth);
                 paintCartoonBlock(painter, face, crate);
-                paintCentredIcon(painter, face, 16, QStringLiteral("round/inventory_2"));
+                paintCentredIcon(painter, face, 16, QStringLiteral("round/inventory_2"), Qt::white);
             } else if (engine_->isGoal(row, col)) {
                 const double pad = std::min(14.0, cell * 0.5);
                 painter.setBrush(padGreen);

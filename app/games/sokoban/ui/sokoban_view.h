@@ -14,12 +14,9 @@ namespace tavlorin {
 class CartoonDPad3D;
 class CartoonPillButton;
 
-class SokobanIcon : public GameIconTile {
+class SokobanIcon : public MaterialIconTile {
 public:
     explicit SokobanIcon(int size = 44, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
 class SokobanView : public FreshEngineGameView {
