@@ -293,3 +293,39 @@ TEST_F(LogicPuzzleViews, PicturesInBothThemesAtTwoWidths)
         }
     }
 }
+
+TEST_F(LogicPuzzleViews, NumberConnectsSixteenPairColoursStandApart)
+{
+    for (int a = 1; a <= 16; ++a) {
+        const QColor ca = numberConnectColor(a);
+        EXPECT_GT(std::abs(relativeLuminance(ca) - relativeLuminance(QColor::fromRgba(0xFFF1F5F9))), 0.25)
+            << "pair " << a << " on the board";
+        for (int b = a + 1; b <= 16; ++b) {
+            const QColor cb = numberConnectColor(b);
+            const int distance = std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue());
+            // The twelve given colours come as they are; the four added ones keep well away from every other.
+            EXPECT_GT(distance, b > 12 ? 90 : 40) << "pairs " << a << " and " << b;
+        }
+    }
+    // A daily board with the most pairs found among a few seeds, solved, in both themes.
+    qint64 best = 1;
+    int most = 0;
+    for (qint64 seed = 1; seed <= 400; ++seed) {
+        const int pairs = NumberConnectEngine(games::Difficulty::expert, std::uint64_t(seed)).pairCount();
+        if (pairs > most) {
+            most = pairs;
+            best = seed;
+        }
+    }
+    EXPECT_GE(most, 14);
+    for (const bool dark : { false, true }) {
+        auto session = openSession("number_connect", QStringLiteral("2026-12-14"), best);
+        session->setDifficulty(GameDifficulty::expert);
+        auto* view = openView<NumberConnectView>(NumberConnectModule {}, *session, QSize(520, 620), dark);
+        for (const auto& piece : view->engine().solution())
+            drawPath(view, piece);
+        EXPECT_EQ(session->status(), GameSessionStatus::won);
+        saveShot(view, QStringLiteral("number_connect_%1_pairs_%2").arg(most).arg(dark ? "dark" : "light"));
+        session->dispose();
+    }
+}
