@@ -68,6 +68,22 @@ const l10n::AppLocalizations& viewTexts(const GameBuildContext& context)
     return *table;
 }
 
+bool reportOutcome(GameSessionController& session, qint64 score, MoveOutcome outcome)
+{
+    session.updateScore(score);
+    switch (outcome) {
+    case MoveOutcome::won:
+        session.finish(score, GameSessionStatus::won);
+        return true;
+    case MoveOutcome::lost:
+        session.finish(score, GameSessionStatus::lost);
+        return true;
+    case MoveOutcome::continues:
+        break;
+    }
+    return false;
+}
+
 FreshEngineGameView::FreshEngineGameView(const GameBuildContext& context, GameSessionController& session)
     : QWidget(context.parent)
     , session_(session)
@@ -133,17 +149,8 @@ void FreshEngineGameView::onSessionChanged()
 void FreshEngineGameView::reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::json> save)
 {
     update();
-    session_.updateScore(score);
-    switch (outcome) {
-    case MoveOutcome::won:
-        session_.finish(score, GameSessionStatus::won);
+    if (reportOutcome(session_, score, outcome))
         return;
-    case MoveOutcome::lost:
-        session_.finish(score, GameSessionStatus::lost);
-        return;
-    case MoveOutcome::continues:
-        break;
-    }
     if (save)
         scheduleAutoSave(std::move(*save));
 }

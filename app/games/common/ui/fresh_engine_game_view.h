@@ -33,6 +33,9 @@ const l10n::AppLocalizations& viewTexts(const GameBuildContext& context);
 // How an accepted move left the game.
 enum class MoveOutcome { continues, won, lost };
 
+// Reports an accepted move's score and, when it ended the game, the finish; answers whether it finished.
+bool reportOutcome(GameSessionController& session, qint64 score, MoveOutcome outcome);
+
 class FreshEngineGameView : public QWidget {
 public:
     ~FreshEngineGameView() override;

@@ -13,6 +13,8 @@ public:
     // `from` at the top-left, `to` at the bottom-right.
     GameIconTile(QColor from, QColor to, int size, QWidget* parent);
     int tileSize() const { return size_; }
+    // The gradient runs from the left edge to the right edge instead of corner to corner.
+    void setHorizontalGradient(bool horizontal);
 
 protected:
     // Draws the glyph over the tile; `tile` is the whole square.
@@ -23,7 +25,25 @@ private:
     QColor from_;
     QColor to_;
     int size_;
+    bool horizontal_ = false;
 };
+
+// A tile whose glyph is one Material icon, centred, `fraction` of the tile's side.
+class MaterialIconTile : public GameIconTile {
+public:
+    MaterialIconTile(QColor from, QColor to, QString icon, double fraction, QColor glyphColor, int size, QWidget* parent);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+
+private:
+    QString icon_;
+    double fraction_;
+    QColor glyphColor_;
+};
+
+// A Material icon of `side` (at most 0.7 of the box's width) centred in `box`.
+void paintCentredIcon(QPainter& painter, const QRectF& box, double side, const QString& icon, const QColor& color);
 
 // Centred text in the look's font, in `color`, at `pixelSize` and `weight`, with extra letter spacing.
 void paintTileText(QPainter& painter, const QRectF& box, const QString& text, double pixelSize, int weight,

@@ -1,0 +1,103 @@
+// Chips and the keyboard cursor of the mine boards.
+#include "games/common/ui/game_chips.h"
+
+#include "core/input/game_input_adapter.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+    constexpr double chipGap = 8, chipHeight = 34, iconSide = 16, iconGap = 6, sidePadding = 12;
+    QFont chipFont() { return cartoonFont(14, QFont::Bold); }
+
+    double chipWidth(const GameChip& chip)
+    {
+        const double text = QFontMetricsF(chipFont()).horizontalAdvance(chip.text);
+        const double icon = chip.icon.isEmpty() ? 0 : iconSide + (chip.text.isEmpty() ? 0 : iconGap);
+        return std::max(chipHeight, 2 * sidePadding + icon + text);
+    }
+} // namespace
+
+std::vector<QRectF> layoutGameChips(const std::vector<GameChip>& chips, double centreX, double top)
+{
+    double total = chips.empty() ? 0 : chipGap * double(chips.size() - 1);
+    for (const GameChip& chip : chips)
+        total += chipWidth(chip);
+    std::vector<QRectF> boxes;
+    double x = centreX - total / 2;
+    for (const GameChip& chip : chips) {
+        boxes.emplace_back(x, top, chipWidth(chip), chipHeight);
+        x += chipWidth(chip) + chipGap;
+    }
+    return boxes;
+}
+
+void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, bool dark)
+{
+    painter.save();
+    SurfaceStyle style;
+    style.radius = 10;
+    style.borderWidth = chip.selected ? 2 : 1.4;
+    style.depth = chip.selected ? 0 : 2;
+    if (chip.selected)
+        style.color = QColor::fromRgba(0xFFFDE68A);
+    const QRectF face = chip.selected ? box.translated(0, 2) : box;
+    paintCartoonSurface(painter, face.adjusted(0, 0, 0, -2), style, dark);
+    const QColor ink = chip.selected || !dark ? QColor::fromRgba(ink::dark) : QColor(Qt::white);
+    const double text = QFontMetricsF(chipFont()).horizontalAdvance(chip.text);
+    const double icon = chip.icon.isEmpty() ? 0 : iconSide + (chip.text.isEmpty() ? 0 : iconGap);
+    double x = face.center().x() - (icon + text) / 2;
+    const double mid = face.top() + (face.height() - 2) / 2;
+    if (!chip.icon.isEmpty()) {
+        paintMaterialIcon(painter, QRectF(x, mid - iconSide / 2, iconSide, iconSide), chip.icon, ink);
+        x += icon;
+    }
+    painter.setFont(chipFont());
+    painter.setPen(ink);
+    painter.drawText(QRectF(x, face.top(), text + 1, face.height() - 2), Qt::AlignVCenter | Qt::AlignLeft, chip.text);
+    painter.restore();
+}
+
+std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cursor, int key, int rows, int cols)
+{
+    const auto direction = GameInputAdapter::directionFromKey(key);
+    if (!direction || rows <= 0 || cols <= 0)
+        return std::nullopt;
+    if (!cursor)
+        return games::GridCell { rows / 2, cols / 2 };
+    const games::GridStep step = games::stepOf(engineDirection(*direction));
+    return games::GridCell { std::clamp(cursor->row + step.row, 0, rows - 1), std::clamp(cursor->col + step.col, 0, cols - 1) };
+}
+
+CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols)
+{
+    if (const auto moved = cursorAfterKey(cursor, key, rows, cols)) {
+        cursor = moved;
+        return CellKeyAction::moved;
+    }
+    // A held key opens or flags once.
+    if (!cursor || autoRepeat)
+        return CellKeyAction::none;
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        return CellKeyAction::open;
+    return key == Qt::Key_F ? CellKeyAction::flag : CellKeyAction::none;
+}
+
+void paintCellCursor(QPainter& painter, const QRectF& cell, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor::fromRgba(0xFF4F46E5), 3));
+    painter.drawRoundedRect(cell.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
+    painter.restore();
+}
+
+} // namespace tavlorin

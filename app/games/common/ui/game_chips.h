@@ -1,0 +1,39 @@
+// The row of small chips above a mine board (a counter and a selectable mode) and the keyboard cursor of
+// the board games played cell by cell.
+#pragma once
+
+#include "games/common/logic/grid.h"
+
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace tavlorin {
+
+struct GameChip {
+    QString text;
+    QString icon; // a Material icon name drawn before the text, or empty
+    bool selectable = false;
+    bool selected = false;
+};
+
+// The chips side by side, 8 px apart, centred on `centreX` with their tops at `top`.
+std::vector<QRectF> layoutGameChips(const std::vector<GameChip>& chips, double centreX, double top);
+void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, bool dark);
+
+// The cell an arrow or WASD key moves the cursor to on a board of `rows` × `cols`, staying inside it; none
+// for any other key. Without a cursor yet, the first such key puts it on the middle cell.
+std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cursor, int key, int rows, int cols);
+// What a key does on a board played with a cursor: arrows and WASD move it, Space and Enter open the cell
+// under it, F flags that cell. Moves `cursor` when the key moved it.
+enum class CellKeyAction { none, moved, open, flag };
+CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols);
+
+// The focus ring drawn around the cursor's cell.
+void paintCellCursor(QPainter& painter, const QRectF& cell, double radius);
+
+} // namespace tavlorin

@@ -1,0 +1,56 @@
+// The hex minesweeper playing view: the mine-count and flag-mode chips over a board of offset rows; taps
+// open or flag, arrows, Space/Enter and F play from the keyboard. A level-driven view: one engine per level,
+// reset in place on a restart. And its icon.
+#pragma once
+
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/level_driven_game_view.h"
+#include "games/hex_minesweeper/logic/hex_minesweeper_engine.h"
+
+#include <optional>
+
+namespace tavlorin {
+
+class HexMinesweeperIcon : public MaterialIconTile {
+public:
+    explicit HexMinesweeperIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+class HexMinesweeperView : public LevelDrivenGameView {
+public:
+    static constexpr double maxWidth = 420;
+
+    HexMinesweeperView(const GameBuildContext& context, GameSessionController& session);
+    ~HexMinesweeperView() override;
+
+    const HexMinesweeperEngine& engine() const { return engine_; }
+    bool flagMode() const { return flagMode_; }
+    QRectF flagChip() const;
+    // Where a cell's block is drawn, in view coordinates.
+    QRectF cellRect(int row, int col) const;
+
+protected:
+    bool isTouched() const override { return engine_.minesPlaced(); }
+    void resetInPlace() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Layout {
+        QRectF chips[2];
+        QRectF panel; // unscaled size, placed at its top-left
+        double scale = 1;
+    };
+    Layout layout() const;
+    QRectF cellInPanel(int row, int col) const;
+    std::optional<games::GridCell> cellAt(QPointF point) const;
+    void tap(int row, int col);
+
+    HexMinesweeperEngine engine_;
+    bool flagMode_ = false;
+    std::optional<games::GridCell> cursor_;
+};
+
+} // namespace tavlorin

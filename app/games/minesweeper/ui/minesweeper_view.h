@@ -1,0 +1,61 @@
+// The minesweeper playing view: the mines-left and flag-mode chips over the board; taps open, long presses
+// and right clicks flag; arrows, Space/Enter and F play from the keyboard. And its icon.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/grid_painting.h"
+#include "games/minesweeper/logic/minesweeper_engine.h"
+
+#include <QtCore/QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin {
+
+class MinesweeperIcon : public MaterialIconTile {
+public:
+    explicit MinesweeperIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+class MinesweeperView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 440;
+    static constexpr int holdMs = 500;
+
+    MinesweeperView(const GameBuildContext& context, GameSessionController& session);
+    ~MinesweeperView() override;
+
+    const MinesweeperEngine& engine() const { return *engine_; }
+    bool flagMode() const { return flagMode_; }
+    QRectF flagChip() const;
+    QRectF boardRect() const;
+    SquareGrid grid() const;
+    // How long a press is held before it flags; tests shorten it.
+    void setHoldDelay(int ms) { hold_.setInterval(ms); }
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::vector<QRectF> chipBoxes() const;
+    void handleTap(int row, int col);
+    void toggleFlag(int row, int col);
+
+    QString minesLabel_;
+    QString flagLabel_;
+    std::unique_ptr<MinesweeperEngine> engine_;
+    bool flagMode_ = false;
+    std::optional<games::GridCell> cursor_;
+    // The cell under a held press; the hold timer flags it and the release then does nothing.
+    std::optional<games::GridCell> pressed_;
+    QTimer hold_;
+};
+
+} // namespace tavlorin

@@ -1,0 +1,56 @@
+// The number connect playing view: a connected-pairs pill over the board; a drag from an endpoint draws
+// its pair's path. And its icon and the board painter.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/number_connect/logic/number_connect_engine.h"
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin {
+
+class NumberConnectIcon : public MaterialIconTile {
+public:
+    explicit NumberConnectIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+// The colour of pair `number` (1 to 16).
+QColor numberConnectColor(int number);
+// Paints cells, paths and endpoints into the square `board` (its top-left is the board's origin).
+void paintNumberConnectBoard(QPainter& painter, const QRectF& board, const NumberConnectEngine& engine, const QColor& gridColor);
+
+class NumberConnectView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 420;
+
+    NumberConnectView(const GameBuildContext& context, GameSessionController& session);
+    ~NumberConnectView() override;
+
+    const NumberConnectEngine& engine() const { return *engine_; }
+    std::optional<int> activeNumber() const { return active_; }
+    // The square the cells fill, in view coordinates, and the centre of one cell.
+    QRectF boardContent() const;
+    QPointF cellCentre(int row, int col) const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString pillText() const;
+    QRectF pill() const;
+    QRectF boardRect() const;
+    std::optional<games::GridCell> cellAt(QPointF point) const;
+
+    std::unique_ptr<NumberConnectEngine> engine_;
+    std::optional<int> active_;
+    bool dragged_ = false;
+};
+
+} // namespace tavlorin

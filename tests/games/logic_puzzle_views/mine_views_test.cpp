@@ -1,0 +1,195 @@
+// The two mine views played through taps, presses and keys; the hex view also shows the level-driven life
+// cycle: one engine per level, reset in place only when a restart finds it touched.
+#include "games/hex_minesweeper/ui/hex_minesweeper_module.h"
+#include "games/minesweeper/ui/minesweeper_module.h"
+#include "logic_puzzle_players.h"
+#include "view_test_support.h"
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+using games::GridCell;
+
+namespace {
+
+class MinesweeperViewTest : public FakeSessionTest {
+protected:
+    MinesweeperView* open(GameSessionController& session) { return openView<MinesweeperView>(module, session); }
+    static QPointF centre(MinesweeperView* view, GridCell cell) { return view->grid().cell(cell.row, cell.col).center(); }
+    static void tap(MinesweeperView* view, GridCell cell) { click(view, centre(view, cell)); }
+    MinesweeperModule module;
+};
+
+class HexMinesweeperViewTest : public FakeSessionTest {
+protected:
+    HexMinesweeperView* open(GameSessionController& session) { return openView<HexMinesweeperView>(module, session); }
+    static void tap(HexMinesweeperView* view, GridCell cell) { click(view, view->cellRect(cell.row, cell.col).center()); }
+    HexMinesweeperModule module;
+};
+
+} // namespace
+
+TEST_F(MinesweeperViewTest, TappingEverySafeCellWinsEasyWithTheFullScore)
+{
+    auto session = openSession("minesweeper", QStringLiteral("2026-12-14"), 99);
+    session->setDifficulty(GameDifficulty::easy);
+    auto* view = open(*session);
+    EXPECT_EQ(view->engine().size(), 8);
+    tap(view, { 0, 0 });
+    EXPECT_TRUE(view->engine().minesPlaced());
+    EXPECT_EQ(session->score(), 10 * view->engine().revealedCount());
+    for (const GridCell cell : players::closedSafeCells(view->engine())) {
+        if (!view->engine().cellAt(cell.row, cell.col).revealed)
+            tap(view, cell);
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 790);
+    EXPECT_EQ(count("playSuccess"), 1);
+    saveShot(view, "minesweeper_won");
+}
+
+TEST_F(MinesweeperViewTest, OpeningAMineLosesWithTheCellsOpenedSoFar)
+{
+    auto session = openSession("minesweeper");
+    auto* view = open(*session);
+    tap(view, { 5, 5 });
+    const int opened = view->engine().revealedCount();
+    const auto mine = players::closedMine(view->engine());
+    ASSERT_TRUE(mine);
+    tap(view, *mine);
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), 10 * opened);
+    EXPECT_EQ(count("playError"), 1);
+    const QColor mineTile = pixelAt(view, view->grid().cell(mine->row, mine->col).topLeft() + QPointF(3, 3));
+    EXPECT_GT(mineTile.red(), 240) << "a light red tile";
+    EXPECT_LT(mineTile.green(), 235);
+    saveShot(view, "minesweeper_lost");
+}
+
+TEST_F(MinesweeperViewTest, RightClicksHoldsAndFlagModeFlag)
+{
+    auto session = openSession("minesweeper");
+    auto* view = open(*session);
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, centre(view, { 0, 0 }).toPoint());
+    EXPECT_TRUE(view->engine().cellAt(0, 0).flagged);
+    EXPECT_EQ(count("playTap"), 1);
+
+    view->setHoldDelay(0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre(view, { 9, 9 }).toPoint());
+    settle();
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre(view, { 9, 9 }).toPoint());
+    EXPECT_TRUE(view->engine().cellAt(9, 9).flagged) << "a held press flags";
+    EXPECT_FALSE(view->engine().minesPlaced()) << "and opens nothing";
+    view->setHoldDelay(MinesweeperView::holdMs);
+
+    click(view, view->flagChip().center());
+    EXPECT_TRUE(view->flagMode());
+    tap(view, { 4, 4 });
+    EXPECT_TRUE(view->engine().cellAt(4, 4).flagged);
+    EXPECT_EQ(view->engine().minesRemaining(), 16 - 3);
+    click(view, view->flagChip().center());
+    tap(view, { 4, 4 });
+    EXPECT_FALSE(view->engine().minesPlaced()) << "a flagged cell does not open";
+
+    session->pause();
+    tap(view, { 2, 2 });
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, centre(view, { 2, 2 }).toPoint());
+    EXPECT_FALSE(view->engine().minesPlaced());
+    EXPECT_FALSE(view->engine().cellAt(2, 2).flagged) << "no input while paused";
+}
+
+TEST_F(MinesweeperViewTest, ArrowsMoveACursorThatSpaceOpensAndFFlags)
+{
+    auto session = openSession("minesweeper");
+    session->setDifficulty(GameDifficulty::easy);
+    auto* view = open(*session);
+    pressKey(view, Qt::Key_Right); // the cursor appears in the middle: (4, 4)
+    pressKey(view, Qt::Key_Up);
+    pressKey(view, Qt::Key_F);
+    EXPECT_TRUE(view->engine().cellAt(3, 4).flagged);
+    pressKey(view, Qt::Key_F);
+    pressKey(view, Qt::Key_Space);
+    EXPECT_TRUE(view->engine().cellAt(3, 4).revealed);
+    EXPECT_GT(session->score(), 0);
+    for (int i = 0; i < 12; ++i)
+        pressKey(view, Qt::Key_Down);
+    pressKey(view, Qt::Key_Return);
+    EXPECT_TRUE(view->engine().cellAt(7, 4).revealed || view->engine().cellAt(7, 4).flagged
+        || session->status() == GameSessionStatus::lost) << "the cursor stops at the edge";
+    saveShot(view, "minesweeper_keys");
+}
+
+TEST_F(HexMinesweeperViewTest, TheLevelSetsTheMinesAndEveryTapPlays)
+{
+    auto session = openSession("hex_minesweeper");
+    session->setLevel(24);
+    session->setDifficulty(GameDifficulty::easy);
+    auto* view = open(*session);
+    EXPECT_EQ(view->engine().mineCount(), 16) << "the level, not the difficulty";
+    tap(view, { 3, 3 });
+    EXPECT_FALSE(view->engine().hasMine(3, 3));
+    for (const GridCell cell : players::closedSafeCells(view->engine())) {
+        if (!view->engine().isRevealed(cell.row, cell.col))
+            tap(view, cell);
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 20 * (49 - 16) + 350);
+    EXPECT_EQ(count("playSuccess"), 1);
+    saveShot(view, "hex_minesweeper_won");
+}
+
+TEST_F(HexMinesweeperViewTest, FlagModeAndAMineThatEndsTheGame)
+{
+    auto session = openSession("hex_minesweeper");
+    auto* view = open(*session);
+    click(view, view->flagChip().center());
+    ASSERT_TRUE(view->flagMode());
+    tap(view, { 0, 0 });
+    EXPECT_TRUE(view->engine().isFlagged(0, 0));
+    EXPECT_FALSE(view->engine().minesPlaced());
+    click(view, view->flagChip().center());
+    tap(view, { 6, 6 });
+    const int score = int(session->score());
+    EXPECT_EQ(score, view->engine().score());
+    const auto mine = players::closedMine(view->engine());
+    ASSERT_TRUE(mine);
+    log.calls.clear();
+    tap(view, *mine);
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), score);
+    EXPECT_EQ(log.calls.count("playError"), 1);
+    EXPECT_EQ(log.calls.count("playTap"), 0) << "the view plays no sound of its own";
+    saveShot(view, "hex_minesweeper_lost");
+}
+
+TEST_F(HexMinesweeperViewTest, ARestartResetsATouchedEngineInPlaceOnlyOnceTheSessionHasBeenSeen)
+{
+    auto session = openSession("hex_minesweeper");
+    session->setLevel(6);
+    auto* view = open(*session);
+    const HexMinesweeperEngine* engine = &view->engine();
+    EXPECT_FALSE(view->seenRestartNonce()) << "not read at creation";
+    scheduler->advance(1000);
+    EXPECT_EQ(view->seenRestartNonce(), session->restartNonce()) << "taken at the first notification";
+
+    session->restart();
+    EXPECT_EQ(view->seenRestartNonce(), session->restartNonce() - 1) << "an untouched engine needs no reset";
+
+    tap(view, { 2, 2 });
+    ASSERT_TRUE(view->engine().minesPlaced());
+    ASSERT_GT(session->score(), 0);
+    const int touched = session->restartNonce();
+    session->restart(); // the score falls to 0 and the status is playing: the same engine is reset
+    EXPECT_EQ(&view->engine(), engine);
+    EXPECT_FALSE(view->engine().minesPlaced());
+    EXPECT_EQ(view->engine().mineCount(), 10);
+    EXPECT_EQ(view->seenRestartNonce(), touched + 1);
+
+    tap(view, { 2, 2 });
+    session->setDifficulty(GameDifficulty::hard);
+    EXPECT_FALSE(view->engine().minesPlaced()) << "a change of difficulty restarts too";
+    EXPECT_EQ(view->seenRestartNonce(), session->restartNonce());
+}
