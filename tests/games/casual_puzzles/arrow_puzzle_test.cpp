@@ -153,14 +153,7 @@ TEST(ArrowPuzzle, SavesRoundTripAndBrokenOnesGiveNothing)
     EXPECT_EQ(withoutCounts->score(), 0);
     EXPECT_EQ(withoutCounts->mistakes(), 0);
 
-    const auto broken = [&](const char* key, json value) {
-        json copy = save;
-        if (value.is_discarded())
-            copy.erase(key);
-        else
-            copy[key] = std::move(value);
-        return copy;
-    };
+    const auto broken = [&](const char* key, json value) { return players::withField(save, key, std::move(value)); };
     const json cases[] = {
         broken("difficulty", "normal"),
         broken("difficulty", json::value_t::discarded),

@@ -1,5 +1,6 @@
 // The block puzzle: shapes and pools, placement and its refusals, line clears and their score, the tray's
 // refill, the end of the game and saved games.
+#include "casual_players.h"
 #include "games/block_puzzle/logic/block_puzzle_engine.h"
 
 #include <nlohmann/json.hpp>
@@ -207,14 +208,7 @@ TEST(BlockPuzzle, SavesRoundTripAndBrokenOnesGiveNothing)
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->toJson(), save);
 
-    const auto broken = [&](const char* key, json value) {
-        json copy = save;
-        if (value.is_discarded())
-            copy.erase(key);
-        else
-            copy[key] = std::move(value);
-        return copy;
-    };
+    const auto broken = [&](const char* key, json value) { return players::withField(save, key, std::move(value)); };
     const json cases[] = {
         broken("difficulty", "hard"),
         broken("score", json::value_t::discarded),

@@ -72,4 +72,13 @@ std::optional<std::vector<games::GridCell>> arrowClearingOrder(std::vector<Arrow
     return order;
 }
 
+nlohmann::json withField(nlohmann::json save, const char* key, nlohmann::json value)
+{
+    if (value.is_discarded())
+        save.erase(key);
+    else
+        save[key] = std::move(value);
+    return save;
+}
+
 } // namespace tavlorin::players

@@ -6,6 +6,8 @@
 #include "games/jigsaw_puzzle/logic/jigsaw_puzzle_engine.h"
 #include "games/one_line_puzzle/logic/one_line_puzzle_engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,5 +24,8 @@ std::vector<std::pair<int, int>> jigsawSwaps(std::vector<int> order);
 // The cells to tap, in order, to clear every arrow of `grid` (size × size, row by row), found by its own
 // search; none when the board cannot be cleared.
 std::optional<std::vector<games::GridCell>> arrowClearingOrder(std::vector<ArrowPuzzleEngine::Cell> grid, int size);
+
+// `save` with `key` set to `value`, or without `key` when `value` is discarded.
+nlohmann::json withField(nlohmann::json save, const char* key, nlohmann::json value);
 
 } // namespace tavlorin::players

@@ -41,16 +41,8 @@ namespace {
 // ---- icon ------------------------------------------------------------------------------------------------
 
 ArrowPuzzleIcon::ArrowPuzzleIcon(int size, QWidget* parent)
-    : GameIconTile(QColor::fromRgba(0xFF10B981), QColor::fromRgba(0xFF0EA5E9), size, parent)
+    : MaterialGlyphTile(QColor::fromRgba(0xFF10B981), QColor::fromRgba(0xFF0EA5E9), "round/open_with", 0.56, size, parent)
 {
-}
-
-void ArrowPuzzleIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
-{
-    const double side = tile.width() * 0.56;
-    const QRectF box(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side);
-    painter.drawPixmap(box, materialIcon(QStringLiteral("round/open_with"), int(side), Qt::white, painterPixelRatio(painter)),
-        QRectF());
 }
 
 QColor arrowColor(games::Direction direction)

@@ -13,12 +13,9 @@ namespace tavlorin {
 
 class CartoonPillButton;
 
-class ArrowPuzzleIcon : public GameIconTile {
+class ArrowPuzzleIcon : public MaterialGlyphTile {
 public:
     explicit ArrowPuzzleIcon(int size = 44, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
 // The block colour of an arrow pointing `direction`.

@@ -1,10 +1,13 @@
 // The catalogue icon tile shared by the games.
 #include "games/common/ui/game_icon_tile.h"
 
+#include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+
+#include <cmath>
 
 namespace tavlorin {
 
@@ -27,6 +30,20 @@ void GameIconTile::paintEvent(QPaintEvent*)
     gradient.setColorAt(1, to_);
     painter.fillPath(roundedRectPath(tile, size_ * cornerFraction), gradient);
     paintGlyph(painter, tile);
+}
+
+MaterialGlyphTile::MaterialGlyphTile(QColor from, QColor to, const char* iconName, double fraction, int size, QWidget* parent)
+    : GameIconTile(from, to, size, parent)
+    , iconName_(QString::fromLatin1(iconName))
+    , fraction_(fraction)
+{
+}
+
+void MaterialGlyphTile::paintGlyph(QPainter& painter, const QRectF& tile) const
+{
+    const double side = tile.width() * fraction_;
+    const QRectF box(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side);
+    painter.drawPixmap(box, materialIcon(iconName_, int(std::ceil(side)), Qt::white, painterPixelRatio(painter)), QRectF());
 }
 
 void paintTileText(QPainter& painter, const QRectF& box, const QString& text, double pixelSize, int weight,

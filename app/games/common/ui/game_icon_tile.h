@@ -25,6 +25,19 @@ private:
     int size_;
 };
 
+// A tile whose glyph is a material icon in white, `fraction` of the tile's size, centred.
+class MaterialGlyphTile : public GameIconTile {
+public:
+    MaterialGlyphTile(QColor from, QColor to, const char* iconName, double fraction, int size, QWidget* parent);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+
+private:
+    QString iconName_;
+    double fraction_;
+};
+
 // Centred text in the look's font, in `color`, at `pixelSize` and `weight`, with extra letter spacing.
 void paintTileText(QPainter& painter, const QRectF& box, const QString& text, double pixelSize, int weight,
     const QColor& color, double letterSpacing = 0);

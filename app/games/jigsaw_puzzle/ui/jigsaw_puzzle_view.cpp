@@ -38,16 +38,8 @@ namespace {
 // ---- icon ------------------------------------------------------------------------------------------------
 
 JigsawPuzzleIcon::JigsawPuzzleIcon(int size, QWidget* parent)
-    : GameIconTile(QColor::fromRgba(0xFFF97316), QColor::fromRgba(0xFFEC4899), size, parent)
+    : MaterialGlyphTile(QColor::fromRgba(0xFFF97316), QColor::fromRgba(0xFFEC4899), "round/extension", 0.58, size, parent)
 {
-}
-
-void JigsawPuzzleIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
-{
-    const double side = tile.width() * 0.58;
-    const QRectF box(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side);
-    painter.drawPixmap(box, materialIcon(QStringLiteral("round/extension"), int(side), Qt::white, painterPixelRatio(painter)),
-        QRectF());
 }
 
 // ---- picture -------------------------------------------------------------------------------------------
@@ -178,7 +170,7 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
             const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
             paintCartoonBlock(painter, face, style);
             // The piece sits inside the block's outline so the slot's state stays visible around it.
-            const double inset = style.borderWidth + 1.5;
+            const double inset = style.borderWidth + 3;
             const QRectF piece = face.adjusted(inset, inset, -inset, -inset);
             painter.save();
             painter.setClipPath(roundedRectPath(piece, 6), Qt::IntersectClip);

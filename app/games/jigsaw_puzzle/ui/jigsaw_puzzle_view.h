@@ -13,12 +13,9 @@
 
 namespace tavlorin {
 
-class JigsawPuzzleIcon : public GameIconTile {
+class JigsawPuzzleIcon : public MaterialGlyphTile {
 public:
     explicit JigsawPuzzleIcon(int size = 44, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
 // The sunset picture's part at `row`, `column` of a `gridSize` × `gridSize` cut, drawn into a piece of

@@ -24,16 +24,8 @@ namespace {
 // ---- icon ------------------------------------------------------------------------------------------------
 
 OneLinePuzzleIcon::OneLinePuzzleIcon(int size, QWidget* parent)
-    : GameIconTile(QColor::fromRgba(0xFF6366F1), QColor::fromRgba(0xFFEC4899), size, parent)
+    : MaterialGlyphTile(QColor::fromRgba(0xFF6366F1), QColor::fromRgba(0xFFEC4899), "round/polyline", 0.58, size, parent)
 {
-}
-
-void OneLinePuzzleIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
-{
-    const double side = tile.width() * 0.58;
-    const QRectF box(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side);
-    painter.drawPixmap(box, materialIcon(QStringLiteral("round/polyline"), int(side), Qt::white, painterPixelRatio(painter)),
-        QRectF());
 }
 
 // ---- figure --------------------------------------------------------------------------------------------

@@ -14,12 +14,9 @@ namespace tavlorin {
 
 class CartoonPillButton;
 
-class OneLinePuzzleIcon : public GameIconTile {
+class OneLinePuzzleIcon : public MaterialGlyphTile {
 public:
     explicit OneLinePuzzleIcon(int size = 44, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
 // Draws the figure's lines into `area` (the board's inner square): undrawn ones thin and grey, drawn ones
