@@ -64,6 +64,7 @@ protected:
                 auto session = openSession(module.metadata().id);
                 auto* view = openView<View>(module, *session, size, dark);
                 prepare(*session, view);
+                QTest::qWait(200); // lets the dots and tray slots finish easing
                 settle();
                 saveShot(view, QStringLiteral("%1_%2_%3").arg(name, dark ? "dark" : "light").arg(size.width()));
                 session->dispose();
