@@ -91,6 +91,19 @@ std::optional<std::vector<int>> savedIntList(const nlohmann::json& save, std::st
     return asList<int>(field(save, key), asInt);
 }
 
+std::optional<std::vector<std::optional<int>>> savedOptionalIntList(const nlohmann::json& save, std::string_view key)
+{
+    return asList<std::optional<int>>(
+        field(save, key), [](const nlohmann::json& entry) -> std::optional<std::optional<int>> {
+            if (entry.is_null())
+                return std::optional<int> {};
+            const auto value = asInt(entry);
+            if (!value)
+                return std::nullopt;
+            return std::optional<std::optional<int>>(std::in_place, *value);
+        });
+}
+
 std::optional<std::vector<bool>> savedBoolList(const nlohmann::json& save, std::string_view key)
 {
     return asList<bool>(field(save, key), [](const nlohmann::json& entry) -> std::optional<bool> {

@@ -20,6 +20,8 @@ std::optional<double> savedDouble(const nlohmann::json& save, std::string_view k
 // A boolean; a missing or null field reads as `fallback`.
 std::optional<bool> savedBoolOr(const nlohmann::json& save, std::string_view key, bool fallback);
 std::optional<std::vector<int>> savedIntList(const nlohmann::json& save, std::string_view key);
+// A list whose entries are integers or nulls (an empty cell or slot); a null reads as none.
+std::optional<std::vector<std::optional<int>>> savedOptionalIntList(const nlohmann::json& save, std::string_view key);
 std::optional<std::vector<bool>> savedBoolList(const nlohmann::json& save, std::string_view key);
 // True when the save is an object whose "difficulty" names `difficulty`.
 bool savedDifficultyIs(const nlohmann::json& save, Difficulty difficulty);

@@ -62,6 +62,37 @@ void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, 
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
+namespace {
+    SurfaceStyle countPillStyle(const QColor& color)
+    {
+        SurfaceStyle style;
+        style.color = color;
+        style.radius = pillRadius;
+        style.borderWidth = 2;
+        style.depth = 3;
+        style.padding = { 14, 6, 14, 6 };
+        return style;
+    }
+    QFont countPillFont() { return cartoonFont(13.5, QFont::Black); }
+} // namespace
+
+QRectF countPillRect(double centreX, double top, const QString& text)
+{
+    const SurfaceStyle style = countPillStyle(Qt::white);
+    const QFontMetricsF metrics(countPillFont());
+    const double w = metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right();
+    const double h = metrics.height() + style.padding.top() + style.padding.bottom();
+    return { centreX - w / 2, top, w, h };
+}
+
+void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, const QColor& color)
+{
+    paintCartoonSurface(painter, pill, countPillStyle(color), false);
+    painter.setFont(countPillFont());
+    painter.setPen(QColor::fromRgba(ink::dark));
+    painter.drawText(pill, Qt::AlignCenter, text);
+}
+
 void setDimmedWhileDisabled(QWidget* widget, bool enabled)
 {
     widget->setEnabled(enabled);

@@ -36,6 +36,11 @@ QRectF topCentredSquare(const QRectF& available, double maxSide, double height);
 void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, double maxPixelSize,
     QFont::Weight weight, const QColor& color, double inset);
 
+// The count pill over a grid game's board: `text` in weight 900 at 13.5 px, dark ink, on a raised pill of
+// `color` (border 2, depth 3, padding 14 × 6) centred on `centreX` with its top at `top`.
+QRectF countPillRect(double centreX, double top, const QString& text);
+void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, const QColor& color);
+
 // Shows a control dimmed to 45 % while it cannot act (a disabled widget already takes no input).
 void setDimmedWhileDisabled(QWidget* widget, bool enabled);
 

@@ -18,18 +18,6 @@ namespace {
     constexpr double margin = 16, pillGap = 10, cellGap = 8;
     const QColor teal = QColor::fromRgba(0xFF0F766E);
 
-    SurfaceStyle movesPillStyle()
-    {
-        SurfaceStyle style;
-        style.color = QColor::fromRgba(0xFFFEF9C3);
-        style.radius = pillRadius;
-        style.borderWidth = 2;
-        style.depth = 3;
-        style.padding = { 14, 6, 14, 6 };
-        return style;
-    }
-    QFont movesFont() { return cartoonFont(13.5, QFont::Black); }
-
 } // namespace
 
 // ---- icon ------------------------------------------------------------------------------------------------
@@ -112,15 +100,7 @@ QString SlidingPuzzleView::movesText() const
     return QStringLiteral("🧩 %1: %2").arg(movesLabel_).arg(engine_->moves());
 }
 
-QRectF SlidingPuzzleView::movesPill() const
-{
-    const SurfaceStyle style = movesPillStyle();
-    const QFontMetricsF metrics(movesFont());
-    const QString text = movesText();
-    const double w = metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right();
-    const double h = metrics.height() + style.padding.top() + style.padding.bottom();
-    return { width() / 2.0 - w / 2, margin, w, h };
-}
+QRectF SlidingPuzzleView::movesPill() const { return countPillRect(width() / 2.0, margin, movesText()); }
 
 QRectF SlidingPuzzleView::boardRect() const
 {
@@ -135,12 +115,7 @@ void SlidingPuzzleView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill = movesPill();
-    const SurfaceStyle style = movesPillStyle();
-    paintCartoonSurface(painter, pill, style, false);
-    painter.setFont(movesFont());
-    painter.setPen(QColor::fromRgba(ink::dark));
-    painter.drawText(pill, Qt::AlignCenter, movesText());
+    paintCountPill(painter, movesPill(), movesText(), QColor::fromRgba(0xFFFEF9C3));
     paintSlidingPuzzleBoard(painter, boardRect(), *engine_, isDark());
 }
 

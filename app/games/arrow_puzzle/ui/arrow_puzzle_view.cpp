@@ -1,0 +1,191 @@
+// The arrow puzzle playing view and its icon.
+#include "games/arrow_puzzle/ui/arrow_puzzle_view.h"
+
+#include "core/theme/app_theme.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double margin = 16, chipGap = 8, buttonGap = 12;
+    const QColor inkColor = QColor::fromRgba(ink::dark);
+    QFont mistakesFont() { return cartoonFont(14, QFont::ExtraBold); }
+
+    PadDirection padDirection(games::Direction direction)
+    {
+        switch (direction) {
+        case games::Direction::up:
+            return PadDirection::up;
+        case games::Direction::down:
+            return PadDirection::down;
+        case games::Direction::left:
+            return PadDirection::left;
+        case games::Direction::right:
+            break;
+        }
+        return PadDirection::right;
+    }
+
+} // namespace
+
+// ---- icon ------------------------------------------------------------------------------------------------
+
+ArrowPuzzleIcon::ArrowPuzzleIcon(int size, QWidget* parent)
+    : MaterialIconTile(QColor::fromRgba(0xFF10B981), QColor::fromRgba(0xFF0EA5E9), QStringLiteral("round/open_with"), 0.56, Qt::white, size, parent)
+{
+}
+
+QColor arrowColor(games::Direction direction)
+{
+    static constexpr QRgb colors[4] = { 0xFF4F46E5, 0xFF0EA5E9, 0xFFF59E0B, 0xFF10B981 };
+    return QColor::fromRgba(colors[static_cast<int>(direction)]);
+}
+
+// ---- view ----------------------------------------------------------------------------------------------
+
+ArrowPuzzleView::ArrowPuzzleView(const GameBuildContext& context, GameSessionController& session)
+    : FreshEngineGameView(context, session)
+    , mistakesLabel_(l10n::toQString(viewTexts(context).gameMistakes()))
+{
+    CartoonPillButton::Options options;
+    options.icon = QIcon(materialIcon(QStringLiteral("round/lightbulb"), 24, inkColor));
+    options.color = QColor::fromRgba(0xFFFACC15);
+    hint_ = new CartoonPillButton(l10n::toQString(viewTexts(context).gameHint()), [this] { onHint(); }, options, this);
+    start(true);
+}
+
+ArrowPuzzleView::~ArrowPuzzleView() = default;
+
+QWidget* ArrowPuzzleView::hintButton() const { return hint_; }
+
+void ArrowPuzzleView::initFresh()
+{
+    engine_ = std::make_unique<ArrowPuzzleEngine>(
+        engineDifficulty(session().difficulty()), ArrowPuzzleEngine::Options { .seed = engineSeed(session()) });
+    errorCell_.reset();
+    hintCell_.reset();
+}
+
+std::optional<nlohmann::json> ArrowPuzzleView::restoreSave(const nlohmann::json& save)
+{
+    auto restored = ArrowPuzzleEngine::fromJson(save, engineDifficulty(session().difficulty()));
+    if (!restored)
+        return std::nullopt;
+    engine_ = std::make_unique<ArrowPuzzleEngine>(std::move(*restored));
+    errorCell_.reset();
+    hintCell_.reset();
+    session().updateScore(engine_->score());
+    return engine_->toJson();
+}
+
+QString ArrowPuzzleView::mistakesText() const
+{
+    return QStringLiteral("%1: %2 / %3").arg(mistakesLabel_).arg(engine_->mistakes()).arg(engine_->maxMistakes());
+}
+
+double ArrowPuzzleView::chipHeight() const { return showsMistakes() ? QFontMetricsF(mistakesFont()).height() + 12 : 0; }
+
+QRectF ArrowPuzzleView::boardRect() const
+{
+    const double top = margin + (showsMistakes() ? chipHeight() + chipGap : 0);
+    const QRectF available(margin, top, width() - 2 * margin,
+        height() - top - margin - buttonGap - hint_->sizeHint().height());
+    return topCentredSquare(available, maxBoardSide, available.height());
+}
+
+SquareGrid ArrowPuzzleView::grid() const { return boardGrid(boardRect(), engine_->size(), cellGap); }
+
+void ArrowPuzzleView::resizeEvent(QResizeEvent*)
+{
+    const QSize hint = hint_->sizeHint();
+    hint_->setGeometry(int(width() / 2.0 - hint.width() / 2.0), int(boardRect().bottom() + buttonGap), hint.width(),
+        hint.height());
+}
+
+void ArrowPuzzleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = AppTheme::forBrightness(isDark()).scheme;
+    const QColor error = argbColor(scheme.error);
+    if (showsMistakes()) {
+        const QFontMetricsF metrics(mistakesFont());
+        const QString text = mistakesText();
+        const double w = metrics.horizontalAdvance(text) + 24;
+        const QRectF chip(width() / 2.0 - w / 2, margin, w, chipHeight());
+        paintCartoonShape(painter, { chip, pillRadius, withOpacity(error, 0.12), 1.4, error });
+        painter.setFont(mistakesFont());
+        painter.setPen(error);
+        painter.drawText(chip, Qt::AlignCenter, text);
+    }
+    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    const SquareGrid cells = grid();
+    for (int row = 0; row < engine_->size(); ++row) {
+        for (int col = 0; col < engine_->size(); ++col) {
+            const auto arrow = engine_->cellAt(row, col);
+            if (!arrow)
+                continue;
+            const games::GridCell here { row, col };
+            const QRectF cell = cells.cell(row, col);
+            if (hintCell_ == here)
+                paintCartoonShape(painter, { cell.adjusted(-3, -3, 3, 3), 13, Qt::NoBrush, 3, QColor::fromRgba(0xFFFACC15) });
+            const BlockStyle style { errorCell_ == here ? error : arrowColor(*arrow), 10, 3, 1.6 };
+            const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
+            paintCartoonBlock(painter, face, style);
+            const double glyph = face.height() * 0.56;
+            paintPadArrow(painter,
+                QRectF(face.center().x() - glyph / 2, face.center().y() - glyph / 2, glyph, glyph), padDirection(*arrow),
+                Qt::white);
+        }
+    }
+}
+
+void ArrowPuzzleView::mousePressEvent(QMouseEvent* event)
+{
+    if (const auto cell = grid().cellAt(event->position()))
+        onTapCell(cell->first, cell->second);
+}
+
+void ArrowPuzzleView::onTapCell(int row, int col)
+{
+    if (!isPlaying() || !engine_->cellAt(row, col))
+        return;
+    const ArrowTapResult result = engine_->tap(row, col);
+    if (result.cleared) {
+        session().audio().playMerge();
+        errorCell_.reset();
+        hintCell_.reset();
+        reportMove(engine_->score(), result.won ? MoveOutcome::won : MoveOutcome::continues, engine_->toJson());
+    } else if (result.mistake) {
+        session().audio().playError();
+        errorCell_ = games::GridCell { row, col };
+        update();
+        // A mistake schedules no save: the count reaches the saved game with the next clear.
+        if (result.lost)
+            session().finish(engine_->score(), GameSessionStatus::lost);
+    }
+}
+
+void ArrowPuzzleView::onHint()
+{
+    // The hint is free and works in any status.
+    const auto hint = engine_->findHint();
+    if (!hint)
+        return;
+    session().audio().playTap();
+    hintCell_ = hint;
+    errorCell_.reset();
+    update();
+}
+
+} // namespace tavlorin

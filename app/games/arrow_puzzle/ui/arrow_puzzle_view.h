@@ -1,0 +1,60 @@
+// The arrow puzzle playing view: the mistakes chip on expert, the board of arrows and the hint button; and
+// its icon.
+#pragma once
+
+#include "games/arrow_puzzle/logic/arrow_puzzle_engine.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/grid_painting.h"
+
+#include <memory>
+
+namespace tavlorin {
+
+class CartoonPillButton;
+
+class ArrowPuzzleIcon : public MaterialIconTile {
+public:
+    explicit ArrowPuzzleIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+// The block colour of an arrow pointing `direction`.
+QColor arrowColor(games::Direction direction);
+
+class ArrowPuzzleView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 420, cellGap = 6;
+
+    ArrowPuzzleView(const GameBuildContext& context, GameSessionController& session);
+    ~ArrowPuzzleView() override;
+
+    const ArrowPuzzleEngine& engine() const { return *engine_; }
+    std::optional<games::GridCell> errorCell() const { return errorCell_; }
+    std::optional<games::GridCell> hintCell() const { return hintCell_; }
+    QRectF boardRect() const;
+    SquareGrid grid() const;
+    QWidget* hintButton() const;
+
+protected:
+    void initFresh() override;
+    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool showsMistakes() const { return session().difficulty() == GameDifficulty::expert; }
+    QString mistakesText() const;
+    double chipHeight() const;
+    void onTapCell(int row, int col);
+    void onHint();
+
+    QString mistakesLabel_;
+    std::unique_ptr<ArrowPuzzleEngine> engine_;
+    std::optional<games::GridCell> errorCell_;
+    std::optional<games::GridCell> hintCell_;
+    CartoonPillButton* hint_ = nullptr;
+};
+
+} // namespace tavlorin

@@ -1,0 +1,311 @@
+// The block puzzle playing view and its icon.
+#include "games/block_puzzle/ui/block_puzzle_view.h"
+
+#include "core/theme/app_theme.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double sideMargin = 16, topMargin = 4, bottomMargin = 12, trayGap = 12, slotSpace = 4, cellMargin = 1.5;
+    constexpr double slotRadius = 14;
+    const QColor inkColor = QColor::fromRgba(ink::dark);
+
+} // namespace
+
+QColor blockPaletteColor(int value)
+{
+    static constexpr QRgb palette[9] = { 0x00000000, 0xFF6366F1, 0xFF06B6D4, 0xFF10B981, 0xFFF59E0B, 0xFFEC4899,
+        0xFF8B5CF6, 0xFFF97316, 0xFF64748B };
+    return QColor::fromRgba(value >= 0 && value <= 8 ? palette[value] : palette[0]);
+}
+
+void paintMiniPiece(QPainter& painter, const BlockShape& shape, QPointF origin, double cellSize)
+{
+    const double pitch = cellSize + 2 * cellMargin;
+    const BlockStyle style { blockPaletteColor(shape.colorIndex), 4, 2, 1.2 };
+    for (const auto& cell : shape.cells) {
+        const QRectF box(origin.x() + cell.col * pitch + cellMargin, origin.y() + cell.row * pitch + cellMargin, cellSize,
+            cellSize);
+        paintCartoonBlock(painter, box.adjusted(0, 0, 0, -style.depth), style);
+    }
+}
+
+// ---- icon ------------------------------------------------------------------------------------------------
+
+BlockPuzzleIcon::BlockPuzzleIcon(int size, QWidget* parent)
+    : GameIconTile(QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFF06B6D4), size, parent)
+{
+}
+
+void BlockPuzzleIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
+{
+    const double inset = tile.width() * 0.16;
+    const SquareGrid cells { tile.adjusted(inset, inset, -inset, -inset), 3, 2.2 * tile.width() / 44 };
+    const QColor white = Qt::white, faint = withOpacity(Qt::white, 0.25), yellow = QColor::fromRgba(0xFFFDE047);
+    const QColor colors[9] = { white, white, faint, white, yellow, yellow, faint, yellow, faint };
+    for (int i = 0; i < 9; ++i)
+        painter.fillPath(roundedRectPath(cells.cell(i / 3, i % 3), 3), colors[i]);
+}
+
+// ---- view ----------------------------------------------------------------------------------------------
+
+BlockPuzzleView::BlockPuzzleView(const GameBuildContext& context, GameSessionController& session)
+    : FreshEngineGameView(context, session)
+    , driver_(this, [this] { return selectFade_.isRunning(driver_.now()); })
+{
+    start(true);
+}
+
+BlockPuzzleView::~BlockPuzzleView() = default;
+
+void BlockPuzzleView::initFresh()
+{
+    engine_ = std::make_unique<BlockPuzzleEngine>(
+        engineDifficulty(session().difficulty()), BlockPuzzleEngine::Options { .seed = engineSeed(session()) });
+    selectedTray_ = firstAvailableTray();
+    previousSelected_.reset();
+    hoverCell_.reset();
+    drag_.reset();
+}
+
+std::optional<nlohmann::json> BlockPuzzleView::restoreSave(const nlohmann::json& save)
+{
+    auto restored = BlockPuzzleEngine::fromJson(save, engineDifficulty(session().difficulty()));
+    if (!restored)
+        return std::nullopt;
+    engine_ = std::make_unique<BlockPuzzleEngine>(std::move(*restored));
+    selectedTray_ = firstAvailableTray();
+    hoverCell_.reset();
+    drag_.reset();
+    session().updateScore(engine_->score());
+    return engine_->toJson();
+}
+
+std::optional<int> BlockPuzzleView::firstAvailableTray() const
+{
+    for (int slot = 0; slot < 3; ++slot)
+        if (engine_->tray()[std::size_t(slot)])
+            return slot;
+    return std::nullopt;
+}
+
+QRectF BlockPuzzleView::boardRect() const
+{
+    const QRectF available(sideMargin, topMargin, width() - 2 * sideMargin,
+        height() - topMargin - bottomMargin - trayHeight - trayGap);
+    return topCentredSquare(available, maxBoardSide, available.height());
+}
+
+SquareGrid BlockPuzzleView::grid() const { return boardGrid(boardRect(), engine_->size(), cellGap); }
+
+QRectF BlockPuzzleView::traySlotRect(int slot) const
+{
+    const double trayWidth = std::max(0.0, std::min(maxTrayWidth, width() - 2 * sideMargin));
+    const double top = boardRect().bottom() + trayGap;
+    const double slotWidth = trayWidth / 3;
+    const double left = width() / 2.0 - trayWidth / 2 + slot * slotWidth;
+    return { left + slotSpace, top, slotWidth - 2 * slotSpace, trayHeight };
+}
+
+QRectF BlockPuzzleView::miniPieceRect(const BlockShape& shape, const QRectF& slot) const
+{
+    const double pitch = trayCell + 2 * cellMargin;
+    const QSizeF size(shape.cols() * pitch, shape.rows() * pitch);
+    return { slot.center() - QPointF(size.width() / 2, size.height() / 2), size };
+}
+
+std::set<int> BlockPuzzleView::previewCells() const
+{
+    if (!selectedTray_ || !hoverCell_)
+        return {};
+    const auto& shape = engine_->tray()[std::size_t(*selectedTray_)];
+    if (!shape || !engine_->canPlace(*shape, hoverCell_->row, hoverCell_->col))
+        return {};
+    std::set<int> cells;
+    for (const auto& cell : shape->cells)
+        cells.insert((hoverCell_->row + cell.row) * engine_->size() + hoverCell_->col + cell.col);
+    return cells;
+}
+
+std::optional<games::GridCell> BlockPuzzleView::dragCellAt(QPointF point) const
+{
+    const SquareGrid cells = grid();
+    if (!cells.area.contains(point) || cells.cellSize() <= 0)
+        return std::nullopt;
+    const double pitch = cells.cellSize() + cells.gap;
+    const int last = engine_->size() - 1;
+    return games::GridCell { std::clamp(int((point.y() - cells.area.top()) / pitch), 0, last),
+        std::clamp(int((point.x() - cells.area.left()) / pitch), 0, last) };
+}
+
+void BlockPuzzleView::select(std::optional<int> slot)
+{
+    if (slot == selectedTray_)
+        return;
+    previousSelected_ = selectedTray_;
+    selectedTray_ = slot;
+    selectFade_.start(driver_.now());
+    driver_.kick();
+}
+
+void BlockPuzzleView::paintBoard(QPainter& painter) const
+{
+    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    const SquareGrid cells = grid();
+    const ColorScheme scheme = AppTheme::forBrightness(isDark()).scheme;
+    const std::set<int> preview = previewCells();
+    const auto& selected = selectedTray_ ? engine_->tray()[std::size_t(*selectedTray_)] : std::nullopt;
+    const int n = engine_->size();
+    for (int index = 0; index < n * n; ++index) {
+        const QRectF cell = cells.cell(index / n, index % n);
+        const int value = engine_->board()[std::size_t(index)];
+        if (value > 0) {
+            const BlockStyle style { blockPaletteColor(value), 6, 2.8, 1.4 };
+            paintCartoonBlock(painter, cell.adjusted(0, 0, 0, -style.depth), style);
+        } else if (preview.count(index) && selected) {
+            const BlockStyle style { withOpacity(blockPaletteColor(selected->colorIndex), 0.55), 6, 2, 1.4 };
+            paintCartoonBlock(painter, cell.adjusted(0, 0, 0, -style.depth), style);
+        } else {
+            paintCartoonShape(painter,
+                { cell, 6, withOpacity(argbColor(scheme.surfaceContainerHighest), 0.75), 1, withOpacity(inkColor, 0.14) });
+        }
+    }
+}
+
+void BlockPuzzleView::paintTraySlot(QPainter& painter, int slot, qint64 now) const
+{
+    const QRectF box = traySlotRect(slot);
+    const ColorScheme scheme = AppTheme::forBrightness(isDark()).scheme;
+    const auto& shape = engine_->tray()[std::size_t(slot)];
+    if (!shape) {
+        painter.fillPath(roundedRectPath(box, slotRadius), argbColor(scheme.surfaceContainerLow));
+        return;
+    }
+    const auto look = [&](bool selected) {
+        return selected ? std::pair(withOpacity(argbColor(scheme.primaryContainer), 0.65), argbColor(scheme.primary))
+                        : std::pair(argbColor(scheme.surfaceContainerHigh), withOpacity(argbColor(scheme.primary), 0));
+    };
+    auto [fill, border] = look(selectedTray_ == slot);
+    if (selectFade_.isRunning(now) && (slot == selectedTray_ || slot == previousSelected_)) {
+        const auto [oldFill, oldBorder] = look(previousSelected_ == slot);
+        const double t = selectFade_.value(now);
+        fill = lerpColor(oldFill, fill, t);
+        border = lerpColor(oldBorder, border, t);
+    }
+    paintCartoonShape(painter, { box, slotRadius, fill, 2, border });
+    const bool dragged = drag_ && drag_->started && drag_->slot == slot;
+    painter.save();
+    if (dragged)
+        painter.setOpacity(0.3);
+    paintMiniPiece(painter, *shape, miniPieceRect(*shape, box).topLeft(), trayCell);
+    painter.restore();
+}
+
+void BlockPuzzleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBoard(painter);
+    const qint64 now = driver_.now();
+    for (int slot = 0; slot < 3; ++slot)
+        paintTraySlot(painter, slot, now);
+    if (drag_ && drag_->started) {
+        if (const auto& shape = engine_->tray()[std::size_t(drag_->slot)])
+            paintMiniPiece(painter, *shape, drag_->pointer - drag_->grab, dragCell);
+    }
+}
+
+void BlockPuzzleView::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (!isPlaying())
+        return;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (!traySlotRect(slot).contains(at))
+            continue;
+        const auto& shape = engine_->tray()[std::size_t(slot)];
+        if (!shape)
+            return;
+        select(slot);
+        // The dragged piece is held where it was grabbed, scaled up from the tray's small cells.
+        const QPointF inPiece = at - miniPieceRect(*shape, traySlotRect(slot)).topLeft();
+        drag_ = Drag { slot, at, at, inPiece * ((dragCell + 2 * cellMargin) / (trayCell + 2 * cellMargin)) };
+        update();
+        return;
+    }
+    if (const auto cell = grid().cellAt(at); cell && selectedTray_)
+        tryPlace(*selectedTray_, cell->first, cell->second);
+}
+
+void BlockPuzzleView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!drag_)
+        return;
+    drag_->pointer = event->position();
+    if (!drag_->started && (drag_->pointer - drag_->pressAt).manhattanLength() >= QApplication::startDragDistance())
+        drag_->started = true;
+    if (drag_->started)
+        dragOver(drag_->pointer);
+    update();
+}
+
+void BlockPuzzleView::dragOver(QPointF point)
+{
+    // A cell takes the piece only where it fits; leaving the accepting cell drops the preview.
+    const auto cell = dragCellAt(point);
+    if (cell == hoverCell_)
+        return;
+    hoverCell_.reset();
+    const auto& shape = engine_->tray()[std::size_t(drag_->slot)];
+    if (cell && shape && engine_->canPlace(*shape, cell->row, cell->col)) {
+        select(drag_->slot);
+        hoverCell_ = cell;
+    }
+}
+
+void BlockPuzzleView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!drag_)
+        return;
+    const Drag drag = *drag_;
+    drag_.reset();
+    if (drag.started) {
+        dragOver(event->position());
+        const auto target = hoverCell_;
+        hoverCell_.reset();
+        if (target)
+            tryPlace(drag.slot, target->row, target->col);
+    }
+    update();
+}
+
+void BlockPuzzleView::tryPlace(int trayIndex, int row, int col)
+{
+    if (!isPlaying())
+        return;
+    const BlockPlacementResult result = engine_->place(trayIndex, row, col);
+    if (!result.placed) {
+        session().audio().playError();
+        return;
+    }
+    hoverCell_.reset();
+    select(firstAvailableTray());
+    if (result.linesCleared > 0)
+        session().audio().playMerge();
+    else
+        session().audio().playTap();
+    reportMove(engine_->score(), result.gameOver ? MoveOutcome::lost : MoveOutcome::continues, engine_->toJson());
+}
+
+} // namespace tavlorin

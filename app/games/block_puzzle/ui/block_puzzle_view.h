@@ -1,0 +1,88 @@
+// The block puzzle playing view: the board over a tray of three pieces, placed by tap or by drag with a
+// preview of the cells a dragged piece would take; and its icon.
+#pragma once
+
+#include "games/block_puzzle/logic/block_puzzle_engine.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/grid_painting.h"
+#include "shared/rendering/animation.h"
+#include "shared/widgets/animation_driver.h"
+
+#include <memory>
+#include <set>
+
+namespace tavlorin {
+
+class BlockPuzzleIcon : public GameIconTile {
+public:
+    explicit BlockPuzzleIcon(int size = 44, QWidget* parent = nullptr);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+};
+
+// The board colour of a cell value 1 to 8 (transparent for 0 and for values the game never writes).
+QColor blockPaletteColor(int value);
+
+class BlockPuzzleView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 420, cellGap = 4, trayHeight = 92, maxTrayWidth = 440;
+    static constexpr double trayCell = 16, dragCell = 28;
+    static constexpr int selectMs = 120;
+
+    BlockPuzzleView(const GameBuildContext& context, GameSessionController& session);
+    ~BlockPuzzleView() override;
+
+    const BlockPuzzleEngine& engine() const { return *engine_; }
+    std::optional<int> selectedTray() const { return selectedTray_; }
+    std::optional<games::GridCell> hoverCell() const { return hoverCell_; }
+    QRectF boardRect() const;
+    SquareGrid grid() const;
+    QRectF traySlotRect(int slot) const;
+    // The board cells (row × size + column) the selected piece would take at the hover cell, else none.
+    std::set<int> previewCells() const;
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+
+protected:
+    void initFresh() override;
+    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) override;
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Drag {
+        int slot;
+        QPointF pressAt;
+        QPointF pointer;
+        // Where the piece was grabbed, from its top-left, at the dragged piece's scale.
+        QPointF grab;
+        bool started = false;
+    };
+
+    std::optional<int> firstAvailableTray() const;
+    void select(std::optional<int> slot);
+    void tryPlace(int trayIndex, int row, int col);
+    // The board cell under `point` for a drag: gaps count for the cell to their top-left.
+    std::optional<games::GridCell> dragCellAt(QPointF point) const;
+    void dragOver(QPointF point);
+    QRectF miniPieceRect(const BlockShape& shape, const QRectF& slot) const;
+    void paintBoard(QPainter& painter) const;
+    void paintTraySlot(QPainter& painter, int slot, qint64 now) const;
+
+    std::unique_ptr<BlockPuzzleEngine> engine_;
+    std::optional<int> selectedTray_;
+    std::optional<int> previousSelected_;
+    std::optional<games::GridCell> hoverCell_;
+    std::optional<Drag> drag_;
+    Tween selectFade_ { selectMs };
+    AnimationDriver driver_;
+};
+
+// Draws `shape` as rows of `cellSize` squares, 1.5 px around each, its top-left at `origin`.
+void paintMiniPiece(QPainter& painter, const BlockShape& shape, QPointF origin, double cellSize);
+
+} // namespace tavlorin

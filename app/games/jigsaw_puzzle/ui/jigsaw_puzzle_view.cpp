@@ -1,0 +1,233 @@
+// The jigsaw puzzle playing view and its icon.
+#include "games/jigsaw_puzzle/ui/jigsaw_puzzle_view.h"
+
+#include "core/theme/app_theme.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double margin = 16, chipGap = 12, chipHeight = 34, eyeSize = 16, boardRadius = 14;
+
+    QPixmap renderedPixmap(QSizeF size, qreal ratio, const std::function<void(QPainter&)>& paint)
+    {
+        QPixmap pixmap((size * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        return pixmap;
+    }
+
+    QFont chipFont() { return cartoonFont(13, QFont::ExtraBold); }
+
+} // namespace
+
+// ---- icon ------------------------------------------------------------------------------------------------
+
+JigsawPuzzleIcon::JigsawPuzzleIcon(int size, QWidget* parent)
+    : MaterialIconTile(QColor::fromRgba(0xFFF97316), QColor::fromRgba(0xFFEC4899), QStringLiteral("round/extension"), 0.58, Qt::white, size, parent)
+{
+}
+
+// ---- picture -------------------------------------------------------------------------------------------
+
+void paintProceduralArt(QPainter& painter, QSizeF pieceSize, int gridSize, int row, int column)
+{
+    const double w = pieceSize.width(), h = pieceSize.height();
+    const double W = w * gridSize, H = h * gridSize;
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, w, h));
+    painter.translate(-column * w, -row * h);
+    painter.setPen(Qt::NoPen);
+
+    QLinearGradient sky(0, 0, 0, 0.68 * H);
+    sky.setColorAt(0, QColor::fromRgba(0xFF1E1B4B));
+    sky.setColorAt(1.0 / 3, QColor::fromRgba(0xFF7C3AED));
+    sky.setColorAt(2.0 / 3, QColor::fromRgba(0xFFEC4899));
+    sky.setColorAt(1, QColor::fromRgba(0xFFF59E0B));
+    painter.fillRect(QRectF(0, 0, W, H), sky);
+
+    painter.setBrush(QColor::fromRgba(0xFFFEF08A));
+    painter.drawEllipse(QPointF(0.5 * W, 0.44 * H), 0.16 * W, 0.16 * W);
+
+    const auto polygon = [&](std::initializer_list<std::pair<double, double>> points, QRgb color) {
+        QPolygonF shape;
+        for (const auto& [x, y] : points)
+            shape << QPointF(x * W, y * H);
+        painter.setBrush(QColor::fromRgba(color));
+        painter.drawPolygon(shape);
+    };
+    polygon({ { 0, 0.68 }, { 0.28, 0.34 }, { 0.56, 0.58 }, { 0.78, 0.30 }, { 1, 0.68 } }, 0xFF312E81);
+    polygon({ { 0, 0.72 }, { 0.18, 0.48 }, { 0.46, 0.72 }, { 0.72, 0.46 }, { 1, 0.72 } }, 0xFF1E293B);
+
+    const QRectF water(0, 0.68 * H, W, 0.32 * H);
+    QLinearGradient sea(water.topLeft(), water.bottomLeft());
+    sea.setColorAt(0, QColor::fromRgba(0xFF0EA5E9));
+    sea.setColorAt(1, QColor::fromRgba(0xFF1E3A8A));
+    painter.fillRect(water, sea);
+
+    for (int i = 0; i < 5; ++i) {
+        const double barWidth = (0.24 - 0.035 * i) * W, barHeight = 0.018 * H;
+        const QRectF bar(0.5 * W - barWidth / 2, (0.73 + 0.048 * i) * H - barHeight / 2, barWidth, barHeight);
+        painter.fillPath(roundedRectPath(bar, 6), withOpacity(QColor::fromRgba(0xFFFDE047), 0.75));
+    }
+    painter.restore();
+}
+
+// ---- view ----------------------------------------------------------------------------------------------
+
+JigsawPuzzleView::JigsawPuzzleView(const GameBuildContext& context, GameSessionController& session)
+    : FreshEngineGameView(context, session)
+    , previewLabel_(l10n::toQString(viewTexts(context).gamePreview()))
+{
+    start(false);
+}
+
+JigsawPuzzleView::~JigsawPuzzleView() = default;
+
+void JigsawPuzzleView::initFresh()
+{
+    engine_ = std::make_unique<JigsawPuzzleEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
+    selected_.reset();
+    showPreview_ = false;
+}
+
+QRectF JigsawPuzzleView::previewChip() const
+{
+    const QFontMetricsF metrics(chipFont());
+    const double w = 14 + eyeSize + 6 + metrics.horizontalAdvance(previewLabel_) + 14;
+    return { width() / 2.0 - w / 2, boardRect().bottom() + chipGap, w, chipHeight };
+}
+
+QRectF JigsawPuzzleView::boardRect() const
+{
+    const QRectF available(margin, margin, width() - 2 * margin, height() - 2 * margin - chipGap - chipHeight);
+    return topCentredSquare(available, maxBoardSide, available.height());
+}
+
+SquareGrid JigsawPuzzleView::grid() const { return boardGrid(boardRect(), engine_->gridSize(), cellGap); }
+
+const std::vector<QPixmap>& JigsawPuzzleView::pieces(double cellSize, qreal ratio)
+{
+    const int n = engine_->gridSize();
+    const QSizeF size(cellSize, cellSize);
+    const bool fresh = int(pieces_.size()) == n * n && !pieces_.empty()
+        && pieces_.front().size() == (size * ratio).toSize() && pieces_.front().devicePixelRatio() == ratio;
+    if (fresh)
+        return pieces_;
+    pieces_.clear();
+    for (int piece = 0; piece < n * n; ++piece)
+        pieces_.push_back(renderedPixmap(size, ratio, [&](QPainter& painter) {
+            paintProceduralArt(painter, size, n, piece / n, piece % n);
+        }));
+    return pieces_;
+}
+
+const QPixmap& JigsawPuzzleView::wholePicture(double side, qreal ratio)
+{
+    const QSizeF size(side, side);
+    if (picture_.size() != (size * ratio).toSize() || picture_.devicePixelRatio() != ratio)
+        picture_ = renderedPixmap(size, ratio, [&](QPainter& painter) { paintProceduralArt(painter, size, 1, 0, 0); });
+    return picture_;
+}
+
+void JigsawPuzzleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal ratio = painterPixelRatio(painter);
+    const QRectF board = boardRect();
+    const QRectF content = paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    const SquareGrid cells = grid();
+
+    painter.save();
+    painter.setClipPath(roundedRectPath(content, boardRadius));
+    if (showPreview_) {
+        painter.drawPixmap(cells.area.topLeft(), wholePicture(cells.area.width(), ratio));
+    } else {
+        const auto& art = pieces(cells.cellSize(), ratio);
+        const int n = engine_->gridSize();
+        for (int slot = 0; slot < n * n; ++slot) {
+            const QRectF cell = cells.cell(slot / n, slot % n);
+            const bool locked = engine_->isLocked(slot);
+            const bool selected = selected_ == slot;
+            const BlockStyle style = selected ? BlockStyle { QColor::fromRgba(0xFFFACC15), 8, 4.5, 2.4 }
+                : locked                      ? BlockStyle { QColor::fromRgba(0xFF22C55E), 8, 1.5, 1.6 }
+                                              : BlockStyle { QColor::fromRgba(0xFF6366F1), 8, 3, 1.6 };
+            const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
+            paintCartoonBlock(painter, face, style);
+            // The piece sits inside the block's outline so the slot's state stays visible around it.
+            const double inset = style.borderWidth + 3;
+            const QRectF piece = face.adjusted(inset, inset, -inset, -inset);
+            painter.save();
+            painter.setClipPath(roundedRectPath(piece, 6), Qt::IntersectClip);
+            painter.drawPixmap(piece, art[std::size_t(engine_->order()[std::size_t(slot)])], QRectF());
+            painter.restore();
+        }
+    }
+    painter.restore();
+
+    // The preview chip: yellow and outlined while the picture is shown.
+    const QRectF chip = previewChip();
+    const ColorScheme scheme = AppTheme::forBrightness(isDark()).scheme;
+    SurfaceStyle style;
+    style.color = showPreview_ ? QColor::fromRgba(AppTheme::kSelectedYellow) : argbColor(scheme.surfaceContainerHigh);
+    style.depth = showPreview_ ? 1 : 2.5;
+    paintCartoonSurface(painter, chip, style, isDark());
+    const QColor text = showPreview_ || !isDark() ? QColor::fromRgba(ink::dark) : argbColor(scheme.onSurface);
+    const QRectF eye(chip.left() + 14, chip.center().y() - eyeSize / 2, eyeSize, eyeSize);
+    painter.drawPixmap(eye, materialIcon(QStringLiteral("round/visibility"), int(eyeSize), text, ratio), QRectF());
+    painter.setFont(chipFont());
+    painter.setPen(text);
+    painter.drawText(QRectF(eye.right() + 6, chip.top(), chip.right() - eye.right() - 6 - 14, chip.height()),
+        Qt::AlignVCenter | Qt::AlignLeft, previewLabel_);
+}
+
+void JigsawPuzzleView::mousePressEvent(QMouseEvent* event)
+{
+    if (previewChip().contains(event->position())) {
+        // The preview only changes what is shown: the selection stays, and no status is checked.
+        showPreview_ = !showPreview_;
+        update();
+        return;
+    }
+    if (const auto cell = grid().cellAt(event->position()))
+        onTapSlot(cell->first * engine_->gridSize() + cell->second);
+}
+
+void JigsawPuzzleView::onTapSlot(int slot)
+{
+    if (!isPlaying() || showPreview_ || engine_->isLocked(slot))
+        return;
+    if (!selected_) {
+        session().audio().playTap();
+        selected_ = slot;
+        update();
+        return;
+    }
+    if (*selected_ == slot) {
+        selected_.reset();
+        update();
+        return;
+    }
+    if (!engine_->swapSlots(*selected_, slot))
+        return;
+    session().audio().playMerge();
+    selected_.reset();
+    reportMove(engine_->score(), engine_->isWon() ? MoveOutcome::won : MoveOutcome::continues, std::nullopt);
+}
+
+} // namespace tavlorin

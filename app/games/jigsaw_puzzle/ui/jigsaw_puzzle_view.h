@@ -1,0 +1,60 @@
+// The jigsaw puzzle playing view: the grid of pieces (or the whole picture while previewing) and the
+// preview chip; and its icon.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/grid_painting.h"
+#include "games/jigsaw_puzzle/logic/jigsaw_puzzle_engine.h"
+
+#include <QtGui/QPixmap>
+
+#include <memory>
+
+namespace tavlorin {
+
+class JigsawPuzzleIcon : public MaterialIconTile {
+public:
+    explicit JigsawPuzzleIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+// The sunset picture's part at `row`, `column` of a `gridSize` × `gridSize` cut, drawn into a piece of
+// `pieceSize` at the painter's origin: the whole picture is drawn under a clip to the piece (1, 0, 0
+// draws the whole picture).
+void paintProceduralArt(QPainter& painter, QSizeF pieceSize, int gridSize, int row, int column);
+
+class JigsawPuzzleView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 420, cellGap = 5;
+
+    JigsawPuzzleView(const GameBuildContext& context, GameSessionController& session);
+    ~JigsawPuzzleView() override;
+
+    const JigsawPuzzleEngine& engine() const { return *engine_; }
+    std::optional<int> selectedSlot() const { return selected_; }
+    bool isPreviewShown() const { return showPreview_; }
+    QRectF boardRect() const;
+    SquareGrid grid() const;
+    QRectF previewChip() const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void onTapSlot(int slot);
+    // The picture's pieces at the current cell size and pixel ratio; drawn again only when those change.
+    const std::vector<QPixmap>& pieces(double cellSize, qreal ratio);
+    const QPixmap& wholePicture(double side, qreal ratio);
+
+    QString previewLabel_;
+    std::unique_ptr<JigsawPuzzleEngine> engine_;
+    std::optional<int> selected_;
+    bool showPreview_ = false;
+    std::vector<QPixmap> pieces_;
+    QPixmap picture_;
+};
+
+} // namespace tavlorin

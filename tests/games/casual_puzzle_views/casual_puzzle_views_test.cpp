@@ -1,0 +1,485 @@
+// The one-line, jigsaw, arrow and block puzzle views: their modules, one accepted move each, every game
+// played to its end through input, resuming saved games, and pictures of each for a person to look at.
+#include "casual_players.h"
+#include "games/arrow_puzzle/ui/arrow_puzzle_module.h"
+#include "games/block_puzzle/ui/block_puzzle_module.h"
+#include "games/jigsaw_puzzle/ui/jigsaw_puzzle_module.h"
+#include "games/one_line_puzzle/ui/one_line_puzzle_module.h"
+#include "view_test_support.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+using nlohmann::json;
+
+namespace {
+
+bool near(QColor a, QRgb b)
+{
+    const QColor c = QColor::fromRgba(b);
+    return std::abs(a.red() - c.red()) + std::abs(a.green() - c.green()) + std::abs(a.blue() - c.blue()) < 40;
+}
+
+void sendMouse(QWidget* view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+// A press at the first point, moves through the others in small steps, and a release at the last.
+void dragThrough(QWidget* view, const std::vector<QPointF>& points)
+{
+    sendMouse(view, QEvent::MouseButtonPress, points.front(), Qt::LeftButton);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        for (int step = 1; step <= 4; ++step)
+            sendMouse(view, QEvent::MouseMove, points[i - 1] + (points[i] - points[i - 1]) * (step / 4.0), Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, points.back(), Qt::NoButton);
+}
+
+// Empty cells only where row + col is a multiple of 3: only a single cell fits anywhere.
+json loneHolesSave(json tray, int score)
+{
+    std::vector<int> board(64, 3);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+            if ((row + col) % 3 == 0)
+                board[std::size_t(row * 8 + col)] = 0;
+    return { { "difficulty", "normal" }, { "board", board }, { "tray", std::move(tray) }, { "score", score } };
+}
+
+class CasualPuzzleViewTest : public FakeSessionTest {
+protected:
+    // Pictures at 1280 × 720 and 420 × 760 in both themes, of a view rebuilt on the same session state by
+    // `prepare` (which plays the view to the state to be shown).
+    template <class View, class Prepare>
+    void shoot(const GameModule& module, const QString& name, Prepare prepare, std::optional<json> save = {})
+    {
+        if (qEnvironmentVariable("TAVLORIN_SHOT_DIR").isEmpty())
+            return;
+        for (const bool dark : { false, true })
+            for (const QSize size : { QSize(1280, 720), QSize(420, 760) }) {
+                if (save)
+                    storage.saves[module.metadata().id] = *save;
+                auto session = openSession(module.metadata().id);
+                auto* view = openView<View>(module, *session, size, dark);
+                prepare(*session, view);
+                QTest::qWait(200); // lets the dots and tray slots finish easing
+                settle();
+                saveShot(view, QStringLiteral("%1_%2_%3").arg(name, dark ? "dark" : "light").arg(size.width()));
+                session->dispose();
+            }
+    }
+};
+
+} // namespace
+
+TEST(CasualPuzzleModules, DescribeThemselvesAndDrawTheirIconTiles)
+{
+    fixtures::ensureQtApp();
+    const struct {
+        GameModulePtr module;
+        const char* id;
+        const char* prefix;
+        GameCategory category;
+        bool daily, saves, featured;
+        QRgb from, to;
+    } cases[] = {
+        { makeOneLinePuzzleModule("one_line_puzzle"), "one_line_puzzle", "gameOneLine", GameCategory::puzzle, false,
+            false, false, 0xFF6366F1, 0xFFEC4899 },
+        { makeJigsawPuzzleModule("jigsaw_puzzle"), "jigsaw_puzzle", "gameJigsaw", GameCategory::puzzle, true, false,
+            false, 0xFFF97316, 0xFFEC4899 },
+        { makeArrowPuzzleModule("arrow_puzzle"), "arrow_puzzle", "gameArrowPuzzle", GameCategory::casual, true, true,
+            true, 0xFF10B981, 0xFF0EA5E9 },
+        { makeBlockPuzzleModule("block_puzzle"), "block_puzzle", "gameBlockPuzzle", GameCategory::casual, true, true,
+            true, 0xFF4F46E5, 0xFF06B6D4 },
+    };
+    const auto english = l10n::lookupAppLocalizations(l10n::Locale::parse("en"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const GameMetadata m = c.module->metadata();
+        const QString prefix = QString::fromLatin1(c.prefix);
+        EXPECT_EQ(m.id, QString::fromLatin1(c.id));
+        EXPECT_EQ(std::tuple(m.titleKey, m.descriptionKey), std::tuple(prefix + "Title", prefix + "Desc"));
+        EXPECT_EQ(m.category, c.category);
+        EXPECT_EQ(m.supportedDifficulties.size(), 4u);
+        EXPECT_EQ(m.tags.size(), 5);
+        EXPECT_EQ(std::tuple(m.isDailyEligible, m.supportsSaveState, m.isFeatured),
+            std::tuple(c.daily, c.saves, c.featured));
+        EXPECT_EQ(c.module->ruleKeys(), (QStringList { prefix + "Rule1", prefix + "Rule2", prefix + "Rule3" }));
+        const QStringList keys = c.module->ruleKeys() + QStringList { m.titleKey, m.descriptionKey };
+        for (const QString& key : keys)
+            EXPECT_NE(l10n::toQString(english->resolveKey(key.toStdString())), key) << "a text exists";
+
+        std::unique_ptr<QWidget> icon(c.module->buildIcon(nullptr));
+        ASSERT_EQ(icon->size(), QSize(44, 44));
+        QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        icon->render(&image, {}, {}, QWidget::DrawChildren);
+        EXPECT_TRUE(near(image.pixelColor(3, 6), c.from)) << "gradient starts at the top-left";
+        EXPECT_TRUE(near(image.pixelColor(40, 38), c.to)) << "and ends at the bottom-right";
+        int glyphPixels = 0;
+        for (int y = 14; y < 30; ++y)
+            for (int x = 14; x < 30; ++x)
+                glyphPixels += image.pixelColor(x, y).lightness() > 220 ? 1 : 0;
+        EXPECT_GT(glyphPixels, 8) << "a white glyph in the middle";
+        const QString dir = qEnvironmentVariable("TAVLORIN_SHOT_DIR");
+        if (!dir.isEmpty())
+            image.save(dir + "/icon_" + c.id + ".png");
+    }
+}
+
+// One accepted move by mouse in each game: the sound it makes and the score the session records.
+TEST_F(CasualPuzzleViewTest, EachGameTakesOneMoveByMouse)
+{
+    const struct {
+        GameModulePtr module;
+        std::function<void(QWidget*)> move;
+        QString sound;
+        std::function<qint64(QWidget*)> expectedScore;
+    } cases[] = {
+        { makeOneLinePuzzleModule("one_line_puzzle"),
+            [](QWidget* w) {
+                auto* view = static_cast<OneLinePuzzleView*>(w);
+                click(view, view->dotCentre(3));
+                click(view, view->dotCentre(4));
+            },
+            "playTap", [](QWidget*) { return 100; } },
+        { makeJigsawPuzzleModule("jigsaw_puzzle"),
+            [](QWidget* w) {
+                auto* view = static_cast<JigsawPuzzleView*>(w);
+                const auto swap = players::jigsawSwaps(view->engine().order()).front();
+                const int n = view->engine().gridSize();
+                click(view, view->grid().cell(swap.first / n, swap.first % n).center());
+                click(view, view->grid().cell(swap.second / n, swap.second % n).center());
+            },
+            "playMerge", [](QWidget* w) { return static_cast<JigsawPuzzleView*>(w)->engine().score(); } },
+        { makeArrowPuzzleModule("arrow_puzzle"),
+            [](QWidget* w) {
+                auto* view = static_cast<ArrowPuzzleView*>(w);
+                const auto hint = *view->engine().findHint();
+                click(view, view->grid().cell(hint.row, hint.col).center());
+            },
+            "playMerge", [](QWidget*) { return 25; } },
+        { makeBlockPuzzleModule("block_puzzle"),
+            [](QWidget* w) {
+                auto* view = static_cast<BlockPuzzleView*>(w);
+                click(view, view->traySlotRect(2).center());
+                click(view, view->grid().cell(0, 0).center());
+            },
+            "playTap",
+            [](QWidget* w) {
+                return qint64(10 * static_cast<BlockPuzzleView*>(w)->engine().board().size()
+                    - 10 * std::count(static_cast<BlockPuzzleView*>(w)->engine().board().begin(),
+                        static_cast<BlockPuzzleView*>(w)->engine().board().end(), 0));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module->metadata().id.toStdString());
+        auto session = openSession(c.module->metadata().id);
+        auto* view = openView<QWidget>(*c.module, *session);
+        log.calls.clear();
+        session->pause();
+        c.move(view);
+        EXPECT_EQ(session->score(), 0) << "no input counts while paused";
+        session->resume();
+        c.move(view);
+        EXPECT_GE(count(c.sound), 1);
+        EXPECT_EQ(count("playError"), 0);
+        EXPECT_EQ(session->score(), c.expectedScore(view));
+        EXPECT_GT(session->score(), 0);
+        EXPECT_EQ(session->status(), GameSessionStatus::playing);
+        session->dispose();
+    }
+}
+
+TEST_F(CasualPuzzleViewTest, OneLineFiguresAreTracedByADragToTheirWin)
+{
+    OneLinePuzzleModule module;
+    // (The hard figure's line 2-5 runs over dot 0, so a straight drag along it takes that dot too.)
+    for (const auto difficulty : { GameDifficulty::easy, GameDifficulty::normal }) {
+        auto session = openSession("one_line_puzzle");
+        session->setDifficulty(difficulty);
+        auto* view = openView<OneLinePuzzleView>(module, *session);
+        const auto stroke = players::oneLineStroke(view->engine(), difficulty == GameDifficulty::easy ? 3 : 4);
+        ASSERT_TRUE(stroke);
+        std::vector<QPointF> points;
+        for (const int dot : *stroke)
+            points.push_back(view->dotCentre(dot));
+        dragThrough(view, points);
+        settle();
+        EXPECT_TRUE(view->engine().isWon());
+        EXPECT_EQ(session->status(), GameSessionStatus::won);
+        EXPECT_EQ(session->score(), difficulty == GameDifficulty::easy ? 1100 : 1300);
+        session->dispose();
+    }
+}
+
+TEST_F(CasualPuzzleViewTest, OneLineStepsBackByThePreviousDotAndByUndo)
+{
+    OneLinePuzzleModule module;
+    auto session = openSession("one_line_puzzle");
+    auto* view = openView<OneLinePuzzleView>(module, *session);
+    EXPECT_FALSE(view->undoButton()->isEnabled()) << "dimmed on an empty stroke";
+    log.calls.clear();
+    for (const int dot : { 3, 4, 1 })
+        click(view, view->dotCentre(dot));
+    EXPECT_EQ(session->score(), 200);
+    click(view, view->dotCentre(0)); // joined to 1, but 1-0 ... is a line: accepted
+    click(view, view->dotCentre(0)); // the current dot: refused
+    EXPECT_EQ(count("playError"), 1);
+    click(view, view->dotCentre(1)); // the previous dot steps back
+    EXPECT_EQ(session->score(), 200);
+    EXPECT_EQ(view->engine().path(), (std::vector<int> { 3, 4, 1 }));
+    click(view, view->dotCentre(4)); // 4-1 is drawn already... it is the previous dot: steps back
+    EXPECT_EQ(view->engine().path(), (std::vector<int> { 3, 4 }));
+    EXPECT_TRUE(view->undoButton()->isEnabled());
+    click(view->undoButton(), QPointF(view->undoButton()->rect().center()));
+    click(view->undoButton(), QPointF(view->undoButton()->rect().center()));
+    EXPECT_FALSE(view->engine().currentNode());
+    EXPECT_FALSE(view->undoButton()->isEnabled());
+    saveShot(view, "one_line_empty");
+}
+
+TEST_F(CasualPuzzleViewTest, JigsawSwapsToItsWinAndThePreviewBlocksTaps)
+{
+    JigsawPuzzleModule module;
+    auto session = openSession("jigsaw_puzzle", QStringLiteral("2026-12-14"), 77);
+    auto* view = openView<JigsawPuzzleView>(module, *session);
+    EXPECT_EQ(view->engine().order(), JigsawPuzzleEngine(games::Difficulty::normal, 77).order()) << "the day's deal";
+    const int n = view->engine().gridSize();
+    const auto at = [&](int slot) { return view->grid().cell(slot / n, slot % n).center(); };
+    const auto swaps = players::jigsawSwaps(view->engine().order());
+    log.calls.clear();
+    click(view, at(swaps[0].first));
+    EXPECT_EQ(view->selectedSlot(), swaps[0].first);
+    click(view, view->previewChip().center());
+    EXPECT_TRUE(view->isPreviewShown());
+    click(view, at(swaps[0].second));
+    EXPECT_EQ(view->engine().swaps(), 0) << "taps do nothing under the preview";
+    click(view, view->previewChip().center());
+    EXPECT_EQ(view->selectedSlot(), swaps[0].first) << "the selection stays";
+    click(view, at(swaps[0].first));
+    EXPECT_FALSE(view->selectedSlot()) << "the selected piece again deselects";
+    EXPECT_EQ(count("playTap"), 1);
+    for (const auto& [from, to] : swaps) {
+        click(view, at(from));
+        click(view, at(to));
+    }
+    settle();
+    EXPECT_TRUE(view->engine().isWon());
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 16 * 60 + 600 - 8 * int(swaps.size()));
+    EXPECT_GE(count("playMerge"), int(swaps.size())) << "the view's, and the session's when the score rises";
+}
+
+TEST_F(CasualPuzzleViewTest, ArrowBoardsAreClearedByTapsAndExpertLosesOnTheThirdMistake)
+{
+    ArrowPuzzleModule module;
+    {
+        auto session = openSession("arrow_puzzle");
+        auto* view = openView<ArrowPuzzleView>(module, *session);
+        const int arrows = view->engine().remainingCount();
+        const auto order = players::arrowClearingOrder(view->engine().grid(), view->engine().size());
+        ASSERT_TRUE(order);
+        click(view->hintButton(), QPointF(view->hintButton()->rect().center()));
+        EXPECT_EQ(view->hintCell(), view->engine().findHint());
+        for (const auto& cell : *order)
+            click(view, view->grid().cell(cell.row, cell.col).center());
+        settle();
+        EXPECT_EQ(session->status(), GameSessionStatus::won);
+        EXPECT_EQ(session->score(), 25 * arrows);
+        scheduler->advance(1000);
+        EXPECT_FALSE(storage.saves.contains("arrow_puzzle")) << "a finished game leaves no save";
+        session->dispose();
+    }
+    // On expert a blocked arrow turns red; the third one ends the game.
+    std::vector<json> grid(49, nullptr);
+    grid[0] = 3; // right, blocked by the down arrow at (0, 3)
+    grid[3] = 1;
+    storage.saves["arrow_puzzle"] = { { "difficulty", "normal" }, { "grid", grid }, { "score", 50 } };
+    auto session = openSession("arrow_puzzle");
+    session->setDifficulty(GameDifficulty::expert);
+    storage.saves["arrow_puzzle"] = { { "difficulty", "expert" }, { "grid", grid }, { "score", 50 } };
+    auto* view = openView<ArrowPuzzleView>(module, *session, QSize(520, 620));
+    ASSERT_EQ(view->engine().remainingCount(), 2) << "restored";
+    EXPECT_EQ(session->score(), 50);
+    for (int tap = 1; tap <= 3; ++tap) {
+        click(view, view->grid().cell(0, 0).center());
+        EXPECT_EQ(view->errorCell(), (games::GridCell { 0, 0 }));
+        EXPECT_EQ(view->engine().mistakes(), tap);
+        if (tap == 1) {
+            const QRectF cell = view->grid().cell(0, 0);
+            const QColor red = pixelAt(view, { cell.left() + 6, cell.center().y() });
+            EXPECT_GT(red.red(), red.blue() + 60) << "drawn in the error colour";
+            saveShot(view, "arrow_puzzle_expert_mistake");
+        }
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), 50);
+    EXPECT_EQ(count("playError"), 4) << "three mistakes, and the session's at the loss";
+}
+
+TEST_F(CasualPuzzleViewTest, ArrowAndBlockGamesResumeInANewView)
+{
+    {
+        ArrowPuzzleModule module;
+        auto session = openSession("arrow_puzzle");
+        auto* view = openView<ArrowPuzzleView>(module, *session);
+        const auto hint = *view->engine().findHint();
+        click(view, view->grid().cell(hint.row, hint.col).center());
+        scheduler->advance(600);
+        ASSERT_TRUE(storage.saves.contains("arrow_puzzle"));
+        const auto grid = view->engine().grid();
+        session->dispose();
+
+        auto again = openSession("arrow_puzzle");
+        auto* resumed = openView<ArrowPuzzleView>(module, *again);
+        EXPECT_EQ(resumed->engine().grid(), grid);
+        EXPECT_EQ(again->score(), 25);
+    }
+    {
+        BlockPuzzleModule module;
+        auto session = openSession("block_puzzle");
+        auto* view = openView<BlockPuzzleView>(module, *session);
+        click(view, view->traySlotRect(0).center());
+        click(view, view->grid().cell(0, 0).center());
+        ASSERT_GT(session->score(), 0);
+        scheduler->advance(600);
+        ASSERT_TRUE(storage.saves.contains("block_puzzle"));
+        const json saved = view->engine().toJson();
+        session->dispose();
+
+        auto again = openSession("block_puzzle");
+        auto* resumed = openView<BlockPuzzleView>(module, *again);
+        EXPECT_EQ(resumed->engine().toJson(), saved);
+        EXPECT_EQ(again->score(), saved["score"].get<int>());
+        EXPECT_EQ(resumed->selectedTray(), 1) << "the first slot holding a piece";
+    }
+    // A broken save (the board of another size) leaves the fresh game; the daily challenge reads no save.
+    storage.saves["block_puzzle"] = { { "difficulty", "normal" }, { "board", { 0, 0 } }, { "tray", { 1, 2, 3 } }, { "score", 900 } };
+    BlockPuzzleModule module;
+    auto session = openSession("block_puzzle");
+    auto* view = openView<BlockPuzzleView>(module, *session);
+    EXPECT_EQ(view->engine().score(), 0);
+    storage.saves["block_puzzle"] = loneHolesSave({ 0, nullptr, nullptr }, 500);
+    auto daily = openSession("block_puzzle", QStringLiteral("2026-12-14"), 5);
+    auto* dailyView = openView<BlockPuzzleView>(module, *daily);
+    EXPECT_EQ(dailyView->engine().score(), 0);
+    EXPECT_EQ(dailyView->engine().toJson()["tray"], BlockPuzzleEngine(games::Difficulty::normal, { .seed = 5 }).toJson()["tray"]);
+}
+
+TEST_F(CasualPuzzleViewTest, BlockPiecesAreDraggedOntoTheBoardWithAPreviewAndTheGameEndsWhenNoneFits)
+{
+    storage.saves["block_puzzle"] = loneHolesSave({ nullptr, 0, 5 }, 300);
+    BlockPuzzleModule module;
+    auto session = openSession("block_puzzle");
+    auto* view = openView<BlockPuzzleView>(module, *session);
+    ASSERT_EQ(session->score(), 300) << "restored";
+    EXPECT_EQ(view->selectedTray(), 1);
+    log.calls.clear();
+
+    // A drag of the single cell: while over a hole the hole shows the preview; over a filled cell nothing.
+    const QPointF from = view->traySlotRect(1).center();
+    const QPointF hole = view->grid().cell(0, 3).center(), filled = view->grid().cell(0, 1).center();
+    sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        sendMouse(view, QEvent::MouseMove, from + (filled - from) * (step / 8.0), Qt::LeftButton);
+    EXPECT_FALSE(view->hoverCell());
+    EXPECT_TRUE(view->previewCells().empty());
+    sendMouse(view, QEvent::MouseMove, hole, Qt::LeftButton);
+    EXPECT_EQ(view->hoverCell(), (games::GridCell { 0, 3 }));
+    EXPECT_EQ(view->previewCells(), (std::set<int> { 3 }));
+    saveShot(view, "block_puzzle_dragging");
+    sendMouse(view, QEvent::MouseButtonRelease, hole, Qt::NoButton);
+    settle();
+    EXPECT_EQ(view->engine().cellAt(0, 3), 1) << "placed by the drag";
+    EXPECT_EQ(count("playTap"), 1);
+
+    // The 2 × 2 square left in the tray fits nowhere: the game is lost with the score.
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), 310);
+    scheduler->advance(1000);
+    EXPECT_FALSE(storage.saves.contains("block_puzzle"));
+}
+
+TEST_F(CasualPuzzleViewTest, BlockTapsThatDoNotFitAreRefusedWithTheErrorSound)
+{
+    storage.saves["block_puzzle"] = loneHolesSave({ 5, 0, nullptr }, 0);
+    BlockPuzzleModule module;
+    auto session = openSession("block_puzzle");
+    auto* view = openView<BlockPuzzleView>(module, *session);
+    log.calls.clear();
+    click(view, view->grid().cell(0, 0).center()); // the square, selected, does not fit
+    EXPECT_EQ(count("playError"), 1);
+    EXPECT_EQ(view->engine().cellAt(0, 0), 0);
+    click(view, view->traySlotRect(2).center()); // an empty slot: nothing
+    EXPECT_EQ(view->selectedTray(), 0);
+    click(view, view->traySlotRect(1).center());
+    click(view, view->grid().cell(0, 0).center());
+    EXPECT_EQ(view->engine().cellAt(0, 0), 1);
+    EXPECT_EQ(session->status(), GameSessionStatus::lost) << "the square alone fits nowhere";
+}
+
+// Pictures of each game in play and at its end, in both themes, wide and narrow.
+TEST_F(CasualPuzzleViewTest, Pictures)
+{
+    OneLinePuzzleModule oneLine;
+    JigsawPuzzleModule jigsaw;
+    ArrowPuzzleModule arrow;
+    BlockPuzzleModule block;
+    const auto traceSome = [](GameSessionController&, OneLinePuzzleView* view) {
+        for (const int dot : { 3, 4, 1, 0 })
+            click(view, view->dotCentre(dot));
+    };
+    shoot<OneLinePuzzleView>(oneLine, "one_line_play", traceSome);
+    shoot<OneLinePuzzleView>(oneLine, "one_line_won", [](GameSessionController&, OneLinePuzzleView* view) {
+        const auto stroke = *players::oneLineStroke(view->engine(), 4);
+        for (const int dot : stroke)
+            click(view, view->dotCentre(dot));
+    });
+    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_play", [](GameSessionController&, JigsawPuzzleView* view) {
+        const int n = view->engine().gridSize();
+        const auto swaps = players::jigsawSwaps(view->engine().order());
+        for (std::size_t i = 0; i < 4; ++i) {
+            click(view, view->grid().cell(swaps[i].first / n, swaps[i].first % n).center());
+            click(view, view->grid().cell(swaps[i].second / n, swaps[i].second % n).center());
+        }
+        click(view, view->grid().cell(swaps[5].first / n, swaps[5].first % n).center());
+    });
+    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_preview", [](GameSessionController&, JigsawPuzzleView* view) {
+        click(view, view->previewChip().center());
+    });
+    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_won", [](GameSessionController&, JigsawPuzzleView* view) {
+        const int n = view->engine().gridSize();
+        for (const auto& [from, to] : players::jigsawSwaps(view->engine().order())) {
+            click(view, view->grid().cell(from / n, from % n).center());
+            click(view, view->grid().cell(to / n, to % n).center());
+        }
+    });
+    shoot<ArrowPuzzleView>(arrow, "arrow_play", [](GameSessionController&, ArrowPuzzleView* view) {
+        const auto order = *players::arrowClearingOrder(view->engine().grid(), view->engine().size());
+        for (std::size_t i = 0; i < 5; ++i)
+            click(view, view->grid().cell(order[i].row, order[i].col).center());
+        click(view->hintButton(), QPointF(view->hintButton()->rect().center()));
+    });
+    shoot<ArrowPuzzleView>(arrow, "arrow_won", [](GameSessionController&, ArrowPuzzleView* view) {
+        const auto order = *players::arrowClearingOrder(view->engine().grid(), view->engine().size());
+        for (const auto& cell : order)
+            click(view, view->grid().cell(cell.row, cell.col).center());
+    });
+    shoot<BlockPuzzleView>(block, "block_play", [](GameSessionController&, BlockPuzzleView* view) {
+        click(view, view->traySlotRect(0).center());
+        click(view, view->grid().cell(0, 0).center());
+        click(view, view->traySlotRect(2).center());
+        click(view, view->grid().cell(4, 4).center());
+    });
+    shoot<BlockPuzzleView>(
+        block, "block_lost",
+        [](GameSessionController&, BlockPuzzleView* view) {
+            click(view, view->traySlotRect(1).center());
+            click(view, view->grid().cell(0, 0).center());
+        },
+        loneHolesSave({ nullptr, 0, 5 }, 300));
+}

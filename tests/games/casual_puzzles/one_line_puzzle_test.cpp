@@ -1,0 +1,124 @@
+// The one-line puzzle: the four figures, the stroke's steps and step-backs, and the score.
+#include "casual_players.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tavlorin;
+using games::Difficulty;
+
+namespace {
+
+// Dots with an odd number of lines: a one-stroke figure has none (the stroke returns to its start) or two.
+std::vector<int> oddDots(const OneLinePuzzleEngine& engine)
+{
+    std::map<int, int> degree;
+    for (const auto& edge : engine.edges()) {
+        ++degree[edge.a];
+        ++degree[edge.b];
+    }
+    std::vector<int> odd;
+    for (const auto& [dot, lines] : degree)
+        if (lines % 2 == 1)
+            odd.push_back(dot);
+    return odd;
+}
+
+void trace(OneLinePuzzleEngine& engine, const std::vector<int>& stroke)
+{
+    for (const int dot : stroke)
+        ASSERT_TRUE(engine.tapNode(dot)) << dot;
+}
+
+} // namespace
+
+TEST(OneLinePuzzle, EachFigureHasItsDotsLinesOddDotsAndFullScore)
+{
+    const struct {
+        Difficulty difficulty;
+        int dots, lines;
+        std::vector<int> odd;
+        int fullScore;
+    } cases[] = {
+        { Difficulty::easy, 5, 8, { 3, 4 }, 1100 },
+        { Difficulty::normal, 6, 10, { 4, 5 }, 1300 },
+        { Difficulty::hard, 7, 15, {}, 1800 },
+        { Difficulty::expert, 7, 14, { 3, 6 }, 1700 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(games::difficultyName(c.difficulty).data());
+        OneLinePuzzleEngine engine(c.difficulty);
+        EXPECT_EQ(int(engine.nodes().size()), c.dots);
+        EXPECT_EQ(int(engine.edges().size()), c.lines);
+        for (int i = 0; i < c.dots; ++i)
+            EXPECT_EQ(engine.nodes()[std::size_t(i)].id, i);
+        EXPECT_EQ(oddDots(engine), c.odd);
+        const auto stroke = players::oneLineStroke(engine, c.odd.empty() ? 0 : c.odd.front());
+        ASSERT_TRUE(stroke);
+        trace(engine, *stroke);
+        EXPECT_TRUE(engine.isWon());
+        EXPECT_EQ(engine.score(), c.fullScore);
+        EXPECT_FALSE(engine.tapNode(stroke->at(stroke->size() - 2))) << "no step back once won";
+        EXPECT_EQ(engine.score(), c.fullScore);
+    }
+    // A few lines of the tables, to catch a shifted row.
+    const OneLinePuzzleEngine hard(Difficulty::hard);
+    EXPECT_EQ(hard.nodes()[2].x, 0.82);
+    EXPECT_EQ(hard.nodes()[2].y, 0.32);
+    EXPECT_TRUE(hard.edges()[14].joins(4, 6));
+    const OneLinePuzzleEngine expert(Difficulty::expert);
+    EXPECT_TRUE(expert.edges()[13].joins(1, 5));
+    EXPECT_EQ(expert.nodes()[5].y, 0.86);
+}
+
+TEST(OneLinePuzzle, TheEasyFigureIsCompletedOnlyFromAnOddDotAndTheHardOneFromAnywhereBackToItsStart)
+{
+    const OneLinePuzzleEngine easy(Difficulty::easy);
+    for (int start = 0; start < 5; ++start) {
+        const auto stroke = players::oneLineStroke(easy, start);
+        EXPECT_EQ(stroke.has_value(), start == 3 || start == 4) << start;
+        if (stroke) {
+            EXPECT_EQ(stroke->back(), 7 - start);
+        }
+    }
+    const OneLinePuzzleEngine hard(Difficulty::hard);
+    for (int start = 0; start < 7; ++start) {
+        const auto stroke = players::oneLineStroke(hard, start);
+        ASSERT_TRUE(stroke) << start;
+        EXPECT_EQ(stroke->back(), start);
+    }
+}
+
+TEST(OneLinePuzzle, TapsStepForwardStepBackAndRefuseWhatIsNotALine)
+{
+    OneLinePuzzleEngine engine(Difficulty::easy);
+    EXPECT_FALSE(engine.undo()) << "nothing to undo";
+    EXPECT_FALSE(engine.canUndo());
+    EXPECT_TRUE(engine.tapNode(3)) << "any dot starts";
+    EXPECT_EQ(engine.score(), 0);
+    EXPECT_FALSE(engine.tapNode(3)) << "the current dot";
+    EXPECT_FALSE(engine.tapNode(0)) << "no line from 3 to 0";
+    EXPECT_TRUE(engine.tapNode(4));
+    EXPECT_TRUE(engine.tapNode(1));
+    EXPECT_TRUE(engine.tapNode(3)) << "a dot may be passed again";
+    EXPECT_EQ(engine.path(), (std::vector<int> { 3, 4, 1, 3 }));
+    EXPECT_EQ(engine.usedEdgeIndices(), (std::vector<int> { 5, 6, 3 }));
+    EXPECT_EQ(engine.score(), 300);
+    EXPECT_FALSE(engine.tapNode(4)) << "3-4 is drawn already";
+
+    EXPECT_TRUE(engine.tapNode(1)) << "the dot before the current one steps back";
+    EXPECT_EQ(engine.path(), (std::vector<int> { 3, 4, 1 }));
+    EXPECT_EQ(engine.usedEdgeIndices(), (std::vector<int> { 5, 6 }));
+    EXPECT_EQ(engine.score(), 200);
+    EXPECT_EQ(engine.currentNode(), 1);
+
+    EXPECT_TRUE(engine.undo());
+    EXPECT_TRUE(engine.undo());
+    EXPECT_EQ(engine.path(), (std::vector<int> { 3 }));
+    EXPECT_TRUE(engine.usedEdgeIndices().empty());
+    EXPECT_TRUE(engine.undo()) << "the starting dot alone";
+    EXPECT_FALSE(engine.currentNode());
+    EXPECT_FALSE(engine.canUndo());
+    EXPECT_FALSE(engine.tapNode(7)) << "off the figure";
+}
