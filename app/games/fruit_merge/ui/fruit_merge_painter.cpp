@@ -100,21 +100,25 @@ QColor FruitMergePainter::dangerLineColor(const QColor& outline, double dangerPr
     return lerpColor(outline, QColor::fromRgba(0xFFF44336), std::clamp(0.35 + 0.65 * dangerProgress, 0.0, 1.0));
 }
 
-const QImage& FruitMergePainter::fruitSprite(int tier, double rho, qreal ratio)
+const QImage& FruitMergePainter::fruitSprite(int tier, double scale, qreal ratio)
 {
-    Sprite& sprite = sprites_[std::size_t(tier)];
-    if (sprite.radius != rho || sprite.ratio != ratio) {
-        const double side = 2 * spriteHalf * rho + 4;
-        const int pixels = int(std::ceil(side * ratio));
-        sprite.image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-        sprite.image.setDevicePixelRatio(ratio);
-        sprite.image.fill(Qt::transparent);
-        QPainter p(&sprite.image);
-        paintFruit(p, QPointF(pixels / ratio / 2, pixels / ratio / 2), tier, rho);
-        sprite.radius = rho;
-        sprite.ratio = ratio;
+    // All tiers are drawn together when the scale changes, so a first merge into a new tier costs no frame.
+    if (spriteScale_ != scale || spriteRatio_ != ratio) {
+        for (int t = 0; t < FruitMergeEngine::tierCount; ++t) {
+            const double rho = FruitMergeEngine::radiusOf(t) * scale;
+            const double side = 2 * spriteHalf * rho + 4;
+            const int pixels = int(std::ceil(side * ratio));
+            QImage& image = sprites_[std::size_t(t)];
+            image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            paintFruit(p, QPointF(pixels / ratio / 2, pixels / ratio / 2), t, rho);
+        }
+        spriteScale_ = scale;
+        spriteRatio_ = ratio;
     }
-    return sprite.image;
+    return sprites_[std::size_t(std::clamp(tier, 0, FruitMergeEngine::tierCount - 1))];
 }
 
 const QImage& FruitMergePainter::background(QSizeF size, qreal ratio)
@@ -156,8 +160,7 @@ void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitM
         painter.drawLine(QPointF(x, lineY), QPointF(std::min(x + dashLength, jar.width() - 8), lineY));
 
     const auto drawSprite = [&](int tier, QPointF centre) {
-        const double rho = FruitMergeEngine::radiusOf(tier) * sx;
-        const QImage& sprite = fruitSprite(tier, rho, ratio);
+        const QImage& sprite = fruitSprite(tier, sx, ratio);
         const double half = sprite.width() / ratio / 2;
         painter.drawImage(QPointF(centre.x() - half, centre.y() - half), sprite);
     };

@@ -55,15 +55,13 @@ public:
     static QColor dangerLineColor(const QColor& outline, double dangerProgress);
 
 private:
-    const QImage& fruitSprite(int tier, double pixelRadius, qreal ratio);
+    // `scale` is pixels per world unit.
+    const QImage& fruitSprite(int tier, double scale, qreal ratio);
     const QImage& background(QSizeF size, qreal ratio);
 
-    struct Sprite {
-        double radius = 0;
-        qreal ratio = 0;
-        QImage image;
-    };
-    std::array<Sprite, FruitMergeEngine::tierCount> sprites_;
+    std::array<QImage, FruitMergeEngine::tierCount> sprites_;
+    double spriteScale_ = 0;
+    qreal spriteRatio_ = 0;
     QImage background_;
 };
 
