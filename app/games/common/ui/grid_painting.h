@@ -6,12 +6,18 @@
 #include <QtGui/QFont>
 #include <QtCore/QString>
 
+#include <QtCore/QMarginsF>
+
+#include <functional>
 #include <optional>
 
 class QPainter;
 class QWidget;
 
 namespace tavlorin {
+
+class CartoonPillButton;
+struct SurfaceStyle;
 
 // An n × n grid of square cells filling `area` (a square), `gap` between neighbouring cells.
 struct SquareGrid {
@@ -35,6 +41,13 @@ QRectF topCentredSquare(const QRectF& available, double maxSide, double height);
 // `text` centred in `box`, at `maxPixelSize` or smaller so that it fits `box` less `inset` on every side.
 void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, double maxPixelSize,
     QFont::Weight weight, const QColor& color, double inset);
+
+// A compact pill button of a game view with a Material icon (its name as in assets/icons.txt) before the label.
+CartoonPillButton* compactIconPillButton(
+    const QString& label, const QString& iconName, QRgb color, std::function<void()> onTap, QWidget* parent);
+
+// The outlined pill of a view's counters and labels, with a hard shadow `depth` below.
+SurfaceStyle counterPillStyle(QRgb color, double depth, QMarginsF padding);
 
 // Shows a control dimmed to 45 % while it cannot act (a disabled widget already takes no input).
 void setDimmedWhileDisabled(QWidget* widget, bool enabled);

@@ -2,6 +2,7 @@
 #include "games/fruit_merge/ui/fruit_merge_view.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -15,16 +16,7 @@ namespace {
 
     const QColor inkColor = QColor::fromRgba(ink::dark);
 
-    SurfaceStyle pillStyle()
-    {
-        SurfaceStyle style;
-        style.color = QColor::fromRgba(0xFFFEF9C3);
-        style.radius = pillRadius;
-        style.borderWidth = 2;
-        style.depth = 3;
-        style.padding = { 12, 5, 12, 5 };
-        return style;
-    }
+    SurfaceStyle pillStyle() { return counterPillStyle(0xFFFEF9C3, 3, { 12, 5, 12, 5 }); }
     QFont pillFont() { return cartoonFont(14, QFont::ExtraBold); }
     constexpr double discGap = 4;
 

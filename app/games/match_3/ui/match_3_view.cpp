@@ -25,15 +25,7 @@ namespace {
     // Gems fall as if pulled down: slow to leave, fast to land.
     constexpr CubicCurve fallCurve { 0.55, 0.0, 0.85, 0.6 };
 
-    SurfaceStyle chipStyle(QRgb color)
-    {
-        SurfaceStyle style;
-        style.color = QColor::fromRgba(color);
-        style.borderWidth = 2;
-        style.depth = 2.5;
-        style.padding = { 12, 6, 12, 6 };
-        return style;
-    }
+    SurfaceStyle chipStyle(QRgb color) { return counterPillStyle(color, 2.5, { 12, 6, 12, 6 }); }
     QFont chipFont() { return cartoonFont(13, QFont::Black); }
 
     QString glyphIcon(const char* glyph)
@@ -93,11 +85,8 @@ Match3View::Match3View(const GameBuildContext& context, GameSessionController& s
     })
     , swipe_([this] { return driver_.now(); })
 {
-    CartoonPillButton::Options options;
-    options.icon = QIcon(materialIcon(QStringLiteral("round/lightbulb"), 24, inkColor));
-    options.color = QColor::fromRgba(0xFFFDE68A);
-    options.compact = true;
-    hint_ = new CartoonPillButton(l10n::toQString(viewTexts(context).gameHint()), [this] { onHint(); }, options, this);
+    hint_ = compactIconPillButton(l10n::toQString(viewTexts(context).gameHint()), QStringLiteral("round/lightbulb"),
+        0xFFFDE68A, [this] { onHint(); }, this);
     start(false);
 }
 
