@@ -80,7 +80,7 @@ int main(int argc, char** argv)
             const qint64 stepped = timer.nsecsElapsed();
             {
                 QPainter p(&target);
-                painter.paint(p, layout.jar, engine, QColor::fromRgba(0xFFC4C6D0));
+                painter.paint(p, layout.jar, engine, QColor::fromRgba(0xFFC4C6D0), QColor::fromRgba(0xFFE0F2FE));
             }
             const qint64 total = timer.nsecsElapsed();
             const qint64 cpuTotal = threadCpuNs() - cpuStart;

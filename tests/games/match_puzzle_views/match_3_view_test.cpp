@@ -90,7 +90,10 @@ TEST_F(Match3ViewTest, ARefusedSwapSwingsBackAndKeepsTheHintAnAcceptedOneClearsI
     EXPECT_TRUE(view->hintCells().empty());
     EXPECT_EQ(count("playMerge"), 2) << "the view's and the session's; the audio plays one";
     EXPECT_TRUE(view->isAnimating());
-    saveShot(view, QStringLiteral("match_3_mid_motion"));
+    clock.advance(Match3View::swapMs + Match3View::clearMs / 2);
+    saveShot(view, QStringLiteral("match_3_motion_clearing"));
+    clock.advance(Match3View::clearMs / 2 + Match3View::fallMs / 2);
+    saveShot(view, QStringLiteral("match_3_motion_falling"));
     clock.advance(5000);
     EXPECT_FALSE(view->isAnimating());
 }

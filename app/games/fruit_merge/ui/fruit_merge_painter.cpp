@@ -121,13 +121,14 @@ const QImage& FruitMergePainter::fruitSprite(int tier, double scale, qreal ratio
     return sprites_[std::size_t(std::clamp(tier, 0, FruitMergeEngine::tierCount - 1))];
 }
 
-const QImage& FruitMergePainter::background(QSizeF size, qreal ratio)
+const QImage& FruitMergePainter::background(QSizeF size, qreal ratio, const QColor& behind)
 {
     const QSize pixels = (size * ratio).toSize();
-    if (background_.size() != pixels || background_.devicePixelRatio() != ratio) {
-        background_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (background_.size() != pixels || background_.devicePixelRatio() != ratio || backgroundBehind_ != behind) {
+        background_ = QImage(pixels, QImage::Format_RGB32);
         background_.setDevicePixelRatio(ratio);
-        background_.fill(Qt::transparent);
+        background_.fill(behind);
+        backgroundBehind_ = behind;
         QPainter p(&background_);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box(QPointF(0, 0), size);
@@ -142,7 +143,8 @@ const QImage& FruitMergePainter::background(QSizeF size, qreal ratio)
     return background_;
 }
 
-void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine, const QColor& outline)
+void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine, const QColor& outline,
+    const QColor& behind)
 {
     if (jar.width() <= 0 || jar.height() <= 0)
         return;
@@ -150,7 +152,7 @@ void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitM
     const double sx = jar.width() / engine.world().width, sy = jar.height() / FruitMergeEngine::height;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(jar.topLeft(), background(jar.size(), ratio));
+    painter.drawImage(jar.topLeft(), background(jar.size(), ratio, behind));
     painter.setClipRect(jar);
     painter.translate(jar.topLeft());
 

@@ -50,19 +50,22 @@ class FruitMergePainter {
 public:
     static constexpr double dashLength = 7, dashPeriod = 14;
 
-    // `outline` is the theme's outline colour; the danger line shades from it to red.
-    void paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine, const QColor& outline);
+    // `outline` is the theme's outline colour; the danger line shades from it to red. `behind` is the colour
+    // around the jar's rounded corners, so the jar's fill can be an opaque picture, which draws fastest.
+    void paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine, const QColor& outline,
+        const QColor& behind);
     static QColor dangerLineColor(const QColor& outline, double dangerProgress);
 
 private:
     // `scale` is pixels per world unit.
     const QImage& fruitSprite(int tier, double scale, qreal ratio);
-    const QImage& background(QSizeF size, qreal ratio);
+    const QImage& background(QSizeF size, qreal ratio, const QColor& behind);
 
     std::array<QImage, FruitMergeEngine::tierCount> sprites_;
     double spriteScale_ = 0;
     qreal spriteRatio_ = 0;
     QImage background_;
+    QColor backgroundBehind_;
 };
 
 // The shaded fruit with its two eyes, as the jar shows it (and the pill's disc does not).

@@ -94,8 +94,12 @@ void FruitMergeView::paintEvent(QPaintEvent*)
     painter.setFont(emoji);
     painter.drawText(disc, Qt::AlignCenter, QString::fromUtf8(next.emoji));
 
-    paintCartoonBoard(painter, layout.board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
-    painter_.paint(painter, layout.jar, *engine_, outline_);
+    const BoardStyle board;
+    paintCartoonBoard(painter, layout.board.adjusted(0, 0, 0, -boardShadow), board, isDark());
+    // The board's surface, as paintCartoonBoard picks it for the theme.
+    const QColor surface = isDark() && relativeLuminance(board.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B)
+                                                                                     : board.surfaceColor;
+    painter_.paint(painter, layout.jar, *engine_, outline_, surface);
 }
 
 void FruitMergeView::aimAt(QPointF position)
