@@ -1,5 +1,6 @@
-// The fruit merge playing view.
+// The fruit merge playing view and its catalogue entry (one file, to keep the build short).
 #include "games/fruit_merge/ui/fruit_merge_view.h"
+#include "games/fruit_merge/ui/fruit_merge_module.h"
 
 #include "core/theme/app_theme.h"
 #include "games/common/ui/grid_painting.h"
@@ -161,5 +162,29 @@ void FruitMergeView::mouseReleaseEvent(QMouseEvent* event)
     aimAt(event->position());
     dropFruit();
 }
+
+// ---- catalogue entry ---------------------------------------------------------------------------------------
+
+GameMetadata FruitMergeModule::metadata() const
+{
+    static const GameMetadata metadata {
+        .id = QStringLiteral("fruit_merge"),
+        .titleKey = QStringLiteral("gameFruitMergeTitle"),
+        .descriptionKey = QStringLiteral("gameFruitMergeDesc"),
+        .category = GameCategory::casual,
+        .engineTier = GameEngineTier::physicsEngineTier,
+        .supportedModes = { GameMode::singlePlayer },
+        .supportedDifficulties = allDifficulties(),
+        .isDailyEligible = true,
+        .supportsSaveState = false,
+        .isFeatured = true,
+        .tags = { QStringLiteral("fruit"), QStringLiteral("merge"), QStringLiteral("suika"), QStringLiteral("physics"),
+            QStringLiteral("drop") },
+    };
+    return metadata;
+}
+
+GameModulePtr makeFruitMergeModule(std::string_view) { return std::make_shared<const FruitMergeModule>(); }
+
 
 } // namespace tavlorin

@@ -1,5 +1,6 @@
-// The match-3 playing view and its icon.
+// The match-3 playing view, its icon and its catalogue entry (one file, to keep the build short).
 #include "games/match_3/ui/match_3_view.h"
+#include "games/match_3/ui/match_3_module.h"
 
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
@@ -385,5 +386,29 @@ void Match3View::paintBoard(QPainter& painter) const
     }
     }
 }
+
+// ---- catalogue entry ---------------------------------------------------------------------------------------
+
+GameMetadata Match3Module::metadata() const
+{
+    static const GameMetadata metadata {
+        .id = QStringLiteral("match_3"),
+        .titleKey = QStringLiteral("gameMatch3Title"),
+        .descriptionKey = QStringLiteral("gameMatch3Desc"),
+        .category = GameCategory::casual,
+        .engineTier = GameEngineTier::canvasTier,
+        .supportedModes = { GameMode::singlePlayer },
+        .supportedDifficulties = allDifficulties(),
+        .isDailyEligible = true,
+        .supportsSaveState = false,
+        .isFeatured = true,
+        .tags = { QStringLiteral("match3"), QStringLiteral("gems"), QStringLiteral("swap"), QStringLiteral("cascade"),
+            QStringLiteral("casual") },
+    };
+    return metadata;
+}
+
+GameModulePtr makeMatch3Module(std::string_view) { return std::make_shared<const Match3Module>(); }
+
 
 } // namespace tavlorin
