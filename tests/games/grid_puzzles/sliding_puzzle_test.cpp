@@ -12,8 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr Difficulty allDifficulties[] { Difficulty::easy, Difficulty::normal, Difficulty::hard,
-    Difficulty::expert };
 
 std::vector<int> boardOf(const SlidingPuzzleEngine& engine)
 {
@@ -70,7 +68,7 @@ TEST(SlidingPuzzle, GoldenSeedDealsTheSameBoard)
     // A change here alters every daily-challenge board.
     const SlidingPuzzleEngine engine(Difficulty::easy, { .seed = 20261214 });
     EXPECT_EQ(boardOf(engine), (std::vector<int> { 8, 7, 1, 4, 3, 0, 2, 5, 6 }));
-    for (Difficulty difficulty : allDifficulties)
+    for (Difficulty difficulty : everyDifficulty)
         EXPECT_EQ(SlidingPuzzleEngine(difficulty, { .seed = 5 }).toJson(),
             SlidingPuzzleEngine(difficulty, { .seed = 5 }).toJson());
 }
@@ -176,7 +174,7 @@ TEST(SlidingPuzzle, ScoreFallsFourPerMoveDownToAHundred)
 
 TEST(SlidingPuzzle, ScriptedPlayerSolvesFreshDeals)
 {
-    for (Difficulty difficulty : allDifficulties) {
+    for (Difficulty difficulty : everyDifficulty) {
         SCOPED_TRACE(std::string(games::difficultyName(difficulty)));
         SlidingPuzzleEngine engine(difficulty, { .seed = 31 });
         const std::vector<Direction> plan = players::slidingPuzzlePlan(engine);

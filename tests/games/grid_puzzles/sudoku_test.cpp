@@ -11,8 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr Difficulty allDifficulties[] { Difficulty::easy, Difficulty::normal, Difficulty::hard,
-    Difficulty::expert };
 
 std::vector<int> solutionOf(const SudokuEngine& engine)
 {
@@ -219,7 +217,7 @@ TEST(Sudoku, HintsFillTheFirstDifferingCellAndCostAHundred)
 
 TEST(Sudoku, ScriptedPlayerSolvesByTheRulesAlone)
 {
-    for (Difficulty difficulty : allDifficulties) {
+    for (Difficulty difficulty : everyDifficulty) {
         SCOPED_TRACE(std::string(games::difficultyName(difficulty)));
         SudokuEngine engine(difficulty, { .seed = 77 });
         const auto plan = players::sudokuPlan(engine);

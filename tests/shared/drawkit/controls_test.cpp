@@ -16,7 +16,6 @@ namespace {
     using test::over;
     using test::pixel;
 
-    const QColor ink = QColor::fromRgba(ink::dark);
 
     QImage grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
@@ -184,7 +183,7 @@ namespace {
         EXPECT_EQ(pixel(draw(flat), 50, 42), QColor(Qt::white));
         SurfaceStyle raised = flat;
         raised.depth = 3;
-        EXPECT_TRUE(near(pixel(draw(raised), 50, 42), ink, 2));
+        EXPECT_TRUE(near(pixel(draw(raised), 50, 42), inkQColor, 2));
 
         SurfaceStyle gradient = flat;
         QLinearGradient g(0, 0, 1, 0);
@@ -255,7 +254,7 @@ namespace {
         page.show();
         EXPECT_EQ(bar->height(), 59);
         const QImage image = grab(*bar);
-        EXPECT_TRUE(near(pixel(image, 200, 58), ink, 2));
+        EXPECT_TRUE(near(pixel(image, 200, 58), inkQColor, 2));
         EXPECT_TRUE(near(pixel(image, 1, 30), QColor::fromRgba(0xFF4F46E5), 4));
         EXPECT_TRUE(near(pixel(image, 398, 30), QColor::fromRgba(0xFF7C3AED), 4));
     }

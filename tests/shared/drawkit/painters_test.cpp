@@ -18,7 +18,6 @@ namespace {
     using test::pixel;
     using test::render;
 
-    const QColor ink = QColor::fromRgba(ink::dark);
 
     TEST(Curves, EndPointsMidpointsAndOvershoot)
     {
@@ -67,8 +66,8 @@ namespace {
                 options.shadowScale = c.scale;
                 Cartoon3D::drawSphere(p, { 200, 110 }, QColor::fromRgba(0xFF38BDF8), 100, options);
             });
-            EXPECT_TRUE(near(pixel(image, 200, 360), over(ink, c.opacity, Qt::white), 2));
-            EXPECT_TRUE(near(pixel(image, int(200 + c.halfWidth - 3), 360), over(ink, c.opacity, Qt::white), 2));
+            EXPECT_TRUE(near(pixel(image, 200, 360), over(inkQColor, c.opacity, Qt::white), 2));
+            EXPECT_TRUE(near(pixel(image, int(200 + c.halfWidth - 3), 360), over(inkQColor, c.opacity, Qt::white), 2));
             EXPECT_EQ(pixel(image, int(200 + c.halfWidth + 3), 360), QColor(Qt::white));
         }
     }
@@ -121,7 +120,7 @@ namespace {
         EXPECT_TRUE(near(pixel(image, 60, 67), color, 10));
         EXPECT_TRUE(near(pixel(image, 60, 74), shiftLightness(color, -0.2, 0.05, 1), 6));
         // Below the outline (y 10..78), the 2.5 drop shadow in ink at 0.22.
-        EXPECT_TRUE(near(pixel(image, 60, 79), over(ink, 0.22, Qt::white), 6));
+        EXPECT_TRUE(near(pixel(image, 60, 79), over(inkQColor, 0.22, Qt::white), 6));
         EXPECT_EQ(pixel(image, 60, 81), QColor(Qt::white));
     }
 

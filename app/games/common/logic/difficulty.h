@@ -8,6 +8,8 @@
 namespace tavlorin::games {
 
 enum class Difficulty { easy, normal, hard, expert };
+inline constexpr std::array<Difficulty, 4> everyDifficulty { Difficulty::easy, Difficulty::normal,
+    Difficulty::hard, Difficulty::expert };
 
 // The name saves use: "easy", "normal", "hard", "expert".
 std::string_view difficultyName(Difficulty difficulty);

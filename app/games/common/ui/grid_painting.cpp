@@ -1,6 +1,7 @@
 // Geometry and text helpers for the grid games.
 #include "games/common/ui/grid_painting.h"
 
+#include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -105,6 +106,27 @@ void setDimmedWhileDisabled(QWidget* widget, bool enabled)
         effect->setOpacity(0.45);
         widget->setGraphicsEffect(effect);
     }
+}
+
+CartoonPillButton* compactIconPillButton(
+    const QString& label, const QString& iconName, QRgb color, std::function<void()> onTap, QWidget* parent)
+{
+    CartoonPillButton::Options options;
+    options.icon = QIcon(materialIcon(iconName, 24, QColor::fromRgba(ink::dark)));
+    options.color = QColor::fromRgba(color);
+    options.compact = true;
+    return new CartoonPillButton(label, std::move(onTap), options, parent);
+}
+
+SurfaceStyle counterPillStyle(QRgb color, double depth, QMarginsF padding)
+{
+    SurfaceStyle style;
+    style.color = QColor::fromRgba(color);
+    style.radius = pillRadius;
+    style.borderWidth = 2;
+    style.depth = depth;
+    style.padding = padding;
+    return style;
 }
 
 } // namespace tavlorin

@@ -6,12 +6,18 @@
 #include <QtGui/QFont>
 #include <QtCore/QString>
 
+#include <QtCore/QMarginsF>
+
+#include <functional>
 #include <optional>
 
 class QPainter;
 class QWidget;
 
 namespace tavlorin {
+
+class CartoonPillButton;
+struct SurfaceStyle;
 
 // An n × n grid of square cells filling `area` (a square), `gap` between neighbouring cells.
 struct SquareGrid {
@@ -40,6 +46,12 @@ void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, 
 // `color` (border 2, depth 3, padding 14 × 6) centred on `centreX` with its top at `top`.
 QRectF countPillRect(double centreX, double top, const QString& text);
 void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, const QColor& color);
+// A compact pill button of a game view with a Material icon (its name as in assets/icons.txt) before the label.
+CartoonPillButton* compactIconPillButton(
+    const QString& label, const QString& iconName, QRgb color, std::function<void()> onTap, QWidget* parent);
+
+// The outlined pill of a view's counters and labels, with a hard shadow `depth` below.
+SurfaceStyle counterPillStyle(QRgb color, double depth, QMarginsF padding);
 
 // Shows a control dimmed to 45 % while it cannot act (a disabled widget already takes no input).
 void setDimmedWhileDisabled(QWidget* widget, bool enabled);

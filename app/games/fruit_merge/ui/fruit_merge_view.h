@@ -1,0 +1,51 @@
+// The fruit merge playing view: the "next" pill and the jar, stepped by the frame loop, aimed by drags and
+// keys and dropped on release, tap, Space or Down.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/frame_loop.h"
+#include "games/fruit_merge/logic/fruit_merge_engine.h"
+#include "games/fruit_merge/ui/fruit_merge_painter.h"
+
+#include <memory>
+
+namespace tavlorin {
+
+class FruitMergeView : public FreshEngineGameView {
+public:
+    static constexpr double aimStep = 18;
+
+    FruitMergeView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+    ~FruitMergeView() override;
+
+    const FruitMergeEngine& engine() const { return *engine_; }
+    FrameLoop& frameLoop() { return *loop_; }
+    FruitMergeLayout viewLayout() const;
+    // The colour the jar's outline, aim guide and calm danger line are drawn in.
+    QColor outlineColor() const { return outline_; }
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void onFrame(double seconds);
+    void aimAt(QPointF position);
+    void dropFruit();
+    QString pillText() const;
+    QSizeF pillSize() const;
+
+    QString nextLabel_;
+    QColor outline_;
+    std::unique_ptr<FruitMergeEngine> engine_;
+    FruitMergePainter painter_;
+    std::unique_ptr<FrameLoop> loop_;
+    bool aiming_ = false;
+};
+
+} // namespace tavlorin
