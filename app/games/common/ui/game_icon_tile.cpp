@@ -22,7 +22,7 @@ void GameIconTile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(0, 0, size_, size_);
-    QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
+    QLinearGradient gradient(tile.topLeft(), leftToRight_ ? tile.topRight() : tile.bottomRight());
     gradient.setColorAt(0, from_);
     gradient.setColorAt(1, to_);
     painter.fillPath(roundedRectPath(tile, size_ * cornerFraction), gradient);

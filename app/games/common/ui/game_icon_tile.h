@@ -15,6 +15,8 @@ public:
     int tileSize() const { return size_; }
 
 protected:
+    // The gradient runs from the left edge to the right instead of corner to corner.
+    void setGradientLeftToRight() { leftToRight_ = true; }
     // Draws the glyph over the tile; `tile` is the whole square.
     virtual void paintGlyph(QPainter& painter, const QRectF& tile) const = 0;
     void paintEvent(QPaintEvent*) override;
@@ -23,6 +25,7 @@ private:
     QColor from_;
     QColor to_;
     int size_;
+    bool leftToRight_ = false;
 };
 
 // Centred text in the look's font, in `color`, at `pixelSize` and `weight`, with extra letter spacing.
