@@ -61,7 +61,7 @@ QString ChessView::glyph(const ChessPiece& piece)
 
 QRectF ChessView::thinkingChipRect() const
 {
-    return chipBesideSwitch(QFontMetricsF(chipFont()).horizontalAdvance(thinkingLabel_) + 28);
+    return chipBesideSwitch(QFontMetricsF(chipFont()).horizontalAdvance(thinkingLabel_) + 28, true);
 }
 
 // The board keeps its place whether or not the chip shows, so nothing jumps while the computer thinks.
@@ -75,7 +75,7 @@ QRectF ChessView::squareRect(int index) const
     return { origin.x() + (index % 8) * side, origin.y() + (index / 8) * side, side, side };
 }
 
-void ChessView::resizeEvent(QResizeEvent*) { placeSwitch(thinkingChipRect().width()); }
+void ChessView::resizeEvent(QResizeEvent*) { placeSwitch(thinkingChipRect().width(), true); }
 
 void ChessView::paintPiece(QPainter& painter, const QRectF& square, const ChessPiece& piece) const
 {

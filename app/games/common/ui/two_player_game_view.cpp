@@ -118,24 +118,30 @@ TwoPlayerGameView::TwoPlayerGameView(
 {
 }
 
-QRectF TwoPlayerGameView::chipBesideSwitch(double chipWidth) const
+QRectF TwoPlayerGameView::chipBesideSwitch(double chipWidth, bool switchCentred) const
 {
     const QSize switchSize = switch_->sizeHint();
     const double chipHeight = switchSize.height() - 4;
-    if (switchSize.width() + headerGap + chipWidth <= width() - 2 * headerMargin) {
-        const double left = width() / 2.0 - (switchSize.width() + headerGap + chipWidth) / 2;
-        const double x = layoutDirection() == Qt::RightToLeft ? left : left + switchSize.width() + headerGap;
+    const double rowWidth = switchCentred ? switchSize.width() + 2 * (headerGap + chipWidth)
+                                          : switchSize.width() + headerGap + chipWidth;
+    if (rowWidth <= width() - 2 * headerMargin) {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        // The left edge of the switch alone, or of the whole row.
+        const double left = width() / 2.0 - (switchCentred ? switchSize.width() : rowWidth) / 2;
+        double x = left + switchSize.width() + headerGap;
+        if (rtl)
+            x = switchCentred ? left - headerGap - chipWidth : left;
         return { x, headerMargin + 1, chipWidth, chipHeight };
     }
     return { width() / 2.0 - chipWidth / 2, headerMargin + switchSize.height() + 6, chipWidth, chipHeight };
 }
 
-void TwoPlayerGameView::placeSwitch(double chipWidth)
+void TwoPlayerGameView::placeSwitch(double chipWidth, bool switchCentred)
 {
     const QSize hint = switch_->sizeHint();
-    const QRectF chip = chipBesideSwitch(chipWidth);
+    const QRectF chip = chipBesideSwitch(chipWidth, switchCentred);
     double left = width() / 2.0 - hint.width() / 2.0;
-    if (chip.top() <= headerMargin + 1)
+    if (!switchCentred && chip.top() <= headerMargin + 1)
         left = layoutDirection() == Qt::RightToLeft ? chip.right() + headerGap : chip.left() - headerGap - hint.width();
     switch_->setGeometry(int(left), int(headerMargin), hint.width(), hint.height());
 }

@@ -52,10 +52,11 @@ public:
 protected:
     TwoPlayerGameView(const GameBuildContext& context, GameSessionController& session, PlayerModeSwitch::Style style);
 
-    // The header: the switch and a chip of `chipWidth` on one centred row when both fit, otherwise the chip
-    // centred below the switch. The chip's box; placeSwitch (from resizeEvent) puts the switch beside it.
-    QRectF chipBesideSwitch(double chipWidth) const;
-    void placeSwitch(double chipWidth);
+    // The header: the switch and a chip of `chipWidth` on one row when both fit, otherwise the chip centred
+    // below the switch. The row is centred as a whole, or, for a chip that comes and goes, the switch stays
+    // centred so it never moves. The chip's box; placeSwitch (from resizeEvent) puts the switch beside it.
+    QRectF chipBesideSwitch(double chipWidth, bool switchCentred = false) const;
+    void placeSwitch(double chipWidth, bool switchCentred = false);
     // The largest square of at most `maxSide` below `top`, centred in the rest of the view.
     QRectF squareBoardBelow(double top, double maxSide) const;
 
