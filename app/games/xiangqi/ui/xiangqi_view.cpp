@@ -142,6 +142,8 @@ void XiangqiView::paintEvent(QPaintEvent*)
     paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), woodenFrame(), isDark());
     const QRectF above = cellRect(4, 0), below = cellRect(5, 0);
     const QRectF river(above.left(), above.bottom(), cellRect(4, 8).right() - above.left(), below.top() - above.bottom());
+    // The band keeps the board's light wood in both themes, so its brown text stays readable.
+    painter.fillRect(river, QColor::fromRgba(0xFFFEF3C7));
     painter.setPen(QPen(QColor::fromRgba(brown), 1.5));
     painter.drawLine(river.topLeft(), river.topRight());
     painter.drawLine(river.bottomLeft(), river.bottomRight());
