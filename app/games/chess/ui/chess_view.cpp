@@ -226,9 +226,7 @@ void ChessView::checkEnd()
 
 GameModulePtr makeChessModule(std::string_view gameId)
 {
-    return makeBoardGameModule(gameId, [](const GameBuildContext& context, GameSessionController& session) {
-        return new ChessView(context, session);
-    });
+    return makeBoardGameModuleOf<ChessView>(gameId);
 }
 
 } // namespace tavlorin

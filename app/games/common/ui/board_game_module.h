@@ -17,6 +17,13 @@ using GameViewFactory = std::function<QWidget*(const GameBuildContext&, GameSess
 // factory the game shows the "coming soon" view.
 GameModulePtr makeBoardGameModule(std::string_view gameId, GameViewFactory makeView = {});
 
+// The module of a board game whose view is `View(context, session)`.
+template <class View> GameModulePtr makeBoardGameModuleOf(std::string_view gameId)
+{
+    return makeBoardGameModule(
+        gameId, [](const GameBuildContext& context, GameSessionController& session) -> QWidget* { return new View(context, session); });
+}
+
 // The icon tile of a board game, 44 logical pixels square by default.
 QWidget* makeBoardGameIcon(std::string_view gameId, QWidget* parent, int size = 44);
 

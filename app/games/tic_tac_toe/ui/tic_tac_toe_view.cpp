@@ -153,9 +153,7 @@ void TicTacToeView::checkEnd()
 
 GameModulePtr makeTicTacToeModule(std::string_view gameId)
 {
-    return makeBoardGameModule(gameId, [](const GameBuildContext& context, GameSessionController& session) {
-        return new TicTacToeView(context, session);
-    });
+    return makeBoardGameModuleOf<TicTacToeView>(gameId);
 }
 
 } // namespace tavlorin

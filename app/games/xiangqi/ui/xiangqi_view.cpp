@@ -180,9 +180,7 @@ void XiangqiView::onTapCell(int row, int col)
 
 GameModulePtr makeXiangqiModule(std::string_view gameId)
 {
-    return makeBoardGameModule(gameId, [](const GameBuildContext& context, GameSessionController& session) {
-        return new XiangqiView(context, session);
-    });
+    return makeBoardGameModuleOf<XiangqiView>(gameId);
 }
 
 } // namespace tavlorin
