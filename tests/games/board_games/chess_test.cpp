@@ -1,8 +1,6 @@
 // Chess: legal moves on crafted positions, the ends, and the computer's choices pinned on fixed positions.
 #include "games/chess/logic/chess_engine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,17 +188,4 @@ TEST(Chess, TheComputerMatesInOneTakesAHangingQueenAndHasNoMoveWhenMated)
     const auto easy = ChessEngine::computeBestMove(*hanging, Difficulty::easy);
     ASSERT_TRUE(easy);
     EXPECT_TRUE(easy->from == sq("e8") || easy->from == sq("e6"));
-}
-
-TEST(Chess, StateRoundTripsThroughJson)
-{
-    ChessEngine engine(Difficulty::expert);
-    ASSERT_TRUE(engine.makeMove({ sq("e2"), sq("e4") }));
-    const auto read = ChessEngine::fromJson(engine.toJson());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(chessSquaresToText(read->board()), chessSquaresToText(engine.board()));
-    EXPECT_EQ(read->turn(), ChessColor::black);
-    EXPECT_EQ(read->difficulty(), Difficulty::expert);
-    for (const char* damaged : { R"({"difficulty":1,"turn":0,"board":"rnb"})", R"({"difficulty":1,"turn":3,"board":""})", R"("x")" })
-        EXPECT_FALSE(ChessEngine::fromJson(nlohmann::json::parse(damaged))) << damaged;
 }

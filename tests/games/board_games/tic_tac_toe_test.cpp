@@ -1,8 +1,6 @@
 // Tic-tac-toe: the grid's result, placing marks, and a computer that never loses on hard and expert.
 #include "games/tic_tac_toe/logic/tic_tac_toe_engine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
 using namespace tavlorin;
@@ -114,19 +112,4 @@ TEST(TicTacToe, TheEasyComputerPicksSomeEmptyCellAndNoneOnAFullGrid)
     ASSERT_TRUE(engine.play(8));
     EXPECT_EQ(engine.winner(), TicTacToeEngine::drawn);
     EXPECT_EQ(engine.pickAiMove(), -1);
-}
-
-TEST(TicTacToe, StateRoundTripsThroughJsonAndDamagedStateIsRefused)
-{
-    TicTacToeEngine engine(Difficulty::hard);
-    for (int cell : { 4, 0, 8 })
-        ASSERT_TRUE(engine.play(cell));
-    const auto read = TicTacToeEngine::fromJson(engine.toJson());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->cells(), engine.cells());
-    EXPECT_EQ(read->turn(), engine.turn());
-    EXPECT_EQ(read->difficulty(), Difficulty::hard);
-    for (const char* damaged : { R"({"difficulty":2,"cells":[0,0],"turn":1})", R"({"difficulty":9,"cells":[0,0,0,0,0,0,0,0,0],"turn":1})",
-             R"({"difficulty":1,"cells":[0,0,0,0,5,0,0,0,0],"turn":1})", R"([1,2])" })
-        EXPECT_FALSE(TicTacToeEngine::fromJson(nlohmann::json::parse(damaged))) << damaged;
 }

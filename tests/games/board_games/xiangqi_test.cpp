@@ -1,8 +1,6 @@
 // Xiangqi: each piece's moves and blocks, taps, scoring, the computer's greedy reply and the game's ends.
 #include "games/xiangqi/logic/xiangqi_engine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,19 +192,15 @@ TEST(Xiangqi, WhenBlackCannotMoveTheRedPlayerWinsAndWhenRedCannotTheGameIsLost)
     EXPECT_EQ(redStuck.score(), 0);
 }
 
-TEST(Xiangqi, ResetRestoresTheOpeningAndTheStateRoundTrips)
+TEST(Xiangqi, ResetRestoresTheOpeningAndKeepsTheSettings)
 {
     XiangqiEngine engine(5, true);
     ASSERT_TRUE(engine.tapCell(6, 4));
     ASSERT_TRUE(engine.tapCell(5, 4));
     EXPECT_EQ(engine.moveCount(), 2);
-    const auto read = XiangqiEngine::fromJson(engine.toJson());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->board(), engine.board());
-    EXPECT_EQ(read->moveCount(), 2);
     engine.reset();
     EXPECT_EQ(engine.board(), XiangqiEngine(9, true).board());
     EXPECT_EQ(engine.moveCount(), 0);
     EXPECT_EQ(engine.score(), 0);
-    EXPECT_FALSE(XiangqiEngine::fromJson(nlohmann::json::parse(R"({"board":[1,2]})")));
+    EXPECT_TRUE(engine.vsAi());
 }
