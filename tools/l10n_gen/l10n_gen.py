@@ -77,8 +77,8 @@ class Data:
     def validate(self):
         errors = []
         r = self.rules
-        if len(self.keys) != 396:
-            errors.append(f'app_en.json: {len(self.keys)} keys, expected 396')
+        if len(self.keys) != 397:
+            errors.append(f'app_en.json: {len(self.keys)} keys, expected 397')
         missing = [k for k in self.game_keys + self.ach_keys if k not in self.en]
         if missing:
             errors.append('app_en.json: missing keys ' + ', '.join(missing))
@@ -167,7 +167,7 @@ class Data:
         lines = []
         pending = sum(1 for v in self.en.values() if v is None)
         if pending:
-            lines.append(f'en: {pending} of 396 texts still to write (shown as their key)')
+            lines.append(f'en: {pending} of 397 texts still to write (shown as their key)')
         inherits = set(r['zhHantInherits'])
         tables = []
         for loc in self.locales:

@@ -68,49 +68,31 @@ const l10n::AppLocalizations& viewTexts(const GameBuildContext& context)
     return *table;
 }
 
-bool reportOutcome(GameSessionController& session, qint64 score, MoveOutcome outcome)
+std::uint64_t engineLevelSeed(const GameSessionController& session)
 {
-    session.updateScore(score);
-    switch (outcome) {
-    case MoveOutcome::won:
-        session.finish(score, GameSessionStatus::won);
-        return true;
-    case MoveOutcome::lost:
-        session.finish(score, GameSessionStatus::lost);
-        return true;
-    case MoveOutcome::continues:
-        break;
-    }
-    return false;
+    return static_cast<std::uint64_t>(session.effectiveSeed());
 }
 
 FreshEngineGameView::FreshEngineGameView(const GameBuildContext& context, GameSessionController& session)
-    : QWidget(context.parent)
-    , session_(session)
-    , dark_(context.isDark)
+    : SessionGameView(context, session)
     , lastRestartNonce_(session.restartNonce())
 {
 }
 
-FreshEngineGameView::~FreshEngineGameView()
-{
-    if (listener_)
-        session_.removeListener(listener_);
-    clearFocus();
-}
+FreshEngineGameView::~FreshEngineGameView() = default;
 
 void FreshEngineGameView::start(bool resumable)
 {
-    lastRestartNonce_ = session_.restartNonce();
+    lastRestartNonce_ = session().restartNonce();
     initFresh();
     autoSaveRequested_ = false;
-    listener_ = session_.addListener([this] { onSessionChanged(); });
-    if (!resumable || session_.isDaily())
+    listenToSession();
+    if (!resumable || session().isDaily())
         return;
     // The answer always comes back through the event queue and is dropped once this view is gone.
     QPointer<FreshEngineGameView> self(this);
     const int nonce = lastRestartNonce_;
-    session_.storage().loadGameState(session_.gameId()).then([self, nonce](std::optional<nlohmann::json> loaded) {
+    session().storage().loadGameState(session().gameId()).then([self, nonce](std::optional<nlohmann::json> loaded) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, nonce, loaded = std::move(loaded)] {
@@ -133,39 +115,30 @@ void FreshEngineGameView::applyLoadedSave(const std::optional<nlohmann::json>& l
     // Moves made in the fresh game meanwhile may have queued (or written) a save of it; the restored game
     // replaces it, and the session keeps only the newest request.
     if (autoSaveRequested_)
-        session_.scheduleAutoSave(*restored);
+        session().scheduleAutoSave(*restored);
 }
 
 void FreshEngineGameView::onSessionChanged()
 {
-    if (session_.restartNonce() == lastRestartNonce_)
+    if (session().restartNonce() == lastRestartNonce_) {
+        onSessionNotified();
         return;
-    lastRestartNonce_ = session_.restartNonce();
+    }
+    lastRestartNonce_ = session().restartNonce();
+    startFreshInView();
+}
+
+void FreshEngineGameView::startFreshInView()
+{
     initFresh();
     autoSaveRequested_ = false;
     update();
 }
 
-void FreshEngineGameView::reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::json> save)
-{
-    update();
-    if (reportOutcome(session_, score, outcome))
-        return;
-    if (save)
-        scheduleAutoSave(std::move(*save));
-}
-
 void FreshEngineGameView::scheduleAutoSave(nlohmann::json save)
 {
     autoSaveRequested_ = true;
-    session_.scheduleAutoSave(std::move(save));
-}
-
-void FreshEngineGameView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (focusPolicy() != Qt::NoFocus)
-        setFocus(Qt::OtherFocusReason);
+    SessionGameView::scheduleAutoSave(std::move(save));
 }
 
 } // namespace tavlorin

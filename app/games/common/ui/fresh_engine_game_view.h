@@ -1,17 +1,12 @@
-// The life cycle shared by the game views that build a fresh engine per restart: restart handling, resuming
-// a save, reporting moves to the session, and the keyboard focus.
+// The fresh-engine binding shared by the game views that build a new engine per restart: restart handling and
+// resuming a save; plus the helpers that turn session values into engine values.
 #pragma once
 
-#include "core/registry/game_module.h"
-#include "core/session/game_session_controller.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
+#include "games/common/ui/session_game_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/qt_text.h"
-
-#include <nlohmann/json.hpp>
-
-#include <QtWidgets/QWidget>
 
 #include <cstdint>
 #include <optional>
@@ -30,18 +25,13 @@ QStringList ruleKeysOf(const QString& titleKey);
 // The text table of the build context's locale (English for a locale without one). UI thread only.
 const l10n::AppLocalizations& viewTexts(const GameBuildContext& context);
 
-// How an accepted move left the game.
-enum class MoveOutcome { continues, won, lost };
+// The session's effective seed (the daily seed, or the level's seed) as an engine seed.
+std::uint64_t engineLevelSeed(const GameSessionController& session);
 
-// Reports an accepted move's score and, when it ended the game, the finish; answers whether it finished.
-bool reportOutcome(GameSessionController& session, qint64 score, MoveOutcome outcome);
-
-class FreshEngineGameView : public QWidget {
+// The fresh-engine binding: a new engine from the session's values whenever its restart count changes.
+class FreshEngineGameView : public SessionGameView {
 public:
     ~FreshEngineGameView() override;
-
-    GameSessionController& session() const { return session_; }
-    bool isDark() const { return dark_; }
 
 protected:
     FreshEngineGameView(const GameBuildContext& context, GameSessionController& session);
@@ -56,22 +46,17 @@ protected:
     // Reads a loaded save. When it gives an engine that replaces the current one, answers that engine's state.
     virtual std::optional<nlohmann::json> restoreSave(const nlohmann::json&) { return std::nullopt; }
 
-    // Input counts only while the session is playing.
-    bool isPlaying() const { return session_.status() == GameSessionStatus::playing; }
-    // After an accepted move: redraw, report the score, then end the game or hand `save` to the auto-save.
-    void reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::json> save);
-    void scheduleAutoSave(nlohmann::json save);
-
-    void showEvent(QShowEvent* event) override;
+    void scheduleAutoSave(nlohmann::json save) override;
+    // Every notification that did not restart the game (the clock, the score, a pause or its end).
+    virtual void onSessionNotified() { }
+    // A new engine without restarting the session, as the two-player switch asks; the view redraws.
+    void startFreshInView();
 
 private:
-    void onSessionChanged();
+    void onSessionChanged() final;
     void applyLoadedSave(const std::optional<nlohmann::json>& loaded, int nonceAtLoad);
 
-    GameSessionController& session_;
-    bool dark_;
     int lastRestartNonce_;
-    ListenerList::ListenerId listener_ = 0;
     // Whether the game now shown has asked for an auto-save; a restore then has to replace that request.
     bool autoSaveRequested_ = false;
 };

@@ -1,0 +1,17 @@
+// The board games whose play has not landed yet.
+#include "games/board_coming_soon/coming_soon_board_modules.h"
+
+#include "games/common/ui/board_game_module.h"
+
+namespace tavlorin {
+
+GameModulePtr makeGoBadukModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+GameModulePtr makeBattleshipModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+GameModulePtr makeMancalaModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+GameModulePtr makeCheckersModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+GameModulePtr makeGomokuModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+GameModulePtr makeReversiModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+GameModulePtr makeFourInARowModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+GameModulePtr makeLudoModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
+
+} // namespace tavlorin

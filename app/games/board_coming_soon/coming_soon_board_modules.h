@@ -1,0 +1,20 @@
+// The board games whose play has not landed yet: their final catalogue entries with the "coming soon" view.
+// A game that lands takes its factory out of here and registers its own.
+#pragma once
+
+#include "core/registry/game_module.h"
+
+#include <string_view>
+
+namespace tavlorin {
+
+GameModulePtr makeGoBadukModule(std::string_view gameId);
+GameModulePtr makeBattleshipModule(std::string_view gameId);
+GameModulePtr makeMancalaModule(std::string_view gameId);
+GameModulePtr makeCheckersModule(std::string_view gameId);
+GameModulePtr makeGomokuModule(std::string_view gameId);
+GameModulePtr makeReversiModule(std::string_view gameId);
+GameModulePtr makeFourInARowModule(std::string_view gameId);
+GameModulePtr makeLudoModule(std::string_view gameId);
+
+} // namespace tavlorin

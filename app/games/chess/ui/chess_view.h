@@ -1,0 +1,61 @@
+// The chess playing view: the mode choice and thinking chip above a wooden 8 × 8 board. The computer's
+// search runs on a worker thread on a copy of the board; its answer is dropped once it no longer belongs to
+// the game shown.
+#pragma once
+
+#include "games/chess/logic/chess_engine.h"
+#include "games/common/ui/two_player_game_view.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tavlorin {
+
+class ChessView : public TwoPlayerGameView {
+public:
+    static constexpr double maxBoardSide = 440;
+
+    ChessView(const GameBuildContext& context, GameSessionController& session);
+    ~ChessView() override;
+
+    const ChessEngine& engine() const { return *engine_; }
+    bool isThinking() const { return aiThinking_; }
+    std::optional<int> selectedSquare() const { return selected_; }
+    const std::vector<int>& targets() const { return targets_; }
+    // Where square 0..63 is drawn, in view coordinates.
+    QRectF squareRect(int index) const;
+    QRectF thinkingChipRect() const;
+
+    // The glyph of a piece.
+    static QString glyph(const ChessPiece& piece);
+
+protected:
+    void initFresh() override;
+    void onSessionNotified() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRectF boardRect() const;
+    void onTapSquare(int index);
+    void runAiMove();
+    void onSearchResult(int generation, std::optional<ChessMove> move);
+    void checkEnd();
+    void paintPiece(QPainter& painter, const QRectF& square, const ChessPiece& piece) const;
+
+    QString thinkingLabel_;
+    std::unique_ptr<ChessEngine> engine_;
+    std::optional<int> selected_;
+    std::vector<int> targets_;
+    bool aiThinking_ = false;
+    // Raised by every fresh game, so an answer searched for an earlier one is recognised and dropped.
+    int searchGeneration_ = 0;
+};
+
+GameModulePtr makeChessModule(std::string_view gameId);
+
+} // namespace tavlorin

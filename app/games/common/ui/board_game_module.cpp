@@ -1,0 +1,80 @@
+// The catalogue entries of the board games.
+#include "games/common/ui/board_game_module.h"
+
+#include "games/common/ui/board_icons.h"
+#include "games/common/ui/coming_soon_game_view.h"
+#include "games/common/ui/view_game_module.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace tavlorin {
+namespace {
+
+    struct BoardGameRow {
+        const char* id;
+        const char* name; // the Name of the game's text keys
+        const char* modes;
+        bool daily;
+        bool featured;
+        const char* tags;
+    };
+
+    constexpr BoardGameRow boardGameRows[] = {
+#include "board_games.inc"
+    };
+
+    const BoardGameRow& rowOf(std::string_view id)
+    {
+        for (const BoardGameRow& row : boardGameRows)
+            if (id == row.id)
+                return row;
+        throw std::invalid_argument("not a board game: " + std::string(id));
+    }
+
+    class BoardGameModule : public GameModule {
+    public:
+        BoardGameModule(const BoardGameRow& row, GameViewFactory makeView)
+            : row_(row)
+            , makeView_(std::move(makeView))
+        {
+            const QString name = QString::fromLatin1(row.name);
+            metadata_.id = QString::fromLatin1(row.id);
+            metadata_.titleKey = QStringLiteral("game%1Title").arg(name);
+            metadata_.descriptionKey = QStringLiteral("game%1Desc").arg(name);
+            metadata_.category = GameCategory::board;
+            metadata_.engineTier = GameEngineTier::canvasTier;
+            metadata_.supportedModes.clear();
+            for (const QString& mode : QString::fromLatin1(row.modes).split(','))
+                metadata_.supportedModes.push_back(*enumFromName<GameMode>(mode.toStdString()));
+            metadata_.supportedDifficulties = allDifficulties();
+            metadata_.isDailyEligible = row.daily;
+            metadata_.supportsSaveState = false;
+            metadata_.isFeatured = row.featured;
+            metadata_.tags = QString::fromUtf8(row.tags).split('|');
+        }
+
+        GameMetadata metadata() const override { return metadata_; }
+        QStringList ruleKeys() const override { return ruleKeysOf(metadata_.titleKey); }
+        QWidget* buildIcon(QWidget* parent) const override { return makeBoardGameIcon(row_.id, parent); }
+        QWidget* buildGame(const GameBuildContext& context, GameSessionController& session) const override
+        {
+            if (makeView_)
+                return makeView_(context, session);
+            return new ComingSoonGameView(context, metadata_.titleKey);
+        }
+
+    private:
+        const BoardGameRow& row_;
+        GameViewFactory makeView_;
+        GameMetadata metadata_;
+    };
+
+} // namespace
+
+GameModulePtr makeBoardGameModule(std::string_view gameId, GameViewFactory makeView)
+{
+    return std::make_shared<const BoardGameModule>(rowOf(gameId), std::move(makeView));
+}
+
+} // namespace tavlorin

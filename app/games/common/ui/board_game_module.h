@@ -1,0 +1,30 @@
+// The catalogue entries of the board games: one module type whose constant metadata comes from a row of
+// the board game table, with the game's icon tile and a view factory.
+#pragma once
+
+#include "core/registry/game_module.h"
+
+#include <functional>
+#include <string_view>
+
+namespace tavlorin {
+
+class GameSessionController;
+
+using GameViewFactory = std::function<QWidget*(const GameBuildContext&, GameSessionController&)>;
+
+// A board game module by id (one of the table's rows; any other id throws std::invalid_argument). Without a
+// factory the game shows the "coming soon" view.
+GameModulePtr makeBoardGameModule(std::string_view gameId, GameViewFactory makeView = {});
+
+// The module of a board game whose view is `View(context, session)`.
+template <class View> GameModulePtr makeBoardGameModuleOf(std::string_view gameId)
+{
+    return makeBoardGameModule(
+        gameId, [](const GameBuildContext& context, GameSessionController& session) -> QWidget* { return new View(context, session); });
+}
+
+// The icon tile of a board game, 44 logical pixels square by default.
+QWidget* makeBoardGameIcon(std::string_view gameId, QWidget* parent, int size = 44);
+
+} // namespace tavlorin

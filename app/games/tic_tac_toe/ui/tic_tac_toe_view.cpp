@@ -1,0 +1,159 @@
+// The tic-tac-toe playing view and its catalogue entry.
+#include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
+
+#include "games/common/ui/board_game_module.h"
+#include "games/common/ui/grid_painting.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double sectionGap = 14;
+    constexpr QRgb xColor = 0xFF6366F1, oColor = 0xFFEC4899;
+    QFont chipFont() { return cartoonFont(13, QFont::Black); }
+
+} // namespace
+
+TicTacToeView::TicTacToeView(const GameBuildContext& context, GameSessionController& session)
+    : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::pillButtons)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    start(false);
+}
+
+TicTacToeView::~TicTacToeView() = default;
+
+void TicTacToeView::initFresh() { engine_ = std::make_unique<TicTacToeEngine>(engineDifficulty(session().difficulty())); }
+
+QString TicTacToeView::turnText() const
+{
+    return engine_->turn() == TicTacToeEngine::markX ? QStringLiteral("✖️ Turn") : QStringLiteral("⭕ Turn");
+}
+
+QRectF TicTacToeView::turnChipRect() const
+{
+    return chipBesideSwitch(QFontMetricsF(chipFont()).horizontalAdvance(turnText()) + 28);
+}
+
+QRectF TicTacToeView::boardRect() const { return squareBoardBelow(turnChipRect().bottom() + sectionGap, maxBoardSide); }
+
+QRectF TicTacToeView::cellRect(int index) const { return boardGrid(boardRect(), 3, cellGap).cell(index / 3, index % 3); }
+
+int TicTacToeView::cellAt(QPointF point) const
+{
+    const auto cell = boardGrid(boardRect(), 3, cellGap).cellAt(point);
+    return cell ? cell->first * 3 + cell->second : -1;
+}
+
+void TicTacToeView::resizeEvent(QResizeEvent*) { placeSwitch(turnChipRect().width()); }
+
+void TicTacToeView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool xTurn = engine_->turn() == TicTacToeEngine::markX;
+    SurfaceStyle chip;
+    chip.color = QColor::fromRgba(xTurn ? 0xFFE0E7FF : 0xFFFCE7F3);
+    chip.depth = 2.5;
+    const QRectF chipBox = turnChipRect();
+    paintCartoonSurface(painter, chipBox, chip, isDark());
+    painter.setFont(chipFont());
+    painter.setPen(QColor::fromRgba(xTurn ? 0xFF4F46E5 : 0xFFDB2777));
+    painter.drawText(chipBox.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, turnText());
+
+    BoardStyle board;
+    board.surfaceColor = QColor::fromRgba(0xFFE0E7FF);
+    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), board, isDark());
+    for (int index = 0; index < 9; ++index) {
+        const int mark = engine_->cells()[std::size_t(index)];
+        BlockStyle block { mark == TicTacToeEngine::markX ? QColor::fromRgba(xColor)
+                : mark == TicTacToeEngine::markO        ? QColor::fromRgba(oColor)
+                                                        : QColor(Qt::white) };
+        block.radius = 16;
+        block.borderWidth = 2.2;
+        block.depth = mark == TicTacToeEngine::empty ? 4 : 5;
+        const QRectF face = cellRect(index).adjusted(0, 0, 0, -block.depth);
+        paintCartoonBlock(painter, face, block);
+        if (mark == TicTacToeEngine::empty)
+            continue;
+        const QString text = mark == TicTacToeEngine::markX ? QStringLiteral("X") : QStringLiteral("O");
+        const double size = std::min(44.0, face.height() * 0.6);
+        paintFittedText(painter, face.translated(0, 2.5), text, size, QFont::Black, QColor::fromRgba(ink::dark), 2);
+        paintFittedText(painter, face, text, size, QFont::Black, Qt::white, 2);
+    }
+}
+
+void TicTacToeView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int index = cellAt(event->position());
+    const bool free = index >= 0 && engine_->cells()[std::size_t(index)] == TicTacToeEngine::empty;
+    setCursor(free ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TicTacToeView::mousePressEvent(QMouseEvent* event)
+{
+    const int index = cellAt(event->position());
+    if (index >= 0)
+        onTap(index);
+}
+
+void TicTacToeView::keyPressEvent(QKeyEvent* event)
+{
+    // The digits 1 to 9 name the cells in reading order.
+    if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
+        onTap(event->key() - Qt::Key_1);
+        return;
+    }
+    TwoPlayerGameView::keyPressEvent(event);
+}
+
+void TicTacToeView::onTap(int index)
+{
+    if (!isPlaying() || !engine_->play(index))
+        return;
+    session().audio().playTap();
+    update();
+    checkEnd();
+    if (engine_->winner() == 0 && vsAi() && engine_->turn() == TicTacToeEngine::markO) {
+        const int reply = engine_->pickAiMove();
+        if (reply >= 0 && engine_->play(reply)) {
+            update();
+            checkEnd();
+        }
+    }
+}
+
+void TicTacToeView::checkEnd()
+{
+    switch (engine_->winner()) {
+    case 0:
+        return;
+    case TicTacToeEngine::drawn:
+        reportEnd(150, MoveOutcome::draw);
+        return;
+    case TicTacToeEngine::markX:
+        reportEnd(500, MoveOutcome::won);
+        return;
+    default:
+        if (vsAi())
+            reportEnd(50, MoveOutcome::lost);
+        else
+            reportEnd(500, MoveOutcome::won);
+    }
+}
+
+GameModulePtr makeTicTacToeModule(std::string_view gameId)
+{
+    return makeBoardGameModuleOf<TicTacToeView>(gameId);
+}
+
+} // namespace tavlorin

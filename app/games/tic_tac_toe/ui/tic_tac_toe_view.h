@@ -1,0 +1,45 @@
+// The tic-tac-toe playing view: the mode buttons and turn chip above a framed 3 × 3 grid of raised cells.
+#pragma once
+
+#include "games/common/ui/two_player_game_view.h"
+#include "games/tic_tac_toe/logic/tic_tac_toe_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class TicTacToeView : public TwoPlayerGameView {
+public:
+    static constexpr double maxBoardSide = 350, cellGap = 10;
+
+    TicTacToeView(const GameBuildContext& context, GameSessionController& session);
+    ~TicTacToeView() override;
+
+    const TicTacToeEngine& engine() const { return *engine_; }
+    // Where cell 0..8 is drawn, in view coordinates.
+    QRectF cellRect(int index) const;
+    QRectF turnChipRect() const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QRectF boardRect() const;
+    QString turnText() const;
+    void onTap(int index);
+    void checkEnd();
+    int cellAt(QPointF point) const;
+
+    std::unique_ptr<TicTacToeEngine> engine_;
+};
+
+GameModulePtr makeTicTacToeModule(std::string_view gameId);
+
+} // namespace tavlorin

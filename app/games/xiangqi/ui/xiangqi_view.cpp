@@ -1,0 +1,186 @@
+// The xiangqi playing view and its catalogue entry.
+#include "games/xiangqi/ui/xiangqi_view.h"
+
+#include "games/common/ui/board_game_module.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/grid_painting.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double margin = 16, sectionGap = 12, discSize = 32;
+    constexpr QRgb brown = 0xFF92400E, redInk = 0xFFDC2626, blackInk = 0xFF1E293B;
+    QFont pillFont() { return cartoonFont(14, QFont::Black); }
+
+    BoardStyle woodenFrame()
+    {
+        BoardStyle style;
+        style.frameColor = QColor::fromRgba(0xFFB45309);
+        style.surfaceColor = QColor::fromRgba(0xFFFEF3C7);
+        style.padding = { 8, 8, 8, 8 };
+        style.radius = 18;
+        return style;
+    }
+
+} // namespace
+
+XiangqiView::XiangqiView(const GameBuildContext& context, GameSessionController& session)
+    : GuardedResetGameView(context, session)
+    , youLabel_(l10n::toQString(viewTexts(context).hudYou()))
+    , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
+    , movesLabel_(l10n::toQString(viewTexts(context).gameMoves()))
+    , engine_(std::make_unique<XiangqiEngine>(engineLevelSeed(session), true))
+{
+    start();
+}
+
+XiangqiView::~XiangqiView() = default;
+
+QString XiangqiView::pieceText(const XqPiece& piece)
+{
+    static const char16_t red[] = u"帅仕相马车炮兵";
+    static const char16_t black[] = u"将士象马车炮卒";
+    const auto index = std::size_t(piece.type);
+    return QString(QChar(piece.isRed ? red[index] : black[index]));
+}
+
+QString XiangqiView::pillText() const
+{
+    return QStringLiteral("%1 %2 · %3: %4")
+        .arg(engine_->redTurn() ? QStringLiteral("🔴") : QStringLiteral("⚫"),
+            engine_->redTurn() ? youLabel_ : aiLabel_, movesLabel_)
+        .arg(engine_->moveCount());
+}
+
+QRectF XiangqiView::pillRect() const
+{
+    const QFontMetricsF metrics(pillFont());
+    const double w = metrics.horizontalAdvance(pillText()) + 32, h = metrics.height() + 14;
+    return { width() / 2.0 - w / 2, margin, w, h };
+}
+
+QRectF XiangqiView::boardRect() const
+{
+    const double top = pillRect().bottom() + sectionGap;
+    double w = std::min(maxBoardWidth, width() - 2 * margin);
+    double h = std::min(maxBoardHeight, height() - top - margin);
+    // Width to height 0.9, the largest such box that fits.
+    w = std::max(0.0, std::min(w, h * 0.9));
+    h = w / 0.9;
+    return { width() / 2.0 - w / 2, top, w, h };
+}
+
+QRectF XiangqiView::cellRect(int row, int col) const
+{
+    const QRectF content = cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), woodenFrame());
+    const double cellW = content.width() / XiangqiEngine::cols;
+    const double cellH = (content.height() - riverHeight) / XiangqiEngine::rows;
+    const double y = content.top() + row * cellH + (row >= 5 ? riverHeight : 0);
+    return { content.left() + col * cellW, y, cellW, cellH };
+}
+
+void XiangqiView::paintCell(QPainter& painter, int row, int col) const
+{
+    const QRectF cell = cellRect(row, col).adjusted(1, 1, -1, -1);
+    const XqCell here { row, col };
+    const bool selected = engine_->selected() == here;
+    const auto& targets = engine_->legalTargets();
+    const bool target = std::find(targets.begin(), targets.end(), here) != targets.end();
+    QColor fill = QColor::fromRgba(0xFFFDE68A);
+    if (selected)
+        fill = QColor::fromRgba(0xFFFACC15);
+    else if (target)
+        fill = QColor::fromRgba(0xFF86EFAC);
+    painter.setPen(QPen(QColor::fromRgba(brown), 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(cell, 3, 3);
+    const auto& piece = engine_->board()[std::size_t(row)][std::size_t(col)];
+    if (!piece) {
+        if (target) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(0xFF16A34A));
+            painter.drawEllipse(cell.center(), cell.width() * 0.1, cell.width() * 0.1);
+        }
+        return;
+    }
+    const double size = std::min({ discSize, cell.width() - 2, cell.height() - 2 });
+    QPointF centre = cell.center();
+    if (selected)
+        centre.ry() -= 3;
+    const QColor ink = QColor::fromRgba(piece->isRed ? redInk : blackInk);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 70));
+    painter.drawEllipse(centre + QPointF(0, selected ? 4 : 1.5), size / 2, size / 2);
+    painter.setPen(QPen(ink, std::max(1.5, size / 14)));
+    painter.setBrush(QColor::fromRgba(0xFFFFF7E0));
+    painter.drawEllipse(centre, size / 2, size / 2);
+    const QRectF face(centre.x() - size / 2, centre.y() - size / 2, size, size);
+    paintFittedText(painter, face, pieceText(*piece), size * 0.62, QFont::Black, ink, size * 0.12);
+}
+
+void XiangqiView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    SurfaceStyle pill;
+    pill.color = QColor::fromRgba(engine_->redTurn() ? 0xFFFEE2E2 : 0xFFFEF9C3);
+    pill.depth = 2.5;
+    const QRectF pillBox = pillRect();
+    paintCartoonSurface(painter, pillBox, pill, isDark());
+    painter.setFont(pillFont());
+    painter.setPen(QColor::fromRgba(ink::dark));
+    painter.drawText(pillBox.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, pillText());
+
+    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), woodenFrame(), isDark());
+    const QRectF above = cellRect(4, 0), below = cellRect(5, 0);
+    const QRectF river(above.left(), above.bottom(), cellRect(4, 8).right() - above.left(), below.top() - above.bottom());
+    // The band keeps the board's light wood in both themes, so its brown text stays readable.
+    painter.fillRect(river, QColor::fromRgba(0xFFFEF3C7));
+    painter.setPen(QPen(QColor::fromRgba(brown), 1.5));
+    painter.drawLine(river.topLeft(), river.topRight());
+    painter.drawLine(river.bottomLeft(), river.bottomRight());
+    painter.setFont(cartoonFont(std::max(8.0, river.height() * 0.7), QFont::Bold));
+    painter.setPen(QColor::fromRgba(brown));
+    painter.drawText(river, Qt::AlignCenter, QStringLiteral("楚 河        汉 界"));
+    for (int row = 0; row < XiangqiEngine::rows; ++row)
+        for (int col = 0; col < XiangqiEngine::cols; ++col)
+            paintCell(painter, row, col);
+}
+
+void XiangqiView::mousePressEvent(QMouseEvent* event)
+{
+    for (int row = 0; row < XiangqiEngine::rows; ++row)
+        for (int col = 0; col < XiangqiEngine::cols; ++col)
+            if (cellRect(row, col).contains(event->position())) {
+                onTapCell(row, col);
+                return;
+            }
+}
+
+void XiangqiView::onTapCell(int row, int col)
+{
+    // The engine itself refuses every tap once the game is over; a pause still holds the board still.
+    if (session().status() == GameSessionStatus::paused)
+        return;
+    if (!engine_->tapCell(row, col)) {
+        update();
+        return;
+    }
+    const int winner = engine_->winner();
+    reportMove(engine_->score(), winner == 1 ? MoveOutcome::won : winner == 2 ? MoveOutcome::lost : MoveOutcome::continues);
+}
+
+GameModulePtr makeXiangqiModule(std::string_view gameId)
+{
+    return makeBoardGameModuleOf<XiangqiView>(gameId);
+}
+
+} // namespace tavlorin

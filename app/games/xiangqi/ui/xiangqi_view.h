@@ -1,0 +1,48 @@
+// The xiangqi playing view: the turn and move pill above a wooden board of 10 × 9 cells with the river band.
+// Selection and the computer's reply live in the engine; the view passes taps and reports.
+#pragma once
+
+#include "games/common/ui/guarded_reset_game_view.h"
+#include "games/xiangqi/logic/xiangqi_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class XiangqiView : public GuardedResetGameView {
+public:
+    static constexpr double maxBoardWidth = 450, maxBoardHeight = 560, riverHeight = 20;
+
+    XiangqiView(const GameBuildContext& context, GameSessionController& session);
+    ~XiangqiView() override;
+
+    const XiangqiEngine& engine() const { return *engine_; }
+    // Where a cell is drawn, in view coordinates.
+    QRectF cellRect(int row, int col) const;
+    QString pillText() const;
+
+    static QString pieceText(const XqPiece& piece);
+
+protected:
+    bool isTouched() const override { return engine_->moveCount() > 0; }
+    void resetGame() override { engine_->reset(); }
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRectF pillRect() const;
+    QRectF boardRect() const;
+    void onTapCell(int row, int col);
+    void paintCell(QPainter& painter, int row, int col) const;
+
+    QString youLabel_;
+    QString aiLabel_;
+    QString movesLabel_;
+    std::unique_ptr<XiangqiEngine> engine_;
+};
+
+GameModulePtr makeXiangqiModule(std::string_view gameId);
+
+} // namespace tavlorin

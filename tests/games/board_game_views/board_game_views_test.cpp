@@ -1,0 +1,300 @@
+// The tic-tac-toe, chess and xiangqi views: one accepted move and a game to its end through input for each,
+// the chess search on its worker and what drops its answer, and pictures of every view.
+#include "board_view_support.h"
+#include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
+#include "games/xiangqi/ui/xiangqi_view.h"
+
+#include <QtCore/QTimer>
+
+#include <functional>
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+class BoardGameViews : public FakeSessionTest {
+protected:
+    static void tapCell(TicTacToeView* view, int index) { click(view, view->cellRect(index).center()); }
+    static void tapXq(XiangqiView* view, XqCell cell) { click(view, view->cellRect(cell.row, cell.col).center()); }
+
+    // Red's greedy plan through taps: the most valuable capture, else the first move of the first piece that
+    // has one. Against the greedy computer this reaches an end well within the limit.
+    static void playXiangqiToItsEnd(XiangqiView* view)
+    {
+        for (int turn = 0; turn < 400 && view->engine().winner() == 0; ++turn) {
+            const auto& board = view->engine().board();
+            std::optional<std::pair<XqCell, XqCell>> best;
+            int bestValue = -1;
+            for (int r = 0; r < 10; ++r)
+                for (int c = 0; c < 9; ++c) {
+                    const auto& piece = board[std::size_t(r)][std::size_t(c)];
+                    if (!piece || !piece->isRed)
+                        continue;
+                    for (const XqCell& to : view->engine().getLegalMoves(r, c)) {
+                        const auto& target = board[std::size_t(to.row)][std::size_t(to.col)];
+                        const int value = target ? XiangqiEngine::pieceValue(target->type) : 0;
+                        if (value > bestValue) {
+                            bestValue = value;
+                            best = std::pair(XqCell { r, c }, to);
+                        }
+                    }
+                }
+            if (!best)
+                return;
+            tapXq(view, best->first);
+            tapXq(view, best->second);
+        }
+    }
+};
+
+struct GameCase {
+    const char* id;
+    std::function<GameModulePtr()> module;
+    // Makes one move by input; answers whether the view took it.
+    std::function<bool(QWidget*)> oneMove;
+    // Plays a game to its end by input.
+    std::function<void(QWidget*)> playToEnd;
+};
+
+} // namespace
+
+TEST_F(BoardGameViews, EachGameTakesAMoveByInputAndRecordsItsEnd)
+{
+    const GameCase cases[] = {
+        { "tic_tac_toe", [] { return makeTicTacToeModule("tic_tac_toe"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<TicTacToeView*>(widget);
+                tapCell(view, 4);
+                return view->engine().cells()[4] == TicTacToeEngine::markX;
+            },
+            [](QWidget* widget) {
+                auto* view = static_cast<TicTacToeView*>(widget);
+                for (int key = Qt::Key_1; key <= Qt::Key_9 && view->engine().winner() == 0; ++key)
+                    pressKey(view, Qt::Key(key));
+            } },
+        { "chess", [] { return makeChessModule("chess"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<ChessView*>(widget);
+                tapSquare(view, "d2");
+                tapSquare(view, "d4");
+                const bool taken = view->engine().board()[std::size_t(square("d4"))].has_value();
+                waitForSearch(view);
+                return taken && view->engine().turn() == ChessColor::white;
+            },
+            [](QWidget* widget) {
+                // Two players at one screen, black mates in two: reported as won.
+                auto* view = static_cast<ChessView*>(widget);
+                tapMode(view, false);
+                for (const char* name : { "f2", "f3", "e7", "e5", "g2", "g4", "d8", "h4" })
+                    tapSquare(view, name);
+            } },
+        { "xiangqi_chess", [] { return makeXiangqiModule("xiangqi_chess"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<XiangqiView*>(widget);
+                tapXq(view, { 6, 2 });
+                tapXq(view, { 5, 2 });
+                return view->engine().moveCount() == 2;
+            },
+            [](QWidget* widget) { playXiangqiToItsEnd(static_cast<XiangqiView*>(widget)); } },
+    };
+    for (const GameCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        log.calls.clear();
+        auto session = openSession(QString::fromLatin1(c.id));
+        session->setDifficulty(GameDifficulty::hard);
+        const GameModulePtr module = c.module();
+        auto* view = openView<QWidget>(*module, *session);
+        EXPECT_TRUE(c.oneMove(view));
+        EXPECT_EQ(session->status(), GameSessionStatus::playing);
+        c.playToEnd(view);
+        settle();
+        EXPECT_NE(session->status(), GameSessionStatus::playing);
+        EXPECT_EQ(count("playSuccess") + count("playError"), 1) << "one end, reported once";
+        const QString id = QString::fromLatin1(c.id);
+        if (id == "tic_tac_toe") {
+            // The hard computer never loses.
+            EXPECT_TRUE((session->status() == GameSessionStatus::draw && session->score() == 150)
+                || (session->status() == GameSessionStatus::lost && session->score() == 50));
+        } else if (id == "chess") {
+            EXPECT_EQ(session->status(), GameSessionStatus::won);
+            EXPECT_EQ(session->score(), 1000);
+        } else {
+            auto* xq = static_cast<XiangqiView*>(view);
+            EXPECT_EQ(session->status(), xq->engine().winner() == 1 ? GameSessionStatus::won : GameSessionStatus::lost);
+            EXPECT_EQ(session->score(), xq->engine().score());
+        }
+        saveShot(view, QStringLiteral("%1_end").arg(id));
+    }
+}
+
+TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
+{
+    auto session = openSession("chess");
+    session->setDifficulty(GameDifficulty::expert);
+    auto* view = openView<ChessView>(*makeChessModule("chess"), *session, QSize(1280, 720));
+    tapSquare(view, "e2");
+    tapSquare(view, "e4");
+    ASSERT_TRUE(view->isThinking());
+    EXPECT_NE(pixelAt(view, view->thinkingChipRect().center() + QPointF(0, 8)), pixelAt(view, QPointF(4, 4)))
+        << "the thinking chip shows";
+    saveShot(view, "chess_thinking");
+    tapSquare(view, "d2");
+    EXPECT_FALSE(view->selectedSquare()) << "board taps are refused meanwhile";
+
+    // The event loop keeps turning: a 5 ms timer never waits more than 50 ms for its turn.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, worstGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        worstGap = std::max(worstGap, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ticker.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!view->isThinking() || clock.elapsed() > 10000)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    ticker.stop();
+    EXPECT_FALSE(view->isThinking());
+    EXPECT_LT(worstGap, 50);
+    EXPECT_EQ(view->engine().turn(), ChessColor::white) << "black answered";
+    EXPECT_EQ(count("playTap"), 2) << "the player's move and the computer's";
+    RecordProperty("worstEventLoopGapMs", int(worstGap));
+}
+
+TEST_F(BoardGameViews, ChessDropsAnAnswerAfterAPauseRestartModeChangeOrWhenTheViewGoes)
+{
+    const auto start = [&](GameSessionController& session) {
+        auto* view = openView<ChessView>(*makeChessModule("chess"), session);
+        tapSquare(view, "e2");
+        tapSquare(view, "e4");
+        EXPECT_TRUE(view->isThinking());
+        return view;
+    };
+    {
+        auto session = openSession("chess");
+        auto* view = start(*session);
+        session->pause();
+        drainSearches();
+        EXPECT_FALSE(view->isThinking());
+        EXPECT_EQ(view->engine().turn(), ChessColor::black) << "the answer that arrived during the pause is not played";
+        session->resume();
+        tapSquare(view, "e7");
+        EXPECT_FALSE(view->selectedSquare()) << "black is never the player's against the computer";
+        EXPECT_TRUE(view->isThinking()) << "resuming searches again";
+        ASSERT_TRUE(waitForSearch(view));
+        EXPECT_EQ(view->engine().turn(), ChessColor::white);
+    }
+    {
+        auto session = openSession("chess");
+        auto* view = start(*session);
+        session->restart();
+        EXPECT_FALSE(view->isThinking());
+        drainSearches();
+        EXPECT_EQ(view->engine().turn(), ChessColor::white);
+        EXPECT_FALSE(view->engine().board()[std::size_t(square("e4"))]) << "a fresh board";
+    }
+    {
+        auto session = openSession("chess");
+        auto* view = start(*session);
+        tapMode(view, false);
+        drainSearches();
+        EXPECT_FALSE(view->engine().board()[std::size_t(square("e4"))]);
+        EXPECT_EQ(view->engine().turn(), ChessColor::white);
+        EXPECT_FALSE(view->vsAi());
+    }
+    {
+        log.calls.clear();
+        auto session = openSession("chess");
+        auto* view = start(*session);
+        views.erase(std::find_if(views.begin(), views.end(), [view](const auto& held) { return held.get() == view; }));
+        drainSearches();
+        EXPECT_EQ(count("playTap"), 1) << "nothing is played for a view that is gone";
+    }
+}
+
+TEST_F(BoardGameViews, ChessSelectionFollowsTheTaps)
+{
+    auto session = openSession("chess");
+    auto* view = openView<ChessView>(*makeChessModule("chess"), *session);
+    tapSquare(view, "a1");
+    EXPECT_EQ(view->selectedSquare(), square("a1")) << "a piece without moves is selected";
+    EXPECT_TRUE(view->targets().empty());
+    tapSquare(view, "d5");
+    EXPECT_FALSE(view->selectedSquare()) << "an empty square clears";
+    tapSquare(view, "g1");
+    EXPECT_EQ(view->targets(), (std::vector<int> { square("f3"), square("h3") }));
+    EXPECT_EQ(pixelAt(view, view->squareRect(square("g1")).topLeft() + QPointF(2, 2)), QColor::fromRgba(0xFF6366F1))
+        << "the selected square is indigo";
+    tapSquare(view, "d7");
+    EXPECT_FALSE(view->selectedSquare()) << "a piece of the side not to move clears";
+    session->pause();
+    tapSquare(view, "g1");
+    EXPECT_FALSE(view->selectedSquare()) << "no input while paused";
+}
+
+TEST_F(BoardGameViews, XiangqiReportsItsScoreAndIgnoresTapsWhilePaused)
+{
+    auto session = openSession("xiangqi_chess");
+    auto* view = openView<XiangqiView>(*makeXiangqiModule("xiangqi_chess"), *session);
+    EXPECT_EQ(view->pillText(), QStringLiteral("🔴 You · Moves: 0"));
+    tapXq(view, { 7, 1 });
+    ASSERT_EQ(view->engine().selected(), (XqCell { 7, 1 }));
+    tapXq(view, { 0, 1 }); // the cannon takes the horse over its screen
+    EXPECT_EQ(session->score(), 100);
+    EXPECT_EQ(count("playMerge"), 1) << "heard through the session only";
+    EXPECT_EQ(count("playTap"), 0);
+    session->pause();
+    tapXq(view, { 6, 0 });
+    EXPECT_FALSE(view->engine().selected());
+}
+
+TEST_F(BoardGameViews, PicturesInPlayAndAtTheEnd)
+{
+    const std::pair<const char*, std::function<GameModulePtr()>> games[] = {
+        { "tic_tac_toe", [] { return makeTicTacToeModule("tic_tac_toe"); } },
+        { "chess", [] { return makeChessModule("chess"); } },
+        { "xiangqi_chess", [] { return makeXiangqiModule("xiangqi_chess"); } },
+    };
+    for (const auto& [id, makeModule] : games) {
+        const GameModulePtr module = makeModule();
+        for (const bool dark : { false, true })
+            for (const QSize size : { QSize(1280, 720), QSize(420, 720) }) {
+                auto session = openSession(QString::fromLatin1(id));
+                auto* view = openView<QWidget>(*module, *session, size, dark);
+                const QString name = QStringLiteral("%1_%2_%3").arg(QString::fromLatin1(id), dark ? "dark" : "light").arg(size.width());
+                if (auto* ttt = dynamic_cast<TicTacToeView*>(view)) {
+                    tapCell(ttt, 4);
+                    saveShot(view, name + "_play");
+                    for (int key = Qt::Key_1; key <= Qt::Key_9; ++key)
+                        pressKey(view, Qt::Key(key));
+                } else if (auto* chess = dynamic_cast<ChessView*>(view)) {
+                    tapSquare(chess, "e2");
+                    tapSquare(chess, "e4");
+                    waitForSearch(chess);
+                    tapSquare(chess, "g1");
+                    saveShot(view, name + "_play");
+                    tapMode(chess, false);
+                    for (const char* square : { "f2", "f3", "e7", "e5", "g2", "g4", "d8", "h4" })
+                        tapSquare(chess, square);
+                } else if (auto* xq = dynamic_cast<XiangqiView*>(view)) {
+                    tapXq(xq, { 7, 1 });
+                    tapXq(xq, { 0, 1 });
+                    tapXq(xq, { 9, 1 });
+                    saveShot(view, name + "_play");
+                    playXiangqiToItsEnd(xq);
+                }
+                settle();
+                EXPECT_NE(session->status(), GameSessionStatus::playing) << name.toStdString();
+                saveShot(view, name + "_end");
+                session->dispose();
+            }
+    }
+}
