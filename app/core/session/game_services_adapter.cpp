@@ -36,7 +36,7 @@ QFuture<QMap<int, int>> GameStorageSessionAdapter::getLevelStarsMap(const QStrin
 }
 
 QFuture<void> GameStorageSessionAdapter::saveGameState(
-    GameDifficulty difficulty, const QString& gameId, const nlohmann::json& state)
+    GameDifficulty difficulty, const QString& gameId, const nlohmann::ordered_json& state)
 {
     return storage_.saveGameState(nameOf(difficulty), gameId, state);
 }

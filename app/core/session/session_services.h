@@ -24,7 +24,7 @@ public:
     virtual QFuture<std::optional<qint64>> getBestScore(const QString& gameId) = 0;
     // Level → stars (1 to 3) of every completed level.
     virtual QFuture<QMap<int, int>> getLevelStarsMap(const QString& gameId) = 0;
-    virtual QFuture<void> saveGameState(GameDifficulty difficulty, const QString& gameId, const nlohmann::json& state)
+    virtual QFuture<void> saveGameState(GameDifficulty difficulty, const QString& gameId, const nlohmann::ordered_json& state)
         = 0;
     // The saved JSON object, or none for a missing or unreadable save.
     virtual QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId) = 0;

@@ -46,7 +46,7 @@ public:
     explicit GameStorage(AppDatabase& database, Clock clock = {});
 
     // Replaces the game's save with `state`, which must be a JSON object.
-    QFuture<void> saveGameState(const QString& difficulty, const QString& gameId, const nlohmann::json& state);
+    QFuture<void> saveGameState(const QString& difficulty, const QString& gameId, const nlohmann::ordered_json& state);
     // The saved JSON object, or none when there is no save or it is not a readable object.
     QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId);
     // Deletes the game's save, if any.

@@ -130,7 +130,7 @@ void FreshEngineGameView::onSessionChanged()
     update();
 }
 
-void FreshEngineGameView::reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::json> save)
+void FreshEngineGameView::reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::ordered_json> save)
 {
     update();
     session_.updateScore(score);
@@ -148,7 +148,7 @@ void FreshEngineGameView::reportMove(qint64 score, MoveOutcome outcome, std::opt
         scheduleAutoSave(std::move(*save));
 }
 
-void FreshEngineGameView::scheduleAutoSave(nlohmann::json save)
+void FreshEngineGameView::scheduleAutoSave(nlohmann::ordered_json save)
 {
     autoSaveRequested_ = true;
     session_.scheduleAutoSave(std::move(save));

@@ -51,13 +51,13 @@ protected:
     // A new engine from the session's current values, with the view's own input state reset.
     virtual void initFresh() = 0;
     // Reads a loaded save. When it gives an engine that replaces the current one, answers that engine's state.
-    virtual std::optional<nlohmann::json> restoreSave(const nlohmann::json&) { return std::nullopt; }
+    virtual std::optional<nlohmann::ordered_json> restoreSave(const nlohmann::json&) { return std::nullopt; }
 
     // Input counts only while the session is playing.
     bool isPlaying() const { return session_.status() == GameSessionStatus::playing; }
     // After an accepted move: redraw, report the score, then end the game or hand `save` to the auto-save.
-    void reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::json> save);
-    void scheduleAutoSave(nlohmann::json save);
+    void reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::ordered_json> save);
+    void scheduleAutoSave(nlohmann::ordered_json save);
 
     void showEvent(QShowEvent* event) override;
 

@@ -102,7 +102,7 @@ void Game2048View::initFresh()
     refreshUndo();
 }
 
-std::optional<nlohmann::json> Game2048View::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> Game2048View::restoreSave(const nlohmann::json& save)
 {
     auto restored = Game2048Engine::fromJson(save);
     // The saved target and four-probability come along; only the board's size has to match the difficulty.
