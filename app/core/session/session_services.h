@@ -30,7 +30,8 @@ public:
     virtual QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId) = 0;
     virtual QFuture<void> clearGameState(const QString& gameId) = 0;
     virtual QFuture<void> recordLevelCompletion(const QString& gameId, int level, qint64 score, int stars) = 0;
-    // `result` is the name of the ending status: "won", "lost" or "draw".
+    // `result` is the name of the ending status: "won", "lost" or "draw". Succeeds once the match is
+    // stored, even when the achievement pass after it failed.
     virtual QFuture<void> recordMatchResult(
         GameDifficulty difficulty, qint64 durationMs, const QString& gameId, const QString& result, qint64 score)
         = 0;

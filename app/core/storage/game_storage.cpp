@@ -127,7 +127,11 @@ QFuture<void> GameStorage::recordMatchResult(const MatchResult& match)
                     .run();
             }
         });
-        evaluateAchievements(connection, match.gameId, match.score, now);
+        try {
+            evaluateAchievements(connection, match.gameId, match.score, now);
+        } catch (const std::exception& error) {
+            throw AchievementPassError(error.what());
+        }
     });
 }
 

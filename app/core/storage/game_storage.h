@@ -37,6 +37,12 @@ struct DailyCompletion {
     qint64 seed = 0;
 };
 
+// The match is stored and counted, but the achievement pass that follows it failed.
+class AchievementPassError : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 class GameStorage {
 public:
     using Clock = std::function<QDateTime()>;
@@ -52,7 +58,7 @@ public:
     // Deletes the game's save, if any.
     QFuture<void> clearGameState(const QString& gameId);
     // Appends the match to the history and folds it into the statistics (one transaction), then evaluates
-    // the achievements.
+    // the achievements; a failure of that evaluation arrives as `AchievementPassError`.
     QFuture<void> recordMatchResult(const MatchResult& match);
     // Keeps the best stars (clamped to 1..3) and score of the level.
     QFuture<void> recordLevelCompletion(const LevelCompletion& completion);
