@@ -36,6 +36,24 @@ TEST(ParseLocale, ForcesOnlySupportedLanguages)
         EXPECT_EQ(parseLocale(c.code), c.expected) << c.code.value_or(QStringLiteral("<none>")).toStdString();
 }
 
+TEST(SystemUiLocale, NoLanguageFollowsEnglish)
+{
+    struct Case {
+        QStringList languages;
+        const char* expected;
+    } cases[] = {
+        { { QStringLiteral("C") }, "en" },
+        { { QStringLiteral("POSIX") }, "en" },
+        { { QStringLiteral("C.UTF-8") }, "en" },
+        { {}, "en" },
+        { { QStringLiteral("C"), QStringLiteral("de-DE") }, "en" },
+        { { QStringLiteral("de-DE"), QStringLiteral("en-US") }, "de" },
+        { { QStringLiteral("ar-EG") }, "ar" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(systemUiLocale(c.languages).language, c.expected) << c.languages.join(',').toStdString();
+}
+
 TEST(ThemeChoice, ModeThenSystem)
 {
     EXPECT_TRUE(themeIsDark(ThemeMode::dark, false));
