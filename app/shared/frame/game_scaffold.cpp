@@ -674,6 +674,9 @@ void GameScaffold::applyDark()
         card_->setDark(isDark);
     if (guide_)
         guide_->setDark(isDark);
+    // The game keeps running: its view is told rather than rebuilt.
+    if (gameView_)
+        gameView_->setProperty(kGameViewDarkProperty, isDark);
     update();
 }
 

@@ -225,6 +225,27 @@ TEST_F(Game2048ViewTest, TilesAndEmptyCellsAreDrawnInTheirColours)
     }
 }
 
+TEST_F(Game2048ViewTest, ARunningGameFollowsAThemeChangeAtOnce)
+{
+    auto session = openSession("game_2048");
+    auto* view = openView<Game2048View>(module, *session, QSize(520, 620), false);
+    const auto darkSession = openSession("game_2048");
+    auto* builtDark = openView<Game2048View>(module, *darkSession, QSize(520, 620), true);
+    // A gap between the cells of the board: the board's own colour.
+    const SquareGrid grid = boardGrid(view->boardRect(), 4, 8);
+    const QPointF gap((grid.cell(0, 0).right() + grid.cell(0, 1).left()) / 2, grid.cell(0, 0).center().y());
+    const QColor light = pixelAt(view, gap);
+    ASSERT_NE(light, pixelAt(builtDark, gap));
+    const auto board = view->engine().board();
+
+    view->setProperty(kGameViewDarkProperty, true);
+    EXPECT_TRUE(view->isDark());
+    EXPECT_EQ(pixelAt(view, gap), pixelAt(builtDark, gap));
+    EXPECT_EQ(view->engine().board(), board) << "the game goes on";
+    view->setProperty(kGameViewDarkProperty, false);
+    EXPECT_EQ(pixelAt(view, gap), light);
+}
+
 // ---- with the real game database ----------------------------------------------------------------------
 
 namespace {

@@ -134,6 +134,19 @@ TEST_F(GameFrame, KeysReachTheGameViewAfterFramePresses)
     EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right }));
 }
 
+TEST_F(GameFrame, TheGameViewIsToldOfAThemeChangeAndKeepsRunning)
+{
+    open();
+    QWidget* first = frame_->gameView();
+    container_->setDarkTheme(true);
+    flush();
+    EXPECT_EQ(frame_->gameView(), first);
+    EXPECT_EQ(first->property(kGameViewDarkProperty), QVariant(true));
+    container_->setDarkTheme(false);
+    flush();
+    EXPECT_EQ(first->property(kGameViewDarkProperty), QVariant(false));
+}
+
 TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)
 {
     container_->sessionStorage()

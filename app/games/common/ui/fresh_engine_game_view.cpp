@@ -1,6 +1,8 @@
 // The life cycle shared by the game views that build a fresh engine per restart.
 #include "games/common/ui/fresh_engine_game_view.h"
 
+#include <QtCore/QEvent>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
@@ -152,6 +154,20 @@ void FreshEngineGameView::scheduleAutoSave(nlohmann::ordered_json save)
 {
     autoSaveRequested_ = true;
     session_.scheduleAutoSave(std::move(save));
+}
+
+bool FreshEngineGameView::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kGameViewDarkProperty) {
+        const bool dark = property(kGameViewDarkProperty).toBool();
+        if (dark != dark_) {
+            dark_ = dark;
+            update();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void FreshEngineGameView::showEvent(QShowEvent* event)

@@ -59,6 +59,7 @@ protected:
     void reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::ordered_json> save);
     void scheduleAutoSave(nlohmann::ordered_json save);
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
