@@ -2,6 +2,7 @@
 // press ripples and victory fireworks, drawn over a game view that keeps receiving its input.
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsProxyWidget>
@@ -229,8 +230,26 @@ void Game3DStage::setChild(QWidget* view)
         view->setParent(nullptr);
         proxy_->setWidget(view);
         proxy_->setGeometry(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+        // The proxy copies the holder's focus policy (none), and a scene without a focusable item drops
+        // every key: the stage would take the keyboard and the game view never see it.
+        proxy_->setFocusPolicy(Qt::StrongFocus);
+        proxy_->setFocus(Qt::OtherFocusReason);
     }
     applyTransform();
+}
+
+void Game3DStage::focusInEvent(QFocusEvent* event)
+{
+    // A stage shown inside a window that was already active never saw the window's activation, and an
+    // inactive scene gives no item the focus.
+    if (isActiveWindow() && !scene_.isActive()) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&scene_, &activate);
+    }
+    QGraphicsView::focusInEvent(event);
+    // Whatever gave the stage the keyboard meant the game view inside it.
+    if (proxy_->widget() && scene_.focusItem() != proxy_)
+        proxy_->setFocus(event->reason());
 }
 
 QWidget* Game3DStage::child() const { return proxy_->widget(); }
