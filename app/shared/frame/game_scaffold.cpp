@@ -325,6 +325,10 @@ void GameScaffold::buildBody()
     holderLayout->setContentsMargins(0, 0, 0, 0);
     stage_->setChild(viewHolder_);
     column->addWidget(gameArea_, 1);
+    // The effects may spill over the whole frame; a pause or result card stands above them.
+    stage_->setEffectsHost(this, [this] {
+        return card_ && card_->isVisible() ? QRegion(QRect(card_->mapTo(this, QPoint(0, 0)), card_->size())) : QRegion();
+    });
 }
 
 QWidget* GameScaffold::titleBar() const { return titleBar_; }

@@ -2,6 +2,8 @@
 // press ripples and victory fireworks, drawn over a game view that keeps receiving its input.
 #include "shared/widgets/game_3d_stage.h"
 
+#include "shared/widgets/cover_layer.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -190,6 +192,44 @@ QTransform StageDirector::viewTransform(QSizeF viewSize) const
 
 // ---- widget ------------------------------------------------------------------------------------------
 
+namespace {
+
+    // The effects over the stage's host: it takes no input and fills nothing, so everything under it shows
+    // and is hit as if it were not there.
+    class StageEffectsLayer : public CoverLayer {
+    public:
+        StageEffectsLayer(QWidget* host, Game3DStage* stage, std::function<QRegion()> covered)
+            : CoverLayer(host)
+            , stage_(stage)
+            , covered_(std::move(covered))
+        {
+            setObjectName(QStringLiteral("stageEffects"));
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setAttribute(Qt::WA_NoSystemBackground);
+            setFocusPolicy(Qt::NoFocus);
+            showOnTop();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            if (covered_) {
+                const QRegion hidden = covered_();
+                if (!hidden.isEmpty())
+                    painter.setClipRegion(QRegion(rect()).subtracted(hidden));
+            }
+            painter.translate(stage_->viewport()->mapTo(parentWidget(), QPoint(0, 0)));
+            stage_->paintEffects(painter);
+        }
+
+    private:
+        Game3DStage* stage_;
+        std::function<QRegion()> covered_;
+    };
+
+} // namespace
+
 Game3DStage::Game3DStage(QWidget* parent)
     : QGraphicsView(parent), proxy_(new QGraphicsProxyWidget)
 {
@@ -214,6 +254,7 @@ Game3DStage::Game3DStage(QWidget* parent)
 
 Game3DStage::~Game3DStage()
 {
+    delete effectsLayer_.data();
     director_.detach();
     // The proxy deletes the embedded view; it must go before the scene it lives in.
     scene_.clear();
@@ -278,11 +319,28 @@ void Game3DStage::onSessionChanged(const StageSessionState& state)
     kick();
 }
 
+void Game3DStage::setEffectsHost(QWidget* host, std::function<QRegion()> covered)
+{
+    delete effectsLayer_.data();
+    effectsLayer_ = host ? new StageEffectsLayer(host, this, std::move(covered)) : nullptr;
+}
+
+void Game3DStage::paintEffects(QPainter& painter)
+{
+    StageEffects& effects = director_.effects();
+    if (!effects.isAlive())
+        return;
+    effects.paintEffects(painter);
+    effects.paintScorePops(painter);
+}
+
 void Game3DStage::advanceFrame()
 {
     director_.tick();
     applyTransform();
     viewport()->update();
+    if (effectsLayer_)
+        effectsLayer_->update();
     if (!director_.needsFrames())
         ticker_.stop();
 }
@@ -291,6 +349,8 @@ void Game3DStage::kick()
 {
     applyTransform();
     viewport()->update();
+    if (effectsLayer_)
+        effectsLayer_->update();
     if (!ticker_.isActive() && director_.needsFrames())
         ticker_.start();
 }
@@ -346,11 +406,8 @@ void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
 
 void Game3DStage::drawForeground(QPainter* painter, const QRectF&)
 {
-    StageEffects& effects = director_.effects();
-    if (!effects.isAlive())
-        return;
-    effects.paintEffects(*painter);
-    effects.paintScorePops(*painter);
+    if (!effectsLayer_)
+        paintEffects(*painter);
 }
 
 } // namespace tavlorin
