@@ -1,6 +1,8 @@
 // What the host needs of the operating system. Windows and Linux each implement it in one file.
 #pragma once
 
+#include "host_rules.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +23,11 @@ std::optional<std::vector<std::string>> nativeArguments();
 // Whether the user prefers dark applications; none when the system does not say. The answer may come
 // later (Linux asks a helper process), always on the calling thread; `done` is called exactly once.
 void querySystemPrefersDark(std::function<void(std::optional<bool>)> done);
+
+// Puts the outer frame (title bar and borders included) of a created top-level window at `logical`
+// scaled to the DPI of the monitor nearest the logical origin, each product truncated. Does nothing
+// where the window system places and scales windows itself (Linux).
+void placeOuterFrame(std::uintptr_t nativeWindow, PixelRect logical);
 
 // Makes the title bar of a top-level native window dark or light.
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark);

@@ -15,6 +15,9 @@ void uninitializeCom() { }
 
 std::optional<std::vector<std::string>> nativeArguments() { return std::nullopt; }
 
+// Qt places and scales the window under X11 and Wayland; the window manager draws the frame.
+void placeOuterFrame(std::uintptr_t, PixelRect) { }
+
 void querySystemPrefersDark(std::function<void(std::optional<bool>)> done)
 {
     // The desktop's colour-scheme setting; where gsettings is missing the system has no opinion. The

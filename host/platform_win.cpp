@@ -28,6 +28,31 @@ namespace {
         std::ios::sync_with_stdio();
     }
 
+    // The effective DPI of a monitor (Windows 8.1 on); the system DPI before that.
+    unsigned monitorDpi(HMONITOR monitor)
+    {
+        unsigned dpi = 0;
+        if (HMODULE shcore = LoadLibraryA("Shcore.dll")) {
+            using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+            if (auto getDpi = reinterpret_cast<GetDpiForMonitorFn>(
+                    reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))) {
+                UINT x = 0;
+                UINT y = 0;
+                constexpr int kEffectiveDpi = 0;
+                if (SUCCEEDED(getDpi(monitor, kEffectiveDpi, &x, &y)))
+                    dpi = x;
+            }
+            FreeLibrary(shcore);
+        }
+        if (dpi == 0) {
+            if (HDC screen = GetDC(nullptr)) {
+                dpi = static_cast<unsigned>(GetDeviceCaps(screen, LOGPIXELSX));
+                ReleaseDC(nullptr, screen);
+            }
+        }
+        return dpi ? dpi : 96u;
+    }
+
 } // namespace
 
 void prepareConsole()
@@ -73,6 +98,16 @@ void querySystemPrefersDark(std::function<void(std::optional<bool>)> done)
         done(darkTitleBarFromAppsUseLightTheme(std::nullopt));
     else
         done(darkTitleBarFromAppsUseLightTheme(static_cast<std::uint32_t>(value)));
+}
+
+void placeOuterFrame(std::uintptr_t nativeWindow, PixelRect logical)
+{
+    // Qt would size the client area and round by its own scale; the outer frame follows the host's rule
+    // instead: 1280 x 720 outside at 96 DPI, the truncated products at any other.
+    const HWND window = reinterpret_cast<HWND>(nativeWindow);
+    const HMONITOR monitor = MonitorFromPoint(POINT { logical.x, logical.y }, MONITOR_DEFAULTTONEAREST);
+    const PixelRect outer = scaleToDpi(logical, monitorDpi(monitor));
+    SetWindowPos(window, nullptr, outer.x, outer.y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)

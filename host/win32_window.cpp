@@ -36,7 +36,7 @@ bool Win32Window::create(const QString& title, QPoint origin, QSize size)
     setGeometry(QRect(origin, size));
     // Move the frame, not only the client area, to the origin, as a native window's position is.
     move(origin);
-    winId();
+    platform::placeOuterFrame(static_cast<std::uintptr_t>(winId()), { origin.x(), origin.y(), size.width(), size.height() });
     created_ = true;
     applyTitleBarTheme();
     if (!onCreate()) {

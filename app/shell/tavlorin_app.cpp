@@ -44,18 +44,21 @@ bool themeIsDark(ThemeMode mode, std::optional<bool> systemPrefersDark)
     return systemPrefersDark.value_or(false);
 }
 
-namespace {
-
-    // The user's preferred locales as the system lists them, best first.
-    std::vector<l10n::Locale> systemLocales()
-    {
-        std::vector<l10n::Locale> locales;
-        for (const QString& name : QLocale::system().uiLanguages())
-            locales.push_back(l10n::Locale::parse(name.toStdString()));
-        return locales;
+l10n::Locale systemUiLocale(const QStringList& uiLanguages)
+{
+    // Without this the resolution would fall back to the first table, which is Arabic, right to left.
+    const l10n::Locale english = l10n::Locale::parse("en");
+    std::vector<l10n::Locale> locales;
+    for (const QString& name : uiLanguages) {
+        const QString bare = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        const bool noLanguage = bare.isEmpty() || bare.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
+            || bare.compare(QLatin1String("POSIX"), Qt::CaseInsensitive) == 0;
+        locales.push_back(noLanguage ? english : l10n::Locale::parse(bare.toStdString()));
     }
-
-} // namespace
+    if (locales.empty())
+        locales.push_back(english);
+    return l10n::resolveLocale(locales, l10n::supportedLocales());
+}
 
 TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* parent)
     : QWidget(parent)
@@ -119,8 +122,7 @@ void TavlorinApp::applyPreferences()
     if (forced) {
         locale_ = *forced;
     } else {
-        const auto preferred = systemLocales();
-        locale_ = l10n::resolveLocale(preferred, l10n::supportedLocales());
+        locale_ = systemUiLocale(QLocale::system().uiLanguages());
     }
     l10n::setCurrentLocale(locale_);
     const bool rtl = locale_.canonicalLanguage() == "ar" || locale_.canonicalLanguage() == "he";

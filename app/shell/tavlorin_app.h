@@ -17,6 +17,10 @@ namespace tavlorin {
 // The locale to force for a stored code, or none to follow the system.
 std::optional<l10n::Locale> parseLocale(const std::optional<QString>& code);
 
+// The supported locale that follows the system's list of interface languages (best first). The "C" and
+// "POSIX" locales name no language and follow English, as does an empty list.
+l10n::Locale systemUiLocale(const QStringList& uiLanguages);
+
 // Whether the theme in force is dark for a theme mode and the system's preference (none: unknown, light).
 bool themeIsDark(ThemeMode mode, std::optional<bool> systemPrefersDark);
 

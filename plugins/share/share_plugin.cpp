@@ -17,17 +17,27 @@
 
 namespace plugins {
 
-QString sanitizedShareFileName(const QString& stem)
+QString sanitizedShareFileName(const QString& name)
 {
+    // Only a bare file name may come through: no folder, no leading dot, nothing a shell or a viewer could
+    // read as more than a name. The name the sheet offers already ends in ".png" and is kept as it is.
     QString clean;
-    for (QChar c : stem) {
+    for (QChar c : name) {
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-')
+            || c == QLatin1Char('.'))
             clean.append(c);
     }
+    while (clean.startsWith(QLatin1Char('.')))
+        clean.remove(0, 1);
+    const QLatin1String extension(".png");
+    if (clean.endsWith(extension, Qt::CaseInsensitive))
+        clean.chop(extension.size());
+    while (clean.endsWith(QLatin1Char('.')))
+        clean.chop(1);
     if (clean.isEmpty())
         clean = QStringLiteral("share");
-    return clean.left(96) + QStringLiteral(".png");
+    return clean.left(96) + extension;
 }
 
 namespace {

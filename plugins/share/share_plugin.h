@@ -8,6 +8,7 @@
 namespace plugins {
 void registerSharePlugin(engine::PluginRegistrar* registrar);
 
-// Keeps only [A-Za-z0-9_-] of a proposed file name stem and adds ".png"; empty stems become "share".
-QString sanitizedShareFileName(const QString& stem);
+// The proposed file name as a bare name of [A-Za-z0-9_.-] (no leading dot) ending in ".png", which is
+// added when missing; a name with nothing left becomes "share.png".
+QString sanitizedShareFileName(const QString& name);
 }

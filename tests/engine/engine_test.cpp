@@ -3,7 +3,11 @@
 
 #include "channels.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -94,6 +98,46 @@ TEST(Engine, PluginsRegisterInOrderAndChannelsRoundTrip)
     audio.invokeMethod(QStringLiteral("playAsset"), QVariantMap { { "player", created }, { "path", "../../etc/passwd" } },
         [&](const QVariant&, const QString& error) { pathError = error; });
     EXPECT_EQ(pathError, QStringLiteral("Invalid asset path"));
+}
+
+TEST(SharePlugin, KeepsTheOfferedFileName)
+{
+    QtApp app;
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    engine::ViewController controller(100, 100, testProject({}));
+    ASSERT_NE(controller.engine(), nullptr);
+    host::registerPlugins(*controller.engine());
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    engine::MethodChannel share(controller.engine()->messenger(), QString::fromLatin1(plugins::kShareChannel));
+    const std::pair<const char*, const char*> names[] = {
+        { "tavlorin_game_2048_wechat.png", "tavlorin_game_2048_wechat.png" },
+        { "tavlorin_page_wechatMoments.png", "tavlorin_page_wechatMoments.png" },
+        { "poster", "poster.png" },
+        { "../../etc/evil.png", "etcevil.png" },
+        { ".hidden.PNG", "hidden.png" },
+        { "", "share.png" },
+    };
+    for (const auto& [offered, written] : names) {
+        SCOPED_TRACE(offered);
+        share.invokeMethod(QStringLiteral("shareImage"),
+            QVariantMap { { "bytes", png }, { "name", QString::fromLatin1(offered) }, { "text", "look" } },
+            [](const QVariant&, const QString&) {});
+        const QString path = temp.filePath(QString::fromLatin1(written));
+        EXPECT_TRUE(QFile::exists(path));
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        EXPECT_EQ(mime->urls(), QList<QUrl> { QUrl::fromLocalFile(path) });
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 6);
+    qputenv("TMPDIR", oldTemp);
 }
 
 TEST(Engine, NextFrameCallbackFiresWhileHidden)

@@ -40,10 +40,9 @@ class Generator(unittest.TestCase):
             return subprocess.run([sys.executable, GEN, '--data', data, '--out', os.path.join(tmp, 'out')],
                                   capture_output=True, text=True)
 
-    def test_project_data_passes_and_reports_coverage(self):
+    def test_project_data_passes(self):
         result = self.run_gen()
         self.assertEqual(result.returncode, 0, result.stderr)
-        # The coverage report lists only what is still missing; complete data reports the text size alone.
         self.assertIn('bytes of text', result.stdout)
 
     def test_broken_data_fails_with_its_reason(self):
@@ -73,6 +72,15 @@ class Generator(unittest.TestCase):
              [edit('catalog_zh.json', lambda o: o['pb'].update({'pb_nothing_t': '无'}))], 'unknown keys pb_nothing_t'),
             ('catalogue key off its map', [edit('catalog_en.json', lambda o: o['pc'].update({'pb_x_t': 'X'}))],
              'does not fit the key scheme'),
+            ('interface text missing from a locale', [edit('app_fr.json', drop('gameUndo'))],
+             'app_fr.json: 147 of 148 texts, missing keys gameUndo'),
+            ('game text missing from the traditional table', [edit('app_zh_Hant.json', drop('gameSudokuTitle'))],
+             'missing keys gameSudokuTitle'),
+            ('catalogue set short of a text',
+             [edit('catalog_zh.json', lambda o: o['pb'].pop(next(iter(o['pb']))) and None)],
+             'catalog_zh.json: 1072 of 1073 texts (pb 188/189)'),
+            ('English game text still to write', [edit('app_en.json', add('gameSudokuRule1', None))],
+             'app_en.json: 1 of 396 texts still to write: gameSudokuRule1'),
             ('table key in catalogue',
              [edit('catalog_en.json', lambda o: o['dedicated'].update({'gameChessTitle': 'Chess'}))],
              'does not fit the key scheme'),

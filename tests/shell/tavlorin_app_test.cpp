@@ -1,6 +1,14 @@
 // The root view: locale parsing, theme choice, the first screen, right-to-left and game pages.
 #include "core/providers/catalog_assembly.h"
+#include "features/catalog/catalog_screen.h"
+#include "games/game_2048/ui/game_2048_module.h"
+#include "shared/frame/game_scaffold.h"
+#include "shared/widgets/game_card.h"
+#include "shared/widgets/game_grid.h"
+#include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
+
+#include <QtCore/QElapsedTimer>
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -36,6 +44,24 @@ TEST(ParseLocale, ForcesOnlySupportedLanguages)
         EXPECT_EQ(parseLocale(c.code), c.expected) << c.code.value_or(QStringLiteral("<none>")).toStdString();
 }
 
+TEST(SystemUiLocale, NoLanguageFollowsEnglish)
+{
+    struct Case {
+        QStringList languages;
+        const char* expected;
+    } cases[] = {
+        { { QStringLiteral("C") }, "en" },
+        { { QStringLiteral("POSIX") }, "en" },
+        { { QStringLiteral("C.UTF-8") }, "en" },
+        { {}, "en" },
+        { { QStringLiteral("C"), QStringLiteral("de-DE") }, "en" },
+        { { QStringLiteral("de-DE"), QStringLiteral("en-US") }, "de" },
+        { { QStringLiteral("ar-EG") }, "ar" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(systemUiLocale(c.languages).language, c.expected) << c.languages.join(',').toStdString();
+}
+
 TEST(ThemeChoice, ModeThenSystem)
 {
     EXPECT_TRUE(themeIsDark(ThemeMode::dark, false));
@@ -52,21 +78,24 @@ struct AppFixture {
     std::unique_ptr<AppContainer> container;
     std::unique_ptr<TavlorinApp> app;
 
-    void start()
+    void start(std::function<std::vector<GameModulePtr>()> modules = {}, bool realViews = false)
     {
         ContainerOptions options;
         options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
         options.databasePath = dir.filePath(QStringLiteral("db.sqlite"));
-        options.catalogSources = [] {
+        if (!modules)
+            modules = [] { return fixtures::fakeModules({ "sudoku", "chess" }); };
+        options.catalogSources = [modules] {
             CatalogSources sources;
-            sources.handBuilt = [] { return fixtures::fakeModules({ "sudoku", "chess" }); };
+            sources.handBuilt = modules;
             return sources;
         };
         container = std::make_unique<AppContainer>(&store, nullptr, options);
-        ShellViews views;
-        views.gameFrame = [](GameModulePtr module, const GameRouteArgs&, QWidget* parent) {
-            return new QLabel(module->metadata().id, parent);
-        };
+        ShellViews views = realViews ? applicationShellViews(*container) : ShellViews {};
+        if (!realViews)
+            views.gameFrame = [](GameModulePtr module, const GameRouteArgs&, QWidget* parent) {
+                return new QLabel(module->metadata().id, parent);
+            };
         app = std::make_unique<TavlorinApp>(*container, views);
         app->resize(1280, 720);
         app->show();
@@ -120,4 +149,50 @@ TEST(TavlorinApp, GamePagesStandOverTheFrameAndGoBack)
     f.container->router().pop();
     EXPECT_EQ(f.app->topPage(), nullptr);
     EXPECT_EQ(f.app->navShell()->currentBranch(), Branch::favorites);
+}
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace
+
+TEST(TavlorinApp, AGameOpenedFromItsTileTakesTheKeyboardAtOnce)
+{
+    fixtures::ensureQtApp();
+    AppFixture f;
+    f.start([] { return std::vector<GameModulePtr> { makeGame2048Module("game_2048") }; }, true);
+    // The window is the active one, as the host's is; nothing inside it is given the focus by hand.
+    f.app->activateWindow();
+    QApplication::setActiveWindow(f.app.get());
+    f.container->router().go("/catalog");
+    QCoreApplication::processEvents();
+    auto* catalog = qobject_cast<CatalogScreen*>(f.app->navShell()->branchWidget(Branch::catalog));
+    ASSERT_NE(catalog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !catalog->grid()->tiles().empty() && catalog->grid()->tiles().front()->isVisible(); }));
+    GameCard* tile = catalog->grid()->tiles().front();
+    QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, tile->rect().center());
+
+    ASSERT_NE(f.app->topPage(), nullptr);
+    auto* frame = dynamic_cast<GameScaffold*>(f.app->topPage()->frame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return frame->gameView() && frame->gameView()->isVisible(); }));
+    QCoreApplication::processEvents();
+    auto* view = dynamic_cast<Game2048View*>(frame->gameView());
+    ASSERT_NE(view, nullptr);
+    const auto before = view->engine().board();
+    // Keys go where the window sends them: to its focus widget.
+    for (Qt::Key key : { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down }) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+    EXPECT_NE(view->engine().board(), before);
 }

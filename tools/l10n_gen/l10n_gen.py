@@ -130,6 +130,7 @@ class Data:
         if 'game2048Title' in self.tables['ar'] and self.tables['ar']['game2048Title'] != self.en['game2048Title']:
             errors.append('app_ar.json: game2048Title is the English title')
         errors += self.validate_catalog()
+        errors += self.coverage()
         return errors
 
     def catalog_pattern(self, m):
@@ -162,14 +163,14 @@ class Data:
         return errors
 
     def coverage(self):
-        """Lines that say how far each table is from its full set of texts."""
+        """Every text a table or catalogue set still lacks; any such gap fails the build, since a text that
+        is not written shows as another language's, or as its key, to the player."""
         r = self.rules
-        lines = []
-        pending = sum(1 for v in self.en.values() if v is None)
+        errors = []
+        pending = [k for k, v in self.en.items() if v is None]
         if pending:
-            lines.append(f'en: {pending} of 397 texts still to write (shown as their key)')
+            errors.append(f'app_en.json: {len(pending)} of {len(self.keys)} texts still to write: ' + ', '.join(pending))
         inherits = set(r['zhHantInherits'])
-        tables = []
         for loc in self.locales:
             name = loc['name']
             if name == 'en':
@@ -185,20 +186,18 @@ class Data:
                 target = set(self.keys) - inherits
             if name == 'ar':
                 target.discard('game2048Title')
-            own = len(target & set(self.tables[name]))
-            if own < len(target):
-                tables.append(f'{name} {own}/{len(target)}')
-        if tables:
-            lines.append('own texts of the tables (have/full): ' + ', '.join(tables))
-        sets = []
+            lacking = [k for k in self.keys if k in target and k not in self.tables[name]]
+            if lacking:
+                errors.append(f'app_{name}.json: {len(target) - len(lacking)} of {len(target)} texts, missing keys '
+                              + ', '.join(lacking))
+        want = sum(r['catalogSizes'][m] for m in CATALOG_MAPS)
         for s in CATALOG_SETS:
             have = sum(len(self.catalog[s][m]) for m in CATALOG_MAPS)
-            want = sum(r['catalogSizes'][m] for m in CATALOG_MAPS)
             if have < want:
-                sets.append(f'{s} {have}/{want}')
-        if sets:
-            lines.append('catalogue texts (have/full): ' + ', '.join(sets))
-        return lines
+                short = [f'{m} {len(self.catalog[s][m])}/{r["catalogSizes"][m]}' for m in CATALOG_MAPS
+                         if len(self.catalog[s][m]) < r['catalogSizes'][m]]
+                errors.append(f'catalog_{s}.json: {have} of {want} texts ({", ".join(short)})')
+        return errors
 
 
 def c_string(data):
@@ -356,8 +355,6 @@ def main():
         for e in errors:
             print(f'l10n_gen: error: {e}', file=sys.stderr)
         return 1
-    for line in data.coverage():
-        print(f'l10n_gen: {line}')
     if not args.check:
         size = generate(data, args.out)
         print(f'l10n_gen: {size} bytes of text')

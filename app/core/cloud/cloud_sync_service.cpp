@@ -139,6 +139,9 @@ QFuture<QString> HttpCloudSyncService::getOrCreateSyncCode()
             moveLegacy = code.has_value();
         }
         if (code && code->size() >= kMinCodeLength && !moveLegacy) {
+            // The credential store holds the code, so a clear-text copy left beside it has no reason to stay.
+            if (preferences_.contains(QString::fromLatin1(kSyncCodeKey)))
+                preferences_.remove(QString::fromLatin1(kSyncCodeKey));
             finishCodeRequests(code, {});
             return;
         }

@@ -63,24 +63,58 @@ std::optional<qint64> KeyValueStore::getInt(const QString& key) const
 
 bool KeyValueStore::contains(const QString& key) const { return settings_->contains(settingsKey(key)); }
 
-void KeyValueStore::setString(const QString& key, const QString& value)
+bool KeyValueStore::setString(const QString& key, const QString& value)
 {
+    reopenAfterFailure();
     settings_->setValue(settingsKey(key), QStringLiteral("s:") + value);
+    return write();
 }
 
-void KeyValueStore::setBool(const QString& key, bool value)
+bool KeyValueStore::setBool(const QString& key, bool value)
 {
+    reopenAfterFailure();
     settings_->setValue(settingsKey(key), value ? QStringLiteral("b:true") : QStringLiteral("b:false"));
+    return write();
 }
 
-void KeyValueStore::setInt(const QString& key, qint64 value)
+bool KeyValueStore::setInt(const QString& key, qint64 value)
 {
+    reopenAfterFailure();
     settings_->setValue(settingsKey(key), QStringLiteral("i:") + QString::number(value));
+    return write();
 }
 
-void KeyValueStore::remove(const QString& key) { settings_->remove(settingsKey(key)); }
+bool KeyValueStore::remove(const QString& key)
+{
+    reopenAfterFailure();
+    settings_->remove(settingsKey(key));
+    return write();
+}
 
-void KeyValueStore::sync() { settings_->sync(); }
+bool KeyValueStore::sync()
+{
+    reopenAfterFailure();
+    return write();
+}
+
+bool KeyValueStore::write()
+{
+    settings_->sync();
+    failed_ = settings_->status() != QSettings::NoError;
+    return !failed_;
+}
+
+void KeyValueStore::reopenAfterFailure()
+{
+    // QSettings keeps its first error for good, so a write that succeeds after a failed one would still
+    // read as failed. A fresh object on the same file starts without it; Qt hands it the same in-memory
+    // entries, the unwritten change included, and it tries the file again as it opens.
+    if (!failed_)
+        return;
+    const QString path = settings_->fileName();
+    settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    failed_ = false;
+}
 
 QString KeyValueStore::filePath() const { return settings_->fileName(); }
 

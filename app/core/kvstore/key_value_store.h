@@ -21,16 +21,22 @@ public:
     std::optional<qint64> getInt(const QString& key) const;
     bool contains(const QString& key) const;
 
-    void setString(const QString& key, const QString& value);
-    void setBool(const QString& key, bool value);
-    void setInt(const QString& key, qint64 value);
-    void remove(const QString& key);
-    // Writes pending changes to the file now (they are written by themselves soon after each change).
-    void sync();
+    // Each change is written to the file at once; false when the file could not take it (unwritable or
+    // full). The value stays readable in memory either way, and the next write tries the file again.
+    bool setString(const QString& key, const QString& value);
+    bool setBool(const QString& key, bool value);
+    bool setInt(const QString& key, qint64 value);
+    bool remove(const QString& key);
+    // Writes pending changes to the file now; false when it could not.
+    bool sync();
     QString filePath() const;
 
 private:
+    bool write();
+    void reopenAfterFailure();
+
     std::unique_ptr<QSettings> settings_;
+    bool failed_ = false;
 };
 
 } // namespace tavlorin

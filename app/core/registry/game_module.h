@@ -34,6 +34,10 @@ struct GameMetadata {
     friend bool operator==(const GameMetadata&, const GameMetadata&) = default;
 };
 
+// A view that is already built learns a later theme change through this dynamic property (a bool that
+// is true for the dark theme), which the frame sets on it; the view redraws itself in the new theme.
+inline constexpr char kGameViewDarkProperty[] = "tavlorinDarkTheme";
+
 // What a module needs from the screen that asks it for a view.
 struct GameBuildContext {
     QWidget* parent = nullptr; // becomes the view's parent and owner

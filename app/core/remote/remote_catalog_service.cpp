@@ -34,7 +34,11 @@ void RemoteCatalogService::fetchIfNewer(
                 done(std::nullopt);
                 return;
             }
-            saveCached(*snapshot);
+            // A copy the store could not keep is not taken over: the next run would start without it.
+            if (!saveCached(*snapshot)) {
+                done(std::nullopt);
+                return;
+            }
             done(std::move(snapshot));
         });
 }
@@ -47,9 +51,9 @@ RemoteCatalogSnapshot RemoteCatalogService::loadCached() const
     return RemoteCatalogSnapshot::tryDecode(text->toStdString()).value_or(RemoteCatalogSnapshot::empty());
 }
 
-void RemoteCatalogService::saveCached(const RemoteCatalogSnapshot& snapshot)
+bool RemoteCatalogService::saveCached(const RemoteCatalogSnapshot& snapshot)
 {
-    preferences_.setString(QString::fromLatin1(kCacheKey), QString::fromStdString(snapshot.encode()));
+    return preferences_.setString(QString::fromLatin1(kCacheKey), QString::fromStdString(snapshot.encode()));
 }
 
 } // namespace tavlorin

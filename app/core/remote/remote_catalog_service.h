@@ -28,7 +28,8 @@ public:
     void fetchIfNewer(qint64 sinceVersion, std::function<void(std::optional<RemoteCatalogSnapshot>)> done);
     // The cached copy, or the empty snapshot when there is none or it does not decode.
     RemoteCatalogSnapshot loadCached() const;
-    void saveCached(const RemoteCatalogSnapshot& snapshot);
+    // False when the preference store could not write it.
+    bool saveCached(const RemoteCatalogSnapshot& snapshot);
 
 private:
     KeyValueStore& preferences_;

@@ -36,7 +36,7 @@ QFuture<QMap<int, int>> GameStorageSessionAdapter::getLevelStarsMap(const QStrin
 }
 
 QFuture<void> GameStorageSessionAdapter::saveGameState(
-    GameDifficulty difficulty, const QString& gameId, const nlohmann::json& state)
+    GameDifficulty difficulty, const QString& gameId, const nlohmann::ordered_json& state)
 {
     return storage_.saveGameState(nameOf(difficulty), gameId, state);
 }
@@ -60,7 +60,10 @@ QFuture<void> GameStorageSessionAdapter::recordLevelCompletion(
 QFuture<void> GameStorageSessionAdapter::recordMatchResult(
     GameDifficulty difficulty, qint64 durationMs, const QString& gameId, const QString& result, qint64 score)
 {
-    return storage_.recordMatchResult({ nameOf(difficulty), durationMs, gameId, result, score });
+    // The match is stored once only the achievement pass failed; what follows it (a won daily challenge's
+    // mark) must still be written.
+    return storage_.recordMatchResult({ nameOf(difficulty), durationMs, gameId, result, score })
+        .onFailed([](const AchievementPassError&) {});
 }
 
 QFuture<void> GameStorageSessionAdapter::markDailyChallengeCompleted(

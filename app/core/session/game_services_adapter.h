@@ -19,7 +19,7 @@ public:
 
     QFuture<std::optional<qint64>> getBestScore(const QString& gameId) override;
     QFuture<QMap<int, int>> getLevelStarsMap(const QString& gameId) override;
-    QFuture<void> saveGameState(GameDifficulty difficulty, const QString& gameId, const nlohmann::json& state) override;
+    QFuture<void> saveGameState(GameDifficulty difficulty, const QString& gameId, const nlohmann::ordered_json& state) override;
     QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId) override;
     QFuture<void> clearGameState(const QString& gameId) override;
     QFuture<void> recordLevelCompletion(const QString& gameId, int level, qint64 score, int stars) override;

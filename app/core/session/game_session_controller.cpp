@@ -205,13 +205,13 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
     }
 }
 
-void GameSessionController::scheduleAutoSave(nlohmann::json state)
+void GameSessionController::scheduleAutoSave(nlohmann::ordered_json state)
 {
     if (isDaily() || disposed_)
         return;
     autoSaveTimer_ = scheduler_->startOneShot(autoSaveDelay, [this, state = std::move(state)] {
         // Read before the timer (and with it this lambda) is released.
-        const nlohmann::json pending = std::move(state);
+        const nlohmann::ordered_json pending = std::move(state);
         autoSaveTimer_.reset();
         storage_.saveGameState(difficulty_, gameId_, pending);
     });

@@ -77,7 +77,7 @@ public:
     // `result` is won, lost or draw; ignored unless playing or paused and not disposed.
     void finish(qint64 score, GameSessionStatus result);
     // Debounced: only the last state of a burst is written, 600 ms after the last request. Not in a daily run.
-    void scheduleAutoSave(nlohmann::json state);
+    void scheduleAutoSave(nlohmann::ordered_json state);
 
     // Called by the game frame. Each of restart, nextLevel, setLevel and setDifficulty (when they act) also
     // drops a pending auto-save, so a save queued just before can't bring back the old board.

@@ -24,13 +24,14 @@ public:
     virtual QFuture<std::optional<qint64>> getBestScore(const QString& gameId) = 0;
     // Level → stars (1 to 3) of every completed level.
     virtual QFuture<QMap<int, int>> getLevelStarsMap(const QString& gameId) = 0;
-    virtual QFuture<void> saveGameState(GameDifficulty difficulty, const QString& gameId, const nlohmann::json& state)
+    virtual QFuture<void> saveGameState(GameDifficulty difficulty, const QString& gameId, const nlohmann::ordered_json& state)
         = 0;
     // The saved JSON object, or none for a missing or unreadable save.
     virtual QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId) = 0;
     virtual QFuture<void> clearGameState(const QString& gameId) = 0;
     virtual QFuture<void> recordLevelCompletion(const QString& gameId, int level, qint64 score, int stars) = 0;
-    // `result` is the name of the ending status: "won", "lost" or "draw".
+    // `result` is the name of the ending status: "won", "lost" or "draw". Succeeds once the match is
+    // stored, even when the achievement pass after it failed.
     virtual QFuture<void> recordMatchResult(
         GameDifficulty difficulty, qint64 durationMs, const QString& gameId, const QString& result, qint64 score)
         = 0;

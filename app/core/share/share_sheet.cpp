@@ -376,8 +376,13 @@ void ShareSheet::retranslate()
     const ShareCopy& copy = ShareCopy::of(options_.locale);
     title_->setText(toQString(copy.sheetTitle));
     subtitle_->setText(toQString(copy.sheetSubtitle));
-    for (auto* chip : chips_) {
-        const auto preset = SharePlatformPreset(chip->property("preset").toInt());
+    // The chips stand in the new language's order; each place takes the preset of that order, and the
+    // chosen one stays chosen wherever it now stands.
+    const auto order = orderedFor(options_.locale);
+    for (std::size_t i = 0; i < chips_.size() && i < order.size(); ++i) {
+        auto* chip = chips_[i];
+        const SharePlatformPreset preset = order[i];
+        chip->setProperty("preset", int(preset));
         chip->setText(QString::fromStdString(presetChipText(preset, options_.locale)));
         chip->setChecked(preset == selectedPreset_);
         chip->updateGeometry();

@@ -2,6 +2,7 @@
 #include "core/storage/app_database.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <sqlite3.h>
 
@@ -189,6 +190,9 @@ void AppDatabase::openIfNeeded()
         return;
     try {
         setTemporaryDirectoryOnce();
+        // A fresh home may have no documents folder yet; without it every statistic and save would be lost.
+        if (!filePath_.isEmpty())
+            QDir().mkpath(QFileInfo(filePath_).absolutePath());
         auto connection = std::make_unique<SqlConnection>(filePath_);
         const int version = userVersion(*connection);
         // A file from a newer release is used as it is: stamping it down would make that release re-run

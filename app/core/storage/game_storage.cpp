@@ -57,7 +57,7 @@ GameStorage::GameStorage(AppDatabase& database, Clock clock)
 
 qint64 GameStorage::nowSeconds() const { return clock_().toSecsSinceEpoch(); }
 
-QFuture<void> GameStorage::saveGameState(const QString& difficulty, const QString& gameId, const nlohmann::json& state)
+QFuture<void> GameStorage::saveGameState(const QString& difficulty, const QString& gameId, const nlohmann::ordered_json& state)
 {
     return database_.run([difficulty, gameId, state, now = nowSeconds()](SqlConnection& connection) {
         if (!state.is_object())
@@ -127,7 +127,11 @@ QFuture<void> GameStorage::recordMatchResult(const MatchResult& match)
                     .run();
             }
         });
-        evaluateAchievements(connection, match.gameId, match.score, now);
+        try {
+            evaluateAchievements(connection, match.gameId, match.score, now);
+        } catch (const std::exception& error) {
+            throw AchievementPassError(error.what());
+        }
     });
 }
 

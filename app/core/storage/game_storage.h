@@ -37,6 +37,12 @@ struct DailyCompletion {
     qint64 seed = 0;
 };
 
+// The match is stored and counted, but the achievement pass that follows it failed.
+class AchievementPassError : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 class GameStorage {
 public:
     using Clock = std::function<QDateTime()>;
@@ -46,13 +52,13 @@ public:
     explicit GameStorage(AppDatabase& database, Clock clock = {});
 
     // Replaces the game's save with `state`, which must be a JSON object.
-    QFuture<void> saveGameState(const QString& difficulty, const QString& gameId, const nlohmann::json& state);
+    QFuture<void> saveGameState(const QString& difficulty, const QString& gameId, const nlohmann::ordered_json& state);
     // The saved JSON object, or none when there is no save or it is not a readable object.
     QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId);
     // Deletes the game's save, if any.
     QFuture<void> clearGameState(const QString& gameId);
     // Appends the match to the history and folds it into the statistics (one transaction), then evaluates
-    // the achievements.
+    // the achievements; a failure of that evaluation arrives as `AchievementPassError`.
     QFuture<void> recordMatchResult(const MatchResult& match);
     // Keeps the best stars (clamped to 1..3) and score of the level.
     QFuture<void> recordLevelCompletion(const LevelCompletion& completion);

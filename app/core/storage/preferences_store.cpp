@@ -3,6 +3,8 @@
 
 #include "core/kvstore/key_value_store.h"
 
+#include <QtCore/QPromise>
+
 namespace tavlorin {
 namespace {
 
@@ -11,6 +13,19 @@ namespace {
     const QString sfxEnabledKey = QStringLiteral("tavlorin.sfx_enabled");
     const QString bgmEnabledKey = QStringLiteral("tavlorin.bgm_enabled");
     const QString hapticsEnabledKey = QStringLiteral("tavlorin.haptics_enabled");
+
+    // The store takes a write at once; a write the file refused fails the save it belongs to.
+    QFuture<void> written(bool ok)
+    {
+        if (ok)
+            return QtFuture::makeReadyFuture();
+        QPromise<void> promise;
+        QFuture<void> future = promise.future();
+        promise.start();
+        promise.setException(std::make_exception_ptr(PreferenceWriteError("the settings file could not be written")));
+        promise.finish();
+        return future;
+    }
 
 } // namespace
 
@@ -51,35 +66,29 @@ AppPreferences PreferencesStore::load() const
 
 QFuture<void> PreferencesStore::saveThemeMode(ThemeMode mode)
 {
-    store_.setInt(themeModeKey, static_cast<qint64>(mode));
-    return QtFuture::makeReadyFuture();
+    return written(store_.setInt(themeModeKey, static_cast<qint64>(mode)));
 }
 
 QFuture<void> PreferencesStore::saveLocaleCode(const std::optional<QString>& code)
 {
     if (code && !code->isEmpty())
-        store_.setString(localeCodeKey, *code);
-    else
-        store_.remove(localeCodeKey);
-    return QtFuture::makeReadyFuture();
+        return written(store_.setString(localeCodeKey, *code));
+    return written(store_.remove(localeCodeKey));
 }
 
 QFuture<void> PreferencesStore::saveSfxEnabled(bool enabled)
 {
-    store_.setBool(sfxEnabledKey, enabled);
-    return QtFuture::makeReadyFuture();
+    return written(store_.setBool(sfxEnabledKey, enabled));
 }
 
 QFuture<void> PreferencesStore::saveBgmEnabled(bool enabled)
 {
-    store_.setBool(bgmEnabledKey, enabled);
-    return QtFuture::makeReadyFuture();
+    return written(store_.setBool(bgmEnabledKey, enabled));
 }
 
 QFuture<void> PreferencesStore::saveHapticsEnabled(bool enabled)
 {
-    store_.setBool(hapticsEnabledKey, enabled);
-    return QtFuture::makeReadyFuture();
+    return written(store_.setBool(hapticsEnabledKey, enabled));
 }
 
 } // namespace tavlorin

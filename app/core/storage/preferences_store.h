@@ -5,10 +5,17 @@
 #include <QtCore/QString>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace tavlorin {
 
 class KeyValueStore;
+
+// The failure of a save whose value the settings file could not take.
+class PreferenceWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Stored by index: 0 system, 1 light, 2 dark.
 enum class ThemeMode { system, light, dark };
@@ -42,7 +49,8 @@ public:
 
     // The stored settings, each missing or unreadable one at its default.
     AppPreferences load() const;
-    // Each save writes one key and completes when the store has taken it.
+    // Each save writes one key and completes when the store has taken it; it fails with
+    // `PreferenceWriteError` when the settings file could not be written.
     QFuture<void> saveThemeMode(ThemeMode mode);
     // None or an empty code removes the key, so the next load follows the system language.
     QFuture<void> saveLocaleCode(const std::optional<QString>& code);

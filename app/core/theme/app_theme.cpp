@@ -95,13 +95,17 @@ QString ThemeData::styleSheet() const
             "QPushButton[variant=\"outlined\"] { background: white; color: #1e293b; }"
             "QPushButton[variant=\"chip\"] { background: white; color: #1e293b; padding: 6px 22px; font-size: 13.5px; }"
             "QPushButton[variant=\"chip\"]:checked { background: #facc15; }"
-            "QLineEdit { background: white; color: #1e293b; border: 2.2px solid #1e293b; border-radius: 999px; padding: 8px 16px; }"
-            "QLineEdit:focus { border: 2.5px solid #2563eb; }"
+            "QLineEdit { background: white; color: #1e293b; border: 2px solid #1e293b; border-radius: 22px; padding: 0 16px;"
+            " min-height: 40px; max-height: 40px; }"
+            "QLineEdit:focus { border: 2px solid #2563eb; }"
             "QMenu { background: white; color: #1e293b; border: 2.5px solid #1e293b; border-radius: 18px; font-size: 14px; font-weight: 800; }"
-            "QToolTip { background: #1e293b; color: white; border: 1.5px solid #facc15; border-radius: 999px;"
-            " padding: 6px 12px; font-size: 12px; font-weight: 800; }"
+            "QToolTip { background: #1e293b; color: white; border: 1px solid #facc15; border-radius: 13px;"
+            " padding: 4px 12px; font-size: 12px; font-weight: 800; min-height: 18px; }"
+            "QPushButton[variant=\"segment\"] { background: white; color: #1e293b; border: 1px solid %3;"
+            " border-radius: 0; padding: 10px 12px; font-size: 14px; font-weight: 700; }"
+            "QPushButton[variant=\"segment\"]:checked { background: %4; color: %5; }"
             "QDialog { background: white; }")
-                     .arg(css(s.primary), css(s.onPrimary));
+                     .arg(css(s.primary), css(s.onPrimary), css(s.outline), css(s.secondaryContainer), css(s.onSecondaryContainer));
     } else {
         sheet += QStringLiteral(
             "QPushButton { background: %1; color: %2; border: 2px solid #475569; border-radius: 999px;"
@@ -111,10 +115,18 @@ QString ThemeData::styleSheet() const
             "QPushButton[variant=\"chip\"]:checked { background: #facc15; color: #1e293b; font-weight: 900; }"
             "QPushButton[variant=\"segment\"] { background: #1e293b; color: #e2e8f0; border: 1.8px solid #475569; }"
             "QPushButton[variant=\"segment\"]:checked { background: #2563eb; color: white; }"
-            "QLineEdit { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 999px; padding: 8px 16px; }"
-            "QLineEdit:focus { border: 2.5px solid #2563eb; }")
+            "QLineEdit { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 22px; padding: 0 16px;"
+            " min-height: 40px; max-height: 40px; }"
+            "QLineEdit:focus { border: 2px solid #2563eb; }"
+            "QComboBox { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 12px; padding: 6px 12px; }"
+            "QComboBox:focus { border-color: #2563eb; }"
+            "QComboBox QAbstractItemView { background: #1e293b; color: white; border: 2px solid #475569;"
+            " selection-background-color: #2563eb; selection-color: white; }")
                      .arg(css(s.primary), css(s.onPrimary));
     }
+    sheet += QStringLiteral(
+        "QPushButton[variant=\"segment\"][edge=\"first\"] { border-top-left-radius: 20px; border-bottom-left-radius: 20px; }"
+        "QPushButton[variant=\"segment\"][edge=\"last\"] { border-top-right-radius: 20px; border-bottom-right-radius: 20px; }");
     return sheet;
 }
 

@@ -124,6 +124,7 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
         auto* segment = new QPushButton;
         segment->setCheckable(true);
         segment->setProperty("variant", "segment");
+        segment->setProperty("edge", mode == ThemeMode::system ? "first" : mode == ThemeMode::dark ? "last" : "middle");
         segment->setCursor(Qt::PointingHandCursor);
         segment->setIconSize(QSize(18, 18));
         group->addButton(segment);
@@ -138,6 +139,7 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
     cards_ << languageCard;
     auto* languageRow = new QHBoxLayout(languageCard);
     languageRow->setContentsMargins(16, 10, 12, 10);
+    languageRow->setSpacing(16);
     languageRow->addWidget(iconLabel("round/language", isDark()));
     languageLabel_ = plainLabel(QString());
     languageLabel_->setFont(cartoonFont(14, QFont::ExtraBold));
@@ -171,6 +173,7 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
         }
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 8, 0, 8);
+        row->setSpacing(16);
         row->addWidget(iconLabel(icons[i], isDark()));
         switchLabels_[std::size_t(i)] = plainLabel(QString());
         switchLabels_[std::size_t(i)]->setFont(cartoonFont(14, QFont::ExtraBold));
@@ -259,7 +262,7 @@ void SettingsScreen::refresh()
         const bool selected = int(preferences.themeMode) == i;
         segment->setChecked(selected);
         segment->setText(uiText(segmentTexts[i]));
-        const QColor iconColor = QColor::fromRgba(selected && isDark() ? 0xFFFFFFFF : (isDark() ? 0xFFE2E8F0 : 0xFFFFFFFF));
+        const QColor iconColor = QColor::fromRgba(isDark() ? (selected ? 0xFFFFFFFF : 0xFFE2E8F0) : 0xFF1E293B);
         segment->setIcon(QIcon(materialIcon(QString::fromLatin1(selected ? "round/check" : segmentIcons[i]), 18, iconColor, 2.0)));
     }
 

@@ -325,6 +325,10 @@ void GameScaffold::buildBody()
     holderLayout->setContentsMargins(0, 0, 0, 0);
     stage_->setChild(viewHolder_);
     column->addWidget(gameArea_, 1);
+    // The effects may spill over the whole frame; a pause or result card stands above them.
+    stage_->setEffectsHost(this, [this] {
+        return card_ && card_->isVisible() ? QRegion(QRect(card_->mapTo(this, QPoint(0, 0)), card_->size())) : QRegion();
+    });
 }
 
 QWidget* GameScaffold::titleBar() const { return titleBar_; }
@@ -674,6 +678,9 @@ void GameScaffold::applyDark()
         card_->setDark(isDark);
     if (guide_)
         guide_->setDark(isDark);
+    // The game keeps running: its view is told rather than rebuilt.
+    if (gameView_)
+        gameView_->setProperty(kGameViewDarkProperty, isDark);
     update();
 }
 

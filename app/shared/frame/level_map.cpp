@@ -11,6 +11,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin::frame {
 
@@ -190,6 +191,7 @@ LevelMapSheet::LevelMapSheet(LevelMapData data, bool dark, std::function<void(in
     scroll_->viewport()->setAutoFillBackground(false);
     path_ = new LevelPathView(data_, dark_, std::move(onChoose));
     scroll_->setWidget(path_);
+    path_->installEventFilter(this);
     // The scroll area fills its widget's background by default; the sheet's own fill shows through instead.
     path_->setAutoFillBackground(false);
     closeButton_ = cartoonIconBtn([this] { close(); }, QString(), { Qt::white, std::nullopt, roundIcon(QStringLiteral("close")), frameInk() }, this);
@@ -245,6 +247,65 @@ void LevelMapSheet::dragBy(double dy)
     }
     fraction_ = std::min(next, kMaxFraction);
     place();
+}
+
+void LevelMapSheet::dragPathBy(double dy)
+{
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (dy < 0) {
+        const double grow = std::min(-dy, std::max(0.0, (kMaxFraction - fraction_) * height()));
+        if (grow > 0)
+            dragBy(-grow);
+        const int rest = int(std::lround(-dy - grow));
+        if (rest > 0)
+            bar->setValue(bar->value() + rest);
+        return;
+    }
+    const int back = std::min(bar->value(), int(std::lround(dy)));
+    if (back > 0)
+        bar->setValue(bar->value() - back);
+    const double rest = dy - back;
+    if (rest > 0)
+        dragBy(rest);
+}
+
+bool LevelMapSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != path_)
+        return QWidget::eventFilter(watched, event);
+    // The path moves under the pointer while it drags, so the drag is measured on the screen.
+    constexpr double slop = 6;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) {
+            pathDragY_ = press->globalPosition().y();
+            pathDragged_ = false;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (!pathDragY_ || !(move->buttons() & Qt::LeftButton))
+            return false;
+        const double dy = move->globalPosition().y() - *pathDragY_;
+        if (!pathDragged_ && std::abs(dy) < slop)
+            return true;
+        pathDragged_ = true;
+        pathDragY_ = move->globalPosition().y();
+        dragPathBy(dy);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool dragged = pathDragged_;
+        pathDragY_.reset();
+        pathDragged_ = false;
+        // A drag is no tap: the node under the finger at its end is not chosen.
+        return dragged;
+    }
+    default:
+        return false;
+    }
 }
 
 void LevelMapSheet::close()

@@ -96,8 +96,12 @@ public:
     QWidget* closeButton() const { return closeButton_; }
     // Dragging the sheet's top by dy pixels (positive = down).
     void dragBy(double dy);
+    // Dragging the path by dy pixels: the sheet moves first (up to its largest size, or down to its
+    // smallest, where it closes), the rows scroll with what is left, as one drag.
+    void dragPathBy(double dy);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -114,6 +118,8 @@ private:
     int total_;
     double fraction_ = kOpenFraction;
     std::optional<double> dragY_;
+    std::optional<double> pathDragY_;
+    bool pathDragged_ = false;
     bool pressOutside_ = false;
     std::function<void()> onClose_;
     QScrollArea* scroll_ = nullptr;

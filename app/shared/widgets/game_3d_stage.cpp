@@ -2,6 +2,9 @@
 // press ripples and victory fireworks, drawn over a game view that keeps receiving its input.
 #include "shared/widgets/game_3d_stage.h"
 
+#include "shared/widgets/cover_layer.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsProxyWidget>
@@ -189,6 +192,44 @@ QTransform StageDirector::viewTransform(QSizeF viewSize) const
 
 // ---- widget ------------------------------------------------------------------------------------------
 
+namespace {
+
+    // The effects over the stage's host: it takes no input and fills nothing, so everything under it shows
+    // and is hit as if it were not there.
+    class StageEffectsLayer : public CoverLayer {
+    public:
+        StageEffectsLayer(QWidget* host, Game3DStage* stage, std::function<QRegion()> covered)
+            : CoverLayer(host)
+            , stage_(stage)
+            , covered_(std::move(covered))
+        {
+            setObjectName(QStringLiteral("stageEffects"));
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setAttribute(Qt::WA_NoSystemBackground);
+            setFocusPolicy(Qt::NoFocus);
+            showOnTop();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            if (covered_) {
+                const QRegion hidden = covered_();
+                if (!hidden.isEmpty())
+                    painter.setClipRegion(QRegion(rect()).subtracted(hidden));
+            }
+            painter.translate(stage_->viewport()->mapTo(parentWidget(), QPoint(0, 0)));
+            stage_->paintEffects(painter);
+        }
+
+    private:
+        Game3DStage* stage_;
+        std::function<QRegion()> covered_;
+    };
+
+} // namespace
+
 Game3DStage::Game3DStage(QWidget* parent)
     : QGraphicsView(parent), proxy_(new QGraphicsProxyWidget)
 {
@@ -213,6 +254,7 @@ Game3DStage::Game3DStage(QWidget* parent)
 
 Game3DStage::~Game3DStage()
 {
+    delete effectsLayer_.data();
     director_.detach();
     // The proxy deletes the embedded view; it must go before the scene it lives in.
     scene_.clear();
@@ -229,8 +271,26 @@ void Game3DStage::setChild(QWidget* view)
         view->setParent(nullptr);
         proxy_->setWidget(view);
         proxy_->setGeometry(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+        // The proxy copies the holder's focus policy (none), and a scene without a focusable item drops
+        // every key: the stage would take the keyboard and the game view never see it.
+        proxy_->setFocusPolicy(Qt::StrongFocus);
+        proxy_->setFocus(Qt::OtherFocusReason);
     }
     applyTransform();
+}
+
+void Game3DStage::focusInEvent(QFocusEvent* event)
+{
+    // A stage shown inside a window that was already active never saw the window's activation, and an
+    // inactive scene gives no item the focus.
+    if (isActiveWindow() && !scene_.isActive()) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&scene_, &activate);
+    }
+    QGraphicsView::focusInEvent(event);
+    // Whatever gave the stage the keyboard meant the game view inside it.
+    if (proxy_->widget() && scene_.focusItem() != proxy_)
+        proxy_->setFocus(event->reason());
 }
 
 QWidget* Game3DStage::child() const { return proxy_->widget(); }
@@ -259,11 +319,28 @@ void Game3DStage::onSessionChanged(const StageSessionState& state)
     kick();
 }
 
+void Game3DStage::setEffectsHost(QWidget* host, std::function<QRegion()> covered)
+{
+    delete effectsLayer_.data();
+    effectsLayer_ = host ? new StageEffectsLayer(host, this, std::move(covered)) : nullptr;
+}
+
+void Game3DStage::paintEffects(QPainter& painter)
+{
+    StageEffects& effects = director_.effects();
+    if (!effects.isAlive())
+        return;
+    effects.paintEffects(painter);
+    effects.paintScorePops(painter);
+}
+
 void Game3DStage::advanceFrame()
 {
     director_.tick();
     applyTransform();
     viewport()->update();
+    if (effectsLayer_)
+        effectsLayer_->update();
     if (!director_.needsFrames())
         ticker_.stop();
 }
@@ -272,6 +349,8 @@ void Game3DStage::kick()
 {
     applyTransform();
     viewport()->update();
+    if (effectsLayer_)
+        effectsLayer_->update();
     if (!ticker_.isActive() && director_.needsFrames())
         ticker_.start();
 }
@@ -327,11 +406,8 @@ void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
 
 void Game3DStage::drawForeground(QPainter* painter, const QRectF&)
 {
-    StageEffects& effects = director_.effects();
-    if (!effects.isAlive())
-        return;
-    effects.paintEffects(*painter);
-    effects.paintScorePops(*painter);
+    if (!effectsLayer_)
+        paintEffects(*painter);
 }
 
 } // namespace tavlorin

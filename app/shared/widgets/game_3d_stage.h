@@ -5,8 +5,12 @@
 #include "shared/rendering/animation.h"
 #include "shared/rendering/stage_fx.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QRegion>
 #include <QtWidgets/QGraphicsView>
+
+#include <functional>
 
 #include <optional>
 
@@ -119,9 +123,17 @@ public:
     void advanceFrame();
     // Where the game view's own coordinates land in the stage.
     QTransform childTransform() const;
+    // Paints the effects on a layer over `host` (a widget that holds the stage), so sparks and fireworks
+    // may spill past the stage's box; `covered` gives the part of the host (in its coordinates) that lies
+    // above the stage and hides them. Without a host they are painted inside the stage.
+    void setEffectsHost(QWidget* host, std::function<QRegion()> covered = {});
+    QWidget* effectsLayer() const { return effectsLayer_; }
+    // Paints the live effects with the stage's viewport origin at (0, 0) of `painter`.
+    void paintEffects(QPainter& painter);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -135,6 +147,7 @@ private:
     QGraphicsScene scene_;
     QGraphicsProxyWidget* proxy_;
     QTimer ticker_;
+    QPointer<QWidget> effectsLayer_;
 };
 
 } // namespace tavlorin

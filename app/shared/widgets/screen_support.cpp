@@ -11,6 +11,7 @@
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/cover_layer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -132,6 +133,46 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+namespace {
+
+    // What a screen shows instead of itself when the game list cannot be built: the registry's own error,
+    // a fault of the build that no player can mend, over the whole screen so nothing half-drawn shows.
+    class RegistryErrorCover : public CoverLayer {
+    public:
+        explicit RegistryErrorCover(QWidget* screen)
+            : CoverLayer(screen)
+        {
+            setObjectName(QStringLiteral("registryErrorCover"));
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        }
+        void show(const QString& error, bool dark)
+        {
+            setAccessibleName(error);
+            error_ = error;
+            dark_ = dark;
+            showOnTop();
+            update();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), dark_ ? QColor(0x3b, 0x0d, 0x0c) : QColor(0xb3, 0x26, 0x1e));
+            painter.setPen(Qt::white);
+            QFont font = painter.font();
+            font.setPixelSize(16);
+            painter.setFont(font);
+            painter.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap, error_);
+        }
+
+    private:
+        QString error_;
+        bool dark_ = false;
+    };
+
+} // namespace
+
 BranchScreen::BranchScreen(AppContainer& container, QWidget* parent)
     : QWidget(parent)
     , container_(container)
@@ -155,8 +196,29 @@ BranchScreen::BranchScreen(AppContainer& container, QWidget* parent)
         background_ = QPixmap();
         themeChanged();
         refresh();
+        syncRegistryCover();
         update();
     });
+    connect(&container, &AppContainer::registryChanged, this, [this] { syncRegistryCover(); });
+}
+
+void BranchScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    syncRegistryCover();
+}
+
+void BranchScreen::syncRegistryCover()
+{
+    const bool failed = !container_.gameRegistry() && !container_.registryError().isEmpty();
+    if (!failed) {
+        if (registryCover_)
+            registryCover_->hide();
+        return;
+    }
+    if (!registryCover_)
+        registryCover_ = new RegistryErrorCover(this);
+    static_cast<RegistryErrorCover*>(registryCover_)->show(container_.registryError(), dark_);
 }
 
 void BranchScreen::paintEvent(QPaintEvent*)

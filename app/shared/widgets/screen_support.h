@@ -77,15 +77,22 @@ public:
     // Derives everything shown from the container's values again.
     virtual void refresh() = 0;
 
+    // Shown over the whole screen while the registry cannot be built; null while it can.
+    QWidget* registryErrorCover() const { return registryCover_; }
+
 protected:
     BranchScreen(AppContainer& container, QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Called with the new theme before refresh().
     virtual void themeChanged() { }
 
 private:
+    void syncRegistryCover();
+
     AppContainer& container_;
+    QWidget* registryCover_ = nullptr;
     bool dark_;
     std::string locale_;
     QPixmap background_;

@@ -157,6 +157,18 @@ namespace {
         EXPECT_FALSE(preferences_.contains(HttpCloudSyncService::kSyncCodeKey));
     }
 
+    TEST_F(CloudSyncTest, LegacyPreferenceCodeGoesWhenTheCredentialStoreAlreadyHoldsOne)
+    {
+        preferences_.setString(HttpCloudSyncService::kSyncCodeKey, "OLDCODE1");
+        credentials_.values[HttpCloudSyncService::kSyncCodeKey] = "KEPTCODE2";
+        auto sync = service(machine_);
+        QFuture<QString> code = sync->getOrCreateSyncCode();
+        ASSERT_TRUE(settle(code));
+        EXPECT_EQ(code.result(), "KEPTCODE2");
+        EXPECT_EQ(credentials_.writes, 0);
+        EXPECT_FALSE(preferences_.contains(HttpCloudSyncService::kSyncCodeKey));
+    }
+
     TEST_F(CloudSyncTest, SetSyncCodeNormalisesAndRefusesShortCodes)
     {
         auto sync = service(machine_);

@@ -1,6 +1,8 @@
 // The key-value store keeps types apart and survives a reopen.
 #include "core/kvstore/key_value_store.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,4 +32,29 @@ TEST(KeyValueStore, TypedValuesSurviveReopen)
     EXPECT_EQ(store.getString(QStringLiteral("missing")), std::nullopt);
     store.remove(QStringLiteral("tavlorin.theme_mode"));
     EXPECT_FALSE(store.contains(QStringLiteral("tavlorin.theme_mode")));
+}
+
+TEST(KeyValueStore, AWriteTheFileRefusesFailsAndTheNextWriteTriesAgain)
+{
+    QTemporaryDir dir;
+    // No settings file can be made below a plain file (whoever runs the test).
+    const QString blocker = dir.filePath(QStringLiteral("config"));
+    QFile plain(blocker);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = dir.filePath(QStringLiteral("config/prefs.ini"));
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.setInt(QStringLiteral("tavlorin.theme_mode"), 2));
+    EXPECT_FALSE(store.setBool(QStringLiteral("tavlorin.sfx_enabled"), false));
+    EXPECT_FALSE(store.setString(QStringLiteral("tavlorin.locale_code"), QStringLiteral("de")));
+    EXPECT_FALSE(store.remove(QStringLiteral("tavlorin.locale_code")));
+    EXPECT_EQ(store.getInt(QStringLiteral("tavlorin.theme_mode")), 2) << "kept in memory";
+
+    // Once the folder can be made, a write succeeds again and takes the earlier change along.
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    EXPECT_TRUE(store.setBool(QStringLiteral("tavlorin.bgm_enabled"), false));
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.getBool(QStringLiteral("tavlorin.bgm_enabled")), false);
+    EXPECT_EQ(reopened.getInt(QStringLiteral("tavlorin.theme_mode")), 2);
 }

@@ -3,6 +3,7 @@
 
 #include "test_http_server.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,20 @@ namespace {
         preferences_.sync();
         KeyValueStore reopened(dir_.filePath("prefs.ini"));
         EXPECT_EQ(RemoteCatalogService(reopened, server_.baseUrl()).loadCached(), *six);
+    }
+
+    TEST_F(RemoteCatalogServiceTest, ACopyTheStoreCannotWriteIsNotTakenOver)
+    {
+        // No settings file can be made below a plain file.
+        QFile plain(dir_.filePath("config"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        KeyValueStore unwritable(dir_.filePath("config/prefs.ini"));
+        RemoteCatalogService service(unwritable, server_.baseUrl());
+        EXPECT_FALSE(service.saveCached(RemoteCatalogSnapshot::empty()));
+        server_.answer([](const auto&) { return Reply { 200, version(6) }; });
+        EXPECT_FALSE(fetch(service, 5).has_value());
+        EXPECT_TRUE(RemoteCatalogService(preferences_, server_.baseUrl()).saveCached(RemoteCatalogSnapshot::empty()));
     }
 
     TEST_F(RemoteCatalogServiceTest, BadAnswersGiveNoneAndLeaveTheCache)

@@ -106,7 +106,7 @@ public:
     {
         return log_.reply("getLevelStarsMap(" + id + ")", "getLevelStarsMap", stars);
     }
-    QFuture<void> saveGameState(GameDifficulty difficulty, const QString& id, const nlohmann::json& state) override
+    QFuture<void> saveGameState(GameDifficulty difficulty, const QString& id, const nlohmann::ordered_json& state) override
     {
         saves[id] = state;
         return log_.reply(QStringLiteral("saveGameState(%1,%2,%3)")

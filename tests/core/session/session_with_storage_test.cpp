@@ -96,6 +96,20 @@ TEST_F(SessionWithStorageTest, WonDailyChallengeIsMarked)
         "2025-03-05|snake|123456|1|77\n");
 }
 
+TEST_F(SessionWithStorageTest, WonDailyChallengeIsMarkedWhenTheAchievementPassFails)
+{
+    settle();
+    test::RawDb(path()).query("CREATE TRIGGER no_achievements BEFORE INSERT ON achievements "
+                        "BEGIN SELECT RAISE(FAIL, 'achievements are broken'); END");
+    EXPECT_THROW(test::await(storage().recordMatchResult(match(QStringLiteral("other"), QStringLiteral("won"), 5))),
+        AchievementPassError);
+    auto session = open(QStringLiteral("snake"), QStringLiteral("2025-03-06"), 42);
+    play(*session, 20, 77, GameSessionStatus::won);
+    ASSERT_TRUE(test::waitFor([&] { return sql("SELECT COUNT(*) FROM daily_challenges") == "1\n"; }));
+    EXPECT_EQ(sql("SELECT date_key, game_id, completed, best_score FROM daily_challenges"), "2025-03-06|snake|1|77\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM achievements"), "0\n");
+}
+
 TEST_F(SessionWithStorageTest, AutoSaveKeepsTheLastStateAndNoneAfterARestart)
 {
     auto session = open(QStringLiteral("sudoku"));

@@ -155,11 +155,18 @@ TEST_F(SheetFixture, ChipsFollowLocaleAndFirstIsSelected)
     EXPECT_TRUE(en->poster()->isLandscapeLayout());
     EXPECT_EQ(en->poster()->size(), QSize(400, 210));
 
-    // A later locale changes the chips' texts but keeps the chosen format.
+    // A later locale puts the chips in its own order with its texts, and keeps the chosen format.
     en->setShareLocale(l10n::Locale::parse("zh"));
     EXPECT_EQ(en->selectedPreset(), SharePlatformPreset::xFacebookWhatsapp);
-    EXPECT_EQ(chips[0]->text(), QStringLiteral("𝕏 X / FB / WhatsApp (1.91:1)"));
-    EXPECT_EQ(chips[2]->text(), QStringLiteral("💬 微信 / 朋友圈 (3:4)"));
+    const QStringList zhOrder { QStringLiteral("💬 微信 / 朋友圈 (3:4)"), QStringLiteral("🎵 抖音 / TikTok (9:16)"),
+        QStringLiteral("🔴 微博 / 方图 (1:1)"), QStringLiteral("𝕏 X / FB / WhatsApp (1.91:1)") };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(chips[i]->text(), zhOrder[i]) << i;
+        EXPECT_EQ(chips[i]->isChecked(), i == 3) << i;
+    }
+    // A chip still chooses the format it shows.
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    EXPECT_EQ(en->selectedPreset(), SharePlatformPreset::douyinTikTok);
     en->close();
 
     auto* zh = open(samplePayload(), "zh-Hant");

@@ -112,9 +112,23 @@ TEST_F(AppDatabaseTest, NewerVersionIsUsedAsItIs)
     EXPECT_EQ(sql("SELECT play_count, best_score FROM game_stats"), "5|1000\n");
 }
 
+TEST_F(AppDatabaseTest, MissingFoldersAreCreated)
+{
+    const QString nested = dir_.filePath(QStringLiteral("missing/Documents/tavlorin_db.sqlite"));
+    AppDatabase database(nested);
+    GameStorage storage(database);
+    EXPECT_TRUE(await(storage.toggleFavorite(QStringLiteral("chess"))));
+    await(database.run([](SqlConnection&) {}));
+    EXPECT_EQ(RawDb(nested).query("SELECT game_id FROM favorites"), "chess\n");
+}
+
 TEST_F(AppDatabaseTest, UnopenableFileFailsEveryOperation)
 {
-    for (const QString& bad : { QString(), dir_.filePath(QStringLiteral("missing/folder/db.sqlite")) }) {
+    // A folder cannot be made below a plain file.
+    QFile plain(dir_.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const QString& bad : { QString(), dir_.filePath(QStringLiteral("plain/folder/db.sqlite")) }) {
         AppDatabase database(bad);
         GameStorage storage(database);
         EXPECT_THROW(await(storage.getStats(QStringLiteral("g"))), StorageError);

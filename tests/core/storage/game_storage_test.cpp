@@ -28,6 +28,17 @@ TEST_F(GameStorageTest, SavedGameRoundTripsAndReplacesTheOldOne)
     EXPECT_EQ(await(storage().loadGameState(game2048)), std::nullopt);
 }
 
+TEST_F(GameStorageTest, SavedGameKeepsTheKeyOrderItWasGiven)
+{
+    nlohmann::ordered_json state;
+    state["gridSize"] = 4;
+    state["targetTile"] = 2048;
+    state["board"] = { 0, 2 };
+    state["hasWon"] = false;
+    await(storage().saveGameState(QStringLiteral("normal"), game2048, state));
+    EXPECT_EQ(sql("SELECT payload_json FROM game_saves"), R"({"gridSize":4,"targetTile":2048,"board":[0,2],"hasWon":false})" "\n");
+}
+
 TEST_F(GameStorageTest, UnreadableSavesLoadAsNone)
 {
     const struct {

@@ -2,6 +2,7 @@
 #include "core/kvstore/key_value_store.h"
 #include "core/storage/preferences_store.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,21 @@ TEST_F(PreferencesStoreTest, EmptyOrNoLocaleCodeRemovesTheKey)
         EXPECT_FALSE(kv.contains(key));
         EXPECT_EQ(store.load().localeCode, std::nullopt);
     }
+}
+
+TEST_F(PreferencesStoreTest, EverySaveTheFileRefusesFails)
+{
+    QFile plain(dir_.filePath(QStringLiteral("config")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    KeyValueStore kv(dir_.filePath(QStringLiteral("config/prefs.ini")));
+    PreferencesStore store(kv);
+    EXPECT_THROW(store.saveThemeMode(ThemeMode::dark).waitForFinished(), PreferenceWriteError);
+    EXPECT_THROW(store.saveLocaleCode(QStringLiteral("de")).waitForFinished(), PreferenceWriteError);
+    EXPECT_THROW(store.saveLocaleCode(std::nullopt).waitForFinished(), PreferenceWriteError);
+    EXPECT_THROW(store.saveSfxEnabled(false).waitForFinished(), PreferenceWriteError);
+    EXPECT_THROW(store.saveBgmEnabled(false).waitForFinished(), PreferenceWriteError);
+    EXPECT_THROW(store.saveHapticsEnabled(false).waitForFinished(), PreferenceWriteError);
 }
 
 TEST(AppPreferences, CopyWithReplacesOnlyGivenFields)

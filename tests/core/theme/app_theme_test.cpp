@@ -37,7 +37,12 @@ TEST(AppTheme, LightFixesItsRolesDarkKeepsTheGeneratedOnes)
     EXPECT_GT(primary.lightnessF(), 0.6);
     EXPECT_NEAR(primary.hslHueF() * 360, argbColor(AppTheme::kSeed).hslHueF() * 360, 25);
     EXPECT_TRUE(dark.styleSheet().contains(QStringLiteral("segment")));
-    EXPECT_FALSE(light.styleSheet().contains(QStringLiteral("segment")));
+    // Only the dark theme gives segments colours of its own; the light one keeps the toolkit's default
+    // segmented look (the chosen segment in the secondary container colour), never the filled pill button.
+    const QString lightSheet = light.styleSheet();
+    EXPECT_TRUE(lightSheet.contains(QStringLiteral("[variant=\"segment\"]:checked { background: ")
+        + argbColor(light.scheme.secondaryContainer).name()));
+    EXPECT_FALSE(lightSheet.contains(QStringLiteral("#2563eb; color: white")));
 }
 
 TEST(AppTheme, GeneratedRolesKeepTextReadable)

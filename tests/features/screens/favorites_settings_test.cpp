@@ -1,6 +1,8 @@
 // The favourites screen, the settings screen and the cloud-sync card against a real server on 127.0.0.1.
+#include "features/achievements/achievements_screen.h"
 #include "features/catalog/catalog_screen.h"
 #include "features/favorites/favorites_screen.h"
+#include "features/home/home_screen.h"
 #include "features/settings/cloud_sync_card.h"
 #include "features/settings/settings_screen.h"
 #include "shared/widgets/game_card.h"
@@ -235,4 +237,31 @@ TEST(SyncCard, AResultAfterTheCardIsGoneIsDropped)
     // The service finishes later; nothing may touch the deleted card.
     tavlorin::testing::waitUntil([] { return false; }, 800);
     SUCCEED();
+}
+
+TEST(BranchScreens, ARepeatedGameIdShowsTheRegistryErrorOverEveryScreen)
+{
+    ScreenFixture fx({ testModule("sudoku", GameCategory::puzzle), testModule("sudoku", GameCategory::brain) });
+    std::vector<std::unique_ptr<BranchScreen>> screens;
+    screens.push_back(std::make_unique<HomeScreen>(*fx.container));
+    screens.push_back(std::make_unique<CatalogScreen>(*fx.container));
+    screens.push_back(std::make_unique<FavoritesScreen>(*fx.container));
+    screens.push_back(std::make_unique<AchievementsScreen>(*fx.container));
+    screens.push_back(std::make_unique<SettingsScreen>(*fx.container));
+    for (auto& screen : screens) {
+        screen->resize(800, 600);
+        screen->show();
+        QWidget* cover = screen->registryErrorCover();
+        ASSERT_NE(cover, nullptr) << screen->metaObject()->className();
+        EXPECT_TRUE(cover->isVisible());
+        EXPECT_EQ(cover->geometry(), screen->rect());
+        EXPECT_EQ(cover->accessibleName(), QStringLiteral("Duplicate GameModule registration for id \"sudoku\"."));
+        screen->resize(500, 400);
+        EXPECT_EQ(cover->geometry(), screen->rect());
+    }
+    // A sound registry draws the screens themselves.
+    ScreenFixture sound({ testModule("sudoku", GameCategory::puzzle) });
+    CatalogScreen catalog(*sound.container);
+    catalog.show();
+    EXPECT_EQ(catalog.registryErrorCover(), nullptr);
 }

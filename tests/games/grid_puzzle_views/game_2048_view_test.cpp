@@ -40,7 +40,7 @@ TEST_F(Game2048ViewTest, ARestoredNearWinIsWonByTheArrowKeyAndSavesNothingMore)
     storage.saves["game_2048"] = players::game2048NearWinSave(normal);
     auto session = openSession("game_2048");
     auto* view = open(*session);
-    EXPECT_EQ(view->engine().toJson(), storage.saves["game_2048"]);
+    EXPECT_EQ(nlohmann::json(view->engine().toJson()), storage.saves["game_2048"]);
     EXPECT_EQ(session->score(), 5000) << "the restored score is reported";
 
     pressKey(view, Qt::Key_Left);
@@ -99,7 +99,7 @@ TEST_F(Game2048ViewTest, KeysAndDragsMoveTheBoardOnlyWhilePlaying)
         EXPECT_EQ(session->score(), 4);
         EXPECT_EQ(count("playMerge"), 2) << "the view's and the session's; the audio plays one";
         scheduler->advance(600);
-        EXPECT_EQ(storage.saves["game_2048"], view->engine().toJson());
+        EXPECT_EQ(storage.saves["game_2048"], nlohmann::json(view->engine().toJson()));
         session->dispose();
     }
 }
@@ -148,7 +148,7 @@ TEST_F(Game2048ViewTest, ARestoreLandingAfterTheFirstMoveReplacesTheFreshGameAnd
     ASSERT_GT(session->score() + tileCount(view->engine()), 2) << "some move was accepted";
 
     log.release();
-    EXPECT_EQ(view->engine().toJson(), saved);
+    EXPECT_EQ(nlohmann::json(view->engine().toJson()), saved);
     EXPECT_EQ(session->score(), 300);
     scheduler->advance(600);
     EXPECT_EQ(storage.saves["game_2048"], saved) << "the fresh game's save must not win";
@@ -173,7 +173,7 @@ TEST_F(Game2048ViewTest, SavesOfAnotherGridSizeOrBrokenAreIgnored)
         storage.saves["game_2048"] = c.save;
         auto session = openSession("game_2048");
         auto* view = open(*session);
-        EXPECT_EQ(view->engine().toJson() == c.save, c.restored);
+        EXPECT_EQ(nlohmann::json(view->engine().toJson()) == c.save, c.restored);
         EXPECT_EQ(view->engine().config().gridSize, 4);
         if (!c.restored) {
             EXPECT_EQ(tileCount(view->engine()), 2);
@@ -223,6 +223,54 @@ TEST_F(Game2048ViewTest, TilesAndEmptyCellsAreDrawnInTheirColours)
         saveShot(view, dark ? "game_2048_dark" : "game_2048_light");
         session->dispose();
     }
+}
+
+TEST_F(Game2048ViewTest, ARunningGameFollowsAThemeChangeAtOnce)
+{
+    auto session = openSession("game_2048");
+    auto* view = openView<Game2048View>(module, *session, QSize(520, 620), false);
+    const auto darkSession = openSession("game_2048");
+    auto* builtDark = openView<Game2048View>(module, *darkSession, QSize(520, 620), true);
+    // A gap between the cells of the board: the board's own colour.
+    const SquareGrid grid = boardGrid(view->boardRect(), 4, 8);
+    const QPointF gap((grid.cell(0, 0).right() + grid.cell(0, 1).left()) / 2, grid.cell(0, 0).center().y());
+    const QColor light = pixelAt(view, gap);
+    ASSERT_NE(light, pixelAt(builtDark, gap));
+    const auto board = view->engine().board();
+
+    view->setProperty(kGameViewDarkProperty, true);
+    EXPECT_TRUE(view->isDark());
+    EXPECT_EQ(pixelAt(view, gap), pixelAt(builtDark, gap));
+    EXPECT_EQ(view->engine().board(), board) << "the game goes on";
+    view->setProperty(kGameViewDarkProperty, false);
+    EXPECT_EQ(pixelAt(view, gap), light);
+}
+
+TEST_F(Game2048ViewTest, ATileTakesItsNewColourOver180Milliseconds)
+{
+    storage.saves["game_2048"] = boardSave({ 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
+    auto session = openSession("game_2048");
+    auto* view = open(*session);
+    ManualClock clock;
+    view->setClock(clock);
+    const SquareGrid grid = boardGrid(view->boardRect(), 4, 8);
+    const QPointF probe(grid.cell(0, 0).left() + 6, grid.cell(0, 0).center().y());
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor four = pixelAt(view, probe);
+    pressKey(view, Qt::Key_Left); // 4 + 4 = 8 in the first cell
+    ASSERT_EQ(view->engine().board()[0], 8);
+    EXPECT_LT(distance(pixelAt(view, probe), four), 12) << "the change starts from the old colour";
+    clock.advance(90);
+    const QColor halfway = pixelAt(view, probe);
+    EXPECT_GT(distance(halfway, four), 30);
+    clock.advance(90);
+    const QColor eight = pixelAt(view, probe);
+    EXPECT_GT(distance(eight, halfway), 10);
+    EXPECT_LT(distance(eight, QColor::fromRgba(0xFFF2B179)), 60);
+    clock.advance(500);
+    EXPECT_EQ(pixelAt(view, probe), eight) << "and stays there";
 }
 
 // ---- with the real game database ----------------------------------------------------------------------

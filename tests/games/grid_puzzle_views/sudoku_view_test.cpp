@@ -80,7 +80,7 @@ TEST_F(SudokuViewTest, WrongDigitsCostSixtyEachAndGivenCellsRefuseInput)
     pressKey(view, Qt::Key(Qt::Key_0 + right));
     EXPECT_EQ(session->score(), 1200 - 120) << "a correction gives nothing back";
     scheduler->advance(600);
-    EXPECT_EQ(storage.saves["sudoku"], view->engine().toJson());
+    EXPECT_EQ(storage.saves["sudoku"], nlohmann::json(view->engine().toJson()));
 
     // Given cells, the keypad's digits and input while paused are all ignored.
     log.calls.clear();
@@ -150,7 +150,7 @@ TEST_F(SudokuViewTest, ASaveOfTheSessionsDifficultyResumesWithItsMistakes)
         storage.saves["sudoku"] = c.save;
         auto session = openSession("sudoku");
         auto* view = open(*session);
-        EXPECT_EQ(view->engine().toJson() == c.save, c.restored);
+        EXPECT_EQ(nlohmann::json(view->engine().toJson()) == c.save, c.restored);
         EXPECT_EQ(session->score(), 0) << "reported with the next entry";
         session->dispose();
     }

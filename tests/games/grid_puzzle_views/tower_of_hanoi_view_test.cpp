@@ -41,6 +41,8 @@ TEST_F(TowerOfHanoiViewTest, SelectionRefusalAndUndo)
     auto session = openSession("tower_of_hanoi");
     session->setDifficulty(GameDifficulty::easy);
     auto* view = open(*session);
+    ManualClock clock;
+    view->setClock(clock);
     ASSERT_EQ(view->engine().pegs()[0], (std::vector<int> { 3, 2, 1 }));
     EXPECT_FALSE(view->undoButton()->isEnabled());
 
@@ -49,6 +51,7 @@ TEST_F(TowerOfHanoiViewTest, SelectionRefusalAndUndo)
     EXPECT_FALSE(view->selectedPeg()) << "an empty peg takes no selection";
     tapPeg(view, 0);
     EXPECT_EQ(view->selectedPeg(), 0);
+    clock.advance(140);
     const QRectF lifted = view->diskRect(0, 2, 1, true);
     EXPECT_EQ(pixelAt(view, { lifted.left() + 4, lifted.center().y() - 2 }).red() > 200, true) << "the top disk rises";
     tapPeg(view, 0);
@@ -88,4 +91,33 @@ TEST_F(TowerOfHanoiViewTest, ARestartOrANewDifficultyBringsAFreshStack)
     scheduler->advance(1000);
     EXPECT_FALSE(log.calls.join(',').contains("saveGameState")) << "never saved";
     EXPECT_FALSE(log.calls.join(',').contains("loadGameState")) << "nor loaded";
+}
+
+TEST_F(TowerOfHanoiViewTest, LiftAndPlaceTake140Milliseconds)
+{
+    auto session = openSession("tower_of_hanoi");
+    session->setDifficulty(GameDifficulty::easy);
+    auto* view = open(*session);
+    ManualClock clock;
+    view->setClock(clock);
+    tapPeg(view, 0);
+    EXPECT_EQ(view->liftOf(0), 0.0) << "the lift starts from rest";
+    clock.advance(70);
+    EXPECT_GT(view->liftOf(0), 0.3);
+    EXPECT_LT(view->liftOf(0), 1.0);
+    EXPECT_GT(view->selectionOf(0), 0.3);
+    clock.advance(70);
+    EXPECT_EQ(view->liftOf(0), 1.0);
+    EXPECT_EQ(view->selectionOf(0), 1.0);
+
+    tapPeg(view, 2); // disk 1 arrives lifted on the third peg and comes down
+    EXPECT_EQ(view->liftOf(2), 1.0);
+    EXPECT_EQ(view->liftOf(0), 0.0) << "the disk left below stays down";
+    clock.advance(70);
+    EXPECT_GT(view->liftOf(2), 0.0);
+    EXPECT_LT(view->liftOf(2), 0.7);
+    EXPECT_LT(view->selectionOf(0), 0.7);
+    clock.advance(70);
+    EXPECT_EQ(view->liftOf(2), 0.0);
+    EXPECT_EQ(view->selectionOf(0), 0.0);
 }

@@ -125,3 +125,19 @@ TEST(DamagedSaves, SlidingPuzzle)
             engine.tapTile(3, 3);
         });
 }
+
+TEST(SavedGames, KeepTheKeyOrderOfTheirSaveTables)
+{
+    const auto keys = [](const nlohmann::ordered_json& save) {
+        std::vector<std::string> names;
+        for (const auto& [key, value] : save.items())
+            names.push_back(key);
+        return names;
+    };
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(keys(Game2048Engine(Game2048Config::forDifficulty(Difficulty::normal), { .seed = 2 }).toJson()),
+        (Keys { "gridSize", "targetTile", "fourSpawnProbability", "board", "score", "hasWon" }));
+    EXPECT_EQ(keys(SudokuEngine(Difficulty::normal, { .seed = 4 }).toJson()),
+        (Keys { "difficulty", "board", "solution", "fixed", "mistakes" }));
+    EXPECT_EQ(keys(SlidingPuzzleEngine(Difficulty::normal, { .seed = 6 }).toJson()), (Keys { "difficulty", "board", "moves" }));
+}

@@ -304,7 +304,7 @@ TEST(Game2048, SaveRoundTrips)
     EXPECT_EQ(restored->config().targetTile, 4096);
     EXPECT_DOUBLE_EQ(restored->config().fourSpawnProbability, 0.15);
     EXPECT_FALSE(restored->canUndo());
-    EXPECT_EQ(restored->toJson(), save);
+    EXPECT_EQ(json(restored->toJson()), save);
 }
 
 TEST(Game2048, BrokenSavesGiveNothing)

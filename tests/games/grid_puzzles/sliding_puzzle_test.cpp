@@ -203,7 +203,7 @@ TEST(SlidingPuzzle, SaveRoundTrips)
         EXPECT_TRUE(save.contains(key)) << key;
     const auto restored = SlidingPuzzleEngine::fromJson(json::parse(save.dump()), Difficulty::hard);
     ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->toJson(), save);
+    EXPECT_EQ(json(restored->toJson()), save);
     EXPECT_EQ(restored->score(), engine.score());
 }
 

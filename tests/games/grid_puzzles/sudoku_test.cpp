@@ -144,7 +144,7 @@ TEST(Sudoku, RefusedEntriesChangeNothing)
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(engine.setNumber(c.row, c.col, c.value, c.notes)) << c.name;
-        EXPECT_EQ(engine.toJson(), before) << c.name;
+        EXPECT_EQ(json(engine.toJson()), before) << c.name;
     }
     EXPECT_EQ(engine.notesAt(hole.row, hole.col), std::vector<int> {});
     EXPECT_EQ(engine.valueAt(9, 9), 0);
@@ -251,7 +251,7 @@ TEST(Sudoku, SaveRoundTripsWithoutNotesOrHints)
 
     const auto restored = SudokuEngine::fromJson(json::parse(save.dump()), Difficulty::expert);
     ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->toJson(), save);
+    EXPECT_EQ(json(restored->toJson()), save);
     EXPECT_EQ(restored->mistakes(), 1);
     EXPECT_EQ(restored->hintsUsed(), 0);
     EXPECT_EQ(restored->score(), 2500 - 60);

@@ -19,6 +19,14 @@ using Control = GameScaffold::Control;
 
 namespace {
 
+// Writes a picture for a person to look at, when TAVLORIN_FRAME_SHOTS names a folder.
+void saveFrameShot(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TAVLORIN_FRAME_SHOTS");
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 class GameFrame : public FrameFixture {
 protected:
     frame::OverlayCard* card() const { return frame_->overlayCard(); }
@@ -132,6 +140,53 @@ TEST_F(GameFrame, KeysReachTheGameViewAfterFramePresses)
     press(Control::restart);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right }));
+}
+
+TEST_F(GameFrame, TheGameViewIsToldOfAThemeChangeAndKeepsRunning)
+{
+    open();
+    QWidget* first = frame_->gameView();
+    container_->setDarkTheme(true);
+    flush();
+    EXPECT_EQ(frame_->gameView(), first);
+    EXPECT_EQ(first->property(kGameViewDarkProperty), QVariant(true));
+    container_->setDarkTheme(false);
+    flush();
+    EXPECT_EQ(first->property(kGameViewDarkProperty), QVariant(false));
+}
+
+TEST_F(GameFrame, StageEffectsSpillPastTheStagesBox)
+{
+    open(QSize(800, 700));
+    Game3DStage* stage = frame_->stage();
+    // They are drawn on a layer over the whole frame that takes no input.
+    QWidget* layer = stage->effectsLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->parentWidget(), frame_);
+    EXPECT_EQ(layer->geometry(), frame_->rect());
+    EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // Sparks of a press at the stage's corner fly past its box and are drawn there.
+    const QRect box(stage->viewport()->mapTo(frame_, QPoint(0, 0)), stage->viewport()->size());
+    click(stage->viewport(), QPointF(4, 4));
+    for (int i = 0; i < 8; ++i) {
+        clock_.advance(16);
+        stage->advanceFrame();
+    }
+    flush();
+    const QImage sparked = frame_->grab().toImage();
+    clock_.advance(5000);
+    stage->advanceFrame();
+    flush();
+    const QImage calm = frame_->grab().toImage();
+    ASSERT_EQ(sparked.size(), calm.size());
+    int changedOutside = 0;
+    for (int y = std::max(0, box.top() - 40); y < box.top() + 40; ++y)
+        for (int x = std::max(0, box.left() - 40); x < box.left() + 40; ++x)
+            if (!box.contains(x, y) && sparked.pixel(x, y) != calm.pixel(x, y))
+                ++changedOutside;
+    EXPECT_GT(changedOutside, 0);
+    saveFrameShot(sparked, QStringLiteral("stage_effects_spill"));
 }
 
 TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)

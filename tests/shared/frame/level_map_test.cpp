@@ -1,7 +1,12 @@
 // The level map's rules: the snake order, unlocking, links and the look of each node, and its pixels.
 #include "shared/frame/level_map.h"
 
+#include "l10n/app_localizations.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 #include "qt_test_app.h"
@@ -112,3 +117,55 @@ TEST(LevelMap, PathPaintsLitAndUnlitLinks)
 }
 
 } // namespace
+
+namespace {
+
+// A press, moves and a release on the path, at screen positions, as a finger dragging it.
+void dragPath(LevelPathView* path, QPointF from, const std::vector<double>& dys)
+{
+    const auto send = [path](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, path->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(path, &event);
+    };
+    QPointF at = path->mapToGlobal(from);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (double dy : dys) {
+        at.ry() += dy;
+        send(QEvent::MouseMove, at, Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+} // namespace
+
+TEST(LevelMapSheet, ThePathDragsWithItsSheet)
+{
+    fixtures::ensureQtApp();
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
+    QWidget host;
+    host.resize(420, 800);
+    int chosen = 0;
+    bool closed = false;
+    auto* sheet = new LevelMapSheet({ starsOn({ 1, 2 }), 3, 3 }, false, [&](int level) { chosen = level; },
+        [&] { closed = true; }, &host);
+    host.show();
+    LevelPathView* path = sheet->path();
+    const double pathTop = path->mapTo(&host, QPoint(0, 0)).y();
+
+    // Up from a node: the sheet grows by the drag and the path rises with it; the node is not chosen.
+    dragPath(path, path->nodeRect(1).center(), { -10, -30, -40 });
+    EXPECT_NEAR(sheet->fraction(), LevelMapSheet::kOpenFraction + 80.0 / 800, 1e-9);
+    EXPECT_NEAR(path->mapTo(&host, QPoint(0, 0)).y(), pathTop - 80, 1.5);
+    EXPECT_EQ(chosen, 0);
+
+    // Down past the smallest size closes the sheet.
+    dragPath(path, path->nodeRect(2).center(), { 100, 200, 300 });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(chosen, 0);
+
+    // A tap still chooses.
+    auto* again = new LevelMapSheet({ starsOn({ 1, 2 }), 3, 3 }, false, [&](int level) { chosen = level; }, [] { }, &host);
+    again->show();
+    dragPath(again->path(), again->path()->nodeRect(2).center(), {});
+    EXPECT_EQ(chosen, 2);
+}

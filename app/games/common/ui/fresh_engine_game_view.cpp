@@ -1,6 +1,8 @@
 // The life cycle shared by the game views that build a fresh engine per restart.
 #include "games/common/ui/fresh_engine_game_view.h"
 
+#include <QtCore/QEvent>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
@@ -135,7 +137,7 @@ void FreshEngineGameView::startFreshInView()
     update();
 }
 
-void FreshEngineGameView::scheduleAutoSave(nlohmann::json save)
+void FreshEngineGameView::scheduleAutoSave(nlohmann::ordered_json save)
 {
     autoSaveRequested_ = true;
     SessionGameView::scheduleAutoSave(std::move(save));

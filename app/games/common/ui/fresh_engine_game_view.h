@@ -44,9 +44,9 @@ protected:
     // A new engine from the session's current values, with the view's own input state reset.
     virtual void initFresh() = 0;
     // Reads a loaded save. When it gives an engine that replaces the current one, answers that engine's state.
-    virtual std::optional<nlohmann::json> restoreSave(const nlohmann::json&) { return std::nullopt; }
+    virtual std::optional<nlohmann::ordered_json> restoreSave(const nlohmann::json&) { return std::nullopt; }
 
-    void scheduleAutoSave(nlohmann::json save) override;
+    void scheduleAutoSave(nlohmann::ordered_json save) override;
     // Every notification that did not restart the game (the clock, the score, a pause or its end).
     virtual void onSessionNotified() { }
     // A new engine without restarting the session, as the two-player switch asks; the view redraws.

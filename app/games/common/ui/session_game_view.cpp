@@ -1,6 +1,8 @@
 // The base of every game view bound to its session.
 #include "games/common/ui/session_game_view.h"
 
+#include <QtCore/QEvent>
+
 namespace tavlorin {
 
 SessionGameView::SessionGameView(const GameBuildContext& context, GameSessionController& session)
@@ -23,7 +25,7 @@ void SessionGameView::listenToSession()
         listener_ = session_.addListener([this] { onSessionChanged(); });
 }
 
-void SessionGameView::reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::json> save)
+void SessionGameView::reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::ordered_json> save)
 {
     update();
     session_.updateScore(score);
@@ -53,7 +55,21 @@ void SessionGameView::reportEnd(qint64 score, MoveOutcome outcome)
     }
 }
 
-void SessionGameView::scheduleAutoSave(nlohmann::json save) { session_.scheduleAutoSave(std::move(save)); }
+void SessionGameView::scheduleAutoSave(nlohmann::ordered_json save) { session_.scheduleAutoSave(std::move(save)); }
+
+bool SessionGameView::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kGameViewDarkProperty) {
+        const bool dark = property(kGameViewDarkProperty).toBool();
+        if (dark != dark_) {
+            dark_ = dark;
+            update();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 void SessionGameView::showEvent(QShowEvent* event)
 {

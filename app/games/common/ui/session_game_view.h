@@ -33,10 +33,12 @@ protected:
     // Input counts only while the session is playing.
     bool isPlaying() const { return session_.status() == GameSessionStatus::playing; }
     // After an accepted move: redraw, report the score, then end the game or hand `save` to the auto-save.
-    void reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::json> save = std::nullopt);
+    void reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::ordered_json> save = std::nullopt);
     // The end of a game that reports no running score: the session takes the score with the result.
     void reportEnd(qint64 score, MoveOutcome outcome);
-    virtual void scheduleAutoSave(nlohmann::json save);
+    virtual void scheduleAutoSave(nlohmann::ordered_json save);
+    // The frame marks a theme change on the view; the view repaints in the new theme at once.
+    bool event(QEvent* event) override;
 
     void showEvent(QShowEvent* event) override;
 

@@ -164,7 +164,7 @@ void Game2048Engine::spawnTile()
     board_[cell] = random_.nextDouble() < config_.fourSpawnProbability ? 4 : 2;
 }
 
-nlohmann::json Game2048Engine::toJson() const
+nlohmann::ordered_json Game2048Engine::toJson() const
 {
     return {
         { "gridSize", config_.gridSize },

@@ -60,7 +60,7 @@ public:
     int highestTile() const;
     bool hasMovesAvailable() const;
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     // Nothing when a key is missing, a value has the wrong type or the board does not fit the grid size.
     static std::optional<Game2048Engine> fromJson(const nlohmann::json& json);
 

@@ -53,7 +53,8 @@ QColor game2048TileBackground(int value)
     }
 }
 
-SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game2048Engine& engine, bool dark)
+SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game2048Engine& engine, bool dark,
+    BlockColors* colors)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, dark);
@@ -65,11 +66,14 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
             const QRectF cell = grid.cell(row, col);
             const int value = cells[std::size_t(row * n + col)];
             if (value == 0) {
+                if (colors)
+                    colors->forget(row * n + col);
                 paintCartoonShape(painter,
                     { cell, 12, QColor::fromRgba(0xFFFDE68A), 1.4, withOpacity(QColor::fromRgba(ink::dark), 0.15) });
                 continue;
             }
-            const BlockStyle style { game2048TileBackground(value) };
+            const QColor background = game2048TileBackground(value);
+            const BlockStyle style { colors ? colors->colorFor(row * n + col, background) : background };
             const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
             paintCartoonBlock(painter, face, style);
             const QColor digits = value > 4 ? QColor(Qt::white) : QColor::fromRgba(0xFF3F3832);
@@ -102,7 +106,7 @@ void Game2048View::initFresh()
     refreshUndo();
 }
 
-std::optional<nlohmann::json> Game2048View::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> Game2048View::restoreSave(const nlohmann::json& save)
 {
     auto restored = Game2048Engine::fromJson(save);
     // The saved target and four-probability come along; only the board's size has to match the difficulty.
@@ -138,7 +142,7 @@ void Game2048View::refreshUndo() { setDimmedWhileDisabled(undo_, engine_->canUnd
 void Game2048View::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintGame2048Board(painter, boardRect(), *engine_, isDark());
+    paintGame2048Board(painter, boardRect(), *engine_, isDark(), &colors_);
 }
 
 void Game2048View::resizeEvent(QResizeEvent*) { layoutControls(); }

@@ -3,6 +3,7 @@
 
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/block_colors.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/game_2048/logic/game_2048_engine.h"
 
@@ -14,8 +15,10 @@ class CartoonPillButton;
 
 // The colour of a tile of `value`.
 QColor game2048TileBackground(int value);
-// Paints the board (frame, empty cells and tiles) into the square `board`; answers the cells' grid.
-SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game2048Engine& engine, bool dark);
+// Paints the board (frame, empty cells and tiles) into the square `board`; answers the cells' grid. With
+// `colors`, each tile's colour eases to its value's colour as a kit block does.
+SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game2048Engine& engine, bool dark,
+    BlockColors* colors = nullptr);
 
 class Game2048View : public FreshEngineGameView {
 public:
@@ -30,10 +33,11 @@ public:
     QWidget* undoButton() const;
     // Drags measure their speed on this clock (milliseconds).
     void setSwipeClock(SwipeTracker::Clock clock) { swipe_ = SwipeTracker(std::move(clock)); }
+    void setClock(const Clock& clock) { colors_.setClock(clock); }
 
 protected:
     void initFresh() override;
-    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) override;
+    std::optional<nlohmann::ordered_json> restoreSave(const nlohmann::json& save) override;
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<Game2048Engine> engine_;
     CartoonPillButton* undo_ = nullptr;
     SwipeTracker swipe_;
+    BlockColors colors_ { this };
 };
 
 } // namespace tavlorin

@@ -138,7 +138,7 @@ int SlidingPuzzleEngine::tileAt(int row, int col) const
     return onBoard(row, col) ? board_[indexOf(row, col)] : 0;
 }
 
-nlohmann::json SlidingPuzzleEngine::toJson() const
+nlohmann::ordered_json SlidingPuzzleEngine::toJson() const
 {
     return {
         { "difficulty", games::difficultyName(difficulty_) },

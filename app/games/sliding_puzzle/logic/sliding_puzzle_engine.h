@@ -47,7 +47,7 @@ public:
     // 0 for the blank (and for a cell off the board).
     int tileAt(int row, int col) const;
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     // Nothing when the save is of another difficulty or has a value of the wrong type.
     static std::optional<SlidingPuzzleEngine> fromJson(
         const nlohmann::json& json, games::Difficulty difficulty);

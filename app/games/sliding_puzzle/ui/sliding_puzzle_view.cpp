@@ -86,7 +86,7 @@ void SlidingPuzzleView::initFresh()
         engineDifficulty(session().difficulty()), SlidingPuzzleEngine::Options { .seed = engineSeed(session()) });
 }
 
-std::optional<nlohmann::json> SlidingPuzzleView::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> SlidingPuzzleView::restoreSave(const nlohmann::json& save)
 {
     auto restored = SlidingPuzzleEngine::fromJson(save, engineDifficulty(session().difficulty()));
     if (!restored)

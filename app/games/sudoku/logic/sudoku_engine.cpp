@@ -281,7 +281,7 @@ int SudokuEngine::score() const
     return std::max(100, baseScoreFor(difficulty_) - 60 * mistakes_ - 100 * hintsUsed_);
 }
 
-nlohmann::json SudokuEngine::toJson() const
+nlohmann::ordered_json SudokuEngine::toJson() const
 {
     return {
         { "difficulty", games::difficultyName(difficulty_) },

@@ -54,7 +54,7 @@ public:
     int hintsUsed() const { return hintsUsed_; }
     int score() const;
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     // Nothing when the save is of another difficulty, lacks a key or has a value of the wrong type.
     static std::optional<SudokuEngine> fromJson(const nlohmann::json& json, games::Difficulty difficulty);
 

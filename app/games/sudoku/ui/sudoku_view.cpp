@@ -165,7 +165,7 @@ void SudokuView::initFresh()
     buildNotesButton();
 }
 
-std::optional<nlohmann::json> SudokuView::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> SudokuView::restoreSave(const nlohmann::json& save)
 {
     auto restored = SudokuEngine::fromJson(save, engineDifficulty(session().difficulty()));
     if (!restored)

@@ -73,6 +73,13 @@ TowerOfHanoiView::TowerOfHanoiView(const GameBuildContext& context, GameSessionC
     : FreshEngineGameView(context, session)
     , movesLabel_(l10n::toQString(viewTexts(context).gameMoves()))
     , optimalLabel_(l10n::toQString(viewTexts(context).gameOptimal()))
+    , driver_(this, [this] {
+        const qint64 now = driver_.now();
+        for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
+            if (lift_[std::size_t(peg)].isRunning(now) || selection_[std::size_t(peg)].isRunning(now))
+                return true;
+        return false;
+    })
 {
     CartoonPillButton::Options options;
     options.icon = QIcon(materialIcon(QStringLiteral("round/undo"), 24, inkColor));
@@ -90,7 +97,31 @@ void TowerOfHanoiView::initFresh()
 {
     engine_ = std::make_unique<TowerOfHanoiEngine>(engineDifficulty(session().difficulty()));
     selected_.reset();
+    settleMotion();
     refreshUndo();
+}
+
+double TowerOfHanoiView::liftOf(int peg) const { return lift_[std::size_t(peg)].value(driver_.now()); }
+
+double TowerOfHanoiView::selectionOf(int peg) const { return selection_[std::size_t(peg)].value(driver_.now()); }
+
+void TowerOfHanoiView::settleMotion()
+{
+    for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg) {
+        lift_[std::size_t(peg)] = AnimatedDouble(0, 140, curves::easeOut);
+        selection_[std::size_t(peg)] = AnimatedDouble(0, 140, curves::easeOut);
+    }
+}
+
+void TowerOfHanoiView::animateSelection()
+{
+    const qint64 now = driver_.now();
+    for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg) {
+        const double target = selected_ == peg ? 1 : 0;
+        lift_[std::size_t(peg)].setTarget(target, now);
+        selection_[std::size_t(peg)].setTarget(target, now);
+    }
+    driver_.kick();
 }
 
 std::array<QString, 2> TowerOfHanoiView::pillTexts() const
@@ -152,10 +183,10 @@ void TowerOfHanoiView::paintPeg(QPainter& painter, int peg) const
 {
     const QRectF column = pegColumn(peg);
     const QRectF box = column.adjusted(0, 0, 0, -8);
-    const bool selected = selected_ == peg;
+    const double chosen = std::clamp(selectionOf(peg), 0.0, 1.0);
     paintCartoonShape(painter,
-        { box, 16, QColor::fromRgba(selected ? 0xFFFEF08A : 0xFFFFFBEB), selected ? 2.6 : 1.6,
-            selected ? QColor::fromRgba(0xFF4F46E5) : withOpacity(inkColor, 0.45) });
+        { box, 16, lerpColor(QColor::fromRgba(0xFFFFFBEB), QColor::fromRgba(0xFFFEF08A), chosen), 1.6 + chosen,
+            lerpColor(withOpacity(inkColor, 0.45), QColor::fromRgba(0xFF4F46E5), chosen) });
     const QRectF base(column.left() + 10, column.bottom() - 6 - 10, column.width() - 20, 10);
     QLinearGradient baseFill(base.topLeft(), base.bottomLeft());
     baseFill.setColorAt(0, QColor::fromRgba(0xFFD97706));
@@ -169,11 +200,13 @@ void TowerOfHanoiView::paintPeg(QPainter& painter, int peg) const
 
     const auto& disks = engine_->pegs()[std::size_t(peg)];
     // The top disk first, so the ones below overlap its shadow as a stack does.
+    const double raised = liftOf(peg) * lift;
     for (int level = int(disks.size()) - 1; level >= 0; --level) {
         const int size = disks[std::size_t(level)];
-        const bool lifted = selected && level == int(disks.size()) - 1;
+        const bool top = level == int(disks.size()) - 1;
         const BlockStyle style { hanoiDiskColor(size) };
-        const QRectF face = diskRect(peg, level, size, lifted).adjusted(0, 0, 0, -style.depth);
+        const QRectF face
+            = diskRect(peg, level, size, false).translated(0, top ? -raised : 0).adjusted(0, 0, 0, -style.depth);
         paintCartoonBlock(painter, face, style);
         painter.setFont(cartoonFont(12, QFont::Black));
         painter.setPen(inkColor);
@@ -218,20 +251,24 @@ void TowerOfHanoiView::onTapPeg(int peg)
             return;
         selected_ = peg;
         session().audio().playTap();
-        update();
+        animateSelection();
         return;
     }
     const int from = *selected_;
     selected_.reset();
     if (from == peg) {
-        update();
+        animateSelection();
         return;
     }
     if (!engine_->moveDisk(from, peg)) {
         session().audio().playError();
-        update();
+        animateSelection();
         return;
     }
+    // The disk that left is no longer the lifted one; the one that arrived comes down onto its peg.
+    lift_[std::size_t(from)] = AnimatedDouble(0, 140, curves::easeOut);
+    lift_[std::size_t(peg)] = AnimatedDouble(1, 140, curves::easeOut);
+    animateSelection();
     refreshUndo();
     session().audio().playMerge();
     reportMove(engine_->score(), engine_->isWon() ? MoveOutcome::won : MoveOutcome::continues, std::nullopt);
@@ -243,6 +280,7 @@ void TowerOfHanoiView::onUndo()
     if (!engine_->undo())
         return;
     selected_.reset();
+    settleMotion();
     refreshUndo();
     update();
 }

@@ -4,6 +4,8 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/tower_of_hanoi/logic/tower_of_hanoi_engine.h"
+#include "shared/rendering/animation.h"
+#include "shared/widgets/animation_driver.h"
 
 #include <array>
 #include <memory>
@@ -41,6 +43,11 @@ public:
     // Where a disk at `level` (0 at the bottom) of a peg is drawn, lifted or not.
     QRectF diskRect(int peg, int level, int size, bool lifted) const;
     QWidget* undoButton() const;
+    // How far the top disk of a peg stands lifted now, 0 (resting) to 1 (lifted): a lift and a place move
+    // over 140 ms. The column's selected look follows its own 0-to-1 value the same way.
+    double liftOf(int peg) const;
+    double selectionOf(int peg) const;
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
 
 protected:
     void initFresh() override;
@@ -64,8 +71,16 @@ private:
     QString movesLabel_;
     QString optimalLabel_;
     std::unique_ptr<TowerOfHanoiEngine> engine_;
+    void settleMotion();
+    void animateSelection();
+
     std::optional<int> selected_;
     CartoonPillButton* undo_ = nullptr;
+    std::array<AnimatedDouble, TowerOfHanoiEngine::pegCount> lift_ { AnimatedDouble(0, 140, curves::easeOut),
+        AnimatedDouble(0, 140, curves::easeOut), AnimatedDouble(0, 140, curves::easeOut) };
+    std::array<AnimatedDouble, TowerOfHanoiEngine::pegCount> selection_ { AnimatedDouble(0, 140, curves::easeOut),
+        AnimatedDouble(0, 140, curves::easeOut), AnimatedDouble(0, 140, curves::easeOut) };
+    AnimationDriver driver_;
 };
 
 } // namespace tavlorin
