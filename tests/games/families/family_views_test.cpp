@@ -159,37 +159,36 @@ TEST_F(FamilyViewsTest, TheSeedAndLevelComeFromTheSession)
 TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
 {
     for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match" }) {
-        SCOPED_TRACE(id);
-        auto session = openSession(id);
-        QWidget* view = open(id, *session, QSize(1280, 720));
-        saveShot(view, QStringLiteral("%1_play_light_wide").arg(id));
-        int inputs = 0;
-        while (session->status() == GameSessionStatus::playing && inputs < 400) {
-            if (!playOne(view))
-                break;
-            ++inputs;
-            if (inputs == 4) {
-                std::unique_ptr<QWidget> narrow(builtFamilyModule(id)->buildGame(englishContext(nullptr, true), *session));
-                narrow->resize(420, 760);
-                saveShot(narrow.get(), QStringLiteral("%1_play_dark_narrow").arg(id));
+        for (const bool dark : { false, true }) {
+            const QString name = QString::fromLatin1(id) + (dark ? "_dark" : "_light");
+            SCOPED_TRACE(name.toStdString());
+            auto session = openSession(id);
+            QWidget* view = open(id, *session, QSize(1280, 720), dark);
+            int inputs = 0;
+            while (session->status() == GameSessionStatus::playing && inputs < 400) {
+                if (!playOne(view))
+                    break;
+                if (++inputs == 6) {
+                    QTest::qWait(260); // the flips finish
+                    saveShot(view, name + "_play_wide");
+                    view->resize(420, 760);
+                    saveShot(view, name + "_play_narrow");
+                    view->resize(1280, 720);
+                }
             }
+            QTest::qWait(260);
+            ASSERT_NE(session->status(), GameSessionStatus::playing) << inputs << " inputs";
+            saveShot(view, name + "_end_wide");
+            view->resize(420, 760);
+            saveShot(view, name + "_end_narrow");
+            const qint64 score = session->score();
+            EXPECT_GT(score, 0);
+            // Nothing counts after the end.
+            const int moves = engineMoves(view);
+            playOne(view);
+            EXPECT_EQ(engineMoves(view), moves);
+            EXPECT_EQ(session->score(), score);
         }
-        settle();
-        ASSERT_NE(session->status(), GameSessionStatus::playing) << inputs << " inputs";
-        EXPECT_EQ(count("recordMatch"), 0) << "stand-in storage names its calls otherwise";
-        saveShot(view, QStringLiteral("%1_end_light_wide").arg(id));
-        view->resize(420, 760);
-        saveShot(view, QStringLiteral("%1_end_light_narrow").arg(id));
-        const int score = int(session->score());
-        EXPECT_GT(score, 0);
-        // Nothing counts after the end.
-        const int moves = engineMoves(view);
-        playOne(view);
-        EXPECT_EQ(engineMoves(view), moves);
-        EXPECT_EQ(session->score(), score);
-        std::unique_ptr<QWidget> dark(builtFamilyModule(id)->buildGame(englishContext(nullptr, true), *session));
-        dark->resize(1280, 720);
-        saveShot(dark.get(), QStringLiteral("%1_fresh_dark_wide").arg(id));
     }
 }
 
@@ -302,4 +301,45 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
     EXPECT_NE(&a->config(), &b->config());
     EXPECT_EQ(a->config().rows, 6);
     EXPECT_EQ(a->config().targetTier, 7);
+}
+
+namespace {
+
+// A timer family's view reduced to its ticks.
+class TickingView : public FamilyView {
+public:
+    TickingView(const GameBuildContext& context, GameSessionController& session)
+        : FamilyView(context, session)
+    {
+        startTicker(5, [this] { ++steps; });
+        start();
+    }
+    int steps = 0;
+
+protected:
+    bool engineShowsProgress() const override { return steps > 0; }
+    void resetEngine() override { steps = 0; }
+};
+
+} // namespace
+
+TEST_F(FamilyViewsTest, TicksCountOnlyWhilePlaying)
+{
+    auto session = openSession("tick_game");
+    TickingView view(englishContext(nullptr), *session);
+    view.show();
+    QTest::qWait(40);
+    EXPECT_GT(view.steps, 0);
+    session->pause();
+    const int paused = view.steps;
+    QTest::qWait(40);
+    EXPECT_EQ(view.steps, paused);
+    session->resume();
+    QTest::qWait(40);
+    EXPECT_GT(view.steps, paused);
+    session->finish(0, GameSessionStatus::lost);
+    settle();
+    const int ended = view.steps;
+    QTest::qWait(40);
+    EXPECT_EQ(view.steps, ended);
 }

@@ -5,6 +5,7 @@
 #include "games/families/common/logic/family_rules.h"
 
 #include <QtCore/QTimerEvent>
+#include <QtGui/QMouseEvent>
 
 namespace tavlorin::families {
 
@@ -14,6 +15,7 @@ FamilyView::FamilyView(const GameBuildContext& context, GameSessionController& s
     , dark_(context.isDark)
     , texts_(viewTexts(context))
 {
+    setMouseTracking(true);
 }
 
 FamilyView::~FamilyView()
@@ -68,6 +70,11 @@ void FamilyView::startTicker(int intervalMs, std::function<void()> step)
 {
     step_ = std::move(step);
     ticker_.start(intervalMs, this);
+}
+
+void FamilyView::mouseMoveEvent(QMouseEvent* event)
+{
+    setCursor(tapTargetAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void FamilyView::timerEvent(QTimerEvent* event)

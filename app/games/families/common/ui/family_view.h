@@ -38,11 +38,17 @@ protected:
     // After an accepted move or a timer step: the running score, then the end if there is one, then a redraw.
     enum class Result { none, won, lost, draw };
     void report(qint64 score, Result result);
+    // The same for the families that end only in a win or a loss.
+    void reportMove(qint64 score, bool won, bool lost) { report(score, won ? Result::won : lost ? Result::lost : Result::none); }
 
     // Timer families: `step` runs every `intervalMs` while the view lives, but only while the session plays.
     void startTicker(int intervalMs, std::function<void()> step);
 
+    // Whether a press at `point` would reach something that takes taps; the pointer shows a hand there.
+    virtual bool tapTargetAt(QPointF) const { return false; }
+
     void timerEvent(QTimerEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void onSession();

@@ -25,7 +25,6 @@ DropMergeView::DropMergeView(const GameBuildContext& context, GameSessionControl
     , config_(std::move(config))
 {
     engine_ = std::make_unique<DropMergeEngine>(config_, seed());
-    setCursor(Qt::PointingHandCursor);
     start();
 }
 
@@ -98,15 +97,19 @@ void DropMergeView::paintEvent(QPaintEvent*)
     }
 }
 
+int DropMergeView::columnAt(QPointF point) const
+{
+    for (int col = 0; col < config_.cols; ++col)
+        if (columnRect(col).contains(point))
+            return col;
+    return -1;
+}
+
 void DropMergeView::mousePressEvent(QMouseEvent* event)
 {
-    for (int col = 0; col < config_.cols; ++col) {
-        if (!columnRect(col).contains(event->position()))
-            continue;
-        if (engine_->dropInColumn(col))
-            report(engine_->score(), engine_->won() ? Result::won : engine_->lost() ? Result::lost : Result::none);
-        return;
-    }
+    const int col = columnAt(event->position());
+    if (col >= 0 && engine_->dropInColumn(col))
+        reportMove(engine_->score(), engine_->won(), engine_->lost());
 }
 
 } // namespace tavlorin::families

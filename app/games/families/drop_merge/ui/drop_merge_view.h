@@ -23,8 +23,10 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return columnAt(point) >= 0; }
 
 private:
+    int columnAt(QPointF point) const;
     QRectF contentRect() const;
     double headerHeight() const;
     QRectF boardRect() const;

@@ -88,15 +88,19 @@ void LaunchBrickView::paintEvent(QPaintEvent*)
     }
 }
 
+int LaunchBrickView::buttonAt(QPointF point) const
+{
+    for (int col = 0; col < config_.cols; ++col)
+        if (launchButtonRect(col).contains(point))
+            return col;
+    return -1;
+}
+
 void LaunchBrickView::mousePressEvent(QMouseEvent* event)
 {
-    for (int col = 0; col < config_.cols; ++col) {
-        if (!launchButtonRect(col).contains(event->position()))
-            continue;
-        if (engine_->fireColumn(col))
-            report(engine_->score(), engine_->won() ? Result::won : engine_->lost() ? Result::lost : Result::none);
-        return;
-    }
+    const int col = buttonAt(event->position());
+    if (col >= 0 && engine_->fireColumn(col))
+        reportMove(engine_->score(), engine_->won(), engine_->lost());
 }
 
 } // namespace tavlorin::families

@@ -24,8 +24,10 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return buttonAt(point) >= 0; }
 
 private:
+    int buttonAt(QPointF point) const;
     QRectF contentRect() const;
     QRectF boardRect() const;
 

@@ -34,16 +34,20 @@ TripleTileView::Layout TripleTileView::layout() const
     const double width = std::min(area.width(), 460.0);
     const double left = area.center().x() - width / 2;
     const double top = area.top() + chipRowHeight() + gap;
-    const double padX = boardStyle.padding.left() + boardStyle.padding.right();
+    // What the frame and padding take from a board's box, across and down.
+    const QRectF probe(0, 0, 100, 100);
+    const QRectF probeInner = cartoonBoardContent(probe, boardStyle);
+    const double padX = probe.width() - probeInner.width();
+    const double padY = probe.height() - probeInner.height();
     // The tray: one row of seven square slots.
     const double slot = (width - padX) / TripleTileEngine::trayCapacity;
-    const double trayHeight = slot + padX;
+    const double trayHeight = slot + padY;
     const int rows = (int(engine_->board().size()) + boardColumns - 1) / boardColumns;
     // The board takes the height its rows need, up to what is left above the tray; its cells shrink to fit.
-    const double roomForBoard = area.bottom() - boardShadow - trayHeight - gap - boardShadow - top - padX;
+    const double roomForBoard = area.bottom() - boardShadow - trayHeight - gap - boardShadow - top - padY;
     l.cell = std::max(4.0, std::min((width - padX) / boardColumns, roomForBoard / std::max(rows, 1)));
     const double boardWidth = l.cell * boardColumns + padX;
-    l.board = QRectF(area.center().x() - boardWidth / 2, top, boardWidth, l.cell * rows + padX);
+    l.board = QRectF(area.center().x() - boardWidth / 2, top, boardWidth, l.cell * rows + padY);
     l.boardInner = cartoonBoardContent(l.board, boardStyle);
     l.tray = QRectF(left, l.board.bottom() + boardShadow + gap, width, trayHeight);
     l.trayInner = cartoonBoardContent(l.tray, trayStyle);
@@ -100,15 +104,19 @@ void TripleTileView::paintEvent(QPaintEvent*)
     }
 }
 
+int TripleTileView::tileAt(QPointF point) const
+{
+    for (int i = 0; i < int(engine_->board().size()); ++i)
+        if (engine_->board()[std::size_t(i)] >= 0 && boardCellRect(i).contains(point))
+            return i;
+    return -1;
+}
+
 void TripleTileView::mousePressEvent(QMouseEvent* event)
 {
-    for (int i = 0; i < int(engine_->board().size()); ++i) {
-        if (engine_->board()[std::size_t(i)] < 0 || !boardCellRect(i).contains(event->position()))
-            continue;
-        if (engine_->tapBoard(i))
-            report(engine_->score(), engine_->won() ? Result::won : engine_->lost() ? Result::lost : Result::none);
-        return;
-    }
+    const int index = tileAt(event->position());
+    if (index >= 0 && engine_->tapBoard(index))
+        reportMove(engine_->score(), engine_->won(), engine_->lost());
 }
 
 } // namespace tavlorin::families

@@ -26,8 +26,10 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return tileAt(point) >= 0; }
 
 private:
+    int tileAt(QPointF point) const;
     struct Layout {
         QRectF board;
         QRectF boardInner;
