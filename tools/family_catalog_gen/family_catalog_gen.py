@@ -150,8 +150,8 @@ def main(data_dir, enabled_path, families_path, out_path):
             "        // Each opening gets its own copy of the entry's record.",
             "        return [config = std::move(config)](const GameBuildContext& context, GameSessionController& session) -> QWidget* {",
             "            return new View(context, session, Config(config));", "        };", "    }", "", "} // namespace", "",
-            "const std::vector<FamilyCatalogEntry>& familyCatalogEntries()", "{",
-            "    static const std::vector<FamilyCatalogEntry> entries {"]
+            "std::span<const FamilyCatalogEntry> familyCatalogEntries()", "{",
+            "    static constexpr FamilyCatalogEntry entries[] {"]
     for e in entries:
         modes = " | ".join(f"modeBit(GameMode::{m})" for m in e["group"]["modes"])
         out.append(f'        {{ "{e["list"]}", "{e["prefix"]}", {e["position"]}, "{e["id"]}", "{e["family"]}", "{e["mode"]}", '

@@ -31,8 +31,8 @@ ClusterPopView::ClusterPopView(const GameBuildContext& context, GameSessionContr
     , config_(std::move(config))
     , driver_(this, [this] { return isAnimating(); })
 {
-    const bool harder = session.difficulty() == GameDifficulty::hard || session.difficulty() == GameDifficulty::expert;
-    engine_ = std::make_unique<ClusterPopEngine>(clusterPopForSession(config_, session.currentLevel(), harder), seed());
+    engine_ = std::make_unique<ClusterPopEngine>(
+        clusterPopForSession(config_, sessionLevel(), sessionIsHardOrExpert()), seed());
     shown_ = engine_->grid();
     flips_.assign(shown_.size(), std::vector<Flip>(shown_.empty() ? 0 : shown_.front().size()));
     start();

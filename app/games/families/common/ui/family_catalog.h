@@ -6,6 +6,7 @@
 #include "games/families/common/ui/family_game_module.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,7 +32,7 @@ struct FamilyCatalogEntry {
 };
 
 // All entries of the five lists, list after list, each in position order.
-const std::vector<FamilyCatalogEntry>& familyCatalogEntries();
+std::span<const FamilyCatalogEntry> familyCatalogEntries();
 // A builder for every entry of a family this build has.
 std::vector<std::pair<std::string_view, FamilyViewBuilder>> builtFamilyBuilders();
 

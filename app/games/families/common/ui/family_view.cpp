@@ -1,6 +1,7 @@
 // The family view life cycle.
 #include "games/families/common/ui/family_view.h"
 
+#include "core/session/game_session_controller.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/families/common/logic/family_rules.h"
 
@@ -34,6 +35,13 @@ void FamilyView::start()
 }
 
 std::uint64_t FamilyView::seed() const { return engineSeedOf(session_.effectiveSeed()); }
+
+int FamilyView::sessionLevel() const { return session_.currentLevel(); }
+
+bool FamilyView::sessionIsHardOrExpert() const
+{
+    return session_.difficulty() == GameDifficulty::hard || session_.difficulty() == GameDifficulty::expert;
+}
 
 void FamilyView::onSession()
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/registry/game_module.h"
-#include "core/session/game_session_controller.h"
+#include "core/notify/listener_list.h"
 #include "l10n/app_localizations.h"
 
 #include <QtCore/QBasicTimer>
@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+namespace tavlorin {
+class GameSessionController;
+}
 
 namespace tavlorin::families {
 
@@ -30,6 +34,9 @@ protected:
     // Registers the session listener; the derived constructor calls it once its engine exists.
     void start();
     std::uint64_t seed() const;
+    // What the families that scale read of the session when they start.
+    int sessionLevel() const;
+    bool sessionIsHardOrExpert() const;
 
     // The family's own progress test, and a reset of the engine in place (the generator runs on).
     virtual bool engineShowsProgress() const = 0;

@@ -24,7 +24,7 @@ LaunchBrickView::LaunchBrickView(const GameBuildContext& context, GameSessionCon
     : FamilyView(context, session)
     , config_(std::move(config))
 {
-    engine_ = std::make_unique<LaunchBrickEngine>(launchBrickForLevel(config_, session.currentLevel()), seed());
+    engine_ = std::make_unique<LaunchBrickEngine>(launchBrickForLevel(config_, sessionLevel()), seed());
     start();
 }
 
