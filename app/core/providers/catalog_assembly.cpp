@@ -2,6 +2,7 @@
 #include "core/providers/catalog_assembly.h"
 
 #include "core/providers/hand_built_catalog.h"
+#include "games/families/common/ui/family_catalog.h"
 
 #include <QtCore/QSet>
 
@@ -11,7 +12,14 @@ CatalogSources defaultCatalogSources()
 {
     CatalogSources sources;
     sources.handBuilt = handBuiltModules;
-    sources.familyEntries = [] { return std::vector<GameModulePtr> {}; };
+    // The allow-list's entries in its order; an entry whose family is not built yet is simply absent.
+    sources.familyEntries = [] {
+        std::vector<GameModulePtr> modules;
+        for (const EnabledFamilyEntry& entry : enabledCatalogGameIds())
+            if (auto module = families::builtFamilyModule(entry.gameId))
+                modules.push_back(std::move(module));
+        return modules;
+    };
     sources.remoteModule = [](const RemoteGameSpec&) { return GameModulePtr {}; };
     return sources;
 }

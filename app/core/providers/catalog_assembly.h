@@ -12,7 +12,7 @@ namespace tavlorin {
 struct CatalogSources {
     // The hand-built modules in registration order.
     std::function<std::vector<GameModulePtr>()> handBuilt;
-    // The enabled family entries in registration order (none until the family games exist).
+    // The enabled family entries in registration order (those whose family is built).
     std::function<std::vector<GameModulePtr>()> familyEntries;
     // A module for a remote game spec, or null when its family is unknown.
     std::function<GameModulePtr(const RemoteGameSpec&)> remoteModule;

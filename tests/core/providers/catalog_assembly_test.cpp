@@ -57,6 +57,16 @@ TEST(CatalogLists, HoldTheRegistrationOrderAndNoIdTwice)
     EXPECT_EQ(family.back().gameId, "party_dice_cup");
 }
 
+TEST(CatalogAssembly, BuiltFamilyEntriesFollowTheHandBuiltGamesInListOrder)
+{
+    const QStringList ids = idsOf(assembleCatalog(defaultCatalogSources(), RemoteCatalogSnapshot::empty()));
+    const auto hand = qsizetype(handBuiltModules().size());
+    ASSERT_GT(ids.size(), hand);
+    EXPECT_EQ(ids.mid(hand, 3), (QStringList { "hexa_block_puzzle", "tile_triple_match", "cake_slice_merge" }));
+    EXPECT_FALSE(ids.contains("magnet_ball_pop")) << "left out by the allow-list";
+    EXPECT_FALSE(ids.contains("coin_sort")) << "its family is not built";
+}
+
 TEST(CatalogAssembly, DisabledIdsAndRemoteGames)
 {
     CatalogSources sources;

@@ -1,0 +1,164 @@
+// The cluster pop board.
+#include "games/families/cluster_pop/ui/cluster_pop_view.h"
+
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double hexShift = 14;
+    constexpr double cellInset = 2;
+    constexpr int flipMs = 200;
+    constexpr CubicCurve easeIn { 0.42, 0.0, 1.0, 1.0 };
+
+    BoardStyle boardStyle(bool dark)
+    {
+        return { argb(0xFF2563EB), dark ? argb(0xFF1E293B) : argb(0xFFEFF6FF), { 6, 6, 6, 6 }, 20 };
+    }
+}
+
+ClusterPopView::ClusterPopView(const GameBuildContext& context, GameSessionController& session, ClusterPopConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+    , driver_(this, [this] { return isAnimating(); })
+{
+    engine_ = std::make_unique<ClusterPopEngine>(
+        clusterPopForSession(config_, sessionLevel(), sessionIsHardOrExpert()), seed());
+    shown_ = engine_->grid();
+    flips_.assign(shown_.size(), std::vector<Flip>(shown_.empty() ? 0 : shown_.front().size()));
+    start();
+}
+
+void ClusterPopView::resetEngine()
+{
+    engine_->reset();
+    startFlips();
+}
+
+bool ClusterPopView::isAnimating() const
+{
+    const qint64 now = driver_.now();
+    for (const auto& row : flips_)
+        for (const Flip& flip : row)
+            if (flip.startMs && now - flip.startMs < flipMs)
+                return true;
+    return false;
+}
+
+void ClusterPopView::startFlips()
+{
+    const qint64 now = driver_.now();
+    const auto& grid = engine_->grid();
+    for (std::size_t r = 0; r < grid.size(); ++r)
+        for (std::size_t c = 0; c < grid[r].size(); ++c)
+            if (grid[r][c] != shown_[r][c])
+                flips_[r][c] = { shown_[r][c], now };
+    shown_ = grid;
+    driver_.kick();
+}
+
+void ClusterPopView::paintTile(QPainter& painter, const QRectF& cell, int value, double t) const
+{
+    // The content turns in about its vertical axis while it grows and fades in; t runs 0..1 (up to 1.2
+    // with the overshoot).
+    t = std::clamp(t, 0.0, 1.2);
+    const double opacity = std::clamp((t - 0.15) / 0.85, 0.0, 1.0);
+    if (opacity <= 0)
+        return;
+    const double scale = std::clamp(0.55 + 0.45 * t, 0.1, 1.15);
+    painter.save();
+    painter.setOpacity(opacity);
+    QTransform turn;
+    turn.translate(cell.center().x(), cell.center().y());
+    const double angle = (1 - t) * 1.1;
+    turn = QTransform(std::cos(angle), 0, -std::sin(angle) * 0.002, 0, 1, 0, 0, 0, 1) * turn; // perspective 0.002
+    turn.scale(scale, scale);
+    turn.translate(-cell.center().x(), -cell.center().y());
+    painter.setTransform(turn, true);
+    if (value < 0) {
+        painter.fillPath(roundedRectPath(cell, 10), withOpacity(isDark() ? argb(0xFF0F172A) : argb(0xFFDBEAFE), 0.45));
+    } else {
+        const auto& config = engine_->config();
+        const BlockStyle block { argb(config.colors[std::size_t(value) % config.colors.size()]), 10, 3, 1.8 };
+        const QRectF face = cell.adjusted(0, 0, 0, -block.depth);
+        paintCartoonBlock(painter, face, block);
+        const double icon = std::min({ 18.0, face.width() - 4, face.height() - 4 });
+        paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+            config.icons[std::size_t(value) % config.icons.size()], Qt::white);
+    }
+    painter.restore();
+}
+
+QRectF ClusterPopView::boardRect() const
+{
+    const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
+    const QRectF area = content.adjusted(0, chipRowHeight() + 10, 0, -boardShadow);
+    const double pad = 2 * boardStyle(false).padding.left();
+    const QRectF grid = fitAspect(area.adjusted(pad / 2, pad / 2, -pad / 2, -pad / 2), config_.cols, config_.rows);
+    return grid.adjusted(-pad / 2, -pad / 2, pad / 2, pad / 2);
+}
+
+QRectF ClusterPopView::gridRect() const { return cartoonBoardContent(boardRect(), boardStyle(isDark())); }
+
+QRectF ClusterPopView::cellRect(int row, int col) const
+{
+    const QRectF grid = gridRect();
+    const double shift = config_.hexOffset && row % 2 == 1 ? hexShift : 0;
+    const double width = (grid.width() - shift) / config_.cols;
+    const double height = grid.height() / config_.rows;
+    return QRectF(grid.left() + shift + col * width, grid.top() + row * height, width, height);
+}
+
+void ClusterPopView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ClusterPopEngine& engine = *engine_;
+    const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
+    paintChipRow(painter, content.center().x(), content.top(),
+        { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+            l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()) },
+        8, isDark());
+    paintCartoonBoard(painter, boardRect(), boardStyle(isDark()), isDark());
+    const qint64 now = driver_.now();
+    for (int row = 0; row < config_.rows; ++row) {
+        for (int col = 0; col < config_.cols; ++col) {
+            const QRectF cell = cellRect(row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
+            const int value = engine.grid()[row][col];
+            const Flip& flip = flips_[row][col];
+            const double progress = flip.startMs ? std::clamp(double(now - flip.startMs) / flipMs, 0.0, 1.0) : 1.0;
+            if (progress < 1)
+                paintTile(painter, cell, flip.from, 1 - easeIn(progress));
+            paintTile(painter, cell, value, progress < 1 ? curves::easeOutBack(progress) : 1.0);
+        }
+    }
+}
+
+std::optional<ClusterPopEngine::Cell> ClusterPopView::tileAt(QPointF point) const
+{
+    for (int row = 0; row < config_.rows; ++row)
+        for (int col = 0; col < config_.cols; ++col)
+            if (engine_->grid()[row][col] >= 0 && cellRect(row, col).contains(point))
+                return ClusterPopEngine::Cell { row, col };
+    return std::nullopt;
+}
+
+void ClusterPopView::mousePressEvent(QMouseEvent* event)
+{
+    const auto tile = tileAt(event->position());
+    if (tile && engine_->tap(tile->first, tile->second)) {
+        startFlips();
+        reportMove(engine_->score(), engine_->won(), engine_->lost());
+    }
+}
+
+} // namespace tavlorin::families

@@ -1,0 +1,53 @@
+// The cluster pop board: goal and moves chips over a framed grid of symbol tiles; a tap pops a group.
+#pragma once
+
+#include "games/families/cluster_pop/logic/cluster_pop_engine.h"
+#include "games/families/common/ui/family_view.h"
+#include "shared/widgets/animation_driver.h"
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin::families {
+
+class ClusterPopView : public FamilyView {
+public:
+    ClusterPopView(const GameBuildContext& context, GameSessionController& session, ClusterPopConfig config);
+
+    const ClusterPopConfig& config() const { return config_; }
+    const ClusterPopEngine& engine() const { return *engine_; }
+    ClusterPopEngine& engine() { return *engine_; }
+    // The cell's box in view coordinates (before its 2 px inset).
+    QRectF cellRect(int row, int col) const;
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+    bool isAnimating() const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->moves() > 0; }
+    void resetEngine() override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return tileAt(point).has_value(); }
+
+private:
+    std::optional<ClusterPopEngine::Cell> tileAt(QPointF point) const;
+    QRectF boardRect() const;
+    QRectF gridRect() const;
+
+    const ClusterPopConfig config_;
+    // Flips in what changed since the board was last drawn.
+    void startFlips();
+    void paintTile(QPainter& painter, const QRectF& cell, int value, double t) const;
+
+    std::unique_ptr<ClusterPopEngine> engine_;
+    // Per cell: what it showed before its last change, and when that change began.
+    struct Flip {
+        int from = -1;
+        qint64 startMs = 0;
+    };
+    std::vector<std::vector<int>> shown_;
+    std::vector<std::vector<Flip>> flips_;
+    AnimationDriver driver_;
+};
+
+} // namespace tavlorin::families

@@ -1,0 +1,68 @@
+// Drawing pieces shared by the family boards.
+#include "games/families/common/ui/family_painting.h"
+
+#include "games/families/common/ui/family_game_module.h"
+#include "shared/icons/material_icon.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double chipText = 13;
+    const SurfaceStyle chipStyle {};
+}
+
+double chipRowHeight()
+{
+    return QFontMetricsF(cartoonFont(chipText, QFont::Black)).height() + chipStyle.padding.top()
+        + chipStyle.padding.bottom() + chipStyle.depth;
+}
+
+void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark)
+{
+    const QFont font = cartoonFont(chipText, QFont::Black);
+    const QFontMetricsF metrics(font);
+    const double height = chipRowHeight() - chipStyle.depth;
+    std::vector<double> widths;
+    double total = gap * std::max<qsizetype>(0, texts.size() - 1);
+    for (const QString& text : texts) {
+        widths.push_back(metrics.horizontalAdvance(text) + chipStyle.padding.left() + chipStyle.padding.right());
+        total += widths.back();
+    }
+    double x = centreX - total / 2;
+    painter.setFont(font);
+    for (int i = 0; i < int(texts.size()); ++i) {
+        const QRectF chip(x, top, widths[std::size_t(i)], height);
+        paintCartoonSurface(painter, chip, chipStyle, dark);
+        painter.setPen(dark ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+        painter.drawText(chip, Qt::AlignCenter, texts[i]);
+        x += widths[std::size_t(i)] + gap;
+    }
+}
+
+void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color)
+{
+    paintMaterialIcon(painter, box, familyIconPath(QString::fromStdString(iconName)), color);
+}
+
+QRectF fitAspect(const QRectF& available, double width, double height)
+{
+    const double scale = std::min(available.width() / width, available.height() / height);
+    const QSizeF size(width * scale, height * scale);
+    return QRectF(available.center().x() - size.width() / 2, available.top(), size.width(), size.height());
+}
+
+QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
+    double maxHeight)
+{
+    const QRectF inner = area.adjusted(left, top, -right, -bottom);
+    const double width = std::min(inner.width(), maxWidth);
+    const double height = std::min(inner.height(), maxHeight);
+    return QRectF(inner.center().x() - width / 2, inner.center().y() - height / 2, width, height);
+}
+
+} // namespace tavlorin::families

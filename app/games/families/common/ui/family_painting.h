@@ -1,0 +1,31 @@
+// Drawing pieces several family boards share: the HUD chips, symbols by icon name and the board box.
+#pragma once
+
+#include <QtCore/QRectF>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+
+#include <cstdint>
+#include <string>
+
+class QPainter;
+
+namespace tavlorin::families {
+
+inline QColor argb(std::uint32_t value) { return QColor::fromRgba(value); }
+
+// Pill chips of `texts`, `gap` apart, centred on `centreX` with their tops at `top`. Answers their height.
+double chipRowHeight();
+void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark);
+
+// The icon of `iconName` (an icon-set name such as "star_rounded") in `color`, filling `box`.
+void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color);
+
+// The largest box of aspect `width : height` inside `available`, centred horizontally at its top.
+QRectF fitAspect(const QRectF& available, double width, double height);
+
+// `area` less margins, then at most `maxWidth` × `maxHeight`, centred.
+QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
+    double maxHeight);
+
+} // namespace tavlorin::families

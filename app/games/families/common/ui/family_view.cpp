@@ -1,0 +1,98 @@
+// The family view life cycle.
+#include "games/families/common/ui/family_view.h"
+
+#include "core/session/game_session_controller.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/families/common/logic/family_rules.h"
+
+#include <QtCore/QTimerEvent>
+#include <QtGui/QMouseEvent>
+
+namespace tavlorin::families {
+
+FamilyView::FamilyView(const GameBuildContext& context, GameSessionController& session)
+    : QWidget(context.parent)
+    , session_(session)
+    , dark_(context.isDark)
+    , texts_(viewTexts(context))
+{
+    setMouseTracking(true);
+}
+
+FamilyView::~FamilyView()
+{
+    ticker_.stop();
+    if (listener_)
+        session_.removeListener(listener_);
+}
+
+void FamilyView::start()
+{
+    // The counter is taken when the view starts rather than at the first notice: a restart that comes before
+    // any other notice must still reset the board still shown.
+    seenRestartNonce_ = session_.restartNonce();
+    listener_ = session_.addListener([this] { onSession(); });
+}
+
+std::uint64_t FamilyView::seed() const { return engineSeedOf(session_.effectiveSeed()); }
+
+int FamilyView::sessionLevel() const { return session_.currentLevel(); }
+
+bool FamilyView::sessionIsHardOrExpert() const
+{
+    return session_.difficulty() == GameDifficulty::hard || session_.difficulty() == GameDifficulty::expert;
+}
+
+void FamilyView::onSession()
+{
+    const int nonce = session_.restartNonce();
+    if (nonce == seenRestartNonce_)
+        return;
+    if (session_.status() != GameSessionStatus::playing || session_.score() != 0 || !engineShowsProgress())
+        return;
+    seenRestartNonce_ = nonce;
+    resetEngine();
+    update();
+}
+
+void FamilyView::report(qint64 score, Result result)
+{
+    session_.updateScore(score);
+    switch (result) {
+    case Result::won:
+        session_.finish(score, GameSessionStatus::won);
+        break;
+    case Result::lost:
+        session_.finish(score, GameSessionStatus::lost);
+        break;
+    case Result::draw:
+        session_.finish(score, GameSessionStatus::draw);
+        break;
+    case Result::none:
+        break;
+    }
+    update();
+}
+
+void FamilyView::startTicker(int intervalMs, std::function<void()> step)
+{
+    step_ = std::move(step);
+    ticker_.start(intervalMs, this);
+}
+
+void FamilyView::mouseMoveEvent(QMouseEvent* event)
+{
+    setCursor(tapTargetAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void FamilyView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != ticker_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (isVisible() && session_.status() == GameSessionStatus::playing && step_)
+        step_();
+}
+
+} // namespace tavlorin::families

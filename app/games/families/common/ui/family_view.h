@@ -1,0 +1,72 @@
+// The life cycle every family view keeps with its session: the engine is made once from the session's
+// effective seed, a restart counter that changes while the engine shows progress resets it in place, each
+// accepted move reports the score and the end, and a timer family's ticks count only while playing.
+#pragma once
+
+#include "core/registry/game_module.h"
+#include "core/notify/listener_list.h"
+#include "l10n/app_localizations.h"
+
+#include <QtCore/QBasicTimer>
+#include <QtWidgets/QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tavlorin {
+class GameSessionController;
+}
+
+namespace tavlorin::families {
+
+class FamilyView : public QWidget {
+public:
+    ~FamilyView() override;
+
+    GameSessionController& session() const { return session_; }
+    bool isDark() const { return dark_; }
+    const l10n::AppLocalizations& texts() const { return texts_; }
+
+protected:
+    FamilyView(const GameBuildContext& context, GameSessionController& session);
+
+    // Registers the session listener; the derived constructor calls it once its engine exists.
+    void start();
+    std::uint64_t seed() const;
+    // What the families that scale read of the session when they start.
+    int sessionLevel() const;
+    bool sessionIsHardOrExpert() const;
+
+    // The family's own progress test, and a reset of the engine in place (the generator runs on).
+    virtual bool engineShowsProgress() const = 0;
+    virtual void resetEngine() = 0;
+
+    // After an accepted move or a timer step: the running score, then the end if there is one, then a redraw.
+    enum class Result { none, won, lost, draw };
+    void report(qint64 score, Result result);
+    // The same for the families that end only in a win or a loss.
+    void reportMove(qint64 score, bool won, bool lost) { report(score, won ? Result::won : lost ? Result::lost : Result::none); }
+
+    // Timer families: `step` runs every `intervalMs` while the view lives, but only while the session plays.
+    void startTicker(int intervalMs, std::function<void()> step);
+
+    // Whether a press at `point` would reach something that takes taps; the pointer shows a hand there.
+    virtual bool tapTargetAt(QPointF) const { return false; }
+
+    void timerEvent(QTimerEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void onSession();
+
+    GameSessionController& session_;
+    bool dark_;
+    const l10n::AppLocalizations& texts_;
+    int seenRestartNonce_ = 0;
+    ListenerList::ListenerId listener_ = 0;
+    QBasicTimer ticker_;
+    std::function<void()> step_;
+};
+
+} // namespace tavlorin::families

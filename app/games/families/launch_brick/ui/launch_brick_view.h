@@ -1,0 +1,38 @@
+// The launch brick board: power and goal chips over a framed grid of bricks with a launch button under
+// every column.
+#pragma once
+
+#include "games/families/common/ui/family_view.h"
+#include "games/families/launch_brick/logic/launch_brick_engine.h"
+
+#include <memory>
+
+namespace tavlorin::families {
+
+class LaunchBrickView : public FamilyView {
+public:
+    LaunchBrickView(const GameBuildContext& context, GameSessionController& session, LaunchBrickConfig config);
+
+    const LaunchBrickConfig& config() const { return config_; }
+    const LaunchBrickEngine& engine() const { return *engine_; }
+    LaunchBrickEngine& engine() { return *engine_; }
+    QRectF cellRect(int row, int col) const;
+    QRectF launchButtonRect(int col) const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->shots() > 0; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return buttonAt(point) >= 0; }
+
+private:
+    int buttonAt(QPointF point) const;
+    QRectF contentRect() const;
+    QRectF boardRect() const;
+
+    const LaunchBrickConfig config_;
+    std::unique_ptr<LaunchBrickEngine> engine_;
+};
+
+} // namespace tavlorin::families

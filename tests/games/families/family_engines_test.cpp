@@ -1,0 +1,423 @@
+// Rules of the family engines on small crafted boards and fixed seeds, and the helpers they share.
+#include "games/families/cluster_pop/logic/cluster_pop_engine.h"
+#include "games/families/common/logic/family_rules.h"
+#include "games/families/drop_merge/logic/drop_merge_engine.h"
+#include "games/families/launch_brick/logic/launch_brick_engine.h"
+#include "games/families/triple_tile/logic/triple_tile_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace tavlorin::families;
+using Grid = std::vector<std::vector<int>>;
+
+// ---- shared helpers ------------------------------------------------------------------------------------
+
+TEST(FamilyRules, ScaledTargetRoundsHalvesAwayFromZero)
+{
+    struct Case {
+        int base;
+        double factor;
+        int level;
+        int expected;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 50, 0.05, 2, 53 }, // 52.5
+             { 1200, 0.08, 1, 1200 },
+             { 1200, 0.08, 2, 1296 },
+             { 1200, 0.08, 30, 3984 },
+             { 850, 0.06, 2, 901 },
+             { 25, 0.1, 2, 28 }, // 27.5
+         })
+        EXPECT_EQ(scaledTarget(c.base, c.factor, c.level), c.expected) << c.base << " level " << c.level;
+}
+
+TEST(FamilyRules, ShuffleSwapsFromTheLastIndexDown)
+{
+    // The same draws by hand: for k from n down to 2, j = nextInt(k), swap k-1 and j.
+    std::vector<int> items(9);
+    std::iota(items.begin(), items.end(), 0);
+    std::vector<int> expected = items;
+    tavlorin::games::SeededRandom drawn(42), byHand(42);
+    drawn.shuffle(items);
+    for (int k = int(expected.size()); k >= 2; --k)
+        std::swap(expected[std::size_t(k - 1)], expected[std::size_t(byHand.nextInt(k))]);
+    EXPECT_EQ(items, expected);
+}
+
+// ---- cluster pop ---------------------------------------------------------------------------------------
+
+ClusterPopConfig smallCluster(int rows, int cols, int target = 100000)
+{
+    ClusterPopConfig config;
+    config.rows = rows;
+    config.cols = cols;
+    config.colorCount = 3;
+    config.targetScore = target;
+    return config;
+}
+
+TEST(ClusterPop, SessionCopyScalesTargetAndAddsAColourOnHardAndExpert)
+{
+    ClusterPopConfig base;
+    base.targetScore = 1200;
+    base.colorCount = 4;
+    EXPECT_EQ(clusterPopForSession(base, 1, false).targetScore, 1200);
+    EXPECT_EQ(clusterPopForSession(base, 1, false).colorCount, 4);
+    EXPECT_EQ(clusterPopForSession(base, 2, true).targetScore, 1296);
+    EXPECT_EQ(clusterPopForSession(base, 1, true).colorCount, 5);
+    base.colorCount = 7;
+    EXPECT_EQ(clusterPopForSession(base, 1, true).colorCount, 8);
+    base.colorCount = 8;
+    EXPECT_EQ(clusterPopForSession(base, 1, true).colorCount, 8);
+}
+
+TEST(ClusterPop, DealIsRepeatableAndFillsEveryCellRowByRow)
+{
+    ClusterPopEngine a(smallCluster(5, 6), 7), b(smallCluster(5, 6), 7);
+    EXPECT_EQ(a.grid(), b.grid());
+    tavlorin::games::SeededRandom draws(7);
+    for (const auto& row : a.grid())
+        for (int cell : row)
+            EXPECT_EQ(cell, draws.nextInt(3));
+    a.reset(); // the generator runs on, so the next deal differs
+    EXPECT_NE(a.grid(), b.grid());
+}
+
+TEST(ClusterPop, RefusedTapsChangeNothing)
+{
+    ClusterPopEngine engine(smallCluster(3, 3), 1);
+    engine.setGrid({ { 0, 1, 0 }, { 1, 0, 1 }, { -1, 2, 2 } });
+    const Grid before = engine.grid();
+    EXPECT_FALSE(engine.tap(0, 0)); // a single tile
+    EXPECT_FALSE(engine.tap(2, 0)); // an empty cell
+    EXPECT_FALSE(engine.tap(-1, 0));
+    EXPECT_FALSE(engine.tap(0, 3));
+    EXPECT_EQ(engine.grid(), before);
+    EXPECT_EQ(engine.score(), 0);
+    EXPECT_EQ(engine.moves(), 0);
+}
+
+TEST(ClusterPop, GroupFindingIsOrthogonalAndInStackOrder)
+{
+    ClusterPopEngine engine(smallCluster(3, 3), 1);
+    engine.setGrid({ { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 } });
+    using Cell = ClusterPopEngine::Cell;
+    EXPECT_EQ(engine.findCluster(0, 0), (std::vector<Cell> { { 0, 0 }, { 0, 1 }, { 1, 1 }, { 1, 2 }, { 2, 2 } }));
+    // Diagonal neighbours are no group, however the rows are drawn.
+    EXPECT_EQ(engine.findCluster(2, 0).size(), 1u);
+}
+
+TEST(ClusterPop, GravityDropsTilesAndEmptyColumnsCloseLeft)
+{
+    ClusterPopEngine engine(smallCluster(3, 4), 1);
+    engine.setGrid({ { 2, 1, 0, 1 }, { 2, 1, 0, 2 }, { 2, 0, 0, 1 } });
+    ASSERT_TRUE(engine.tap(0, 0)); // column 0 empties, the others move left
+    EXPECT_EQ(engine.grid(), (Grid { { 1, 0, 1, -1 }, { 1, 0, 2, -1 }, { 0, 0, 1, -1 } }));
+    EXPECT_EQ(engine.score(), 90);
+    ASSERT_TRUE(engine.tap(0, 0)); // the pair of 1s on top of column 0 falls away; the 0 stays at the bottom
+    EXPECT_EQ(engine.grid()[2][0], 0);
+    EXPECT_EQ(engine.grid()[1][0], -1);
+}
+
+TEST(ClusterPop, EndsByTargetByClearingAndByNoMoveLeft)
+{
+    // Reaching the target wins at once, without the clear bonus even if the board empties.
+    ClusterPopEngine byTarget(smallCluster(2, 2, 150), 1);
+    byTarget.setGrid({ { 0, 0 }, { 0, 0 } });
+    ASSERT_TRUE(byTarget.tap(0, 0));
+    EXPECT_TRUE(byTarget.won());
+    EXPECT_EQ(byTarget.score(), 160);
+
+    // Emptying the board below the target adds 500 and wins.
+    ClusterPopEngine byClear(smallCluster(2, 2, 5000), 1);
+    byClear.setGrid({ { 0, 0 }, { 0, 0 } });
+    ASSERT_TRUE(byClear.tap(1, 1));
+    EXPECT_TRUE(byClear.won());
+    EXPECT_EQ(byClear.score(), 660);
+
+    // Tiles left with no group: lost, score kept; then every tap is refused.
+    ClusterPopEngine stuck(smallCluster(2, 3), 1);
+    stuck.setGrid({ { 1, 2, -1 }, { 0, 0, 1 } });
+    ASSERT_TRUE(stuck.tap(1, 0));
+    EXPECT_TRUE(stuck.lost());
+    EXPECT_EQ(stuck.score(), 40);
+    EXPECT_FALSE(stuck.tap(1, 0));
+}
+
+TEST(ClusterPop, ScoreIsTenTimesTheSquare)
+{
+    for (int n : { 2, 3, 5 }) {
+        ClusterPopEngine engine(smallCluster(2, 5), 1);
+        Grid grid { { 1, 2, 1, 2, 1 }, { 2, 1, 2, 1, 2 } };
+        for (int c = 0; c < n; ++c)
+            grid[1][c] = 0;
+        engine.setGrid(grid);
+        ASSERT_TRUE(engine.tap(1, 0));
+        EXPECT_EQ(engine.score(), 10 * n * n);
+    }
+}
+
+// ---- drop merge ----------------------------------------------------------------------------------------
+
+DropMergeConfig smallMerge(int rows, int cols, int targetTier = 9, bool fromBottom = false)
+{
+    DropMergeConfig config;
+    config.rows = rows;
+    config.cols = cols;
+    config.targetTier = targetTier;
+    config.shootFromBottom = fromBottom;
+    return config;
+}
+
+TEST(DropMerge, NextTierIsOneToThreeFromTheSeed)
+{
+    DropMergeEngine a(smallMerge(5, 4), 11), b(smallMerge(5, 4), 11);
+    tavlorin::games::SeededRandom draws(11);
+    EXPECT_EQ(a.nextTier(), 1 + draws.nextInt(3));
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(a.dropInColumn(i % 4));
+        ASSERT_TRUE(b.dropInColumn(i % 4));
+        EXPECT_EQ(a.nextTier(), b.nextTier());
+        EXPECT_GE(a.nextTier(), 1);
+        EXPECT_LE(a.nextTier(), 3);
+    }
+}
+
+TEST(DropMerge, RefusedDropsKeepEverythingAndTheAnnouncedTier)
+{
+    DropMergeEngine engine(smallMerge(2, 2), 3);
+    engine.setGrid({ { 4, 0 }, { 5, 0 } });
+    engine.setNextTier(2);
+    EXPECT_FALSE(engine.dropInColumn(0)); // full
+    EXPECT_FALSE(engine.dropInColumn(-1));
+    EXPECT_FALSE(engine.dropInColumn(2));
+    EXPECT_EQ(engine.nextTier(), 2);
+    EXPECT_EQ(engine.moves(), 0);
+    EXPECT_EQ(engine.grid(), (Grid { { 4, 0 }, { 5, 0 } }));
+}
+
+TEST(DropMerge, MergeWithTheTileBelowStopsTheChain)
+{
+    DropMergeEngine engine(smallMerge(4, 2), 3);
+    // A tier-2 neighbour waits beside where the merged tile lands; the chain still stops.
+    engine.setGrid({ { 0, 0 }, { 0, 0 }, { 0, 0 }, { 1, 2 } });
+    engine.setNextTier(1);
+    ASSERT_TRUE(engine.dropInColumn(0));
+    EXPECT_EQ(engine.grid(), (Grid { { 0, 0 }, { 0, 0 }, { 0, 0 }, { 2, 2 } }));
+    EXPECT_EQ(engine.score(), 20);
+}
+
+TEST(DropMerge, SideMergesChainAroundTheLandingCell)
+{
+    DropMergeEngine engine(smallMerge(3, 3), 3);
+    engine.setGrid({ { 0, 0, 0 }, { 0, 0, 0 }, { 2, 0, 3 } });
+    engine.setNextTier(2);
+    ASSERT_TRUE(engine.dropInColumn(1));
+    // 2 + left 2 -> 3 (+40), then 3 + right 3 -> 4 (+80), all in the landing cell.
+    EXPECT_EQ(engine.grid(), (Grid { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 4, 0 } }));
+    EXPECT_EQ(engine.score(), 120);
+}
+
+TEST(DropMerge, ShootFromBottomHangsFromTheTopAndMergesUpward)
+{
+    DropMergeEngine engine(smallMerge(3, 2, 9, true), 3);
+    engine.setGrid({ { 3, 0 }, { 1, 0 }, { 0, 0 } });
+    engine.setNextTier(1);
+    ASSERT_TRUE(engine.dropInColumn(0));
+    EXPECT_EQ(engine.grid(), (Grid { { 3, 0 }, { 2, 0 }, { 0, 0 } }));
+    EXPECT_EQ(engine.score(), 20);
+}
+
+TEST(DropMerge, TargetTierWinsEvenOnAFullBoardAndOnlyAFullEntryRowLoses)
+{
+    DropMergeEngine winner(smallMerge(2, 2, 3), 3);
+    winner.setGrid({ { 0, 5 }, { 2, 4 } });
+    winner.setNextTier(2);
+    ASSERT_TRUE(winner.dropInColumn(0)); // 2 on 2 -> 3: target
+    EXPECT_TRUE(winner.won());
+    EXPECT_FALSE(winner.lost());
+
+    DropMergeEngine loser(smallMerge(2, 2), 3);
+    loser.setGrid({ { 0, 5 }, { 3, 4 } });
+    loser.setNextTier(1);
+    ASSERT_TRUE(loser.dropInColumn(0)); // the last free entry cell
+    EXPECT_TRUE(loser.lost());
+    EXPECT_FALSE(loser.dropInColumn(1));
+}
+
+TEST(DropMerge, LabelsCycleThroughTheList)
+{
+    DropMergeEngine engine(smallMerge(5, 4), 3);
+    EXPECT_EQ(engine.label(1), "2");
+    EXPECT_EQ(engine.label(8), "256");
+    EXPECT_EQ(engine.label(12), "2");
+}
+
+// ---- launch brick --------------------------------------------------------------------------------------
+
+LaunchBrickConfig smallLaunch(int rows, int cols, int target = 100000)
+{
+    LaunchBrickConfig config;
+    config.rows = rows;
+    config.cols = cols;
+    config.targetScore = target;
+    return config;
+}
+
+TEST(LaunchBrick, StartsWithTwoRowsDrawnInOrder)
+{
+    LaunchBrickEngine engine(smallLaunch(5, 4), 9);
+    tavlorin::games::SeededRandom draws(9);
+    Grid rows;
+    for (int r = 0; r < 2; ++r) {
+        std::vector<int> row;
+        for (int c = 0; c < 4; ++c)
+            row.push_back(draws.nextDouble() < 0.62 ? draws.nextInt(4) + 1 : 0);
+        rows.insert(rows.begin(), row); // the second row drawn pushes the first down
+    }
+    EXPECT_EQ(engine.hpGrid()[0], rows[0]);
+    EXPECT_EQ(engine.hpGrid()[1], rows[1]);
+    for (int r = 2; r < 5; ++r)
+        EXPECT_EQ(engine.hpGrid()[r], std::vector<int>(4, 0));
+    EXPECT_EQ(engine.power(), 2);
+}
+
+TEST(LaunchBrick, PowerBreaksFromTheBottomUpAndScores)
+{
+    LaunchBrickEngine engine(smallLaunch(5, 2), 9);
+    engine.setHpGrid({ { 2, 0 }, { 0, 0 }, { 1, 0 }, { 0, 0 }, { 0, 0 } });
+    ASSERT_TRUE(engine.fireColumn(0));
+    // The brick of 1 breaks (25 + 40), then 1 point of the brick of 2 (25); it keeps 1 and moved down a row.
+    EXPECT_EQ(engine.score(), 90);
+    EXPECT_EQ(engine.hpGrid()[1][0], 1);
+    EXPECT_EQ(engine.hpGrid()[3][0], 0);
+    EXPECT_EQ(engine.shots(), 1);
+}
+
+TEST(LaunchBrick, PowerGrowsEveryThirdShotAndEmptyColumnsStillCount)
+{
+    LaunchBrickEngine engine(smallLaunch(12, 1), 9);
+    engine.setHpGrid(Grid(12, std::vector<int>(1, 0)));
+    std::vector<int> powers;
+    for (int i = 0; i < 7 && !engine.lost(); ++i) {
+        ASSERT_TRUE(engine.fireColumn(0) || engine.lost());
+        powers.push_back(engine.power());
+    }
+    EXPECT_EQ(engine.shots(), int(powers.size()));
+    const std::vector<int> expected { 2, 2, 3, 3, 3, 4, 4 };
+    EXPECT_TRUE(std::equal(powers.begin(), powers.end(), expected.begin()));
+}
+
+TEST(LaunchBrick, RefusalsAndEnds)
+{
+    LaunchBrickEngine engine(smallLaunch(3, 2, 65), 9);
+    engine.setHpGrid({ { 0, 0 }, { 1, 0 }, { 0, 0 } });
+    EXPECT_FALSE(engine.fireColumn(-1));
+    EXPECT_FALSE(engine.fireColumn(2));
+    EXPECT_EQ(engine.shots(), 0);
+    ASSERT_TRUE(engine.fireColumn(0)); // 65 points reach the target: won, no new row comes
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.hpGrid(), (Grid { { 0, 0 }, { 0, 0 }, { 0, 0 } }));
+    EXPECT_FALSE(engine.fireColumn(0));
+
+    LaunchBrickEngine sinking(smallLaunch(3, 2), 9);
+    sinking.setHpGrid({ { 0, 0 }, { 0, 5 }, { 0, 0 } });
+    ASSERT_TRUE(sinking.fireColumn(0)); // the brick of 5 comes down into the bottom row
+    EXPECT_TRUE(sinking.lost());
+    EXPECT_FALSE(sinking.fireColumn(1));
+    EXPECT_EQ(sinking.shots(), 1);
+}
+
+TEST(LaunchBrick, LevelScalesOnlyTheTarget)
+{
+    LaunchBrickConfig config = smallLaunch(7, 6, 1300);
+    const LaunchBrickConfig scaled = launchBrickForLevel(config, 3);
+    EXPECT_EQ(scaled.targetScore, 1508);
+    EXPECT_EQ(scaled.rows, 7);
+    EXPECT_EQ(scaled.cols, 6);
+}
+
+// ---- triple tile ---------------------------------------------------------------------------------------
+
+TripleTileConfig smallTriple(int symbols, int group, int sets = 1)
+{
+    TripleTileConfig config;
+    config.symbolCount = symbols;
+    config.matchGroupSize = group;
+    config.setsPerSymbol = sets;
+    return config;
+}
+
+TEST(TripleTile, DealHoldsEverySymbolItsCountAndIsRepeatable)
+{
+    TripleTileEngine a(smallTriple(7, 3, 2), 5), b(smallTriple(7, 3, 2), 5);
+    EXPECT_EQ(a.board(), b.board());
+    ASSERT_EQ(a.board().size(), 42u);
+    for (int s = 0; s < 7; ++s)
+        EXPECT_EQ(std::count(a.board().begin(), a.board().end(), s), 6);
+    std::vector<int> unshuffled;
+    for (int s = 0; s < 7; ++s)
+        unshuffled.insert(unshuffled.end(), 6, s);
+    tavlorin::games::SeededRandom draws(5);
+    draws.shuffle(unshuffled);
+    EXPECT_EQ(a.board(), unshuffled);
+}
+
+TEST(TripleTile, TrayStaysSortedAndGroupsClear)
+{
+    TripleTileEngine engine(smallTriple(6, 3), 5);
+    engine.setBoard({ 5, 1, 5, 5, 0, 2 });
+    ASSERT_TRUE(engine.tapBoard(0));
+    ASSERT_TRUE(engine.tapBoard(1));
+    ASSERT_TRUE(engine.tapBoard(2));
+    EXPECT_EQ(engine.tray(), (std::vector<int> { 1, 5, 5 }));
+    ASSERT_TRUE(engine.tapBoard(3));
+    EXPECT_EQ(engine.tray(), (std::vector<int> { 1 }));
+    EXPECT_EQ(engine.score(), 300);
+    EXPECT_FALSE(engine.tapBoard(0)); // taken
+    EXPECT_FALSE(engine.tapBoard(6));
+    EXPECT_EQ(engine.moves(), 4);
+}
+
+TEST(TripleTile, SeventhTileLosesUnlessItCompletesAGroup)
+{
+    TripleTileEngine saved(smallTriple(9, 2), 5);
+    saved.setBoard({ 0, 1, 2, 3, 4, 5, 0, 6 });
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(saved.tapBoard(i));
+    ASSERT_TRUE(saved.tapBoard(6)); // the seventh tile makes a pair
+    EXPECT_FALSE(saved.lost());
+    EXPECT_EQ(saved.tray().size(), 5u);
+    EXPECT_EQ(saved.score(), 200);
+
+    TripleTileEngine full(smallTriple(9, 2), 5);
+    full.setBoard({ 0, 1, 2, 3, 4, 5, 6, 8, 0 });
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(full.tapBoard(i));
+    EXPECT_TRUE(full.lost());
+    EXPECT_EQ(full.score(), 0);
+    EXPECT_FALSE(full.tapBoard(8));
+}
+
+TEST(TripleTile, EmptyingBoardAndTrayWinsWithTheBonus)
+{
+    TripleTileEngine engine(smallTriple(2, 2), 5);
+    engine.setBoard({ 1, 0, 0, 1 });
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(engine.tapBoard(i));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 200 + 200 + 400);
+}
+
+TEST(TripleTile, SymbolsZeroAndEightNeverClearTogether)
+{
+    TripleTileEngine engine(smallTriple(9, 2), 5);
+    engine.setBoard({ 0, 8, 3 });
+    ASSERT_TRUE(engine.tapBoard(0));
+    ASSERT_TRUE(engine.tapBoard(1));
+    EXPECT_EQ(engine.tray(), (std::vector<int> { 0, 8 }));
+    EXPECT_EQ(engine.score(), 0);
+}

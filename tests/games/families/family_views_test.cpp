@@ -1,0 +1,345 @@
+// The family entries played through their views on a real session: every enabled entry of the built
+// families takes one input and restarts in place, one entry of each family is played to its end, the icon
+// tile's geometry, and the lists' modules in catalogue order.
+#include "games/families/cluster_pop/ui/cluster_pop_view.h"
+#include "games/families/common/ui/family_catalog.h"
+#include "games/families/drop_merge/ui/drop_merge_view.h"
+#include "games/families/launch_brick/ui/launch_brick_view.h"
+#include "games/families/triple_tile/ui/triple_tile_view.h"
+#include "view_test_support.h"
+
+#include <QtGui/QPainter>
+
+#include <map>
+
+using namespace tavlorin;
+using namespace tavlorin::families;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile" };
+
+// One accepted input by mouse; answers whether the engine took it.
+bool playOne(QWidget* view)
+{
+    if (auto* v = dynamic_cast<ClusterPopView*>(view)) {
+        const auto& grid = v->engine().grid();
+        for (int r = 0; r < int(grid.size()); ++r)
+            for (int c = 0; c < int(grid[r].size()); ++c)
+                if (grid[r][c] >= 0 && int(v->engine().findCluster(r, c).size()) >= v->engine().config().minCluster) {
+                    click(v, v->cellRect(r, c).center());
+                    return v->engine().moves() > 0;
+                }
+        return false;
+    }
+    if (auto* v = dynamic_cast<DropMergeView*>(view)) {
+        const int before = v->engine().moves();
+        for (int c = 0; c < v->config().cols; ++c)
+            if (!v->engine().columnFull(c)) {
+                click(v, v->columnRect(c).center());
+                return v->engine().moves() == before + 1;
+            }
+        return false;
+    }
+    if (auto* v = dynamic_cast<LaunchBrickView*>(view)) {
+        // The column whose lowest brick stands lowest, so the board never sinks faster than it must.
+        int best = 0, bestRow = -1;
+        for (int c = 0; c < v->config().cols; ++c)
+            for (int r = v->config().rows - 1; r >= 0; --r)
+                if (v->engine().hpGrid()[r][c] > 0) {
+                    if (r > bestRow)
+                        best = c, bestRow = r;
+                    break;
+                }
+        const int before = v->engine().shots();
+        click(v, v->launchButtonRect(best).center());
+        return v->engine().shots() == before + 1;
+    }
+    if (auto* v = dynamic_cast<TripleTileView*>(view)) {
+        // The lowest symbol of the tray first, so groups complete and the tray never fills.
+        const auto& board = v->engine().board();
+        const auto& tray = v->engine().tray();
+        int want = tray.empty() ? -1 : tray.front();
+        for (int i = 0; i < int(board.size()); ++i)
+            if (board[i] >= 0 && (want < 0 || board[i] == want)) {
+                const int before = v->engine().moves();
+                click(v, v->boardCellRect(i).center());
+                return v->engine().moves() == before + 1;
+            }
+        return false;
+    }
+    return false;
+}
+
+int engineMoves(QWidget* view)
+{
+    if (auto* v = dynamic_cast<ClusterPopView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<DropMergeView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<LaunchBrickView*>(view))
+        return v->engine().shots();
+    if (auto* v = dynamic_cast<TripleTileView*>(view))
+        return v->engine().moves();
+    return -1;
+}
+
+class FamilyViewsTest : public FakeSessionTest {
+protected:
+    QWidget* open(std::string_view id, GameSessionController& session, QSize size = QSize(520, 640), bool dark = false)
+    {
+        const GameModulePtr module = builtFamilyModule(id);
+        EXPECT_NE(module, nullptr) << id;
+        return openView<QWidget>(*module, session, size, dark);
+    }
+};
+
+} // namespace
+
+TEST_F(FamilyViewsTest, EveryEnabledEntryTakesOneInputAndRestartsToAFreshBoard)
+{
+    int opened = 0;
+    for (const FamilyCatalogEntry& entry : familyCatalogEntries()) {
+        if (!entry.enabled || !builtFamilies.contains(entry.family))
+            continue;
+        SCOPED_TRACE(std::string(entry.id));
+        auto session = openSession(QString::fromUtf8(entry.id.data(), qsizetype(entry.id.size())));
+        QWidget* view = open(entry.id, *session);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(engineMoves(view), 0);
+        ASSERT_TRUE(playOne(view));
+        ++opened;
+        session->restart();
+        settle();
+        EXPECT_EQ(engineMoves(view), 0) << "reset in place";
+        EXPECT_EQ(session->score(), 0);
+    }
+    EXPECT_EQ(opened, 7 + 6 + 3 + 3);
+}
+
+TEST_F(FamilyViewsTest, ARestartBeforeAnyMoveLeavesTheDealAndALaterOneResets)
+{
+    auto session = openSession("samegame_pop");
+    auto* view = dynamic_cast<ClusterPopView*>(open("samegame_pop", *session));
+    ASSERT_NE(view, nullptr);
+    const auto dealt = view->engine().grid();
+    session->restart();
+    settle();
+    EXPECT_EQ(view->engine().grid(), dealt) << "no progress: the deal stays";
+    ASSERT_TRUE(playOne(view));
+    session->restart(); // the counter moved twice; the first notice with progress resets
+    settle();
+    EXPECT_EQ(view->engine().moves(), 0);
+    EXPECT_NE(view->engine().grid(), dealt) << "the generator runs on";
+}
+
+TEST_F(FamilyViewsTest, TheSeedAndLevelComeFromTheSession)
+{
+    auto first = openSession("popstar_classic");
+    auto* a = dynamic_cast<ClusterPopView*>(open("popstar_classic", *first));
+    auto second = openSession("popstar_classic");
+    second->setDifficulty(GameDifficulty::expert);
+    second->setLevel(2);
+    settle();
+    auto* b = dynamic_cast<ClusterPopView*>(open("popstar_classic", *second));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->engine().config().targetScore, 1600);
+    EXPECT_EQ(a->engine().config().colorCount, 5);
+    EXPECT_EQ(b->engine().config().targetScore, 1728);
+    EXPECT_EQ(b->engine().config().colorCount, 6);
+    EXPECT_EQ(a->config().targetScore, 1600) << "the entry's own record stays unscaled";
+
+    auto daily = openSession("popstar_classic", QStringLiteral("2026-12-14"), 777);
+    auto* c = dynamic_cast<ClusterPopView*>(open("popstar_classic", *daily));
+    const ClusterPopEngine expected(clusterPopForSession(c->config(), 1, false), 777);
+    EXPECT_EQ(c->engine().grid(), expected.grid());
+}
+
+TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
+{
+    for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match" }) {
+        for (const bool dark : { false, true }) {
+            const QString name = QString::fromLatin1(id) + (dark ? "_dark" : "_light");
+            SCOPED_TRACE(name.toStdString());
+            auto session = openSession(id);
+            QWidget* view = open(id, *session, QSize(1280, 720), dark);
+            int inputs = 0;
+            while (session->status() == GameSessionStatus::playing && inputs < 400) {
+                if (!playOne(view))
+                    break;
+                if (++inputs == 6) {
+                    QTest::qWait(260); // the flips finish
+                    saveShot(view, name + "_play_wide");
+                    view->resize(420, 760);
+                    saveShot(view, name + "_play_narrow");
+                    view->resize(1280, 720);
+                }
+            }
+            QTest::qWait(260);
+            ASSERT_NE(session->status(), GameSessionStatus::playing) << inputs << " inputs";
+            saveShot(view, name + "_end_wide");
+            view->resize(420, 760);
+            saveShot(view, name + "_end_narrow");
+            const qint64 score = session->score();
+            EXPECT_GT(score, 0);
+            // Nothing counts after the end.
+            const int moves = engineMoves(view);
+            playOne(view);
+            EXPECT_EQ(engineMoves(view), moves);
+            EXPECT_EQ(session->score(), score);
+        }
+    }
+}
+
+TEST_F(FamilyViewsTest, AClearedTripleBoardReportsTheBonusWithTheWin)
+{
+    auto session = openSession("fruit_onet_connect");
+    auto* view = dynamic_cast<TripleTileView*>(open("fruit_onet_connect", *session));
+    ASSERT_NE(view, nullptr);
+    while (session->status() == GameSessionStatus::playing)
+        ASSERT_TRUE(playOne(view));
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    // 9 symbols × 2 sets of pairs: 18 pairs of 200, and the clear bonus.
+    EXPECT_EQ(session->score(), 18 * 200 + 400);
+}
+
+namespace {
+
+QImage renderIcon(QWidget* icon)
+{
+    QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    icon->render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
+}
+
+} // namespace
+
+TEST(FamilyIconTile, GradientIconAndBadgeSitWhereTheFractionsPutThem)
+{
+    fixtures::ensureQtApp();
+    const QColor from = QColor::fromRgba(0xFF6366F1), to = QColor::fromRgba(0xFF8B5CF6);
+    FamilyIconTile plain({ from, to }, QStringLiteral("hexagon_rounded"), std::nullopt);
+    FamilyIconTile badged({ from, to }, QStringLiteral("hexagon_rounded"), QStringLiteral("NEW"));
+    const QImage a = renderIcon(&plain);
+    const QImage b = renderIcon(&badged);
+    // Outside the rounded corner only the faint blurred shadow shows.
+    EXPECT_LT(a.pixelColor(0, 0).alpha(), 40) << "corner radius 10.56";
+    EXPECT_LT(a.pixelColor(2, 2).alpha(), 40);
+    EXPECT_GT(a.pixelColor(5, 5).alpha(), 200);
+    EXPECT_TRUE(near(a.pixelColor(4, 8), from)) << a.pixelColor(4, 8).name().toStdString();
+    EXPECT_TRUE(near(a.pixelColor(40, 36), to)) << a.pixelColor(40, 36).name().toStdString();
+    EXPECT_FALSE(plain.badgeRect().has_value());
+
+    const QRectF pill = *badged.badgeRect();
+    EXPECT_NEAR(pill.right(), 44 - 3.52, 0.01);
+    EXPECT_NEAR(pill.bottom(), 44 - 2.64, 0.01);
+    EXPECT_NEAR(pill.height(), 8.36 + 2 * 0.88, 0.01);
+    // Inside the pill's left padding the tile is darkened by black at 45 %; outside it, untouched.
+    const QPoint inPill(int(pill.left() + 1.5), int(pill.center().y()));
+    const QColor under = a.pixelColor(inPill), over = b.pixelColor(inPill);
+    EXPECT_NEAR(over.red(), under.red() * 0.55, 12);
+    EXPECT_NEAR(over.blue(), under.blue() * 0.55, 12);
+    const QPoint abovePill(inPill.x(), int(pill.top()) - 2);
+    EXPECT_EQ(a.pixelColor(abovePill), b.pixelColor(abovePill));
+    // The icon is white in the middle of both.
+    EXPECT_TRUE(near(a.pixelColor(22, 22), Qt::white, 60)) << a.pixelColor(22, 22).name().toStdString();
+
+    const QString dir = qEnvironmentVariable("TAVLORIN_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        a.scaled(176, 176).save(dir + "/family_icon.png");
+        b.scaled(176, 176).save(dir + "/family_icon_badge.png");
+    }
+}
+
+TEST(FamilyIconTile, ThreeColoursDrawAThreeStopGradient)
+{
+    fixtures::ensureQtApp();
+    FamilyIconTile tile({ Qt::red, Qt::green, Qt::blue }, QStringLiteral("star_rounded"), std::nullopt);
+    const QImage image = renderIcon(&tile);
+    EXPECT_GT(image.pixelColor(5, 9).red(), 150);
+    EXPECT_GT(image.pixelColor(38, 36).blue(), 150);
+    EXPECT_GT(image.pixelColor(36, 8).green(), 100) << "the middle stop on the other diagonal";
+}
+
+TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
+{
+    std::vector<std::string> registered;
+    for (const FamilyCatalogEntry& entry : familyCatalogEntries())
+        if (entry.enabled && builtFamilyModule(entry.id))
+            registered.emplace_back(entry.id);
+    const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "cake_slice_merge",
+        "planet_merge", "gem_merge" };
+    ASSERT_EQ(registered.size(), 19u);
+    EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
+    EXPECT_EQ(registered.back(), "ballz_brick_blast");
+    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8) << "left-out entries exist too";
+    EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
+    EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
+
+    const GameModulePtr module = builtFamilyModule("hexa_block_puzzle");
+    const GameMetadata m = module->metadata();
+    EXPECT_EQ(m.titleKey, "pb_hexa_block_puzzle_t");
+    EXPECT_EQ(m.descriptionKey, "pb_hexa_block_puzzle_d");
+    EXPECT_EQ(m.category, GameCategory::casual);
+    EXPECT_TRUE(m.isDailyEligible && m.supportsSaveState && !m.isFeatured);
+    EXPECT_EQ(module->ruleKeys(), (QStringList { "pb_cluster_r1", "pb_cluster_r2", "pb_cluster_r3" }));
+
+    // Two openings give two views with records of their own.
+    auto session = openSession("gem_merge");
+    std::unique_ptr<QWidget> one(builtFamilyModule("gem_merge")->buildGame(englishContext(nullptr), *session));
+    std::unique_ptr<QWidget> two(builtFamilyModule("gem_merge")->buildGame(englishContext(nullptr), *session));
+    auto* a = dynamic_cast<DropMergeView*>(one.get());
+    auto* b = dynamic_cast<DropMergeView*>(two.get());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(&a->config(), &b->config());
+    EXPECT_EQ(a->config().rows, 6);
+    EXPECT_EQ(a->config().targetTier, 7);
+}
+
+namespace {
+
+// A timer family's view reduced to its ticks.
+class TickingView : public FamilyView {
+public:
+    TickingView(const GameBuildContext& context, GameSessionController& session)
+        : FamilyView(context, session)
+    {
+        startTicker(5, [this] { ++steps; });
+        start();
+    }
+    int steps = 0;
+
+protected:
+    bool engineShowsProgress() const override { return steps > 0; }
+    void resetEngine() override { steps = 0; }
+};
+
+} // namespace
+
+TEST_F(FamilyViewsTest, TicksCountOnlyWhilePlaying)
+{
+    auto session = openSession("tick_game");
+    TickingView view(englishContext(nullptr), *session);
+    view.show();
+    QTest::qWait(40);
+    EXPECT_GT(view.steps, 0);
+    session->pause();
+    const int paused = view.steps;
+    QTest::qWait(40);
+    EXPECT_EQ(view.steps, paused);
+    session->resume();
+    QTest::qWait(40);
+    EXPECT_GT(view.steps, paused);
+    session->finish(0, GameSessionStatus::lost);
+    settle();
+    const int ended = view.steps;
+    QTest::qWait(40);
+    EXPECT_EQ(view.steps, ended);
+}
