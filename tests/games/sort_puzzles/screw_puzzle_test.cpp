@@ -1,5 +1,6 @@
 // The screw puzzle: the layout, bolt moves, plates falling, the end bonus and the undo limit.
 #include "games/screw_puzzle/logic/screw_puzzle_engine.h"
+#include "sort_puzzle_players.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,8 @@ std::optional<int> parkingHole(const ScrewPuzzleEngine& engine)
 std::vector<ScrewMoveResult> clearBoard(ScrewPuzzleEngine& engine)
 {
     std::vector<ScrewMoveResult> results;
-    while (!engine.isWon()) {
-        const auto plate = std::find_if(
-            engine.plates().begin(), engine.plates().end(), [](const ScrewPlate& p) { return !p.fallen; });
-        const int from = *std::find_if(plate->holeIds.begin(), plate->holeIds.end(),
-            [&](int id) { return engine.holes()[std::size_t(id)].hasBolt; });
-        const auto to = parkingHole(engine);
-        if (!to)
-            break;
-        results.push_back(engine.moveBolt(from, *to));
-    }
+    while (const auto move = players::nextScrewMove(engine))
+        results.push_back(engine.moveBolt(move->first, move->second));
     return results;
 }
 

@@ -2,12 +2,12 @@
 #include "games/screw_puzzle/ui/screw_puzzle_view.h"
 
 #include "games/common/ui/grid_painting.h"
+#include "games/common/ui/status_chip.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
-#include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
@@ -22,17 +22,6 @@ namespace {
     constexpr double margin = 14, gap = 12, touch = 48, boltSize = 34, emptySize = 24;
     const BoardStyle slateBoard { QColor::fromRgba(0xFF475569), QColor::fromRgba(0xFFE2E8F0), { 8, 8, 8, 8 }, 22 };
     constexpr QRgb plateColors[6] = { 0xFFEF4444, 0xFF3B82F6, 0xFF10B981, 0xFFF59E0B, 0xFF8B5CF6, 0xFFEC4899 };
-
-    SurfaceStyle chipStyle()
-    {
-        SurfaceStyle style;
-        style.color = QColor::fromRgba(0xFFFEF9C3);
-        style.borderWidth = 2;
-        style.depth = 2.5;
-        style.padding = { 12, 5, 12, 5 };
-        return style;
-    }
-    QFont chipFont() { return cartoonFont(13, QFont::Black); }
 
     void paintPlate(QPainter& painter, const QRectF& area, const ScrewPuzzleEngine& engine, const ScrewPlate& plate,
         double fall)
@@ -137,18 +126,11 @@ QString ScrewPuzzleView::chipText() const
     return QStringLiteral("🔩 %1: %2").arg(platesLabel_).arg(engine_->remainingPlates());
 }
 
-QRectF ScrewPuzzleView::chipRect() const
-{
-    const SurfaceStyle style = chipStyle();
-    const QFontMetricsF metrics(chipFont());
-    const double w = metrics.horizontalAdvance(chipText()) + style.padding.left() + style.padding.right();
-    const double h = metrics.height() + style.padding.top() + style.padding.bottom();
-    return { width() / 2.0 - w / 2, margin, w, h };
-}
+QRectF ScrewPuzzleView::chipRect() const { return statusChipRect(chipText(), width() / 2.0, margin); }
 
 QRectF ScrewPuzzleView::boardRect() const
 {
-    const double top = chipRect().bottom() + chipStyle().depth + gap;
+    const double top = margin + statusChipHeight() + gap;
     const double bottom = height() - margin - undo_->sizeHint().height() - gap;
     const double availableW = std::max(0.0, width() - 2 * margin), availableH = std::max(0.0, bottom - top);
     double w = std::min(maxBoardWidth, availableW);
@@ -218,11 +200,7 @@ void ScrewPuzzleView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF chip = chipRect();
-    paintCartoonSurface(painter, chip, chipStyle(), false);
-    painter.setFont(chipFont());
-    painter.setPen(QColor::fromRgba(ink::dark));
-    painter.drawText(chip, Qt::AlignCenter, chipText());
+    paintStatusChip(painter, chipRect(), chipText());
 
     const QRectF board = boardRect();
     if (board.height() <= boardShadow)

@@ -1,12 +1,11 @@
 // The water sort playing view and its icon.
 #include "games/water_sort/ui/water_sort_view.h"
 
+#include "games/common/ui/status_chip.h"
 #include "shared/rendering/cartoon_style.h"
-#include "shared/widgets/cartoon_controls.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 
@@ -17,17 +16,6 @@ namespace {
 
     constexpr double lift = 14, glassPadding = 3, slotGap = 1;
     constexpr int capacity = games::SortTubeBoard::capacity;
-
-    SurfaceStyle chipStyle()
-    {
-        SurfaceStyle style;
-        style.color = QColor::fromRgba(0xFFFEF9C3);
-        style.borderWidth = 2;
-        style.depth = 2.5;
-        style.padding = { 12, 5, 12, 5 };
-        return style;
-    }
-    QFont chipFont() { return cartoonFont(13, QFont::Black); }
 
     QColor lightTop(const QColor& color)
     {
@@ -117,7 +105,9 @@ void WaterSortView::boardChanged(bool animate, std::optional<std::pair<int, int>
     const qint64 now = driver_.now();
     if (!animate || slots_.size() != tubes.size() * capacity) {
         slots_.assign(tubes.size() * capacity, Slot {});
-        lifts_.assign(tubes.size(), AnimatedDouble(0, liftMs, curves::easeOut));
+        lifts_.clear();
+        for (std::size_t t = 0; t < tubes.size(); ++t)
+            lifts_.emplace_back(selectedTube() == int(t) ? lift : 0, liftMs, curves::easeOut);
         pour_.reset();
         for (std::size_t t = 0; t < tubes.size(); ++t)
             for (std::size_t s = 0; s < std::min<std::size_t>(tubes[t].size(), capacity); ++s)
@@ -159,24 +149,12 @@ QString WaterSortView::chipText() const
     return QStringLiteral("🧪 %1: %2").arg(movesLabel_).arg(engine_->moves());
 }
 
-double WaterSortView::headerHeight() const
-{
-    const SurfaceStyle style = chipStyle();
-    return QFontMetricsF(chipFont()).height() + style.padding.top() + style.padding.bottom() + style.depth + 10;
-}
+double WaterSortView::headerHeight() const { return statusChipHeight() + 10; }
 
 void WaterSortView::paintHeader(QPainter& painter, const QRectF& area) const
 {
-    const SurfaceStyle style = chipStyle();
-    const QFontMetricsF metrics(chipFont());
     const QString text = chipText();
-    const double w = metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right();
-    const double h = metrics.height() + style.padding.top() + style.padding.bottom();
-    const QRectF chip(area.center().x() - w / 2, area.top(), w, h);
-    paintCartoonSurface(painter, chip, style, false);
-    painter.setFont(chipFont());
-    painter.setPen(QColor::fromRgba(ink::dark));
-    painter.drawText(chip, Qt::AlignCenter, text);
+    paintStatusChip(painter, statusChipRect(text, area.center().x(), area.top()), text);
 }
 
 void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column) const
