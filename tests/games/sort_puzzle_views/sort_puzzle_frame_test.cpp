@@ -131,6 +131,8 @@ protected:
             return;
         QDir().mkpath(dir);
         clock_.advance(2000);
+        // The views animate on the real clock; let a pour or a leaving car finish first.
+        QTest::qWait(300);
         settle();
         frame_->grab().save(dir + '/' + name + QStringLiteral(".png"));
     }
@@ -182,7 +184,7 @@ TEST(SortPuzzleModules, DescribeThemselvesAndDrawTheirIconTiles)
         EXPECT_TRUE(near(image.pixelColor(40, 38), c.to)) << "and ends at the bottom-right";
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded corner";
         const QString dir = qEnvironmentVariable("TAVLORIN_SHOT_DIR");
-        if (!dir.isEmpty())
+        if (!dir.isEmpty() && QDir().mkpath(dir))
             image.save(dir + "/icon_" + c.id + ".png");
     }
 }

@@ -172,6 +172,8 @@ void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column
     const qint64 now = driver_.now();
     painter.save();
     painter.setClipPath(tubeGlassPath(inner, 6, 21), Qt::IntersectClip);
+    // Partly filled slots stack on one another, so a pour reads as one level rising or falling.
+    double bottom = inner.bottom();
     for (int s = 0; s < capacity; ++s) {
         const std::size_t at = std::size_t(index * capacity + s);
         if (at >= slots_.size())
@@ -180,13 +182,13 @@ void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column
         const double level = std::clamp(slot.fill.value(now), 0.0, 1.0);
         if (level <= 0 || slot.color == 0)
             continue;
-        const double bottom = inner.bottom() - s * (slotHeight + slotGap);
         const QRectF full(inner.left(), bottom - slotHeight, inner.width(), slotHeight);
         const QColor color = sortTubeColor(slot.color);
         QLinearGradient liquid(full.topLeft(), full.bottomLeft());
         liquid.setColorAt(0, lightTop(color));
         liquid.setColorAt(1, color);
         painter.fillRect(QRectF(full.left(), bottom - slotHeight * level, full.width(), slotHeight * level), liquid);
+        bottom -= level * (slotHeight + slotGap);
     }
     painter.restore();
 
