@@ -43,9 +43,10 @@ void paintTubeGlass(QPainter& painter, const QRectF& glass, const QBrush& fill, 
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(border);
-    painter.drawPath(tubeGlassPath(glass.translated(0, shadow), 10, 25));
-    painter.setBrush(fill);
     const QPainterPath path = tubeGlassPath(glass, 10, 25);
+    // The glass is see-through, so its hard shadow is drawn only where it shows below it.
+    painter.drawPath(tubeGlassPath(glass.translated(0, shadow), 10, 25).subtracted(path));
+    painter.setBrush(fill);
     painter.drawPath(path);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(border, width));
