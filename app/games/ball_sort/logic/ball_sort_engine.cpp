@@ -15,8 +15,7 @@ BallSortEngine::BallSortEngine(games::Difficulty difficulty)
 BallSortEngine::BallSortEngine(games::Difficulty difficulty, Options options)
     : difficulty_(difficulty)
     , random_(options.seed)
-    , board_(options.initialTubes ? std::move(*options.initialTubes)
-                                  : games::SortTubeBoard::deal(games::SortTubeBoard::colorCountFor(difficulty), random_),
+    , board_(games::SortTubeBoard::givenOrDealt(std::move(options.initialTubes), difficulty, random_),
           options.initialMoves, historyLimit)
 {
 }

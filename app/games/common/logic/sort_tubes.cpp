@@ -48,6 +48,11 @@ SortTubes SortTubeBoard::deal(int colorCount, SeededRandom& random)
     return tubes;
 }
 
+SortTubes SortTubeBoard::givenOrDealt(std::optional<SortTubes> given, Difficulty difficulty, SeededRandom& random)
+{
+    return given ? std::move(*given) : deal(colorCountFor(difficulty), random);
+}
+
 SortTubeBoard::SortTubeBoard(SortTubes tubes, int moves, std::size_t historyLimit)
     : tubes_(std::move(tubes))
     , moves_(moves)

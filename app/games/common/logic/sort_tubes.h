@@ -31,6 +31,8 @@ public:
     // already sorted is drawn again, up to 20 times; whether the deal can be solved is not checked.
     static SortTubes deal(int colorCount, SeededRandom& random);
     static bool isCompleteOrEmpty(const SortTube& tube);
+    // The given tubes as they are, or a fresh deal for the difficulty.
+    static SortTubes givenOrDealt(std::optional<SortTubes> given, Difficulty difficulty, SeededRandom& random);
 
     SortTubeBoard(SortTubes tubes, int moves, std::size_t historyLimit);
 

@@ -18,8 +18,7 @@ WaterSortEngine::WaterSortEngine(games::Difficulty difficulty, Options options)
     : difficulty_(difficulty)
     , random_(options.seed)
     , level_(options.initialLevel)
-    , board_(options.initialTubes ? std::move(*options.initialTubes)
-                                  : games::SortTubeBoard::deal(games::SortTubeBoard::colorCountFor(difficulty), random_),
+    , board_(games::SortTubeBoard::givenOrDealt(std::move(options.initialTubes), difficulty, random_),
           options.initialMoves, historyLimit)
 {
 }
