@@ -1,0 +1,106 @@
+// The view shared by the colour-sorting puzzles: tubes in centred rows that wrap inside the board and
+// scroll when they do not fit, tap to lift a tube and tap another to move onto it, and an undo pill.
+#pragma once
+
+#include "games/common/logic/sort_tubes.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+
+#include <QtGui/QBrush>
+
+#include <optional>
+
+namespace tavlorin {
+
+class CartoonPillButton;
+
+// A glass with corner radii `top` at its mouth and `bottom` at its foot.
+QPainterPath tubeGlassPath(const QRectF& glass, double top, double bottom);
+// The glass of a tube: a hard shadow `shadow` below, the fill, and an outline in indigo while selected.
+void paintTubeGlass(QPainter& painter, const QRectF& glass, const QBrush& fill, bool selected, double shadow);
+// A colour of the shared palette.
+QColor sortTubeColor(int color);
+
+class TubeSortView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardWidth = 540;
+    struct Look {
+        QSizeF glass;
+        // Room above each glass: where a selected tube rises or its lifted top is shown.
+        double headroom;
+        double tubeGap;
+        double rowGap;
+        double margin;
+        bool compactUndo;
+    };
+
+    std::optional<int> selectedTube() const { return selected_; }
+    // The tappable column of a tube (headroom and glass), in view coordinates, scrolled.
+    QRectF tubeColumn(int index) const;
+    // The glass of a tube as it stands, not lifted.
+    QRectF glassRect(int index) const;
+    QRectF boardRect() const;
+    QWidget* undoButton() const;
+    double scrollOffset() const { return scroll_; }
+    // How far the tubes can scroll; 0 when they all fit.
+    double maxScroll() const;
+
+protected:
+    TubeSortView(const GameBuildContext& context, GameSessionController& session, Look look);
+
+    virtual const games::SortTubeBoard& board() const = 0;
+    virtual void buildFreshEngine() = 0;
+    // Replaces the engine by the saved game when the save is usable; answers its state.
+    virtual std::optional<nlohmann::json> restoreEngine(const nlohmann::json& save) = 0;
+    // The engine's move of the selected tube onto `to`; true when accepted.
+    virtual bool moveOnto(int from, int to) = 0;
+    virtual bool undoMove() = 0;
+    virtual qint64 currentScore() const = 0;
+    virtual nlohmann::json saveState() const = 0;
+    // Space above the board for a game's own header, and its painting.
+    virtual double headerHeight() const { return 0; }
+    virtual void paintHeader(QPainter&, const QRectF&) const { }
+    // Paints one tube in its column (already scrolled).
+    virtual void paintTube(QPainter& painter, int index, const QRectF& column) const = 0;
+    // Drawn over all tubes, inside the board.
+    virtual void paintAboveTubes(QPainter&) const { }
+    // After the board changed: `animate` for a move (`from` onto `to`) or an undo, not for a fresh or
+    // restored game, which replaces the board at once.
+    virtual void boardChanged(bool animate, std::optional<std::pair<int, int>> move)
+    {
+        (void)animate;
+        (void)move;
+    }
+    virtual void selectionChanged() { }
+
+    void initFresh() final;
+    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) final;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+    const Look& look() const { return look_; }
+
+private:
+    struct Rows {
+        int perRow;
+        int rows;
+        double height;
+    };
+    Rows rows() const;
+    QRectF tubeArea() const;
+    std::optional<int> tubeAt(QPointF point) const;
+    void onTapTube(int index);
+    void onUndo();
+    void refreshUndo();
+    void setSelected(std::optional<int> tube);
+
+    Look look_;
+    CartoonPillButton* undo_ = nullptr;
+    std::optional<int> selected_;
+    double scroll_ = 0;
+};
+
+} // namespace tavlorin

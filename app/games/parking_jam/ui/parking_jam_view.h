@@ -1,0 +1,70 @@
+// The parking jam playing view: the lot with its cars, which slide out along their lane when tapped, and
+// a hint pill; and its icon.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/parking_jam/logic/parking_jam_engine.h"
+#include "shared/widgets/animation_driver.h"
+
+#include <memory>
+#include <vector>
+
+namespace tavlorin {
+
+class CartoonPillButton;
+
+class ParkingJamIcon : public GameIconTile {
+public:
+    explicit ParkingJamIcon(int size = 44, QWidget* parent = nullptr);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+};
+
+class ParkingJamView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardSide = 420;
+    static constexpr int slideMs = 280;
+
+    ParkingJamView(const GameBuildContext& context, GameSessionController& session);
+    ~ParkingJamView() override;
+
+    const ParkingJamEngine& engine() const { return *engine_; }
+    std::optional<int> blockedCarId() const { return blockedCarId_; }
+    std::optional<int> hintCarId() const { return hintCarId_; }
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+    bool isAnimating() const;
+    QRectF boardRect() const;
+    // The block of a parked car, in view coordinates.
+    QRectF carRect(const ParkedCar& car) const;
+    QWidget* hintButton() const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Leaving {
+        ParkedCar car;
+        games::Direction way;
+        Tween slide { slideMs };
+    };
+    QRectF lotArea() const;
+    double cellSide() const;
+    void onTapCar(int id);
+    void onHint();
+    void paintCar(QPainter& painter, const ParkedCar& car, QPointF offset) const;
+
+    std::unique_ptr<ParkingJamEngine> engine_;
+    std::optional<int> blockedCarId_;
+    std::optional<int> hintCarId_;
+    std::vector<Leaving> leaving_;
+    CartoonPillButton* hint_ = nullptr;
+    AnimationDriver driver_;
+};
+
+} // namespace tavlorin

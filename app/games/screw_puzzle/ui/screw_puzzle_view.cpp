@@ -1,0 +1,284 @@
+// The screw puzzle playing view and its icon.
+#include "games/screw_puzzle/ui/screw_puzzle_view.h"
+
+#include "games/common/ui/grid_painting.h"
+#include "games/common/ui/status_chip.h"
+#include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double margin = 14, gap = 12, touch = 48, boltSize = 34, emptySize = 24;
+    const BoardStyle slateBoard { QColor::fromRgba(0xFF475569), QColor::fromRgba(0xFFE2E8F0), { 8, 8, 8, 8 }, 22 };
+    constexpr QRgb plateColors[6] = { 0xFFEF4444, 0xFF3B82F6, 0xFF10B981, 0xFFF59E0B, 0xFF8B5CF6, 0xFFEC4899 };
+
+    void paintPlate(QPainter& painter, const QRectF& area, const ScrewPuzzleEngine& engine, const ScrewPlate& plate,
+        double fall)
+    {
+        const ScrewHole& a = engine.holes()[std::size_t(plate.holeIds[0])];
+        const ScrewHole& b = engine.holes()[std::size_t(plate.holeIds[1])];
+        const QPointF pa(area.left() + a.x * area.width(), area.top() + a.y * area.height());
+        const QPointF pb(area.left() + b.x * area.width(), area.top() + b.y * area.height());
+        const QPointF mid = (pa + pb) / 2;
+        const double length = std::hypot(pb.x() - pa.x(), pb.y() - pa.y()) + 44;
+        const double angle = std::atan2(pb.y() - pa.y(), pb.x() - pa.x()) * 180 / std::numbers::pi;
+        painter.save();
+        // A falling plate drops out of the board, tipping over and fading as it goes.
+        painter.translate(mid + QPointF(0, fall * fall * area.height() * 0.9));
+        painter.rotate(angle + fall * 35);
+        painter.setOpacity(0.92 * (1 - fall));
+        Cartoon3D::drawExtrudedBox(
+            painter, QRectF(-length / 2, -18, length, 36), QColor::fromRgba(plateColors[plate.colorIndex % 6]), 4, 18);
+        painter.restore();
+    }
+
+} // namespace
+
+void paintScrewPlates(QPainter& painter, const QRectF& area, const ScrewPuzzleEngine& engine,
+    const std::vector<FallingPlate>& falling)
+{
+    for (const ScrewPlate& plate : engine.plates())
+        if (!plate.fallen)
+            paintPlate(painter, area, engine, plate, 0);
+    for (const FallingPlate& f : falling)
+        paintPlate(painter, area, engine, f.plate, std::clamp(f.progress, 0.0, 1.0));
+}
+
+// ---- icon ------------------------------------------------------------------------------------------------
+
+ScrewPuzzleIcon::ScrewPuzzleIcon(int size, QWidget* parent)
+    : GameIconTile(QColor::fromRgba(0xFFF59E0B), QColor::fromRgba(0xFFEF4444), size, parent)
+{
+}
+
+void ScrewPuzzleIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
+{
+    const double glyph = 0.58 * tile.width();
+    paintMaterialIcon(painter, QRectF(tile.center().x() - glyph / 2, tile.center().y() - glyph / 2, glyph, glyph),
+        QStringLiteral("round/build_circle"), Qt::white);
+}
+
+// ---- view ----------------------------------------------------------------------------------------------
+
+ScrewPuzzleView::ScrewPuzzleView(const GameBuildContext& context, GameSessionController& session)
+    : FreshEngineGameView(context, session)
+    , platesLabel_(l10n::toQString(viewTexts(context).gamePlatesLeft()))
+    , driver_(this, [this] { return isAnimating(); })
+{
+    CartoonPillButton::Options options;
+    options.icon = QIcon(materialIcon(QStringLiteral("round/undo"), 24, QColor::fromRgba(ink::dark)));
+    options.color = QColor::fromRgba(0xFFFACC15);
+    undo_ = new CartoonPillButton(l10n::toQString(viewTexts(context).gameUndo()), [this] { onUndo(); }, options, this);
+    start(false);
+}
+
+ScrewPuzzleView::~ScrewPuzzleView() = default;
+
+QWidget* ScrewPuzzleView::undoButton() const { return undo_; }
+
+void ScrewPuzzleView::initFresh()
+{
+    engine_ = std::make_unique<ScrewPuzzleEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
+    selected_.reset();
+    falling_.clear();
+    syncHoles(false);
+    setDimmedWhileDisabled(undo_, false);
+}
+
+bool ScrewPuzzleView::isAnimating() const
+{
+    const qint64 now = driver_.now();
+    return std::any_of(holeSizes_.begin(), holeSizes_.end(), [&](const AnimatedDouble& s) { return s.isRunning(now); })
+        || std::any_of(falling_.begin(), falling_.end(), [&](const Falling& f) { return f.fall.isRunning(now); });
+}
+
+void ScrewPuzzleView::syncHoles(bool animate)
+{
+    const auto& holes = engine_->holes();
+    const qint64 now = driver_.now();
+    if (!animate || holeSizes_.size() != holes.size()) {
+        holeSizes_.clear();
+        for (const ScrewHole& hole : holes)
+            holeSizes_.emplace_back(hole.hasBolt ? boltSize : emptySize, holeMs, curves::easeOut);
+        return;
+    }
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        const double target = holes[i].hasBolt ? boltSize : emptySize;
+        if (holeSizes_[i].target() != target)
+            holeSizes_[i].setTarget(target, now);
+    }
+    driver_.kick();
+}
+
+QString ScrewPuzzleView::chipText() const
+{
+    return QStringLiteral("🔩 %1: %2").arg(platesLabel_).arg(engine_->remainingPlates());
+}
+
+QRectF ScrewPuzzleView::chipRect() const { return statusChipRect(chipText(), width() / 2.0, margin); }
+
+QRectF ScrewPuzzleView::boardRect() const
+{
+    const double top = margin + statusChipHeight() + gap;
+    const double bottom = height() - margin - undo_->sizeHint().height() - gap;
+    const double availableW = std::max(0.0, width() - 2 * margin), availableH = std::max(0.0, bottom - top);
+    double w = std::min(maxBoardWidth, availableW);
+    double h = w * 3 / 4;
+    if (h > std::min(maxBoardHeight, availableH)) {
+        h = std::min(maxBoardHeight, availableH);
+        w = h * 4 / 3;
+    }
+    return { width() / 2.0 - w / 2, top + (availableH - h) / 2, w, h };
+}
+
+QRectF ScrewPuzzleView::innerArea() const
+{
+    return cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), slateBoard);
+}
+
+QPointF ScrewPuzzleView::holeCenter(int id) const
+{
+    const ScrewHole& hole = engine_->holes().at(std::size_t(id));
+    const QRectF area = innerArea();
+    return { area.left() + hole.x * area.width(), area.top() + hole.y * area.height() };
+}
+
+double ScrewPuzzleView::holeDiameter(int id) const { return holeSizes_.at(std::size_t(id)).value(driver_.now()); }
+
+void ScrewPuzzleView::resizeEvent(QResizeEvent*)
+{
+    const QSize hint = undo_->sizeHint();
+    undo_->setGeometry(int(width() / 2.0 - hint.width() / 2.0), int(height() - margin - hint.height()), hint.width(),
+        hint.height());
+}
+
+void ScrewPuzzleView::paintHole(QPainter& painter, const ScrewHole& hole) const
+{
+    const QPointF center = holeCenter(hole.id);
+    const double d = holeDiameter(hole.id);
+    const bool selected = selected_ == hole.id;
+    const QColor inkColor = QColor::fromRgba(ink::dark);
+    const QRectF circle(center.x() - d / 2, center.y() - d / 2, d, d);
+    const double outline = selected ? 2.8 : 2.0;
+    painter.save();
+    if (hole.hasBolt) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(inkColor);
+        painter.drawEllipse(circle.translated(0, 3));
+        QRadialGradient fill(center - QPointF(d * 0.18, d * 0.18), d * 0.7);
+        fill.setColorAt(0, QColor::fromRgba(selected ? 0xFFFEF08A : 0xFFFFFFFF));
+        fill.setColorAt(1, QColor::fromRgba(selected ? 0xFFF59E0B : 0xFF94A3B8));
+        painter.setBrush(fill);
+    } else {
+        painter.setBrush(QColor::fromRgba(0xFFCBD5E1));
+    }
+    painter.setPen(QPen(inkColor, outline));
+    painter.drawEllipse(circle.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2));
+    if (hole.hasBolt) {
+        // The screw head: a plus of size 18.
+        const double arm = 9 * d / boltSize, thick = 3.2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(inkColor);
+        painter.drawRoundedRect(QRectF(center.x() - arm, center.y() - thick / 2, 2 * arm, thick), 1.6, 1.6);
+        painter.drawRoundedRect(QRectF(center.x() - thick / 2, center.y() - arm, thick, 2 * arm), 1.6, 1.6);
+    }
+    painter.restore();
+}
+
+void ScrewPuzzleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintStatusChip(painter, chipRect(), chipText());
+
+    const QRectF board = boardRect();
+    if (board.height() <= boardShadow)
+        return;
+    paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), slateBoard, isDark());
+    const qint64 now = driver_.now();
+    std::vector<FallingPlate> falling;
+    for (const Falling& f : falling_)
+        if (f.fall.isRunning(now))
+            falling.push_back({ f.plate, f.fall.value(now) });
+    paintScrewPlates(painter, innerArea(), *engine_, falling);
+    for (const ScrewHole& hole : engine_->holes())
+        paintHole(painter, hole);
+}
+
+void ScrewPuzzleView::mousePressEvent(QMouseEvent* event)
+{
+    // The last hole drawn lies on top, so it wins where touch areas overlap.
+    const auto& holes = engine_->holes();
+    for (auto it = holes.rbegin(); it != holes.rend(); ++it) {
+        const QPointF c = holeCenter(it->id);
+        if (QRectF(c.x() - touch / 2, c.y() - touch / 2, touch, touch).contains(event->position())) {
+            onTapHole(it->id);
+            return;
+        }
+    }
+}
+
+void ScrewPuzzleView::onTapHole(int id)
+{
+    if (!isPlaying())
+        return;
+    const bool bolt = engine_->holes()[std::size_t(id)].hasBolt;
+    if (selected_ == id) {
+        selected_.reset();
+        update();
+        return;
+    }
+    if (bolt) {
+        session().audio().playTap();
+        selected_ = id;
+        update();
+        return;
+    }
+    if (!selected_)
+        return;
+    const auto platesBefore = engine_->plates();
+    const ScrewMoveResult result = engine_->moveBolt(*selected_, id);
+    if (!result.moved)
+        return;
+    selected_.reset();
+    const qint64 now = driver_.now();
+    for (std::size_t i = 0; i < platesBefore.size(); ++i)
+        if (!platesBefore[i].fallen && engine_->plates()[i].fallen) {
+            falling_.push_back({ platesBefore[i] });
+            falling_.back().fall.start(now);
+        }
+    std::erase_if(falling_, [&](const Falling& f) { return !f.fall.isRunning(now) && f.fall.value(now) >= 1; });
+    syncHoles(true);
+    setDimmedWhileDisabled(undo_, engine_->canUndo());
+    if (result.platesDropped > 0)
+        session().audio().playMerge();
+    else
+        session().audio().playTap();
+    reportMove(engine_->score(), result.won ? MoveOutcome::won : MoveOutcome::continues, std::nullopt);
+}
+
+void ScrewPuzzleView::onUndo()
+{
+    // Undo does not look at the session's status; the score it reports may be lower.
+    if (!engine_->undo())
+        return;
+    selected_.reset();
+    falling_.clear();
+    syncHoles(true);
+    setDimmedWhileDisabled(undo_, engine_->canUndo());
+    update();
+    session().updateScore(engine_->score());
+}
+
+} // namespace tavlorin

@@ -1,0 +1,81 @@
+// The screw puzzle playing view: a plates chip, the board with its plates and holes, and an undo pill;
+// and its icon.
+#pragma once
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/screw_puzzle/logic/screw_puzzle_engine.h"
+#include "shared/widgets/animation_driver.h"
+
+#include <memory>
+#include <vector>
+
+namespace tavlorin {
+
+class CartoonPillButton;
+
+class ScrewPuzzleIcon : public GameIconTile {
+public:
+    explicit ScrewPuzzleIcon(int size = 44, QWidget* parent = nullptr);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+};
+
+// The plates still on the board (and those falling, `fall` 0..1 each) in the board's inner area.
+struct FallingPlate {
+    ScrewPlate plate;
+    double progress;
+};
+void paintScrewPlates(QPainter& painter, const QRectF& area, const ScrewPuzzleEngine& engine,
+    const std::vector<FallingPlate>& falling);
+
+class ScrewPuzzleView : public FreshEngineGameView {
+public:
+    static constexpr double maxBoardWidth = 440, maxBoardHeight = 360;
+    static constexpr int holeMs = 140, fallMs = 520;
+
+    ScrewPuzzleView(const GameBuildContext& context, GameSessionController& session);
+    ~ScrewPuzzleView() override;
+
+    const ScrewPuzzleEngine& engine() const { return *engine_; }
+    std::optional<int> selectedHole() const { return selected_; }
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+    bool isAnimating() const;
+    QRectF boardRect() const;
+    // The board's inner area, where hole positions are fractions of.
+    QRectF innerArea() const;
+    QPointF holeCenter(int id) const;
+    // The drawn diameter of a hole now (34 with a bolt, 24 without, easing between).
+    double holeDiameter(int id) const;
+    QWidget* undoButton() const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Falling {
+        ScrewPlate plate;
+        Tween fall { fallMs };
+    };
+    QString chipText() const;
+    QRectF chipRect() const;
+    void onTapHole(int id);
+    void onUndo();
+    void syncHoles(bool animate);
+    void paintHole(QPainter& painter, const ScrewHole& hole) const;
+
+    QString platesLabel_;
+    std::unique_ptr<ScrewPuzzleEngine> engine_;
+    std::optional<int> selected_;
+    std::vector<AnimatedDouble> holeSizes_;
+    std::vector<Falling> falling_;
+    CartoonPillButton* undo_ = nullptr;
+    AnimationDriver driver_;
+};
+
+} // namespace tavlorin
