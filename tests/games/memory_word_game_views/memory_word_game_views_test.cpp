@@ -341,7 +341,7 @@ TEST_F(MemoryWordViews, HangmanDrawsTheGallowsStageByStageAndRevealsTheWordWhenL
         canvases[misses] = QImage(150, 112, QImage::Format_ARGB32_Premultiplied);
         canvases[misses].fill(Qt::white);
         QPainter painter(&canvases[misses]);
-        paintGallows(painter, QSizeF(150, 112), misses);
+        paintGallows(painter, QSizeF(150, 112), misses, false);
     }
     // Each stage adds its part: the head at (99, 36), then the body, arms and legs near their ends.
     const QPoint probes[] { { 99, 36 }, { 99, 66 }, { 84, 65 }, { 114, 65 }, { 87, 92 }, { 111, 92 } };

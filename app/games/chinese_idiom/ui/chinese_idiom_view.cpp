@@ -67,7 +67,9 @@ ChineseIdiomView::~ChineseIdiomView() = default;
 
 std::array<QString, 3> ChineseIdiomView::chipTexts() const
 {
-    return { QStringLiteral("%1 %2/%3").arg(roundLabel_).arg(engine_.answered() + 1).arg(engine_.totalQuestions()),
+    // After the last answer the chip stays on the last round rather than counting one past it.
+    const int round = std::min(engine_.answered() + 1, engine_.totalQuestions());
+    return { QStringLiteral("%1 %2/%3").arg(roundLabel_).arg(round).arg(engine_.totalQuestions()),
         QStringLiteral("%1: %2x").arg(streakLabel_).arg(engine_.streak()),
         QStringLiteral("%1: %2").arg(livesLabel_).arg(engine_.lives()) };
 }
@@ -111,7 +113,8 @@ void ChineseIdiomView::paintEvent(QPaintEvent*)
     const double hintHeight = painter.fontMetrics().height();
     painter.drawText(QRectF(content.left(), content.top(), content.width(), hintHeight), Qt::AlignCenter, utf8(question.hint));
     painter.setFont(chineseFont(promptSize, QFont::Black));
-    painter.setPen(ink);
+    // The card's surface turns dark in the dark theme; the prompt turns light with it.
+    painter.setPen(isDark() ? QColor(Qt::white) : ink);
     painter.drawText(QRectF(content.left(), content.top() + hintHeight + hintGap, content.width(), content.height()),
         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, utf8(question.prompt));
 

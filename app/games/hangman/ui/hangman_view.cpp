@@ -45,7 +45,7 @@ HangmanIcon::HangmanIcon(int size, QWidget* parent)
     setHorizontalGradient(true);
 }
 
-void paintGallows(QPainter& painter, QSizeF size, int misses)
+void paintGallows(QPainter& painter, QSizeF size, int misses, bool dark)
 {
     painter.save();
     painter.scale(size.width() / canvasWidth, size.height() / canvasHeight);
@@ -53,7 +53,8 @@ void paintGallows(QPainter& painter, QSizeF size, int misses)
     Cartoon3D::drawExtrudedBox(painter, QRectF(QPointF(16, h - 12), QPointF(90, h - 5)), QColor::fromRgba(0xFFB45309), 3, 4);
     Cartoon3D::drawExtrudedBox(painter, QRectF(QPointF(34, 8), QPointF(42, h - 10)), QColor::fromRgba(0xFFD97706), 2, 4);
     Cartoon3D::drawExtrudedBox(painter, QRectF(QPointF(34, 8), QPointF(104, 15)), QColor::fromRgba(0xFFD97706), 2.5, 4);
-    QPen pen(QColor::fromRgba(ink::dark), 3.5, Qt::SolidLine, Qt::RoundCap);
+    // On the dark board the rope and the figure's limbs are drawn light, or they would vanish.
+    QPen pen(dark ? QColor::fromRgba(0xFFE2E8F0) : QColor::fromRgba(ink::dark), 3.5, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     painter.drawLine(QPointF(99, 15), QPointF(99, 25));
     if (misses >= 1)
@@ -112,7 +113,7 @@ void HangmanView::paintEvent(QPaintEvent*)
     const QRectF canvas = paintCartoonBoard(painter, l.gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
     painter.save();
     painter.translate(canvas.topLeft());
-    paintGallows(painter, canvas.size(), engine_.misses());
+    paintGallows(painter, canvas.size(), engine_.misses(), isDark());
     painter.restore();
 
     for (std::size_t i = 0; i < engine_.secret().size(); ++i) {

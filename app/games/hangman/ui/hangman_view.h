@@ -16,7 +16,7 @@ public:
 };
 
 // The gallows and as much of the figure as `misses` calls for, on a canvas of `size` (150 × 112 natural).
-void paintGallows(QPainter& painter, QSizeF size, int misses);
+void paintGallows(QPainter& painter, QSizeF size, int misses, bool dark);
 
 class HangmanView : public LevelDrivenGameView {
 public:

@@ -154,7 +154,9 @@ void SimonSequenceView::paintEvent(QPaintEvent*)
     for (int pad = 0; pad < SimonSequenceEngine::padCount; ++pad) {
         const bool lit = litPad_ == pad;
         const QColor color = QColor::fromRgba(padColors[pad]);
-        const BlockStyle style { lit ? color : withOpacity(color, 0.42), 22, lit ? 2.0 : 5.0, lit ? 3.0 : 2.4 };
+        // A dim pad is its colour at 42 % over the board, blended here so its shadow does not show through.
+        const QColor board = isDark() ? QColor::fromRgba(0xFF1E293B) : boardStyle.surfaceColor;
+        const BlockStyle style { lit ? color : lerpColor(board, color, 0.42), 22, lit ? 2.0 : 5.0, lit ? 3.0 : 2.4 };
         const QRectF box = padRect(pad);
         // A lit pad is pressed in: its face sits lower by the depth it lost.
         const QRectF face = box.adjusted(0, 5 - style.depth, 0, -5);
