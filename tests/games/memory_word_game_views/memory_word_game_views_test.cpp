@@ -268,6 +268,20 @@ TEST_F(MemoryWordViews, MemoryMatchShowsAMismatchFor650MsAndARestartDropsIt)
     const QColor down = pixelAt(view, face.topLeft() + QPointF(face.width() / 2, 7));
     EXPECT_GT(down.blue(), down.red() + 60) << "face down again, indigo";
 
+    // A pause holds the mismatch up; after the resume it gets its full time again.
+    click(view, view->cardRect(a).center());
+    click(view, view->cardRect(b).center());
+    session->pause();
+    settle();
+    scheduler->advance(2000);
+    EXPECT_TRUE(cards()[std::size_t(b)].revealed) << "no time passes while paused";
+    session->resume();
+    settle();
+    scheduler->advance(649);
+    EXPECT_TRUE(cards()[std::size_t(b)].revealed);
+    scheduler->advance(1);
+    EXPECT_FALSE(cards()[std::size_t(b)].revealed);
+
     // A mismatch, then a restart: the new deal is not touched by the old timer.
     click(view, view->cardRect(a).center());
     click(view, view->cardRect(b).center());

@@ -40,14 +40,16 @@ MemoryMatchView::MemoryMatchView(const GameBuildContext& context, GameSessionCon
 {
     setFocusPolicy(Qt::StrongFocus);
     start(false);
+    statusListener_ = session.addListener([this] { onSessionStatus(); });
 }
 
-MemoryMatchView::~MemoryMatchView() = default;
+MemoryMatchView::~MemoryMatchView() { session().removeListener(statusListener_); }
 
 void MemoryMatchView::initFresh()
 {
     // The pending turn-back belongs to the old deal.
     hideTimer_.reset();
+    hideOnResume_ = false;
     cursor_.reset();
     engine_ = std::make_unique<MemoryMatchEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
 }
@@ -115,14 +117,30 @@ void MemoryMatchView::tapCard(int index)
         reportMove(engine_->score(), result.won ? MoveOutcome::won : MoveOutcome::continues, std::nullopt);
     } else if (result.mismatch) {
         session().audio().playError();
-        hideTimer_ = scheduler_->startOneShot(mismatchShown, [this] {
-            // Destroying the timer from its own callback is allowed; the view owns it, so it is alive here.
-            hideTimer_.reset();
-            engine_->hideMismatch();
-            update();
-        });
+        startHideTimer();
     } else {
         session().audio().playTap();
+    }
+}
+
+void MemoryMatchView::startHideTimer()
+{
+    hideTimer_ = scheduler_->startOneShot(mismatchShown, [this] {
+        // Destroying the timer from its own callback is allowed; the view owns it, so it is alive here.
+        hideTimer_.reset();
+        engine_->hideMismatch();
+        update();
+    });
+}
+
+void MemoryMatchView::onSessionStatus()
+{
+    if (hideTimer_ && session().status() == GameSessionStatus::paused) {
+        hideTimer_.reset();
+        hideOnResume_ = true;
+    } else if (hideOnResume_ && isPlaying()) {
+        hideOnResume_ = false;
+        startHideTimer();
     }
 }
 

@@ -49,11 +49,16 @@ protected:
 private:
     QRectF boardRect() const;
     void tapCard(int index);
+    void startHideTimer();
+    void onSessionStatus();
 
     std::unique_ptr<MemoryMatchEngine> engine_;
     std::shared_ptr<SessionScheduler> scheduler_;
     std::unique_ptr<SessionTimer> hideTimer_;
     std::optional<games::GridCell> cursor_;
+    // A mismatch a pause caught while it was shown: it gets its full time again once the game resumes.
+    bool hideOnResume_ = false;
+    ListenerList::ListenerId statusListener_ = 0;
 };
 
 } // namespace tavlorin
