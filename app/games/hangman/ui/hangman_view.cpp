@@ -140,9 +140,9 @@ void HangmanView::paintEvent(QPaintEvent*)
 
 void HangmanView::guess(char letter)
 {
-    if (engine_.isGuessed(letter))
+    // A tried letter, or any letter after the end, is refused by the engine and reported to nobody.
+    if (!engine_.guess(letter))
         return;
-    engine_.guess(letter);
     reportMove(engine_.score(),
         engine_.isWon() ? MoveOutcome::won : (engine_.isLost() ? MoveOutcome::lost : MoveOutcome::continues));
 }
