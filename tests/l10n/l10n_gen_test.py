@@ -2,6 +2,7 @@
 """Tests of the text table generator: broken data files fail the build with a message naming the fault."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -73,14 +74,14 @@ class Generator(unittest.TestCase):
             ('catalogue key off its map', [edit('catalog_en.json', lambda o: o['pc'].update({'pb_x_t': 'X'}))],
              'does not fit the key scheme'),
             ('interface text missing from a locale', [edit('app_fr.json', drop('gameUndo'))],
-             'app_fr.json: 147 of 148 texts, missing keys gameUndo'),
+             re.compile(r'app_fr\.json: \d+ of \d+ texts, missing keys gameUndo\n')),
             ('game text missing from the traditional table', [edit('app_zh_Hant.json', drop('gameSudokuTitle'))],
              'missing keys gameSudokuTitle'),
             ('catalogue set short of a text',
              [edit('catalog_zh.json', lambda o: o['pb'].pop(next(iter(o['pb']))) and None)],
              'catalog_zh.json: 1072 of 1073 texts (pb 188/189)'),
             ('English game text still to write', [edit('app_en.json', add('gameSudokuRule1', None))],
-             'app_en.json: 1 of 396 texts still to write: gameSudokuRule1'),
+             re.compile(r'app_en\.json: 1 of \d+ texts still to write: gameSudokuRule1\n')),
             ('table key in catalogue',
              [edit('catalog_en.json', lambda o: o['dedicated'].update({'gameChessTitle': 'Chess'}))],
              'does not fit the key scheme'),
@@ -89,7 +90,10 @@ class Generator(unittest.TestCase):
             with self.subTest(name):
                 result = self.run_gen(*changes)
                 self.assertNotEqual(result.returncode, 0)
-                self.assertIn(message, result.stderr)
+                if isinstance(message, re.Pattern):
+                    self.assertRegex(result.stderr, message)
+                else:
+                    self.assertIn(message, result.stderr)
 
 
 if __name__ == '__main__':

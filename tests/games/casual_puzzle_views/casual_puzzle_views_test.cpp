@@ -353,7 +353,7 @@ TEST_F(CasualPuzzleViewTest, ArrowAndBlockGamesResumeInANewView)
 
         auto again = openSession("block_puzzle");
         auto* resumed = openView<BlockPuzzleView>(module, *again);
-        EXPECT_EQ(resumed->engine().toJson(), saved);
+        EXPECT_EQ(nlohmann::json(resumed->engine().toJson()), nlohmann::json(saved));
         EXPECT_EQ(again->score(), saved["score"].get<int>());
         EXPECT_EQ(resumed->selectedTray(), 1) << "the first slot holding a piece";
     }

@@ -203,10 +203,10 @@ TEST(BlockPuzzle, SavesRoundTripAndBrokenOnesGiveNothing)
     EXPECT_EQ(save["difficulty"], "normal");
     EXPECT_EQ(save["score"], 70);
     EXPECT_EQ(save["board"].size(), 64u);
-    EXPECT_EQ(save.dump().substr(0, 31), R"({"board":[0,0,0,0,0,0,0,0,0,0,0)");
+    EXPECT_EQ(engine.toJson().dump().substr(0, 31), R"({"difficulty":"normal","board":)") << "keys in field order";
     const auto restored = BlockPuzzleEngine::fromJson(save, Difficulty::normal);
     ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->toJson(), save);
+    EXPECT_EQ(json(restored->toJson()), save);
 
     const auto broken = [&](const char* key, json value) { return players::withField(save, key, std::move(value)); };
     const json cases[] = {

@@ -214,7 +214,7 @@ TEST(SortTubes, SavesRoundTripAndRefuseWhatTheyCannotUse)
     EXPECT_EQ(back->moves(), 1);
 
     auto b = balls({ { 1, 2 }, {} }, Difficulty::hard);
-    EXPECT_EQ(b.toJson(), (nlohmann::json { { "difficulty", "hard" }, { "tubes", { { 1, 2 }, nlohmann::json::array() } },
+    EXPECT_EQ(b.toJson(), (nlohmann::ordered_json { { "difficulty", "hard" }, { "tubes", { { 1, 2 }, nlohmann::json::array() } },
                               { "moves", 0 } }));
 
     const auto bare = WaterSortEngine::fromJson({ { "difficulty", "easy" }, { "tubes", { { 1 } } } }, Difficulty::easy);
