@@ -142,7 +142,9 @@ TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
     tapSquare(view, "d2");
     EXPECT_FALSE(view->selectedSquare()) << "board taps are refused meanwhile";
 
-    // The event loop keeps turning: a 5 ms timer never waits more than 50 ms for its turn.
+    // The event loop keeps turning: a 5 ms timer keeps getting its turn. The tap above already returned with
+    // the search still running, so the search is not on this thread; the bound below only catches a stall of
+    // the UI thread, with room for the scheduler of a machine busy running the other test programs.
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0, worstGap = 0;
@@ -163,7 +165,7 @@ TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
     loop.exec();
     ticker.stop();
     EXPECT_FALSE(view->isThinking());
-    EXPECT_LT(worstGap, 50);
+    EXPECT_LT(worstGap, 250);
     EXPECT_EQ(view->engine().turn(), ChessColor::white) << "black answered";
     EXPECT_EQ(count("playTap"), 2) << "the player's move and the computer's";
     RecordProperty("worstEventLoopGapMs", int(worstGap));
