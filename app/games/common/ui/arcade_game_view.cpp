@@ -1,0 +1,102 @@
+// What the arcade and sports game views share.
+#include "games/common/ui/arcade_game_view.h"
+
+#include "core/session/session_services.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin {
+
+ArcadeField ArcadeField::fit(const QRectF& space, QSizeF logical, double maxWidth)
+{
+    const double aspect = logical.width() / logical.height();
+    const double width = std::floor(std::max(0.0, std::min({ space.width(), space.height() * aspect, maxWidth })));
+    const double height = std::floor(width / aspect);
+    const QPointF corner(std::round(space.center().x() - width / 2), std::round(space.center().y() - height / 2));
+    return { QRectF(corner, QSizeF(width, height)), logical };
+}
+
+QPointF ArcadeField::toField(QPointF screen) const
+{
+    if (sx() <= 0 || sy() <= 0)
+        return {};
+    return { (screen.x() - board.left()) / sx(), (screen.y() - board.top()) / sy() };
+}
+
+ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
+    : FreshEngineGameView(context, session)
+    , timing_(std::move(timing))
+{
+    if (!timing_.scheduler)
+        timing_.scheduler = SessionScheduler::qtTimers();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+// The drivers go first, so no tick reaches a half-destroyed view.
+ArcadeGameView::~ArcadeGameView()
+{
+    loop_.reset();
+    timer_.reset();
+}
+
+void ArcadeGameView::startFrameLoop(FrameLoop::StepRange range)
+{
+    loop_ = std::make_unique<FrameLoop>(*this, session(), [this](double seconds) { onFrame(seconds); }, range, timing_);
+}
+
+void ArcadeGameView::drivePeriodic(std::chrono::milliseconds period, std::function<void()> tick)
+{
+    timer_.reset();
+    timer_ = timing_.scheduler->startPeriodic(period, std::move(tick));
+}
+
+void ArcadeGameView::driveOnce(std::chrono::milliseconds delay, std::function<void()> fire)
+{
+    timer_.reset();
+    timer_ = timing_.scheduler->startOneShot(delay, std::move(fire));
+}
+
+void ArcadeGameView::stopTimerDriver() { timer_.reset(); }
+
+void ArcadeGameView::paintBoard(
+    QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const
+{
+    BoardStyle style;
+    style.padding = { 6, 6, 6, 6 };
+    style.radius = 18;
+    const QRectF shape = field.board.marginsAdded(style.padding);
+    paintCartoonBoard(painter, shape, style, isDark());
+    painter.save();
+    painter.setClipPath(roundedRectPath(field.board, std::max(0.0, style.radius - style.padding.left())));
+    painter.translate(field.board.topLeft());
+    paintField(painter);
+    painter.restore();
+}
+
+void ArcadeGameView::keyPressEvent(QKeyEvent* event)
+{
+    const auto found = std::find_if(keys_.begin(), keys_.end(), [&](const ArcadeKey& k) { return k.key == event->key(); });
+    if (found == keys_.end()) {
+        FreshEngineGameView::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat() || found->repeats)
+        onKeyAction(found->action);
+    event->accept();
+}
+
+// The keys work as soon as the game is shown.
+void ArcadeGameView::showEvent(QShowEvent* event)
+{
+    FreshEngineGameView::showEvent(event);
+    if (!keys_.empty())
+        setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tavlorin
