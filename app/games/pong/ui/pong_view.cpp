@@ -1,0 +1,134 @@
+// The pong playing view and its catalogue entry.
+#include "games/pong/ui/pong_view.h"
+
+#include "games/common/ui/arcade_game_module.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+namespace tavlorin {
+namespace {
+
+    enum PongAction { paddleUp, paddleDown };
+
+    QFont pongHudFont() { return cartoonFont(16, QFont::ExtraBold); }
+    constexpr double pongMargin = 12;
+
+    void paintPongField(QPainter& painter, const PongEngine& engine, QSizeF drawn)
+    {
+        const double sx = drawn.width() / PongEngine::width, sy = drawn.height() / PongEngine::height;
+        painter.fillRect(QRectF(QPointF(0, 0), drawn), QColor::fromRgba(0xFF0B1330));
+        QColor faint(Qt::white);
+        faint.setAlphaF(0.18);
+        painter.setPen(QPen(faint, 2));
+        painter.setBrush(Qt::NoBrush);
+        const double radius = 0.18 * drawn.height();
+        painter.drawEllipse(QPointF(drawn.width() / 2, drawn.height() / 2), radius, radius);
+        for (double y = 0; y < drawn.height(); y += 22)
+            painter.drawLine(QPointF(drawn.width() / 2, y), QPointF(drawn.width() / 2, std::min(y + 10, drawn.height())));
+
+        const auto paddle = [&](double x, double y, QRgb color) {
+            const QRectF box((x - PongEngine::paddleWidth / 2) * sx, (y - PongEngine::paddleHalfHeight) * sy,
+                PongEngine::paddleWidth * sx, 2 * PongEngine::paddleHalfHeight * sy);
+            Cartoon3D::drawExtrudedBox(painter, box, QColor::fromRgba(color), 4, 7);
+        };
+        paddle(PongEngine::playerPaddleX, engine.leftY(), 0xFF38BDF8);
+        paddle(PongEngine::computerPaddleX, engine.rightY(), 0xFFFB7185);
+        Cartoon3D::drawSphere(painter, QPointF(engine.ballX() * sx, engine.ballY() * sy), QColor::fromRgba(0xFFFACC15),
+            1.15 * PongEngine::ballRadius * sx);
+    }
+
+} // namespace
+
+PongView::PongView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
+    : ArcadeGameView(context, session, std::move(timing))
+    , youLabel_(l10n::toQString(viewTexts(context).hudYou()))
+    , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
+{
+    setKeyTable({ { Qt::Key_Up, true, paddleUp }, { Qt::Key_W, true, paddleUp }, { Qt::Key_Down, true, paddleDown },
+        { Qt::Key_S, true, paddleDown } });
+    start(false);
+    startFrameLoop({ PongEngine::minStep, PongEngine::maxStep });
+}
+
+void PongView::initFresh()
+{
+    engine_ = std::make_unique<PongEngine>(engineDifficulty(session().difficulty()));
+    dragging_ = false;
+}
+
+void PongView::onFrame(double seconds)
+{
+    if (engine_->step(seconds)) {
+        session().audio().playMerge();
+        session().updateScore(engine_->playerScore() * 100);
+    }
+    if (engine_->isOver())
+        session().finish(engine_->playerScore() * 120,
+            engine_->playerScore() >= PongEngine::pointsToWin ? GameSessionStatus::won : GameSessionStatus::lost);
+}
+
+// Keys and pointer reach the engine whatever the session's status; the paddle shows at the next redraw.
+void PongView::onKeyAction(int action) { engine_->moveLeft(action == paddleUp ? -keyStep : keyStep); }
+
+QString PongView::hudText() const
+{
+    return QStringLiteral("%1 %2  -  %3 %4").arg(youLabel_).arg(engine_->playerScore()).arg(engine_->aiScore()).arg(aiLabel_);
+}
+
+QRectF PongView::pillRect() const
+{
+    const SurfaceStyle style;
+    const QFontMetricsF metrics(pongHudFont());
+    const QSizeF size(metrics.horizontalAdvance(hudText()) + style.padding.left() + style.padding.right(),
+        metrics.height() + style.padding.top() + style.padding.bottom());
+    return QRectF(QPointF(std::round((width() - size.width()) / 2), pongMargin), size);
+}
+
+ArcadeField PongView::field() const
+{
+    const double inset = pongMargin + 6; // the board's frame around the field
+    const QRectF pill = pillRect();
+    const QRectF space(inset, pill.bottom() + inset + 3, width() - 2 * inset, height() - pill.bottom() - 2 * inset - 3 - boardShadow);
+    return ArcadeField::fit(space, { PongEngine::width, PongEngine::height }, maxFieldWidth);
+}
+
+void PongView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const SurfaceStyle style;
+    const QRectF pill = pillRect();
+    paintCartoonSurface(painter, pill, style, isDark());
+    painter.setFont(pongHudFont());
+    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+    painter.drawText(pill.marginsRemoved(style.padding), Qt::AlignCenter, hudText());
+
+    const ArcadeField f = field();
+    paintBoard(painter, f, [&](QPainter& p) { paintPongField(p, *engine_, f.board.size()); });
+}
+
+void PongView::followPointer(QPointF position) { engine_->setLeftY(field().toField(position).y()); }
+
+void PongView::mousePressEvent(QMouseEvent* event)
+{
+    dragging_ = field().board.contains(event->position());
+    if (dragging_)
+        followPointer(event->position());
+}
+
+void PongView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_)
+        followPointer(event->position());
+}
+
+void PongView::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+GameModulePtr makePongModule(std::string_view gameId) { return makeArcadeGameModuleOf<PongView>(gameId); }
+
+} // namespace tavlorin
