@@ -5,7 +5,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeAirHockeyModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeTapBattleModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeMiniRacingModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeEightBallModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }

@@ -8,7 +8,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeAirHockeyModule(std::string_view gameId);
 GameModulePtr makeTapBattleModule(std::string_view gameId);
 GameModulePtr makeMiniRacingModule(std::string_view gameId);
 GameModulePtr makeEightBallModule(std::string_view gameId);

@@ -1,5 +1,6 @@
 // The 22 arcade and sports modules: their constant descriptions, rule keys and tiles, the coming-soon view
 // until a game lands, and the field laid onto the screen.
+#include "games/air_hockey/ui/air_hockey_view.h"
 #include "games/arcade_coming_soon/coming_soon_arcade_modules.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_game_view.h"
@@ -37,7 +38,7 @@ TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndShowComingSoonUntilThey
     const std::vector<GameMode> ai { GameMode::vsAi }, solo { GameMode::singlePlayer };
     const Case cases[] = {
         { makePongModule("pong"), "pong", "gamePong", GameCategory::sports, GameEngineTier::spriteEngineTier, ai, false, false, true, 0xFF0F172A },
-        { makeAirHockeyModule("air_hockey"), "air_hockey", "gameAirHockey", GameCategory::sports, GameEngineTier::physicsEngineTier, ai, false, true, false, 0xFF0EA5E9 },
+        { makeAirHockeyModule("air_hockey"), "air_hockey", "gameAirHockey", GameCategory::sports, GameEngineTier::physicsEngineTier, ai, false, true, true, 0xFF0EA5E9 },
         { makeTapBattleModule("tap_battle"), "tap_battle", "gameTapBattle", GameCategory::sports, GameEngineTier::canvasTier,
             { GameMode::vsAi, GameMode::localMultiplayer }, false, false, false, 0xFFEF4444 },
         { makeBasketballShotModule("basketball_shot"), "basketball_shot", "gameBasketball", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, false, false, 0xFFF97316 },

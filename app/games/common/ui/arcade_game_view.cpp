@@ -5,6 +5,7 @@
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
@@ -12,6 +13,13 @@
 #include <cmath>
 
 namespace tavlorin {
+namespace {
+
+    QFont arcadeHudFont() { return cartoonFont(16, QFont::ExtraBold); }
+    constexpr double arcadeMargin = 12;
+    constexpr double arcadeBoardFrame = 6;
+
+} // namespace
 
 ArcadeField ArcadeField::fit(const QRectF& space, QSizeF logical, double maxWidth)
 {
@@ -68,7 +76,7 @@ void ArcadeGameView::paintBoard(
     QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const
 {
     BoardStyle style;
-    style.padding = { 6, 6, 6, 6 };
+    style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
     style.radius = 18;
     const QRectF shape = field.board.marginsAdded(style.padding);
     paintCartoonBoard(painter, shape, style, isDark());
@@ -77,6 +85,32 @@ void ArcadeGameView::paintBoard(
     painter.translate(field.board.topLeft());
     paintField(painter);
     painter.restore();
+}
+
+QRectF ArcadeGameView::hudPillRect(const QString& text) const
+{
+    const SurfaceStyle style;
+    const QFontMetricsF metrics(arcadeHudFont());
+    const QSizeF size(metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right(),
+        metrics.height() + style.padding.top() + style.padding.bottom());
+    return QRectF(QPointF(std::round((width() - size.width()) / 2), arcadeMargin), size);
+}
+
+void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text) const
+{
+    const SurfaceStyle style;
+    const QRectF pill = hudPillRect(text);
+    paintCartoonSurface(painter, pill, style, isDark());
+    painter.setFont(arcadeHudFont());
+    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+    painter.drawText(pill.marginsRemoved(style.padding), Qt::AlignCenter, text);
+}
+
+ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, double maxWidth) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame, top = hudPillRect(text).bottom() + 3 + inset;
+    const QRectF space(inset, top, width() - 2 * inset, height() - top - inset - boardShadow);
+    return ArcadeField::fit(space, logical, maxWidth);
 }
 
 void ArcadeGameView::keyPressEvent(QKeyEvent* event)

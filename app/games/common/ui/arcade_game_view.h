@@ -60,6 +60,12 @@ protected:
     // with the painter's origin at the field's top-left.
     void paintBoard(QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const;
 
+    // The heads-up pill centred at the top, and the field centred in the space below it.
+    QRectF hudPillRect(const QString& text) const;
+    void paintHudPill(QPainter& painter, const QString& text) const;
+    ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
+        double maxWidth = std::numeric_limits<double>::infinity()) const;
+
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

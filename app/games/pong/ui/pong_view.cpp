@@ -4,9 +4,7 @@
 #include "games/common/ui/arcade_game_module.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
-#include "shared/widgets/cartoon_controls.h"
 
-#include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -14,9 +12,6 @@ namespace tavlorin {
 namespace {
 
     enum PongAction { paddleUp, paddleDown };
-
-    QFont pongHudFont() { return cartoonFont(16, QFont::ExtraBold); }
-    constexpr double pongMargin = 12;
 
     void paintPongField(QPainter& painter, const PongEngine& engine, QSizeF drawn)
     {
@@ -80,34 +75,16 @@ QString PongView::hudText() const
     return QStringLiteral("%1 %2  -  %3 %4").arg(youLabel_).arg(engine_->playerScore()).arg(engine_->aiScore()).arg(aiLabel_);
 }
 
-QRectF PongView::pillRect() const
-{
-    const SurfaceStyle style;
-    const QFontMetricsF metrics(pongHudFont());
-    const QSizeF size(metrics.horizontalAdvance(hudText()) + style.padding.left() + style.padding.right(),
-        metrics.height() + style.padding.top() + style.padding.bottom());
-    return QRectF(QPointF(std::round((width() - size.width()) / 2), pongMargin), size);
-}
-
 ArcadeField PongView::field() const
 {
-    const double inset = pongMargin + 6; // the board's frame around the field
-    const QRectF pill = pillRect();
-    const QRectF space(inset, pill.bottom() + inset + 3, width() - 2 * inset, height() - pill.bottom() - 2 * inset - 3 - boardShadow);
-    return ArcadeField::fit(space, { PongEngine::width, PongEngine::height }, maxFieldWidth);
+    return fieldBelowHud(hudText(), { PongEngine::width, PongEngine::height }, maxFieldWidth);
 }
 
 void PongView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const SurfaceStyle style;
-    const QRectF pill = pillRect();
-    paintCartoonSurface(painter, pill, style, isDark());
-    painter.setFont(pongHudFont());
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-    painter.drawText(pill.marginsRemoved(style.padding), Qt::AlignCenter, hudText());
-
+    paintHudPill(painter, hudText());
     const ArcadeField f = field();
     paintBoard(painter, f, [&](QPainter& p) { paintPongField(p, *engine_, f.board.size()); });
 }

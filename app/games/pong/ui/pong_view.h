@@ -32,7 +32,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QRectF pillRect() const;
     void followPointer(QPointF position);
 
     QString youLabel_;
