@@ -65,13 +65,9 @@ void AirHockeyView::initFresh()
 
 void AirHockeyView::onFrame(double seconds)
 {
-    if (engine_->step(seconds)) {
-        session().audio().playMerge();
-        session().updateScore(engine_->playerGoals() * 100);
-    }
-    if (engine_->isOver())
-        session().finish(engine_->playerGoals() * 150,
-            engine_->playerGoals() >= AirHockeyEngine::goalsToWin ? GameSessionStatus::won : GameSessionStatus::lost);
+    const bool scored = engine_->step(seconds);
+    const int goals = engine_->playerGoals();
+    reportMatchStep(scored, goals * 100, engine_->isOver(), goals * 150, goals >= AirHockeyEngine::goalsToWin);
 }
 
 // The computer plays at the top, so its score comes first.

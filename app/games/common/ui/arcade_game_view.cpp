@@ -1,6 +1,7 @@
 // What the arcade and sports game views share.
 #include "games/common/ui/arcade_game_view.h"
 
+#include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -85,6 +86,16 @@ void ArcadeGameView::paintBoard(
     painter.translate(field.board.topLeft());
     paintField(painter);
     painter.restore();
+}
+
+void ArcadeGameView::reportMatchStep(bool scored, int score, bool over, int finalScore, bool won)
+{
+    if (scored) {
+        session().audio().playMerge();
+        session().updateScore(score);
+    }
+    if (over)
+        session().finish(finalScore, won ? GameSessionStatus::won : GameSessionStatus::lost);
 }
 
 QRectF ArcadeGameView::hudPillRect(const QString& text) const

@@ -60,6 +60,10 @@ protected:
     // with the painter's origin at the field's top-left.
     void paintBoard(QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const;
 
+    // The report of a match against the computer after a step: a point is heard and scored, then the end
+    // (if it came) finishes the game, in that order within the frame.
+    void reportMatchStep(bool scored, int score, bool over, int finalScore, bool won);
+
     // The heads-up pill centred at the top, and the field centred in the space below it.
     QRectF hudPillRect(const QString& text) const;
     void paintHudPill(QPainter& painter, const QString& text) const;

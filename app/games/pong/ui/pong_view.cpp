@@ -58,13 +58,9 @@ void PongView::initFresh()
 
 void PongView::onFrame(double seconds)
 {
-    if (engine_->step(seconds)) {
-        session().audio().playMerge();
-        session().updateScore(engine_->playerScore() * 100);
-    }
-    if (engine_->isOver())
-        session().finish(engine_->playerScore() * 120,
-            engine_->playerScore() >= PongEngine::pointsToWin ? GameSessionStatus::won : GameSessionStatus::lost);
+    const bool scored = engine_->step(seconds);
+    const int points = engine_->playerScore();
+    reportMatchStep(scored, points * 100, engine_->isOver(), points * 120, points >= PongEngine::pointsToWin);
 }
 
 // Keys and pointer reach the engine whatever the session's status; the paddle shows at the next redraw.
