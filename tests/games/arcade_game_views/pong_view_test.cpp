@@ -1,7 +1,13 @@
 // The pong view on a hand-driven frame loop: the loop's first frames and pauses as the engine sees them, the
 // paddle by keys and pointer, and a match played to its end through the pointer.
+#include "games/air_hockey/ui/air_hockey_view.h"
 #include "games/pong/ui/pong_view.h"
 #include "match_view_support.h"
+
+#include <QtCore/QElapsedTimer>
+
+#include <algorithm>
+#include <iostream>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -113,4 +119,33 @@ TEST_F(PongViewTest, AMatchPlayedToItsEndThroughThePointer)
         shotAt(view, QSize(1280, 720), "pong_end_wide_" + theme);
         shotAt(view, QSize(420, 720), "pong_end_narrow_" + theme);
     }
+}
+
+// The time of one frame (step and paint at 1280 × 720) of each arcade view, as a rough guard; the figures
+// go to the test's output.
+TEST_F(PongViewTest, FramesStepAndPaintWellWithinTheFrameBudget)
+{
+    const auto measure = [&](const char* name, QWidget* view, GameSessionController& session) {
+        QImage canvas(view->size(), QImage::Format_ARGB32_Premultiplied);
+        std::vector<double> times;
+        for (int i = 0; i < 120 && session.status() == GameSessionStatus::playing; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            frames(1);
+            view->render(&canvas);
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        std::cout << name << " frame ms: median " << times[times.size() / 2] << ", worst " << times.back() << "\n";
+        EXPECT_LT(times[times.size() / 2], 16.0) << name;
+    };
+    auto pong = openSession("pong");
+    measure("pong", open(*pong, QSize(1280, 720)), *pong);
+    auto hockey = openSession("air_hockey");
+    auto* table = new AirHockeyView(englishContext(nullptr), *hockey, FrameTiming { scheduler, &clock });
+    views.emplace_back(table);
+    table->resize(1280, 720);
+    table->show();
+    settle();
+    measure("air hockey", table, *hockey);
 }
