@@ -26,7 +26,7 @@ void GameIconTile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(0, 0, size_, size_);
-    QLinearGradient gradient(tile.topLeft(), horizontal_ ? tile.topRight() : tile.bottomRight());
+    QLinearGradient gradient(tile.topLeft(), horizontal_ ? tile.topRight() : vertical_ ? tile.bottomLeft() : tile.bottomRight());
     gradient.setColorAt(0, from_);
     gradient.setColorAt(1, to_);
     painter.fillPath(roundedRectPath(tile, size_ * cornerFraction), gradient);
@@ -36,6 +36,12 @@ void GameIconTile::paintEvent(QPaintEvent*)
 void GameIconTile::setHorizontalGradient(bool horizontal)
 {
     horizontal_ = horizontal;
+    update();
+}
+
+void GameIconTile::setVerticalGradient(bool vertical)
+{
+    vertical_ = vertical;
     update();
 }
 

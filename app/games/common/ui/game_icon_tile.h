@@ -15,6 +15,8 @@ public:
     int tileSize() const { return size_; }
     // The gradient runs from the left edge to the right edge instead of corner to corner.
     void setHorizontalGradient(bool horizontal);
+    // The gradient runs from the top edge to the bottom edge.
+    void setVerticalGradient(bool vertical);
 
 protected:
     // Draws the glyph over the tile; `tile` is the whole square.
@@ -26,6 +28,7 @@ private:
     QColor to_;
     int size_;
     bool horizontal_ = false;
+    bool vertical_ = false;
 };
 
 // A tile whose glyph is one Material icon, centred, `fraction` of the tile's side.

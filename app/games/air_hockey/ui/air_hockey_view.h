@@ -1,0 +1,39 @@
+// The air hockey playing view: the score chip over the upright table, stepped by the frame loop; a drag
+// over the table moves the player's mallet.
+#pragma once
+
+#include "games/air_hockey/logic/air_hockey_engine.h"
+#include "games/common/ui/arcade_game_view.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class AirHockeyView : public ArcadeGameView {
+public:
+    AirHockeyView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const AirHockeyEngine& engine() const { return *engine_; }
+    ArcadeField field() const;
+    QString hudText() const;
+
+protected:
+    void initFresh() override;
+    void onFrame(double seconds) override;
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString youLabel_;
+    QString aiLabel_;
+    std::unique_ptr<AirHockeyEngine> engine_;
+    bool dragging_ = false;
+};
+
+GameModulePtr makeAirHockeyModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,147 @@
+// What the arcade and sports game views share.
+#include "games/common/ui/arcade_game_view.h"
+
+#include "core/session/game_session_controller.h"
+#include "core/session/session_services.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin {
+namespace {
+
+    QFont arcadeHudFont() { return cartoonFont(16, QFont::ExtraBold); }
+    constexpr double arcadeMargin = 12;
+    constexpr double arcadeBoardFrame = 6;
+
+} // namespace
+
+ArcadeField ArcadeField::fit(const QRectF& space, QSizeF logical, double maxWidth)
+{
+    const double aspect = logical.width() / logical.height();
+    const double width = std::floor(std::max(0.0, std::min({ space.width(), space.height() * aspect, maxWidth })));
+    const double height = std::floor(width / aspect);
+    const QPointF corner(std::round(space.center().x() - width / 2), std::round(space.center().y() - height / 2));
+    return { QRectF(corner, QSizeF(width, height)), logical };
+}
+
+QPointF ArcadeField::toField(QPointF screen) const
+{
+    if (sx() <= 0 || sy() <= 0)
+        return {};
+    return { (screen.x() - board.left()) / sx(), (screen.y() - board.top()) / sy() };
+}
+
+ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
+    : FreshEngineGameView(context, session)
+    , timing_(std::move(timing))
+{
+    if (!timing_.scheduler)
+        timing_.scheduler = SessionScheduler::qtTimers();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+// The drivers go first, so no tick reaches a half-destroyed view.
+ArcadeGameView::~ArcadeGameView()
+{
+    loop_.reset();
+    timer_.reset();
+}
+
+void ArcadeGameView::startFrameLoop(FrameLoop::StepRange range)
+{
+    loop_ = std::make_unique<FrameLoop>(*this, session(), [this](double seconds) { onFrame(seconds); }, range, timing_);
+}
+
+void ArcadeGameView::drivePeriodic(std::chrono::milliseconds period, std::function<void()> tick)
+{
+    timer_.reset();
+    timer_ = timing_.scheduler->startPeriodic(period, std::move(tick));
+}
+
+void ArcadeGameView::driveOnce(std::chrono::milliseconds delay, std::function<void()> fire)
+{
+    timer_.reset();
+    timer_ = timing_.scheduler->startOneShot(delay, std::move(fire));
+}
+
+void ArcadeGameView::stopTimerDriver() { timer_.reset(); }
+
+void ArcadeGameView::paintBoard(
+    QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const
+{
+    BoardStyle style;
+    style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
+    style.radius = 18;
+    const QRectF shape = field.board.marginsAdded(style.padding);
+    paintCartoonBoard(painter, shape, style, isDark());
+    painter.save();
+    painter.setClipPath(roundedRectPath(field.board, std::max(0.0, style.radius - style.padding.left())));
+    painter.translate(field.board.topLeft());
+    paintField(painter);
+    painter.restore();
+}
+
+void ArcadeGameView::reportMatchStep(bool scored, int score, bool over, int finalScore, bool won)
+{
+    if (scored) {
+        session().audio().playMerge();
+        session().updateScore(score);
+    }
+    if (over)
+        session().finish(finalScore, won ? GameSessionStatus::won : GameSessionStatus::lost);
+}
+
+QRectF ArcadeGameView::hudPillRect(const QString& text) const
+{
+    const SurfaceStyle style;
+    const QFontMetricsF metrics(arcadeHudFont());
+    const QSizeF size(metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right(),
+        metrics.height() + style.padding.top() + style.padding.bottom());
+    return QRectF(QPointF(std::round((width() - size.width()) / 2), arcadeMargin), size);
+}
+
+void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text) const
+{
+    const SurfaceStyle style;
+    const QRectF pill = hudPillRect(text);
+    paintCartoonSurface(painter, pill, style, isDark());
+    painter.setFont(arcadeHudFont());
+    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+    painter.drawText(pill.marginsRemoved(style.padding), Qt::AlignCenter, text);
+}
+
+ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, double maxWidth) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame, top = hudPillRect(text).bottom() + 3 + inset;
+    const QRectF space(inset, top, width() - 2 * inset, height() - top - inset - boardShadow);
+    return ArcadeField::fit(space, logical, maxWidth);
+}
+
+void ArcadeGameView::keyPressEvent(QKeyEvent* event)
+{
+    const auto found = std::find_if(keys_.begin(), keys_.end(), [&](const ArcadeKey& k) { return k.key == event->key(); });
+    if (found == keys_.end()) {
+        FreshEngineGameView::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat() || found->repeats)
+        onKeyAction(found->action);
+    event->accept();
+}
+
+// The keys work as soon as the game is shown.
+void ArcadeGameView::showEvent(QShowEvent* event)
+{
+    FreshEngineGameView::showEvent(event);
+    if (!keys_.empty())
+        setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tavlorin

@@ -1,0 +1,86 @@
+// What the arcade and sports game views share: a fresh engine per restart, the frame loop or a timer as the
+// driver, the logical field scaled onto the space given, and the table of keys the game reads.
+#pragma once
+
+#include "games/common/ui/frame_loop.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace tavlorin {
+
+// The engine's fixed logical field laid onto the screen: centred in the space given at the field's aspect
+// ratio, on whole pixels so its edges stay sharp, with one scale per axis (equal up to rounding).
+struct ArcadeField {
+    QRectF board;
+    QSizeF logical;
+
+    static ArcadeField fit(const QRectF& space, QSizeF logical, double maxWidth = std::numeric_limits<double>::infinity());
+    double sx() const { return logical.width() > 0 ? board.width() / logical.width() : 0; }
+    double sy() const { return logical.height() > 0 ? board.height() / logical.height() : 0; }
+    // A logical position on the screen, and a screen position in logical units (not clamped: the engines do).
+    QPointF toScreen(double x, double y) const { return { board.left() + x * sx(), board.top() + y * sy() }; }
+    QPointF toField(QPointF screen) const;
+};
+
+// One key a game reads: matched by its logical key; `repeats` lets held keys act on every auto-repeat.
+struct ArcadeKey {
+    int key;
+    bool repeats;
+    int action;
+};
+
+class ArcadeGameView : public FreshEngineGameView {
+public:
+    ~ArcadeGameView() override;
+
+protected:
+    ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    // Drives the engine once per frame from now on; `range` is the engine's own step clamp.
+    void startFrameLoop(FrameLoop::StepRange range);
+    // One frame while the session is playing: step, report, and the view repaints after it.
+    virtual void onFrame(double) { }
+
+    // The timer drivers. The callback runs whatever the session's status (a game re-arms while paused or
+    // tests the status itself); it never runs once the view is gone or the timer is replaced or stopped.
+    void drivePeriodic(std::chrono::milliseconds period, std::function<void()> tick);
+    void driveOnce(std::chrono::milliseconds delay, std::function<void()> fire);
+    void stopTimerDriver();
+
+    // The keys the game reads. A key not in the table goes to the frame.
+    void setKeyTable(std::vector<ArcadeKey> keys) { keys_ = std::move(keys); }
+    virtual void onKeyAction(int) { }
+
+    // Paints the framed board around `field` and the field itself, clipped to the board's rounded corners,
+    // with the painter's origin at the field's top-left.
+    void paintBoard(QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const;
+
+    // The report of a match against the computer after a step: a point is heard and scored, then the end
+    // (if it came) finishes the game, in that order within the frame.
+    void reportMatchStep(bool scored, int score, bool over, int finalScore, bool won);
+
+    // The heads-up pill centred at the top, and the field centred in the space below it.
+    QRectF hudPillRect(const QString& text) const;
+    void paintHudPill(QPainter& painter, const QString& text) const;
+    ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
+        double maxWidth = std::numeric_limits<double>::infinity()) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public:
+    FrameLoop* frameLoop() const { return loop_.get(); }
+
+private:
+    FrameTiming timing_;
+    std::unique_ptr<FrameLoop> loop_;
+    std::unique_ptr<SessionTimer> timer_;
+    std::vector<ArcadeKey> keys_;
+};
+
+} // namespace tavlorin

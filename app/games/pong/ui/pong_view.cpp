@@ -1,0 +1,107 @@
+// The pong playing view and its catalogue entry.
+#include "games/pong/ui/pong_view.h"
+
+#include "games/common/ui/arcade_game_module.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/cartoon_style.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+namespace tavlorin {
+namespace {
+
+    enum PongAction { paddleUp, paddleDown };
+
+    void paintPongField(QPainter& painter, const PongEngine& engine, QSizeF drawn)
+    {
+        const double sx = drawn.width() / PongEngine::width, sy = drawn.height() / PongEngine::height;
+        painter.fillRect(QRectF(QPointF(0, 0), drawn), QColor::fromRgba(0xFF0B1330));
+        QColor faint(Qt::white);
+        faint.setAlphaF(0.18);
+        painter.setPen(QPen(faint, 2));
+        painter.setBrush(Qt::NoBrush);
+        const double radius = 0.18 * drawn.height();
+        painter.drawEllipse(QPointF(drawn.width() / 2, drawn.height() / 2), radius, radius);
+        for (double y = 0; y < drawn.height(); y += 22)
+            painter.drawLine(QPointF(drawn.width() / 2, y), QPointF(drawn.width() / 2, std::min(y + 10, drawn.height())));
+
+        const auto paddle = [&](double x, double y, QRgb color) {
+            const QRectF box((x - PongEngine::paddleWidth / 2) * sx, (y - PongEngine::paddleHalfHeight) * sy,
+                PongEngine::paddleWidth * sx, 2 * PongEngine::paddleHalfHeight * sy);
+            Cartoon3D::drawExtrudedBox(painter, box, QColor::fromRgba(color), 4, 7);
+        };
+        paddle(PongEngine::playerPaddleX, engine.leftY(), 0xFF38BDF8);
+        paddle(PongEngine::computerPaddleX, engine.rightY(), 0xFFFB7185);
+        Cartoon3D::drawSphere(painter, QPointF(engine.ballX() * sx, engine.ballY() * sy), QColor::fromRgba(0xFFFACC15),
+            1.15 * PongEngine::ballRadius * sx);
+    }
+
+} // namespace
+
+PongView::PongView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
+    : ArcadeGameView(context, session, std::move(timing))
+    , youLabel_(l10n::toQString(viewTexts(context).hudYou()))
+    , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
+{
+    setKeyTable({ { Qt::Key_Up, true, paddleUp }, { Qt::Key_W, true, paddleUp }, { Qt::Key_Down, true, paddleDown },
+        { Qt::Key_S, true, paddleDown } });
+    start(false);
+    startFrameLoop({ PongEngine::minStep, PongEngine::maxStep });
+}
+
+void PongView::initFresh()
+{
+    engine_ = std::make_unique<PongEngine>(engineDifficulty(session().difficulty()));
+    dragging_ = false;
+}
+
+void PongView::onFrame(double seconds)
+{
+    const bool scored = engine_->step(seconds);
+    const int points = engine_->playerScore();
+    reportMatchStep(scored, points * 100, engine_->isOver(), points * 120, points >= PongEngine::pointsToWin);
+}
+
+// Keys and pointer reach the engine whatever the session's status; the paddle shows at the next redraw.
+void PongView::onKeyAction(int action) { engine_->moveLeft(action == paddleUp ? -keyStep : keyStep); }
+
+QString PongView::hudText() const
+{
+    return QStringLiteral("%1 %2  -  %3 %4").arg(youLabel_).arg(engine_->playerScore()).arg(engine_->aiScore()).arg(aiLabel_);
+}
+
+ArcadeField PongView::field() const
+{
+    return fieldBelowHud(hudText(), { PongEngine::width, PongEngine::height }, maxFieldWidth);
+}
+
+void PongView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintHudPill(painter, hudText());
+    const ArcadeField f = field();
+    paintBoard(painter, f, [&](QPainter& p) { paintPongField(p, *engine_, f.board.size()); });
+}
+
+void PongView::followPointer(QPointF position) { engine_->setLeftY(field().toField(position).y()); }
+
+void PongView::mousePressEvent(QMouseEvent* event)
+{
+    dragging_ = field().board.contains(event->position());
+    if (dragging_)
+        followPointer(event->position());
+}
+
+void PongView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_)
+        followPointer(event->position());
+}
+
+void PongView::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+GameModulePtr makePongModule(std::string_view gameId) { return makeArcadeGameModuleOf<PongView>(gameId); }
+
+} // namespace tavlorin
