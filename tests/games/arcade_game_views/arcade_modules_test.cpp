@@ -74,8 +74,9 @@ TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndShowComingSoonUntilThey
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
         auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
         EXPECT_EQ(soon == nullptr, c.playable);
-        if (soon)
+        if (soon) {
             EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
+        }
         view.reset();
     }
     EXPECT_EQ(makeGoldMinerModule("gold_miner_claw")->metadata().tags.back(), QStringLiteral("黄金矿工"));

@@ -50,8 +50,9 @@ TEST(PongEngine, APaddleReturnsTheBallAtTheAngleOfWhereItMet)
         EXPECT_EQ(engine.vx() > 0, c.caught);
         EXPECT_NEAR(engine.vx(), c.vxAfter, 1e-9);
         EXPECT_NEAR(engine.vy(), c.vyAfter, 1e-9);
-        if (c.caught)
+        if (c.caught) {
             EXPECT_EQ(engine.ballX(), 44);
+        }
     }
     // The computer's paddle the same way, mirrored.
     PongEngine right = rally(410, 150, 500, 0);
