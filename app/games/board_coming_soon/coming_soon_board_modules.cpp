@@ -11,7 +11,6 @@ GameModulePtr makeMancalaModule(std::string_view gameId) { return makeBoardGameM
 GameModulePtr makeCheckersModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeGomokuModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeReversiModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeFourInARowModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeLudoModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 
 } // namespace tavlorin

@@ -14,7 +14,6 @@ GameModulePtr makeMancalaModule(std::string_view gameId);
 GameModulePtr makeCheckersModule(std::string_view gameId);
 GameModulePtr makeGomokuModule(std::string_view gameId);
 GameModulePtr makeReversiModule(std::string_view gameId);
-GameModulePtr makeFourInARowModule(std::string_view gameId);
 GameModulePtr makeLudoModule(std::string_view gameId);
 
 } // namespace tavlorin

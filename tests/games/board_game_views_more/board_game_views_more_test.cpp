@@ -1,0 +1,103 @@
+// The further board game views: a move by input, the computer's reply, a two-player game to its end and
+// pictures in play and at the end.
+#include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "view_test_support.h"
+
+#include <functional>
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+class BoardGameViewsMore : public FakeSessionTest {
+protected:
+    static void tapColumn(FourInARowView* view, int col) { click(view, view->cellRect(2, col).center()); }
+    static void tapMode(TwoPlayerGameView* view, bool vsAi)
+    {
+        click(view->modeSwitch(), view->modeSwitch()->sideRect(vsAi).center());
+    }
+};
+
+} // namespace
+
+TEST_F(BoardGameViewsMore, FourInARowDropsByTapAndTheComputerAnswers)
+{
+    auto session = openSession(QStringLiteral("four_in_a_row"));
+    session->setDifficulty(GameDifficulty::hard);
+    const GameModulePtr module = makeFourInARowModule("four_in_a_row");
+    auto* view = openView<FourInARowView>(*module, *session);
+    tapColumn(view, 0);
+    EXPECT_EQ(view->engine().cell(5, 0), FourInARowEngine::red);
+    EXPECT_EQ(view->engine().cell(5, 3), FourInARowEngine::yellow) << "the middle reply at once";
+    EXPECT_EQ(count("playTap"), 1);
+    // Digits name the columns; a refused drop plays no sound and changes nothing.
+    pressKey(view, Qt::Key_1);
+    EXPECT_EQ(view->engine().cell(4, 0), FourInARowEngine::red);
+    EXPECT_EQ(count("playTap"), 2);
+    pressKey(view, Qt::Key_8);
+    EXPECT_EQ(count("playTap"), 2);
+    session->pause();
+    const auto before = view->engine().toJson();
+    tapColumn(view, 6);
+    EXPECT_EQ(view->engine().toJson(), before) << "paused";
+    EXPECT_EQ(count("playTap"), 2);
+}
+
+TEST_F(BoardGameViewsMore, FourInARowTwoPlayersPlayToAYellowWin)
+{
+    auto session = openSession(QStringLiteral("four_in_a_row"));
+    const GameModulePtr module = makeFourInARowModule("four_in_a_row");
+    auto* view = openView<FourInARowView>(*module, *session);
+    tapMode(view, false);
+    ASSERT_FALSE(view->vsAi());
+    for (int col : { 0, 1, 0, 1, 2, 1, 2, 1 })
+        tapColumn(view, col);
+    settle();
+    EXPECT_EQ(view->engine().winner(), FourInARowEngine::yellow);
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 600);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1) << "one end, reported once";
+    tapColumn(view, 4);
+    EXPECT_EQ(view->engine().cell(5, 4), FourInARowEngine::empty) << "no drop after the end";
+}
+
+TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
+{
+    struct Game {
+        const char* id;
+        std::function<GameModulePtr()> module;
+        std::function<void(QWidget*)> play;
+        std::function<void(QWidget*)> finish;
+    };
+    const Game games[] = {
+        { "four_in_a_row", [] { return makeFourInARowModule("four_in_a_row"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<FourInARowView*>(widget);
+                for (int col : { 0, 2, 6 })
+                    tapColumn(view, col);
+                QTest::qWait(400); // the last disc lands
+            },
+            [](QWidget* widget) {
+                auto* view = static_cast<FourInARowView*>(widget);
+                for (int i = 0; i < 60 && view->engine().winner() == 0; ++i)
+                    tapColumn(view, i % 7);
+            } },
+    };
+    for (const Game& game : games) {
+        const GameModulePtr module = game.module();
+        for (const bool dark : { false, true })
+            for (const QSize size : { QSize(1280, 720), QSize(420, 720) }) {
+                auto session = openSession(QString::fromLatin1(game.id));
+                auto* view = openView<QWidget>(*module, *session, size, dark);
+                const QString name = QStringLiteral("%1_%2_%3").arg(QString::fromLatin1(game.id), dark ? "dark" : "light").arg(size.width());
+                game.play(view);
+                saveShot(view, name + "_play");
+                game.finish(view);
+                settle();
+                EXPECT_NE(session->status(), GameSessionStatus::playing) << name.toStdString();
+                saveShot(view, name + "_end");
+                session->dispose();
+            }
+    }
+}
