@@ -10,7 +10,6 @@ GameModulePtr makeBattleshipModule(std::string_view gameId) { return makeBoardGa
 GameModulePtr makeMancalaModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeCheckersModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeGomokuModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeReversiModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeLudoModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 
 } // namespace tavlorin

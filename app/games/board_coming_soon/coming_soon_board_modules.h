@@ -13,7 +13,6 @@ GameModulePtr makeBattleshipModule(std::string_view gameId);
 GameModulePtr makeMancalaModule(std::string_view gameId);
 GameModulePtr makeCheckersModule(std::string_view gameId);
 GameModulePtr makeGomokuModule(std::string_view gameId);
-GameModulePtr makeReversiModule(std::string_view gameId);
 GameModulePtr makeLudoModule(std::string_view gameId);
 
 } // namespace tavlorin

@@ -1,6 +1,7 @@
 // The further board game views: a move by input, the computer's reply, a two-player game to its end and
 // pictures in play and at the end.
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/reversi/ui/reversi_view.h"
 #include "view_test_support.h"
 
 #include <functional>
@@ -13,6 +14,17 @@ namespace {
 class BoardGameViewsMore : public FakeSessionTest {
 protected:
     static void tapColumn(FourInARowView* view, int col) { click(view, view->cellRect(2, col).center()); }
+    static void tapSquare(ReversiView* view, int row, int col) { click(view, view->cellRect(row, col).center()); }
+    // Black's first legal move by taps until the game ends.
+    static void playReversiToItsEnd(ReversiView* view)
+    {
+        for (int move = 0; move < 70 && view->engine().winner() == 0; ++move) {
+            const auto moves = view->engine().legalMoves(view->engine().turn());
+            if (moves.empty())
+                return;
+            tapSquare(view, moves.front().first, moves.front().second);
+        }
+    }
     static void tapMode(TwoPlayerGameView* view, bool vsAi)
     {
         click(view->modeSwitch(), view->modeSwitch()->sideRect(vsAi).center());
@@ -62,6 +74,31 @@ TEST_F(BoardGameViewsMore, FourInARowTwoPlayersPlayToAYellowWin)
     EXPECT_EQ(view->engine().cell(5, 4), FourInARowEngine::empty) << "no drop after the end";
 }
 
+TEST_F(BoardGameViewsMore, ReversiScoresTheBlackDiscsAndTheComputerAnswersAtOnce)
+{
+    auto session = openSession(QStringLiteral("reversi"));
+    session->setDifficulty(GameDifficulty::normal);
+    const GameModulePtr module = makeReversiModule("reversi");
+    auto* view = openView<ReversiView>(*module, *session);
+    tapSquare(view, 0, 0);
+    EXPECT_EQ(count("playTap"), 0) << "a square that turns nothing";
+    tapSquare(view, 2, 3);
+    EXPECT_EQ(count("playTap"), 1);
+    EXPECT_EQ(session->score(), 40) << "four black discs after the move";
+    EXPECT_EQ(view->engine().turn(), ReversiEngine::black) << "white answered";
+    EXPECT_EQ(view->engine().countDiscs(ReversiEngine::black) + view->engine().countDiscs(ReversiEngine::white), 6);
+    playReversiToItsEnd(view);
+    settle();
+    const int black = view->engine().countDiscs(ReversiEngine::black);
+    const int winner = view->engine().winner();
+    ASSERT_NE(winner, 0);
+    EXPECT_EQ(session->status(), winner == ReversiEngine::black ? GameSessionStatus::won
+            : winner == ReversiEngine::white                    ? GameSessionStatus::lost
+                                                                : GameSessionStatus::draw);
+    EXPECT_EQ(session->score(), winner == ReversiEngine::drawn ? 15 * black : 20 * black);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
 TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
 {
     struct Game {
@@ -83,6 +120,14 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                 for (int i = 0; i < 60 && view->engine().winner() == 0; ++i)
                     tapColumn(view, i % 7);
             } },
+        { "reversi", [] { return makeReversiModule("reversi"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<ReversiView*>(widget);
+                tapSquare(view, 2, 3);
+                tapSquare(view, view->engine().legalMoves(1).back().first, view->engine().legalMoves(1).back().second);
+                QTest::qWait(250);
+            },
+            [](QWidget* widget) { playReversiToItsEnd(static_cast<ReversiView*>(widget)); } },
     };
     for (const Game& game : games) {
         const GameModulePtr module = game.module();
