@@ -9,7 +9,6 @@ GameModulePtr makeGoBadukModule(std::string_view gameId) { return makeBoardGameM
 GameModulePtr makeBattleshipModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeMancalaModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeCheckersModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeGomokuModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeLudoModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 
 } // namespace tavlorin

@@ -12,7 +12,6 @@ GameModulePtr makeGoBadukModule(std::string_view gameId);
 GameModulePtr makeBattleshipModule(std::string_view gameId);
 GameModulePtr makeMancalaModule(std::string_view gameId);
 GameModulePtr makeCheckersModule(std::string_view gameId);
-GameModulePtr makeGomokuModule(std::string_view gameId);
 GameModulePtr makeLudoModule(std::string_view gameId);
 
 } // namespace tavlorin

@@ -2,6 +2,7 @@
 // pictures in play and at the end.
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
 #include "games/reversi/ui/reversi_view.h"
+#include "games/gomoku/ui/gomoku_view.h"
 #include "view_test_support.h"
 
 #include <functional>
@@ -24,6 +25,14 @@ protected:
                 return;
             tapSquare(view, moves.front().first, moves.front().second);
         }
+    }
+    static void tapPoint(GomokuView* view, int row, int col) { click(view, view->pointCentre(row, col)); }
+    // Black fills row after row from the middle until the game ends.
+    static void playGomokuToItsEnd(GomokuView* view)
+    {
+        for (int i = 0; i < 225 && view->engine().winner() == 0; ++i)
+            if (view->engine().cell((7 + i / 15) % 15, i % 15) == GomokuEngine::empty)
+                tapPoint(view, (7 + i / 15) % 15, i % 15);
     }
     static void tapMode(TwoPlayerGameView* view, bool vsAi)
     {
@@ -99,6 +108,29 @@ TEST_F(BoardGameViewsMore, ReversiScoresTheBlackDiscsAndTheComputerAnswersAtOnce
     EXPECT_EQ(count("playSuccess") + count("playError"), 1);
 }
 
+TEST_F(BoardGameViewsMore, GomokuPlacesByTapAndTheComputerAnswersNearby)
+{
+    auto session = openSession(QStringLiteral("gomoku"));
+    session->setDifficulty(GameDifficulty::hard);
+    const GameModulePtr module = makeGomokuModule("gomoku");
+    auto* view = openView<GomokuView>(*module, *session);
+    tapPoint(view, 7, 7);
+    EXPECT_EQ(view->engine().cell(7, 7), GomokuEngine::black);
+    ASSERT_TRUE(view->engine().lastMove());
+    const int reply = *view->engine().lastMove();
+    EXPECT_EQ(view->engine().cells()[std::size_t(reply)], GomokuEngine::white);
+    EXPECT_LE(std::abs(reply / 15 - 7), 2);
+    EXPECT_EQ(count("playTap"), 1);
+    tapPoint(view, 7, 7);
+    EXPECT_EQ(count("playTap"), 1) << "an occupied point";
+    playGomokuToItsEnd(view);
+    settle();
+    EXPECT_NE(view->engine().winner(), 0);
+    EXPECT_EQ(session->status(), view->engine().winner() == GomokuEngine::black ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().winner() == GomokuEngine::black ? 800 : 100);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
 TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
 {
     struct Game {
@@ -128,6 +160,13 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                 QTest::qWait(250);
             },
             [](QWidget* widget) { playReversiToItsEnd(static_cast<ReversiView*>(widget)); } },
+        { "gomoku", [] { return makeGomokuModule("gomoku"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<GomokuView*>(widget);
+                for (const auto& [r, c] : { std::pair(7, 7), std::pair(6, 8), std::pair(8, 6) })
+                    tapPoint(view, r, c);
+            },
+            [](QWidget* widget) { playGomokuToItsEnd(static_cast<GomokuView*>(widget)); } },
     };
     for (const Game& game : games) {
         const GameModulePtr module = game.module();
