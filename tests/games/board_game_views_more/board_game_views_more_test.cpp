@@ -3,6 +3,7 @@
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
 #include "games/reversi/ui/reversi_view.h"
 #include "games/gomoku/ui/gomoku_view.h"
+#include "games/checkers/ui/checkers_view.h"
 #include "view_test_support.h"
 
 #include <functional>
@@ -33,6 +34,18 @@ protected:
         for (int i = 0; i < 225 && view->engine().winner() == 0; ++i)
             if (view->engine().cell((7 + i / 15) % 15, i % 15) == GomokuEngine::empty)
                 tapPoint(view, (7 + i / 15) % 15, i % 15);
+    }
+    static void tapCell(CheckersView* view, int row, int col) { click(view, view->cellRect(row, col).center()); }
+    // The side to move takes its first legal move by two taps until the game ends.
+    static void playCheckersToItsEnd(CheckersView* view)
+    {
+        for (int ply = 0; ply < 400 && view->engine().winner() == 0; ++ply) {
+            const auto moves = view->engine().legalMoves(view->engine().turn());
+            if (moves.empty())
+                return;
+            tapCell(view, moves.front().fromRow, moves.front().fromCol);
+            tapCell(view, moves.front().toRow, moves.front().toCol);
+        }
     }
     static void tapMode(TwoPlayerGameView* view, bool vsAi)
     {
@@ -131,6 +144,30 @@ TEST_F(BoardGameViewsMore, GomokuPlacesByTapAndTheComputerAnswersNearby)
     EXPECT_EQ(count("playSuccess") + count("playError"), 1);
 }
 
+TEST_F(BoardGameViewsMore, CheckersSelectsThenMovesAndTwoPlayersFinishAsWon)
+{
+    auto session = openSession(QStringLiteral("checkers"));
+    const GameModulePtr module = makeCheckersModule("checkers");
+    auto* view = openView<CheckersView>(*module, *session);
+    tapCell(view, 2, 1);
+    EXPECT_FALSE(view->selected()) << "dark is not to move";
+    tapCell(view, 5, 2);
+    EXPECT_EQ(view->selected(), std::pair(5, 2));
+    tapCell(view, 4, 3);
+    EXPECT_EQ(view->engine().piece(4, 3), CheckersEngine::redMan);
+    EXPECT_EQ(view->engine().turn(), CheckersEngine::red) << "the computer answered";
+    EXPECT_FALSE(view->selected());
+    EXPECT_EQ(count("playTap"), 1);
+    tapMode(view, false);
+    EXPECT_EQ(view->engine().piece(4, 3), 0) << "a fresh board for two players";
+    playCheckersToItsEnd(view);
+    settle();
+    EXPECT_NE(view->engine().winner(), 0);
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 800);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
 TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
 {
     struct Game {
@@ -167,6 +204,14 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                     tapPoint(view, r, c);
             },
             [](QWidget* widget) { playGomokuToItsEnd(static_cast<GomokuView*>(widget)); } },
+        { "checkers", [] { return makeCheckersModule("checkers"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<CheckersView*>(widget);
+                tapCell(view, 5, 2);
+                tapCell(view, 4, 3);
+                tapCell(view, 5, 4);
+            },
+            [](QWidget* widget) { playCheckersToItsEnd(static_cast<CheckersView*>(widget)); } },
     };
     for (const Game& game : games) {
         const GameModulePtr module = game.module();
