@@ -4,6 +4,7 @@
 #include "games/reversi/ui/reversi_view.h"
 #include "games/gomoku/ui/gomoku_view.h"
 #include "games/checkers/ui/checkers_view.h"
+#include "games/mancala/ui/mancala_view.h"
 #include "view_test_support.h"
 
 #include <functional>
@@ -45,6 +46,17 @@ protected:
                 return;
             tapCell(view, moves.front().fromRow, moves.front().fromCol);
             tapCell(view, moves.front().toRow, moves.front().toCol);
+        }
+    }
+    // The first enabled pit from the left until the game ends; every state in between offers a pit.
+    static void playMancalaToItsEnd(MancalaView* view)
+    {
+        for (int move = 0; move < 300 && !view->engine().gameOver(); ++move) {
+            int pit = 0;
+            while (pit < 6 && !view->pitEnabled(pit))
+                ++pit;
+            ASSERT_LT(pit, 6) << "no enabled pit while the game goes on";
+            click(view, view->pitRect(pit).center());
         }
     }
     static void tapMode(TwoPlayerGameView* view, bool vsAi)
@@ -168,6 +180,25 @@ TEST_F(BoardGameViewsMore, CheckersSelectsThenMovesAndTwoPlayersFinishAsWon)
     EXPECT_EQ(count("playSuccess") + count("playError"), 1);
 }
 
+TEST_F(BoardGameViewsMore, MancalaSowsByTapAndReportsTheStoreScore)
+{
+    auto session = openSession(QStringLiteral("mancala_kalah"));
+    const GameModulePtr module = makeMancalaModule("mancala_kalah");
+    auto* view = openView<MancalaView>(*module, *session);
+    click(view, view->pitRect(2).center());
+    EXPECT_EQ(view->engine().pits()[MancalaEngine::playerStore], 1);
+    EXPECT_EQ(session->score(), 30);
+    EXPECT_TRUE(view->engine().humanTurn()) << "another turn";
+    click(view, view->pitRect(2).center());
+    EXPECT_EQ(view->engine().pits()[2], 0) << "an empty pit does nothing";
+    playMancalaToItsEnd(view);
+    settle();
+    ASSERT_TRUE(view->engine().gameOver());
+    EXPECT_EQ(session->status(), view->engine().humanWon() ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().score());
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
 TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
 {
     struct Game {
@@ -212,6 +243,13 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                 tapCell(view, 5, 4);
             },
             [](QWidget* widget) { playCheckersToItsEnd(static_cast<CheckersView*>(widget)); } },
+        { "mancala_kalah", [] { return makeMancalaModule("mancala_kalah"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<MancalaView*>(widget);
+                click(view, view->pitRect(2).center());
+                click(view, view->pitRect(4).center());
+            },
+            [](QWidget* widget) { playMancalaToItsEnd(static_cast<MancalaView*>(widget)); } },
     };
     for (const Game& game : games) {
         const GameModulePtr module = game.module();
