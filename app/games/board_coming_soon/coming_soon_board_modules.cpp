@@ -6,7 +6,6 @@
 namespace tavlorin {
 
 GameModulePtr makeGoBadukModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeBattleshipModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeLudoModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 
 } // namespace tavlorin

@@ -9,7 +9,6 @@
 namespace tavlorin {
 
 GameModulePtr makeGoBadukModule(std::string_view gameId);
-GameModulePtr makeBattleshipModule(std::string_view gameId);
 GameModulePtr makeLudoModule(std::string_view gameId);
 
 } // namespace tavlorin

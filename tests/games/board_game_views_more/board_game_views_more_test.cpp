@@ -5,6 +5,7 @@
 #include "games/gomoku/ui/gomoku_view.h"
 #include "games/checkers/ui/checkers_view.h"
 #include "games/mancala/ui/mancala_view.h"
+#include "games/battleship/ui/battleship_view.h"
 #include "view_test_support.h"
 
 #include <functional>
@@ -58,6 +59,12 @@ protected:
             ASSERT_LT(pit, 6) << "no enabled pit while the game goes on";
             click(view, view->pitRect(pit).center());
         }
+    }
+    // Fires row by row from the top left until the game ends.
+    static void playBattleshipToItsEnd(BattleshipView* view)
+    {
+        for (int i = 0; i < 64 && !view->engine().won() && !view->engine().lost(); ++i)
+            click(view, view->cellRect(i / 8, i % 8).center());
     }
     static void tapMode(TwoPlayerGameView* view, bool vsAi)
     {
@@ -199,6 +206,25 @@ TEST_F(BoardGameViewsMore, MancalaSowsByTapAndReportsTheStoreScore)
     EXPECT_EQ(count("playSuccess") + count("playError"), 1);
 }
 
+TEST_F(BoardGameViewsMore, BattleshipFiresByTapAndScoresHits)
+{
+    auto session = openSession(QStringLiteral("battleship"));
+    const GameModulePtr module = makeBattleshipModule("battleship");
+    auto* view = openView<BattleshipView>(*module, *session);
+    const int shots = view->engine().shotsLeft();
+    click(view, view->cellRect(0, 0).center());
+    EXPECT_EQ(view->engine().shotsLeft(), shots - 1);
+    EXPECT_NE(view->engine().shot(0, 0), BattleshipEngine::unfired);
+    click(view, view->cellRect(0, 0).center());
+    EXPECT_EQ(view->engine().shotsLeft(), shots - 1) << "a cell fired at before costs nothing";
+    EXPECT_EQ(session->score(), view->engine().score());
+    playBattleshipToItsEnd(view);
+    settle();
+    EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().score());
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
 TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
 {
     struct Game {
@@ -250,6 +276,13 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                 click(view, view->pitRect(4).center());
             },
             [](QWidget* widget) { playMancalaToItsEnd(static_cast<MancalaView*>(widget)); } },
+        { "battleship", [] { return makeBattleshipModule("battleship"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<BattleshipView*>(widget);
+                for (int i = 0; i < 24; i += 3)
+                    click(view, view->cellRect(i / 8, (i * 5) % 8).center());
+            },
+            [](QWidget* widget) { playBattleshipToItsEnd(static_cast<BattleshipView*>(widget)); } },
     };
     for (const Game& game : games) {
         const GameModulePtr module = game.module();
