@@ -6,12 +6,6 @@
 namespace tavlorin {
 
 GameModulePtr makeGoBadukModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeBattleshipModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeMancalaModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeCheckersModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeGomokuModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeReversiModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeFourInARowModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 GameModulePtr makeLudoModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
 
 } // namespace tavlorin

@@ -9,12 +9,6 @@
 namespace tavlorin {
 
 GameModulePtr makeGoBadukModule(std::string_view gameId);
-GameModulePtr makeBattleshipModule(std::string_view gameId);
-GameModulePtr makeMancalaModule(std::string_view gameId);
-GameModulePtr makeCheckersModule(std::string_view gameId);
-GameModulePtr makeGomokuModule(std::string_view gameId);
-GameModulePtr makeReversiModule(std::string_view gameId);
-GameModulePtr makeFourInARowModule(std::string_view gameId);
 GameModulePtr makeLudoModule(std::string_view gameId);
 
 } // namespace tavlorin

@@ -1,9 +1,15 @@
 // The session bindings of the board games (fresh engine, guarded reset, the two-player switch) seen through
 // real game views, and the eleven board modules.
 #include "board_view_support.h"
+#include "games/battleship/ui/battleship_view.h"
 #include "games/board_coming_soon/coming_soon_board_modules.h"
+#include "games/checkers/ui/checkers_view.h"
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/gomoku/ui/gomoku_view.h"
+#include "games/mancala/ui/mancala_view.h"
+#include "games/reversi/ui/reversi_view.h"
 #include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
 #include "games/xiangqi/ui/xiangqi_view.h"
 
@@ -166,12 +172,12 @@ TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndShowComingS
         { makeChessModule("chess"), "chess", "Chess", true, false, true, true, 0xFF475569 },
         { makeXiangqiModule("xiangqi_chess"), "xiangqi_chess", "Xiangqi", true, true, true, true, 0xFFF59E0B },
         { makeGoBadukModule("go_baduk"), "go_baduk", "GoBaduk", false, true, true, false, 0xFFF59E0B },
-        { makeBattleshipModule("battleship"), "battleship", "Battleship", false, true, false, false, 0xFF38BDF8 },
-        { makeMancalaModule("mancala_kalah"), "mancala_kalah", "Mancala", false, true, false, false, 0xFF92400E },
-        { makeCheckersModule("checkers"), "checkers", "Checkers", true, false, false, false, 0xFFF87171 },
-        { makeGomokuModule("gomoku"), "gomoku", "Gomoku", true, false, true, false, 0xFFFBBF24 },
-        { makeReversiModule("reversi"), "reversi", "Reversi", true, false, false, false, 0xFF22C55E },
-        { makeFourInARowModule("four_in_a_row"), "four_in_a_row", "FourInARow", true, false, false, false, 0xFF3B82F6 },
+        { makeBattleshipModule("battleship"), "battleship", "Battleship", false, true, false, true, 0xFF38BDF8 },
+        { makeMancalaModule("mancala_kalah"), "mancala_kalah", "Mancala", false, true, false, true, 0xFF92400E },
+        { makeCheckersModule("checkers"), "checkers", "Checkers", true, false, false, true, 0xFFF87171 },
+        { makeGomokuModule("gomoku"), "gomoku", "Gomoku", true, false, true, true, 0xFFFBBF24 },
+        { makeReversiModule("reversi"), "reversi", "Reversi", true, false, false, true, 0xFF22C55E },
+        { makeFourInARowModule("four_in_a_row"), "four_in_a_row", "FourInARow", true, false, false, true, 0xFF3B82F6 },
         { makeTicTacToeModule("tic_tac_toe"), "tic_tac_toe", "TicTacToe", true, false, false, true, 0xFF6366F1 },
         { makeLudoModule("ludo"), "ludo", "Ludo", false, false, false, false, 0xFFFFFFFF },
     };

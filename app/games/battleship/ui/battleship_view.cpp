@@ -1,0 +1,113 @@
+// The battleship playing view and its catalogue entry.
+#include "games/battleship/ui/battleship_view.h"
+
+#include "games/common/ui/board_game_module.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/grid_painting.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double margin = 12, chipHeight = 38, chipWidth = 130, gap = 10;
+
+    BoardStyle seaStyle()
+    {
+        BoardStyle style;
+        style.frameColor = QColor::fromRgba(0xFF1E3A8A);
+        style.surfaceColor = QColor::fromRgba(0xFF172554);
+        return style;
+    }
+
+} // namespace
+
+BattleshipView::BattleshipView(const GameBuildContext& context, GameSessionController& session)
+    : GuardedResetGameView(context, session)
+    , goalLabel_(l10n::toQString(viewTexts(context).hudGoal()))
+    , shotsLabel_(l10n::toQString(viewTexts(context).hudRound()))
+    , engine_(std::make_unique<BattleshipEngine>(session.currentLevel(), engineLevelSeed(session)))
+{
+    start();
+}
+
+BattleshipView::~BattleshipView() = default;
+
+bool BattleshipView::isTouched() const { return engine_->shotsLeft() < engine_->maxShots(); }
+
+void BattleshipView::resetGame()
+{
+    engine_->reset();
+    update();
+}
+
+QRectF BattleshipView::chipRect(int index) const
+{
+    const double left = width() / 2.0 - chipWidth - gap / 2;
+    return { left + index * (chipWidth + gap), margin, chipWidth, chipHeight };
+}
+
+QRectF BattleshipView::boardRect() const
+{
+    const double top = margin + chipHeight + 16;
+    const double side = std::max(0.0, std::min({ maxWidth, width() - 2 * margin, maxHeight - chipHeight - 16, height() - top - margin }));
+    const double available = std::max(0.0, height() - top - margin);
+    return { width() / 2.0 - side / 2, top + (available - side) / 2, side, side };
+}
+
+QRectF BattleshipView::cellRect(int row, int col) const { return boardGrid(boardRect(), BattleshipEngine::size, cellGap).cell(row, col); }
+
+void BattleshipView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QString chips[2] = { QStringLiteral("%1: %2/%3").arg(goalLabel_).arg(engine_->hits()).arg(engine_->shipCells()),
+        QStringLiteral("%1: %2").arg(shotsLabel_).arg(engine_->shotsLeft()) };
+    for (int i = 0; i < 2; ++i) {
+        SurfaceStyle chip;
+        chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFE0F2FE);
+        chip.depth = 2.5;
+        paintCartoonSurface(painter, chipRect(i), chip, isDark());
+        paintFittedText(painter, chipRect(i).adjusted(0, 0, 0, -2.5), chips[i], 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
+    }
+    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), seaStyle(), isDark());
+    for (int row = 0; row < BattleshipEngine::size; ++row)
+        for (int col = 0; col < BattleshipEngine::size; ++col) {
+            const int shot = engine_->shot(row, col);
+            BlockStyle block { QColor::fromRgba(shot == BattleshipEngine::hit ? 0xFFEF4444 : shot == BattleshipEngine::miss ? 0xFF7DD3FC : 0xFF1E293B) };
+            block.radius = 6;
+            block.depth = 3;
+            const QRectF face = cellRect(row, col).adjusted(0, 0, 0, -block.depth);
+            paintCartoonBlock(painter, face, block);
+            if (shot == BattleshipEngine::miss) {
+                const double arm = face.width() * 0.14;
+                painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+                painter.drawLine(face.center() + QPointF(-arm, -arm), face.center() + QPointF(arm, arm));
+                painter.drawLine(face.center() + QPointF(-arm, arm), face.center() + QPointF(arm, -arm));
+            } else if (shot == BattleshipEngine::hit) {
+                paintFittedText(painter, face, QStringLiteral("🔥"), 22, QFont::Normal, QColor::fromRgba(0xFFF59E0B), 3);
+            }
+        }
+}
+
+void BattleshipView::mousePressEvent(QMouseEvent* event)
+{
+    const auto cell = boardGrid(boardRect(), BattleshipEngine::size, cellGap).cellAt(event->position());
+    if (!cell || !engine_->fire(cell->first, cell->second))
+        return;
+    reportMove(engine_->score(), engine_->won() ? MoveOutcome::won : engine_->lost() ? MoveOutcome::lost : MoveOutcome::continues);
+}
+
+GameModulePtr makeBattleshipModule(std::string_view gameId)
+{
+    return makeBoardGameModule(gameId, [](const GameBuildContext& context, GameSessionController& session) {
+        return new BattleshipView(context, session);
+    });
+}
+
+} // namespace tavlorin

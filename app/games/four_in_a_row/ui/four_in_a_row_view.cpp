@@ -1,0 +1,201 @@
+// The four in a row playing view and its catalogue entry.
+#include "games/four_in_a_row/ui/four_in_a_row_view.h"
+
+#include "games/common/ui/board_game_module.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double sectionGap = 14;
+    // A disc falls one row in this many milliseconds.
+    constexpr double msPerRow = 45;
+    constexpr QRgb redDisc = 0xFFEF4444, yellowDisc = 0xFFFACC15;
+
+    BoardStyle gridStyle()
+    {
+        BoardStyle style;
+        style.frameColor = QColor::fromRgba(0xFF2563EB);
+        style.surfaceColor = QColor::fromRgba(0xFF1D4ED8);
+        return style;
+    }
+
+} // namespace
+
+FourInARowView::FourInARowView(const GameBuildContext& context, GameSessionController& session)
+    : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    fallTimer_.setInterval(16);
+    connect(&fallTimer_, &QTimer::timeout, this, [this] {
+        if (fallClock_.elapsed() >= (fallingRow_ + 1) * msPerRow) {
+            fallTimer_.stop();
+            fallingRow_ = fallingCol_ = -1;
+        }
+        update();
+    });
+    start(false);
+}
+
+FourInARowView::~FourInARowView() = default;
+
+void FourInARowView::initFresh()
+{
+    engine_ = std::make_unique<FourInARowEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
+    fallTimer_.stop();
+    fallingRow_ = fallingCol_ = -1;
+}
+
+QRectF FourInARowView::gridRect() const
+{
+    const double top = modeSwitch()->geometry().bottom() + sectionGap;
+    const double availableHeight = std::max(0.0, height() - top - 12);
+    double width = std::min({ maxGridWidth, this->width() - 24.0, availableHeight * 7 / 6 });
+    width = std::max(0.0, std::min(width, maxGridHeight * 7 / 6));
+    const double height = width * 6 / 7;
+    return { this->width() / 2.0 - width / 2, top + (availableHeight - height) / 2, width, height };
+}
+
+QRectF FourInARowView::cellRect(int row, int col) const
+{
+    const QRectF content = cartoonBoardContent(gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle());
+    const double w = (content.width() - cellGap * 6) / 7, h = (content.height() - cellGap * 5) / 6;
+    return { content.left() + col * (w + cellGap), content.top() + row * (h + cellGap), w, h };
+}
+
+int FourInARowView::columnAt(QPointF point) const
+{
+    if (!gridRect().contains(point))
+        return -1;
+    for (int col = 0; col < FourInARowEngine::cols; ++col) {
+        const QRectF cell = cellRect(0, col);
+        if (point.x() >= cell.left() - cellGap / 2 && point.x() < cell.right() + cellGap / 2)
+            return col;
+    }
+    return -1;
+}
+
+void FourInARowView::resizeEvent(QResizeEvent*) { placeSwitch(0, true); }
+
+void FourInARowView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCartoonBoard(painter, gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle(), isDark());
+    const auto paintDisc = [&](QPointF centre, double radius, int value) {
+        Cartoon3D::drawSphere(painter, centre, QColor::fromRgba(value == FourInARowEngine::red ? redDisc : yellowDisc), radius);
+    };
+    for (int row = 0; row < FourInARowEngine::rows; ++row)
+        for (int col = 0; col < FourInARowEngine::cols; ++col) {
+            const QRectF cell = cellRect(row, col);
+            const double radius = 0.45 * std::min(cell.width(), cell.height());
+            painter.setBrush(QColor::fromRgba(0xFF0F172A));
+            QColor ring = QColor::fromRgba(0xFF60A5FA);
+            ring.setAlphaF(0.35f);
+            painter.setPen(QPen(ring, 1.6));
+            painter.drawEllipse(cell.center(), radius, radius);
+            const int value = engine_->cell(row, col);
+            if (value != FourInARowEngine::empty && !(row == fallingRow_ && col == fallingCol_))
+                paintDisc(cell.center(), radius, value);
+        }
+    if (fallingRow_ >= 0) {
+        // Falls from above the top row, speeding up as it goes.
+        const QRectF target = cellRect(fallingRow_, fallingCol_);
+        const double radius = 0.45 * std::min(target.width(), target.height());
+        const double total = (fallingRow_ + 1) * msPerRow;
+        const double t = std::clamp(fallClock_.elapsed() / total, 0.0, 1.0);
+        const double startY = cellRect(0, fallingCol_).center().y() - (target.height() + cellGap);
+        const QPointF centre(target.center().x(), startY + (target.center().y() - startY) * t * t);
+        painter.save();
+        painter.setClipRect(cartoonBoardContent(gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle()));
+        paintDisc(centre, radius, engine_->cell(fallingRow_, fallingCol_));
+        painter.restore();
+    }
+}
+
+void FourInARowView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int col = columnAt(event->position());
+    setCursor(isPlaying() && col >= 0 && engine_->canDrop(col) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void FourInARowView::mousePressEvent(QMouseEvent* event)
+{
+    const int col = columnAt(event->position());
+    if (col >= 0)
+        dropColumn(col);
+}
+
+void FourInARowView::keyPressEvent(QKeyEvent* event)
+{
+    // The digits 1 to 7 name the columns from the left.
+    if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_7) {
+        dropColumn(event->key() - Qt::Key_1);
+        return;
+    }
+    TwoPlayerGameView::keyPressEvent(event);
+}
+
+void FourInARowView::startFall(int row, int col)
+{
+    fallingRow_ = row;
+    fallingCol_ = col;
+    fallClock_.start();
+    fallTimer_.start();
+}
+
+void FourInARowView::dropColumn(int col)
+{
+    if (!isPlaying())
+        return;
+    const int row = engine_->drop(col);
+    if (row < 0)
+        return;
+    session().audio().playTap();
+    startFall(row, col);
+    update();
+    checkEnd();
+    if (engine_->winner() == 0 && vsAi() && engine_->turn() == FourInARowEngine::yellow) {
+        const int reply = engine_->pickAiColumn();
+        const int replyRow = reply >= 0 ? engine_->drop(reply) : -1;
+        if (replyRow >= 0) {
+            // The reply falls in its place; the player's disc is already shown landed.
+            startFall(replyRow, reply);
+            update();
+            checkEnd();
+        }
+    }
+}
+
+void FourInARowView::checkEnd()
+{
+    switch (engine_->winner()) {
+    case 0:
+        return;
+    case FourInARowEngine::drawn:
+        reportEnd(200, MoveOutcome::draw);
+        return;
+    default:
+        if (!vsAi() || engine_->winner() == FourInARowEngine::red)
+            reportEnd(600, MoveOutcome::won);
+        else
+            reportEnd(80, MoveOutcome::lost);
+    }
+}
+
+GameModulePtr makeFourInARowModule(std::string_view gameId)
+{
+    return makeBoardGameModule(gameId, [](const GameBuildContext& context, GameSessionController& session) {
+        return new FourInARowView(context, session);
+    });
+}
+
+} // namespace tavlorin

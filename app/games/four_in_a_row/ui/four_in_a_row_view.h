@@ -1,0 +1,51 @@
+// The four in a row playing view: the mode switch above an upright blue grid whose discs fall into place.
+#pragma once
+
+#include "games/common/ui/two_player_game_view.h"
+#include "games/four_in_a_row/logic/four_in_a_row_engine.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class FourInARowView : public TwoPlayerGameView {
+public:
+    static constexpr double maxGridWidth = 440, maxGridHeight = 380, cellGap = 6;
+
+    FourInARowView(const GameBuildContext& context, GameSessionController& session);
+    ~FourInARowView() override;
+
+    const FourInARowEngine& engine() const { return *engine_; }
+    // Where a cell is drawn, in view coordinates (row 0 at the top).
+    QRectF cellRect(int row, int col) const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QRectF gridRect() const;
+    int columnAt(QPointF point) const;
+    void dropColumn(int col);
+    void startFall(int row, int col);
+    void checkEnd();
+
+    std::unique_ptr<FourInARowEngine> engine_;
+    // The disc still falling into its cell, drawn above it until it lands.
+    int fallingRow_ = -1, fallingCol_ = -1;
+    QElapsedTimer fallClock_;
+    QTimer fallTimer_;
+};
+
+GameModulePtr makeFourInARowModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,142 @@
+// The gomoku playing view and its catalogue entry.
+#include "games/gomoku/ui/gomoku_view.h"
+
+#include "games/common/ui/board_game_module.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QLinearGradient>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <cmath>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double sectionGap = 14;
+    constexpr int n = GomokuEngine::size;
+
+    BoardStyle boardStyle()
+    {
+        BoardStyle style;
+        style.frameColor = QColor::fromRgba(0xFFB45309);
+        style.surfaceColor = QColor::fromRgba(0xFFE7C68E);
+        style.padding = { 4, 4, 4, 4 };
+        style.radius = 14;
+        return style;
+    }
+
+} // namespace
+
+GomokuView::GomokuView(const GameBuildContext& context, GameSessionController& session)
+    : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
+{
+    start(false);
+}
+
+GomokuView::~GomokuView() = default;
+
+void GomokuView::initFresh()
+{
+    engine_ = std::make_unique<GomokuEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
+}
+
+QRectF GomokuView::boardRect() const { return squareBoardBelow(modeSwitch()->geometry().bottom() + sectionGap, maxBoardSide); }
+
+QRectF GomokuView::gridRect() const
+{
+    const QRectF content = cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle());
+    const double side = std::min(content.width(), content.height());
+    return { content.center().x() - side / 2, content.center().y() - side / 2, side, side };
+}
+
+QPointF GomokuView::pointCentre(int row, int col) const
+{
+    const QRectF grid = gridRect();
+    const double s = grid.width() / n;
+    return grid.topLeft() + QPointF((col + 0.5) * s, (row + 0.5) * s);
+}
+
+void GomokuView::resizeEvent(QResizeEvent*) { placeSwitch(0, true); }
+
+void GomokuView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+    const QRectF grid = gridRect();
+    const double s = grid.width() / n;
+    QLinearGradient wood(grid.topLeft(), grid.bottomRight());
+    wood.setColorAt(0, QColor::fromRgba(0xFFF3D299));
+    wood.setColorAt(1, QColor::fromRgba(0xFFDEB887));
+    QPainterPath rounded;
+    rounded.addRoundedRect(grid, 10, 10);
+    painter.fillPath(rounded, wood);
+    painter.setPen(QPen(QColor::fromRgba(0xFF5C4033), 1.1));
+    for (int i = 0; i < n; ++i) {
+        const double at = (i + 0.5) * s;
+        painter.drawLine(grid.topLeft() + QPointF(0.5 * s, at), grid.topLeft() + QPointF(grid.width() - 0.5 * s, at));
+        painter.drawLine(grid.topLeft() + QPointF(at, 0.5 * s), grid.topLeft() + QPointF(at, grid.width() - 0.5 * s));
+    }
+    for (int row = 0; row < n; ++row)
+        for (int col = 0; col < n; ++col)
+            if (const int stone = engine_->cell(row, col); stone != GomokuEngine::empty)
+                Cartoon3D::drawSphere(painter, pointCentre(row, col),
+                    QColor::fromRgba(stone == GomokuEngine::black ? 0xFF1E293B : 0xFFF8FAFC), 0.42 * s);
+    if (const auto last = engine_->lastMove()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(0xFFEF4444));
+        painter.drawEllipse(pointCentre(*last / n, *last % n), 0.14 * s, 0.14 * s);
+    }
+}
+
+void GomokuView::mousePressEvent(QMouseEvent* event)
+{
+    const QRectF grid = gridRect();
+    if (!grid.contains(event->position()) || grid.width() <= 0)
+        return;
+    const double s = grid.width() / n;
+    onTapCell(int(std::floor((event->position().y() - grid.top()) / s)), int(std::floor((event->position().x() - grid.left()) / s)));
+}
+
+void GomokuView::onTapCell(int row, int col)
+{
+    if (!isPlaying() || !engine_->play(row, col))
+        return;
+    session().audio().playTap();
+    update();
+    checkEnd();
+    if (engine_->winner() == 0 && vsAi() && engine_->turn() == GomokuEngine::white) {
+        if (const auto reply = engine_->pickAiMove(); reply && engine_->play(reply->first, reply->second)) {
+            update();
+            checkEnd();
+        }
+    }
+}
+
+void GomokuView::checkEnd()
+{
+    switch (engine_->winner()) {
+    case 0:
+        return;
+    case GomokuEngine::drawn:
+        reportEnd(200, MoveOutcome::draw);
+        return;
+    default:
+        if (!vsAi() || engine_->winner() == GomokuEngine::black)
+            reportEnd(800, MoveOutcome::won);
+        else
+            reportEnd(100, MoveOutcome::lost);
+    }
+}
+
+GameModulePtr makeGomokuModule(std::string_view gameId)
+{
+    return makeBoardGameModule(gameId, [](const GameBuildContext& context, GameSessionController& session) {
+        return new GomokuView(context, session);
+    });
+}
+
+} // namespace tavlorin

@@ -1,0 +1,198 @@
+// The reversi playing view and its catalogue entry.
+#include "games/reversi/ui/reversi_view.h"
+
+#include "games/common/ui/board_game_module.h"
+#include "games/common/ui/grid_painting.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double sectionGap = 14;
+    constexpr double turnMs = 160;
+    QFont chipFont() { return cartoonFont(13, QFont::Bold); }
+
+    BoardStyle boardStyle()
+    {
+        BoardStyle style;
+        style.frameColor = QColor::fromRgba(0xFF065F46);
+        style.surfaceColor = QColor::fromRgba(0xFF047857);
+        return style;
+    }
+
+    // A disc of `colour` in `cell`, squeezed sideways to `widthFactor` of its width while it turns.
+    void paintDisc(QPainter& painter, const QRectF& cell, int colour, double widthFactor)
+    {
+        const double radius = cell.width() * 0.4;
+        const QPointF centre = cell.center();
+        const double rx = std::max(0.5, radius * widthFactor);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 90));
+        painter.drawEllipse(centre + QPointF(0, 2.5), rx, radius);
+        const bool isBlack = colour == ReversiEngine::black;
+        QRadialGradient fill(centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.4);
+        fill.setColorAt(0, QColor::fromRgba(isBlack ? 0xFF475569 : 0xFFFFFFFF));
+        fill.setColorAt(1, QColor::fromRgba(isBlack ? 0xFF0F172A : 0xFFCBD5E1));
+        painter.setBrush(fill);
+        painter.setPen(QPen(QColor::fromRgba(ink::dark), 1.8));
+        painter.drawEllipse(centre, rx, radius);
+    }
+
+} // namespace
+
+ReversiView::ReversiView(const GameBuildContext& context, GameSessionController& session)
+    : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
+{
+    setMouseTracking(true);
+    turnTimer_.setInterval(16);
+    connect(&turnTimer_, &QTimer::timeout, this, [this] {
+        if (turnClock_.elapsed() >= turnMs) {
+            turnTimer_.stop();
+            before_ = engine_->board();
+        }
+        update();
+    });
+    start(false);
+}
+
+ReversiView::~ReversiView() = default;
+
+void ReversiView::initFresh()
+{
+    engine_ = std::make_unique<ReversiEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
+    turnTimer_.stop();
+    before_ = engine_->board();
+}
+
+QString ReversiView::countText() const
+{
+    return QStringLiteral("⚫ %1  ⚪ %2").arg(engine_->countDiscs(ReversiEngine::black)).arg(engine_->countDiscs(ReversiEngine::white));
+}
+
+QRectF ReversiView::chipRect() const { return chipBesideSwitch(QFontMetricsF(chipFont()).horizontalAdvance(countText()) + 28); }
+
+QRectF ReversiView::boardRect() const { return squareBoardBelow(chipRect().bottom() + sectionGap, maxBoardSide); }
+
+QRectF ReversiView::cellRect(int row, int col) const { return boardGrid(boardRect(), ReversiEngine::size, cellGap).cell(row, col); }
+
+void ReversiView::resizeEvent(QResizeEvent*) { placeSwitch(chipRect().width()); }
+
+void ReversiView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    SurfaceStyle chip;
+    chip.color = QColor::fromRgba(0xFFECFDF5);
+    chip.depth = 2.5;
+    const QRectF chipBox = chipRect();
+    paintCartoonSurface(painter, chipBox, chip, isDark());
+    painter.setFont(chipFont());
+    painter.setPen(QColor::fromRgba(ink::dark));
+    painter.drawText(chipBox.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, countText());
+
+    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+    const bool turning = turnTimer_.isActive();
+    const double t = turning ? std::clamp(turnClock_.elapsed() / turnMs, 0.0, 1.0) : 1.0;
+    std::vector<ReversiEngine::Square> hints;
+    if (engine_->winner() == 0 && isPlaying())
+        hints = engine_->legalMoves(engine_->turn());
+    for (int row = 0; row < ReversiEngine::size; ++row)
+        for (int col = 0; col < ReversiEngine::size; ++col) {
+            const QRectF cell = cellRect(row, col);
+            QLinearGradient green(cell.topLeft(), cell.bottomRight());
+            green.setColorAt(0, QColor::fromRgba(0xFF10B981));
+            green.setColorAt(1, QColor::fromRgba(0xFF059669));
+            painter.setBrush(green);
+            painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
+            painter.drawRoundedRect(cell, 5, 5);
+            const int now = engine_->cell(row, col);
+            const int was = before_[std::size_t(row)][std::size_t(col)];
+            if (now != ReversiEngine::empty) {
+                if (turning && was != ReversiEngine::empty && was != now)
+                    paintDisc(painter, cell, t < 0.5 ? was : now, std::abs(std::cos(t * M_PI)));
+                else
+                    paintDisc(painter, cell, now, 1);
+            } else if (std::find(hints.begin(), hints.end(), ReversiEngine::Square(row, col)) != hints.end()) {
+                QColor dot = QColor::fromRgba(0xFFFACC15);
+                dot.setAlphaF(0.78f);
+                painter.setBrush(dot);
+                painter.setPen(QPen(QColor(0, 0, 0, 120), 1));
+                painter.drawEllipse(cell.center(), 5.5, 5.5);
+            }
+        }
+}
+
+void ReversiView::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto cell = boardGrid(boardRect(), ReversiEngine::size, cellGap).cellAt(event->position());
+    const bool legal = cell && isPlaying() && !engine_->flippedBy(cell->first, cell->second, engine_->turn()).empty();
+    setCursor(legal ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ReversiView::mousePressEvent(QMouseEvent* event)
+{
+    if (const auto cell = boardGrid(boardRect(), ReversiEngine::size, cellGap).cellAt(event->position()))
+        onTap(cell->first, cell->second);
+}
+
+bool ReversiView::playAndTurn(int row, int col)
+{
+    const auto previous = engine_->board();
+    if (!engine_->play(row, col))
+        return false;
+    // A disc still turning from the move before keeps its start colour for this turn too.
+    if (!turnTimer_.isActive())
+        before_ = previous;
+    turnClock_.start();
+    turnTimer_.start();
+    update();
+    return true;
+}
+
+void ReversiView::onTap(int row, int col)
+{
+    if (!isPlaying() || !playAndTurn(row, col))
+        return;
+    session().audio().playTap();
+    reportMove(10 * engine_->countDiscs(ReversiEngine::black), MoveOutcome::continues);
+    for (;;) {
+        checkEnd();
+        if (engine_->winner() != 0 || !vsAi() || engine_->turn() != ReversiEngine::white)
+            return;
+        const auto reply = engine_->pickAiMove();
+        if (!reply || !playAndTurn(reply->first, reply->second))
+            return;
+    }
+}
+
+void ReversiView::checkEnd()
+{
+    const int b = engine_->countDiscs(ReversiEngine::black);
+    switch (engine_->winner()) {
+    case 0:
+        return;
+    case ReversiEngine::drawn:
+        reportEnd(15 * b, MoveOutcome::draw);
+        return;
+    default:
+        reportEnd(20 * b, !vsAi() || engine_->winner() == ReversiEngine::black ? MoveOutcome::won : MoveOutcome::lost);
+    }
+}
+
+GameModulePtr makeReversiModule(std::string_view gameId)
+{
+    return makeBoardGameModule(gameId, [](const GameBuildContext& context, GameSessionController& session) {
+        return new ReversiView(context, session);
+    });
+}
+
+} // namespace tavlorin

@@ -1,0 +1,52 @@
+// The reversi playing view: the mode switch and the disc count above a green 8 × 8 board whose turned
+// discs change colour as they turn.
+#pragma once
+
+#include "games/common/ui/two_player_game_view.h"
+#include "games/reversi/logic/reversi_engine.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class ReversiView : public TwoPlayerGameView {
+public:
+    static constexpr double maxBoardSide = 420, cellGap = 3;
+
+    ReversiView(const GameBuildContext& context, GameSessionController& session);
+    ~ReversiView() override;
+
+    const ReversiEngine& engine() const { return *engine_; }
+    QRectF cellRect(int row, int col) const;
+
+protected:
+    void initFresh() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QString countText() const;
+    QRectF chipRect() const;
+    QRectF boardRect() const;
+    void onTap(int row, int col);
+    // Plays a move and starts the turn of the discs it changed.
+    bool playAndTurn(int row, int col);
+    void checkEnd();
+
+    std::unique_ptr<ReversiEngine> engine_;
+    // The colours before the last move, for the discs still turning.
+    ReversiEngine::Board before_ {};
+    QElapsedTimer turnClock_;
+    QTimer turnTimer_;
+};
+
+GameModulePtr makeReversiModule(std::string_view gameId);
+
+} // namespace tavlorin

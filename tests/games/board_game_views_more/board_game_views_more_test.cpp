@@ -1,0 +1,303 @@
+// The further board game views: a move by input, the computer's reply, a two-player game to its end and
+// pictures in play and at the end.
+#include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/reversi/ui/reversi_view.h"
+#include "games/gomoku/ui/gomoku_view.h"
+#include "games/checkers/ui/checkers_view.h"
+#include "games/mancala/ui/mancala_view.h"
+#include "games/battleship/ui/battleship_view.h"
+#include "view_test_support.h"
+
+#include <functional>
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+class BoardGameViewsMore : public FakeSessionTest {
+protected:
+    static void tapColumn(FourInARowView* view, int col) { click(view, view->cellRect(2, col).center()); }
+    static void tapSquare(ReversiView* view, int row, int col) { click(view, view->cellRect(row, col).center()); }
+    // Black's first legal move by taps until the game ends.
+    static void playReversiToItsEnd(ReversiView* view)
+    {
+        for (int move = 0; move < 70 && view->engine().winner() == 0; ++move) {
+            const auto moves = view->engine().legalMoves(view->engine().turn());
+            if (moves.empty())
+                return;
+            tapSquare(view, moves.front().first, moves.front().second);
+        }
+    }
+    static void tapPoint(GomokuView* view, int row, int col) { click(view, view->pointCentre(row, col)); }
+    // Black fills row after row from the middle until the game ends.
+    static void playGomokuToItsEnd(GomokuView* view)
+    {
+        for (int i = 0; i < 225 && view->engine().winner() == 0; ++i)
+            if (view->engine().cell((7 + i / 15) % 15, i % 15) == GomokuEngine::empty)
+                tapPoint(view, (7 + i / 15) % 15, i % 15);
+    }
+    static void tapCell(CheckersView* view, int row, int col) { click(view, view->cellRect(row, col).center()); }
+    // The side to move takes its first legal move by two taps until the game ends.
+    static void playCheckersToItsEnd(CheckersView* view)
+    {
+        for (int ply = 0; ply < 400 && view->engine().winner() == 0; ++ply) {
+            const auto moves = view->engine().legalMoves(view->engine().turn());
+            if (moves.empty())
+                return;
+            tapCell(view, moves.front().fromRow, moves.front().fromCol);
+            tapCell(view, moves.front().toRow, moves.front().toCol);
+        }
+    }
+    // The first enabled pit from the left until the game ends; every state in between offers a pit.
+    static void playMancalaToItsEnd(MancalaView* view)
+    {
+        for (int move = 0; move < 300 && !view->engine().gameOver(); ++move) {
+            int pit = 0;
+            while (pit < 6 && !view->pitEnabled(pit))
+                ++pit;
+            ASSERT_LT(pit, 6) << "no enabled pit while the game goes on";
+            click(view, view->pitRect(pit).center());
+        }
+    }
+    // Fires row by row from the top left until the game ends.
+    static void playBattleshipToItsEnd(BattleshipView* view)
+    {
+        for (int i = 0; i < 64 && !view->engine().won() && !view->engine().lost(); ++i)
+            click(view, view->cellRect(i / 8, i % 8).center());
+    }
+    static void tapMode(TwoPlayerGameView* view, bool vsAi)
+    {
+        click(view->modeSwitch(), view->modeSwitch()->sideRect(vsAi).center());
+    }
+};
+
+} // namespace
+
+TEST_F(BoardGameViewsMore, FourInARowDropsByTapAndTheComputerAnswers)
+{
+    auto session = openSession(QStringLiteral("four_in_a_row"));
+    session->setDifficulty(GameDifficulty::hard);
+    const GameModulePtr module = makeFourInARowModule("four_in_a_row");
+    auto* view = openView<FourInARowView>(*module, *session);
+    tapColumn(view, 0);
+    EXPECT_EQ(view->engine().cell(5, 0), FourInARowEngine::red);
+    EXPECT_EQ(view->engine().cell(5, 3), FourInARowEngine::yellow) << "the middle reply at once";
+    EXPECT_EQ(count("playTap"), 1);
+    // Digits name the columns; a refused drop plays no sound and changes nothing.
+    pressKey(view, Qt::Key_1);
+    EXPECT_EQ(view->engine().cell(4, 0), FourInARowEngine::red);
+    EXPECT_EQ(count("playTap"), 2);
+    pressKey(view, Qt::Key_8);
+    EXPECT_EQ(count("playTap"), 2);
+    session->pause();
+    const auto before = view->engine().toJson();
+    tapColumn(view, 6);
+    EXPECT_EQ(view->engine().toJson(), before) << "paused";
+    EXPECT_EQ(count("playTap"), 2);
+}
+
+TEST_F(BoardGameViewsMore, FourInARowTwoPlayersPlayToAYellowWin)
+{
+    auto session = openSession(QStringLiteral("four_in_a_row"));
+    const GameModulePtr module = makeFourInARowModule("four_in_a_row");
+    auto* view = openView<FourInARowView>(*module, *session);
+    tapMode(view, false);
+    ASSERT_FALSE(view->vsAi());
+    for (int col : { 0, 1, 0, 1, 2, 1, 2, 1 })
+        tapColumn(view, col);
+    settle();
+    EXPECT_EQ(view->engine().winner(), FourInARowEngine::yellow);
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 600);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1) << "one end, reported once";
+    tapColumn(view, 4);
+    EXPECT_EQ(view->engine().cell(5, 4), FourInARowEngine::empty) << "no drop after the end";
+}
+
+TEST_F(BoardGameViewsMore, ReversiScoresTheBlackDiscsAndTheComputerAnswersAtOnce)
+{
+    auto session = openSession(QStringLiteral("reversi"));
+    session->setDifficulty(GameDifficulty::normal);
+    const GameModulePtr module = makeReversiModule("reversi");
+    auto* view = openView<ReversiView>(*module, *session);
+    tapSquare(view, 0, 0);
+    EXPECT_EQ(count("playTap"), 0) << "a square that turns nothing";
+    tapSquare(view, 2, 3);
+    EXPECT_EQ(count("playTap"), 1);
+    EXPECT_EQ(session->score(), 40) << "four black discs after the move";
+    EXPECT_EQ(view->engine().turn(), ReversiEngine::black) << "white answered";
+    EXPECT_EQ(view->engine().countDiscs(ReversiEngine::black) + view->engine().countDiscs(ReversiEngine::white), 6);
+    playReversiToItsEnd(view);
+    settle();
+    const int black = view->engine().countDiscs(ReversiEngine::black);
+    const int winner = view->engine().winner();
+    ASSERT_NE(winner, 0);
+    EXPECT_EQ(session->status(), winner == ReversiEngine::black ? GameSessionStatus::won
+            : winner == ReversiEngine::white                    ? GameSessionStatus::lost
+                                                                : GameSessionStatus::draw);
+    EXPECT_EQ(session->score(), winner == ReversiEngine::drawn ? 15 * black : 20 * black);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
+TEST_F(BoardGameViewsMore, GomokuPlacesByTapAndTheComputerAnswersNearby)
+{
+    auto session = openSession(QStringLiteral("gomoku"));
+    session->setDifficulty(GameDifficulty::hard);
+    const GameModulePtr module = makeGomokuModule("gomoku");
+    auto* view = openView<GomokuView>(*module, *session);
+    tapPoint(view, 7, 7);
+    EXPECT_EQ(view->engine().cell(7, 7), GomokuEngine::black);
+    ASSERT_TRUE(view->engine().lastMove());
+    const int reply = *view->engine().lastMove();
+    EXPECT_EQ(view->engine().cells()[std::size_t(reply)], GomokuEngine::white);
+    EXPECT_LE(std::abs(reply / 15 - 7), 2);
+    EXPECT_EQ(count("playTap"), 1);
+    tapPoint(view, 7, 7);
+    EXPECT_EQ(count("playTap"), 1) << "an occupied point";
+    playGomokuToItsEnd(view);
+    settle();
+    EXPECT_NE(view->engine().winner(), 0);
+    EXPECT_EQ(session->status(), view->engine().winner() == GomokuEngine::black ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().winner() == GomokuEngine::black ? 800 : 100);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
+TEST_F(BoardGameViewsMore, CheckersSelectsThenMovesAndTwoPlayersFinishAsWon)
+{
+    auto session = openSession(QStringLiteral("checkers"));
+    const GameModulePtr module = makeCheckersModule("checkers");
+    auto* view = openView<CheckersView>(*module, *session);
+    tapCell(view, 2, 1);
+    EXPECT_FALSE(view->selected()) << "dark is not to move";
+    tapCell(view, 5, 2);
+    EXPECT_EQ(view->selected(), std::pair(5, 2));
+    tapCell(view, 4, 3);
+    EXPECT_EQ(view->engine().piece(4, 3), CheckersEngine::redMan);
+    EXPECT_EQ(view->engine().turn(), CheckersEngine::red) << "the computer answered";
+    EXPECT_FALSE(view->selected());
+    EXPECT_EQ(count("playTap"), 1);
+    tapMode(view, false);
+    EXPECT_EQ(view->engine().piece(4, 3), 0) << "a fresh board for two players";
+    playCheckersToItsEnd(view);
+    settle();
+    EXPECT_NE(view->engine().winner(), 0);
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), 800);
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
+TEST_F(BoardGameViewsMore, MancalaSowsByTapAndReportsTheStoreScore)
+{
+    auto session = openSession(QStringLiteral("mancala_kalah"));
+    const GameModulePtr module = makeMancalaModule("mancala_kalah");
+    auto* view = openView<MancalaView>(*module, *session);
+    click(view, view->pitRect(2).center());
+    EXPECT_EQ(view->engine().pits()[MancalaEngine::playerStore], 1);
+    EXPECT_EQ(session->score(), 30);
+    EXPECT_TRUE(view->engine().humanTurn()) << "another turn";
+    click(view, view->pitRect(2).center());
+    EXPECT_EQ(view->engine().pits()[2], 0) << "an empty pit does nothing";
+    playMancalaToItsEnd(view);
+    settle();
+    ASSERT_TRUE(view->engine().gameOver());
+    EXPECT_EQ(session->status(), view->engine().humanWon() ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().score());
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
+TEST_F(BoardGameViewsMore, BattleshipFiresByTapAndScoresHits)
+{
+    auto session = openSession(QStringLiteral("battleship"));
+    const GameModulePtr module = makeBattleshipModule("battleship");
+    auto* view = openView<BattleshipView>(*module, *session);
+    const int shots = view->engine().shotsLeft();
+    click(view, view->cellRect(0, 0).center());
+    EXPECT_EQ(view->engine().shotsLeft(), shots - 1);
+    EXPECT_NE(view->engine().shot(0, 0), BattleshipEngine::unfired);
+    click(view, view->cellRect(0, 0).center());
+    EXPECT_EQ(view->engine().shotsLeft(), shots - 1) << "a cell fired at before costs nothing";
+    EXPECT_EQ(session->score(), view->engine().score());
+    playBattleshipToItsEnd(view);
+    settle();
+    EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().score());
+    EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
+TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
+{
+    struct Game {
+        const char* id;
+        std::function<GameModulePtr()> module;
+        std::function<void(QWidget*)> play;
+        std::function<void(QWidget*)> finish;
+    };
+    const Game games[] = {
+        { "four_in_a_row", [] { return makeFourInARowModule("four_in_a_row"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<FourInARowView*>(widget);
+                for (int col : { 0, 2, 6 })
+                    tapColumn(view, col);
+                QTest::qWait(400); // the last disc lands
+            },
+            [](QWidget* widget) {
+                auto* view = static_cast<FourInARowView*>(widget);
+                for (int i = 0; i < 60 && view->engine().winner() == 0; ++i)
+                    tapColumn(view, i % 7);
+            } },
+        { "reversi", [] { return makeReversiModule("reversi"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<ReversiView*>(widget);
+                tapSquare(view, 2, 3);
+                tapSquare(view, view->engine().legalMoves(1).back().first, view->engine().legalMoves(1).back().second);
+                QTest::qWait(250);
+            },
+            [](QWidget* widget) { playReversiToItsEnd(static_cast<ReversiView*>(widget)); } },
+        { "gomoku", [] { return makeGomokuModule("gomoku"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<GomokuView*>(widget);
+                for (const auto& [r, c] : { std::pair(7, 7), std::pair(6, 8), std::pair(8, 6) })
+                    tapPoint(view, r, c);
+            },
+            [](QWidget* widget) { playGomokuToItsEnd(static_cast<GomokuView*>(widget)); } },
+        { "checkers", [] { return makeCheckersModule("checkers"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<CheckersView*>(widget);
+                tapCell(view, 5, 2);
+                tapCell(view, 4, 3);
+                tapCell(view, 5, 4);
+            },
+            [](QWidget* widget) { playCheckersToItsEnd(static_cast<CheckersView*>(widget)); } },
+        { "mancala_kalah", [] { return makeMancalaModule("mancala_kalah"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<MancalaView*>(widget);
+                click(view, view->pitRect(2).center());
+                click(view, view->pitRect(4).center());
+            },
+            [](QWidget* widget) { playMancalaToItsEnd(static_cast<MancalaView*>(widget)); } },
+        { "battleship", [] { return makeBattleshipModule("battleship"); },
+            [](QWidget* widget) {
+                auto* view = static_cast<BattleshipView*>(widget);
+                for (int i = 0; i < 24; i += 3)
+                    click(view, view->cellRect(i / 8, (i * 5) % 8).center());
+            },
+            [](QWidget* widget) { playBattleshipToItsEnd(static_cast<BattleshipView*>(widget)); } },
+    };
+    for (const Game& game : games) {
+        const GameModulePtr module = game.module();
+        for (const bool dark : { false, true })
+            for (const QSize size : { QSize(1280, 720), QSize(420, 720) }) {
+                auto session = openSession(QString::fromLatin1(game.id));
+                auto* view = openView<QWidget>(*module, *session, size, dark);
+                const QString name = QStringLiteral("%1_%2_%3").arg(QString::fromLatin1(game.id), dark ? "dark" : "light").arg(size.width());
+                game.play(view);
+                saveShot(view, name + "_play");
+                game.finish(view);
+                settle();
+                EXPECT_NE(session->status(), GameSessionStatus::playing) << name.toStdString();
+                saveShot(view, name + "_end");
+                session->dispose();
+            }
+    }
+}

@@ -1,0 +1,128 @@
+// Four in a row: where discs land, the lines that win, the full-grid draw and the computer's reply order.
+#include "games/four_in_a_row/logic/four_in_a_row_engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tavlorin;
+using games::Difficulty;
+
+namespace {
+
+// Drops the columns in turn (red first); every drop must be taken.
+FourInARowEngine played(const std::vector<int>& columns, Difficulty difficulty = Difficulty::normal)
+{
+    FourInARowEngine engine(difficulty, 1);
+    for (int col : columns)
+        EXPECT_GE(engine.drop(col), 0) << col;
+    return engine;
+}
+
+} // namespace
+
+TEST(FourInARow, DiscsStackFromTheBottomAndAFullColumnIsRefused)
+{
+    FourInARowEngine engine(Difficulty::normal, std::nullopt);
+    for (int row = 5; row >= 0; --row)
+        EXPECT_EQ(engine.drop(2), row);
+    const auto before = engine.toJson();
+    EXPECT_FALSE(engine.canDrop(2));
+    for (int refused : { 2, -1, 7 })
+        EXPECT_EQ(engine.drop(refused), -1) << refused;
+    EXPECT_EQ(engine.toJson(), before) << "a refused drop changes nothing";
+    EXPECT_EQ(engine.turn(), FourInARowEngine::red);
+}
+
+TEST(FourInARow, FourOrMoreInEveryDirectionWins)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        { "horizontal", { 0, 0, 1, 1, 2, 2, 3 } },
+        { "vertical", { 4, 5, 4, 5, 4, 5, 4 } },
+        { "rising diagonal", { 0, 1, 1, 2, 2, 3, 2, 3, 3, 6, 3 } },
+        { "falling diagonal", { 6, 5, 5, 4, 4, 3, 4, 3, 3, 0, 3 } },
+        // red fills 0, 1, 2 and 4, then 3 joins them into five
+        { "five by the middle disc", { 0, 0, 1, 1, 2, 2, 4, 4, 3 } },
+    };
+    for (const auto& [name, columns] : cases) {
+        auto engine = played(columns);
+        EXPECT_EQ(engine.winner(), FourInARowEngine::red) << name;
+        EXPECT_EQ(engine.turn(), FourInARowEngine::red) << name << ": the winner keeps the turn";
+        EXPECT_FALSE(engine.canDrop(6)) << name << ": over";
+    }
+    auto yellowWins = played({ 0, 1, 0, 1, 2, 1, 2, 1 });
+    EXPECT_EQ(yellowWins.winner(), FourInARowEngine::yellow);
+}
+
+TEST(FourInARow, TheFortySecondDiscWithoutALineDraws)
+{
+    // A full grid without a line of four, less its top right disc, yellow to move.
+    const char* rows[6] = { "RRYRYR.", "RRYRYYY", "YYRYRRR", "YYRYRYR", "RRYRYRY", "RRYRYYY" };
+    std::vector<int> cells;
+    for (const char* row : rows)
+        for (int col = 0; col < 7; ++col)
+            cells.push_back(row[col] == 'R' ? 1 : row[col] == 'Y' ? 2 : 0);
+    const nlohmann::json state = { { "difficulty", 1 }, { "cells", cells }, { "turn", 2 }, { "winner", 0 } };
+    auto engine = FourInARowEngine::fromJson(state);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->drop(6), 0);
+    EXPECT_EQ(engine->winner(), FourInARowEngine::drawn);
+    EXPECT_EQ(engine->pickAiColumn(), -1);
+    // The same last disc completing a line is a win, not a draw.
+    auto cellsWithLine = cells;
+    cellsWithLine[5] = 2; // row 0: ...Y Y . with 4 and 5 yellow
+    cellsWithLine[4] = 2;
+    cellsWithLine[3] = 2;
+    auto lined = FourInARowEngine::fromJson({ { "difficulty", 1 }, { "cells", cellsWithLine }, { "turn", 2 }, { "winner", 0 } });
+    ASSERT_TRUE(lined);
+    lined->drop(6);
+    EXPECT_EQ(lined->winner(), FourInARowEngine::yellow);
+}
+
+TEST(FourInARow, TheComputerWinsThenBlocksThenPlaysTheMiddle)
+{
+    for (const auto difficulty : { Difficulty::normal, Difficulty::hard, Difficulty::expert }) {
+        auto first = played({ 3 }, difficulty);
+        EXPECT_EQ(first.pickAiColumn(), 3) << "on top of the player's disc";
+        auto beside = played({ 0 }, difficulty);
+        EXPECT_EQ(beside.pickAiColumn(), 3);
+    }
+    // Red threatens 3 on the bottom row (0, 1, 2), yellow threatens 6 (6, 6, 6 stacked): yellow wins.
+    auto both = played({ 0, 6, 1, 6, 2, 6 });
+    // red must answer somewhere harmless before yellow moves again; 3 would win for red, so it plays 5
+    ASSERT_GE(both.drop(5), 0);
+    EXPECT_EQ(both.pickAiColumn(), 6);
+    // Only red threatens, in two places: the leftmost is blocked.
+    auto onlyRed = played({ 1, 1, 2, 2, 3, 5 });
+    EXPECT_EQ(onlyRed.pickAiColumn(), 0);
+    // Preference by distance from the middle once 3 is full.
+    auto fullMiddle = played({ 3, 3, 3, 3, 3, 3, 0 });
+    EXPECT_EQ(fullMiddle.pickAiColumn(), 2);
+}
+
+TEST(FourInARow, AnEasySeededGameRepeatsAndItsStateRoundTrips)
+{
+    const auto game = [](std::uint64_t seed) {
+        FourInARowEngine engine(Difficulty::easy, seed);
+        std::vector<int> replies;
+        for (int move = 0; move < 21 && engine.winner() == 0; ++move) {
+            for (int col = 0; col < 7 && engine.drop((move + col) % 7) < 0; ++col) { }
+            if (engine.winner() != 0)
+                break;
+            const int reply = engine.pickAiColumn();
+            replies.push_back(reply);
+            EXPECT_GE(engine.drop(reply), 0);
+        }
+        return std::pair(replies, engine.toJson());
+    };
+    EXPECT_EQ(game(7), game(7));
+    const auto state = game(7).second;
+    const auto restored = FourInARowEngine::fromJson(state);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->toJson(), state);
+    auto broken = state;
+    broken["cells"] = std::vector<int>(41, 0);
+    EXPECT_FALSE(FourInARowEngine::fromJson(broken));
+}
