@@ -3,6 +3,7 @@
 #include "games/families/common/logic/family_rules.h"
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
 #include "games/families/launch_brick/logic/launch_brick_engine.h"
+#include "games/families/lights_toggle/logic/lights_toggle_engine.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
 
 #include <gtest/gtest.h>
@@ -420,4 +421,130 @@ TEST(TripleTile, SymbolsZeroAndEightNeverClearTogether)
     ASSERT_TRUE(engine.tapBoard(1));
     EXPECT_EQ(engine.tray(), (std::vector<int> { 0, 8 }));
     EXPECT_EQ(engine.score(), 0);
+}
+
+// ---- lights toggle -------------------------------------------------------------------------------------
+
+namespace {
+
+LightsToggleConfig toggleConfig(ToggleBoardMode mode, int size, int scramble = 0)
+{
+    return { .size = size, .mode = mode, .accentColor = 0xFFEAB308, .icon = "lightbulb_rounded", .scrambleMoves = scramble };
+}
+
+using Lights = std::vector<std::vector<bool>>;
+
+Lights litCells(int size, std::initializer_list<std::pair<int, int>> cells)
+{
+    Lights grid(std::size_t(size), std::vector<bool>(std::size_t(size), false));
+    for (const auto& [r, c] : cells)
+        grid[r][c] = true;
+    return grid;
+}
+
+} // namespace
+
+TEST(LightsToggle, AScrambleThatCancelsOutStartsWithTheCentrePlus)
+{
+    const Lights plus = litCells(5, { { 2, 2 }, { 1, 2 }, { 3, 2 }, { 2, 1 }, { 2, 3 } });
+    LightsToggleEngine none(toggleConfig(ToggleBoardMode::lightsOut, 5, 0), 9);
+    EXPECT_EQ(none.grid(), plus);
+    none.reset();
+    EXPECT_EQ(none.grid(), plus) << "every restart the same";
+    EXPECT_EQ(litCells(4, { { 2, 2 }, { 1, 2 }, { 3, 2 }, { 2, 1 }, { 2, 3 } }),
+        LightsToggleEngine(toggleConfig(ToggleBoardMode::lightsOut, 4, 0), 9).grid()) << "size 4: row 2, column 2";
+
+    // The press that switches the last light off scores 10 + 400 and wins; nothing counts after it.
+    ASSERT_TRUE(none.tap(2, 2));
+    EXPECT_TRUE(none.won());
+    EXPECT_EQ(none.score(), 410);
+    EXPECT_EQ(none.moves(), 1);
+    EXPECT_FALSE(none.tap(0, 0));
+    EXPECT_EQ(none.moves(), 1);
+}
+
+TEST(LightsToggle, TheScrambleDrawsRowThenColumnPerPress)
+{
+    LightsToggleEngine engine(toggleConfig(ToggleBoardMode::lightsOut, 5, 6), 42);
+    tavlorin::games::SeededRandom random(42);
+    LightsToggleEngine manual(toggleConfig(ToggleBoardMode::lightsOut, 5, 0), 1);
+    Lights expected = litCells(5, {});
+    for (int i = 0; i < 6; ++i) {
+        const int row = random.nextInt(5), col = random.nextInt(5);
+        for (const auto& [dr, dc] : { std::pair { 0, 0 }, { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } })
+            if (row + dr >= 0 && row + dr < 5 && col + dc >= 0 && col + dc < 5)
+                expected[row + dr][col + dc] = !expected[row + dr][col + dc];
+    }
+    ASSERT_NE(expected, litCells(5, {}));
+    EXPECT_EQ(engine.grid(), expected);
+    EXPECT_EQ(engine.moves(), 0) << "scramble presses do not count";
+    engine.reset();
+    EXPECT_NE(engine.grid(), expected) << "the generator runs on";
+}
+
+TEST(LightsToggle, PressesFlipAPlusClippedByTheBoardAndAllCount)
+{
+    struct Case {
+        int row, col;
+        int flipped;
+    };
+    for (const Case& c : std::initializer_list<Case> { { 0, 0, 3 }, { 0, 2, 4 }, { 4, 4, 3 }, { 2, 2, 5 }, { 3, 0, 4 } }) {
+        LightsToggleEngine engine(toggleConfig(ToggleBoardMode::lightsOut, 5), 1);
+        engine.setGrid(litCells(5, { { 4, 0 }, { 0, 4 } }));
+        const Lights before = engine.grid();
+        ASSERT_TRUE(engine.tap(c.row, c.col));
+        int flipped = 0;
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 5; ++col)
+                flipped += engine.grid()[r][col] != before[r][col];
+        EXPECT_EQ(flipped, c.flipped) << c.row << "," << c.col;
+        ASSERT_TRUE(engine.tap(c.row, c.col)) << "undoing a press is a move too";
+        EXPECT_EQ(engine.grid(), before);
+        EXPECT_EQ(engine.moves(), 2);
+        EXPECT_EQ(engine.score(), 20);
+        EXPECT_FALSE(engine.won());
+    }
+}
+
+TEST(LightsToggle, QueensWinOnlyWithSizeQueensThatDoNotAttack)
+{
+    LightsToggleEngine engine(toggleConfig(ToggleBoardMode::nQueens, 4, 7), 3);
+    EXPECT_EQ(engine.grid(), litCells(4, {})) << "the scramble is read only in lights out";
+    // 4 queens, two on a diagonal: no win; removing one counts as a move too.
+    for (const auto& [r, c] : { std::pair { 0, 0 }, { 1, 2 }, { 2, 3 }, { 3, 1 } })
+        ASSERT_TRUE(engine.tap(r, c));
+    EXPECT_FALSE(engine.won());
+    ASSERT_TRUE(engine.tap(0, 0));
+    EXPECT_EQ(engine.moves(), 5);
+    EXPECT_EQ(engine.score(), 75);
+    // Five queens including a valid four is no win either.
+    engine.setGrid(litCells(4, { { 0, 1 }, { 1, 3 }, { 2, 0 }, { 3, 2 }, { 3, 3 } }));
+    ASSERT_TRUE(engine.tap(0, 0));
+    EXPECT_FALSE(engine.won());
+    engine.setGrid(litCells(4, { { 0, 1 }, { 1, 3 }, { 2, 0 }, { 3, 2 }, { 3, 3 } }));
+    ASSERT_TRUE(engine.tap(3, 3));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 75 + 15 + 15 + 500);
+    EXPECT_FALSE(engine.tap(3, 3));
+}
+
+TEST(LightsToggle, TheKnightJumpsOnlyToUnvisitedSquares)
+{
+    LightsToggleEngine engine(toggleConfig(ToggleBoardMode::knightsTour, 5), 3);
+    EXPECT_EQ(engine.knight(), (LightsToggleEngine::Cell { 0, 0 }));
+    EXPECT_EQ(engine.visited(), 1);
+    EXPECT_TRUE(engine.grid()[0][0]);
+    for (const auto& [r, c] : { std::pair { 0, 0 }, { 1, 1 }, { 0, 1 }, { 2, 2 }, { 3, 1 } })
+        EXPECT_FALSE(engine.tap(r, c)) << r << "," << c;
+    EXPECT_EQ(engine.moves(), 0);
+    ASSERT_TRUE(engine.tap(2, 1));
+    ASSERT_TRUE(engine.tap(0, 2));
+    EXPECT_FALSE(engine.tap(2, 1)) << "already visited";
+    EXPECT_EQ(engine.visited(), 3);
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(engine.score(), 60);
+    EXPECT_EQ(engine.knight(), (LightsToggleEngine::Cell { 0, 2 }));
+    engine.reset();
+    EXPECT_EQ(engine.visited(), 1);
+    EXPECT_EQ(engine.grid(), litCells(5, { { 0, 0 } }));
 }

@@ -5,12 +5,15 @@
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 #include "games/families/launch_brick/ui/launch_brick_view.h"
+#include "games/families/lights_toggle/ui/lights_toggle_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "view_test_support.h"
 
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace tavlorin;
 using namespace tavlorin::families;
@@ -18,7 +21,103 @@ using namespace tavlorin::viewtest;
 
 namespace {
 
-const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile" };
+const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile",
+    "lights_toggle" };
+
+// The presses that switch every light off (elimination over GF(2); free presses stay off).
+std::vector<std::pair<int, int>> lightsOutSolution(const std::vector<std::vector<bool>>& grid)
+{
+    const int n = int(grid.size()), cells = n * n;
+    std::vector<std::vector<int>> rows(std::size_t(cells), std::vector<int>(std::size_t(cells + 1), 0));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            auto& eq = rows[std::size_t(r * n + c)];
+            for (const auto& [dr, dc] : { std::pair { 0, 0 }, { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } })
+                if (r + dr >= 0 && r + dr < n && c + dc >= 0 && c + dc < n)
+                    eq[std::size_t((r + dr) * n + c + dc)] = 1;
+            eq[std::size_t(cells)] = grid[r][c] ? 1 : 0;
+        }
+    std::vector<int> pivotOf(std::size_t(cells), -1);
+    int rank = 0;
+    for (int col = 0; col < cells && rank < cells; ++col) {
+        int pivot = rank;
+        while (pivot < cells && !rows[std::size_t(pivot)][std::size_t(col)])
+            ++pivot;
+        if (pivot == cells)
+            continue;
+        std::swap(rows[std::size_t(pivot)], rows[std::size_t(rank)]);
+        for (int other = 0; other < cells; ++other)
+            if (other != rank && rows[std::size_t(other)][std::size_t(col)])
+                for (int k = 0; k <= cells; ++k)
+                    rows[std::size_t(other)][std::size_t(k)] ^= rows[std::size_t(rank)][std::size_t(k)];
+        pivotOf[std::size_t(col)] = rank++;
+    }
+    std::vector<std::pair<int, int>> presses;
+    for (int col = 0; col < cells; ++col)
+        if (pivotOf[std::size_t(col)] >= 0 && rows[std::size_t(pivotOf[std::size_t(col)])][std::size_t(cells)])
+            presses.push_back({ col / n, col % n });
+    return presses;
+}
+
+// The knight's next square on a complete tour from where it stands (depth first, fewest onward jumps first).
+bool knightTourFrom(std::vector<std::vector<bool>>& seen, int r, int c, int left, std::vector<std::pair<int, int>>& path)
+{
+    if (left == 0)
+        return true;
+    const int n = int(seen.size());
+    std::vector<std::pair<int, std::pair<int, int>>> next;
+    auto onward = [&](int row, int col) {
+        int count = 0;
+        for (const auto& [dr, dc] : { std::pair { 1, 2 }, { 2, 1 }, { -1, 2 }, { -2, 1 }, { 1, -2 }, { 2, -1 }, { -1, -2 }, { -2, -1 } })
+            count += row + dr >= 0 && row + dr < n && col + dc >= 0 && col + dc < n && !seen[row + dr][col + dc];
+        return count;
+    };
+    for (const auto& [dr, dc] : { std::pair { 1, 2 }, { 2, 1 }, { -1, 2 }, { -2, 1 }, { 1, -2 }, { 2, -1 }, { -1, -2 }, { -2, -1 } })
+        if (r + dr >= 0 && r + dr < n && c + dc >= 0 && c + dc < n && !seen[r + dr][c + dc])
+            next.push_back({ onward(r + dr, c + dc), { r + dr, c + dc } });
+    std::sort(next.begin(), next.end());
+    for (const auto& [ignored, square] : next) {
+        seen[square.first][square.second] = true;
+        path.push_back(square);
+        if (knightTourFrom(seen, square.first, square.second, left - 1, path))
+            return true;
+        path.pop_back();
+        seen[square.first][square.second] = false;
+    }
+    return false;
+}
+
+std::optional<std::pair<int, int>> nextToggleTap(const LightsToggleEngine& engine)
+{
+    const auto& grid = engine.grid();
+    const int n = engine.config().size;
+    switch (engine.config().mode) {
+    case ToggleBoardMode::lightsOut: {
+        const auto presses = lightsOutSolution(grid);
+        return presses.empty() ? std::pair { 0, 0 } : presses.front();
+    }
+    case ToggleBoardMode::nQueens: {
+        // Queens two columns apart, wrapping: a solution for the odd sizes of the catalogue.
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (grid[r][c] != (c == (2 * r) % n))
+                    return std::pair { r, c };
+        return std::nullopt;
+    }
+    case ToggleBoardMode::knightsTour: {
+        auto seen = grid;
+        std::vector<std::pair<int, int>> path;
+        const auto [r, c] = *engine.knight();
+        int left = 0;
+        for (const auto& row : grid)
+            left += int(std::count(row.begin(), row.end(), false));
+        if (knightTourFrom(seen, r, c, left, path) && !path.empty())
+            return path.front();
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
 
 // One accepted input by mouse; answers whether the engine took it.
 bool playOne(QWidget* view)
@@ -69,6 +168,14 @@ bool playOne(QWidget* view)
             }
         return false;
     }
+    if (auto* v = dynamic_cast<LightsToggleView*>(view)) {
+        const auto tap = nextToggleTap(v->engine());
+        if (!tap)
+            return false;
+        const int before = v->engine().moves();
+        click(v, v->cellRect(tap->first, tap->second).center());
+        return v->engine().moves() == before + 1;
+    }
     return false;
 }
 
@@ -81,6 +188,8 @@ int engineMoves(QWidget* view)
     if (auto* v = dynamic_cast<LaunchBrickView*>(view))
         return v->engine().shots();
     if (auto* v = dynamic_cast<TripleTileView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<LightsToggleView*>(view))
         return v->engine().moves();
     return -1;
 }
@@ -115,7 +224,7 @@ TEST_F(FamilyViewsTest, EveryEnabledEntryTakesOneInputAndRestartsToAFreshBoard)
         EXPECT_EQ(engineMoves(view), 0) << "reset in place";
         EXPECT_EQ(session->score(), 0);
     }
-    EXPECT_EQ(opened, 7 + 6 + 3 + 3);
+    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3);
 }
 
 TEST_F(FamilyViewsTest, ARestartBeforeAnyMoveLeavesTheDealAndALaterOneResets)
@@ -158,7 +267,8 @@ TEST_F(FamilyViewsTest, TheSeedAndLevelComeFromTheSession)
 
 TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
 {
-    for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match" }) {
+    for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match", "lights_out",
+             "n_queens_puzzle", "knights_tour" }) {
         for (const bool dark : { false, true }) {
             const QString name = QString::fromLatin1(id) + (dark ? "_dark" : "_light");
             SCOPED_TRACE(name.toStdString());
@@ -276,10 +386,10 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
             registered.emplace_back(entry.id);
     const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "cake_slice_merge",
         "planet_merge", "gem_merge" };
-    ASSERT_EQ(registered.size(), 19u);
+    ASSERT_EQ(registered.size(), 22u);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
-    EXPECT_EQ(registered.back(), "ballz_brick_blast");
-    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8) << "left-out entries exist too";
+    EXPECT_EQ(registered.back(), "knights_tour");
+    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8) << "left-out entries exist too";
     EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
 
