@@ -5,6 +5,7 @@
 #include "games/families/launch_brick/logic/launch_brick_engine.h"
 #include "games/families/lights_toggle/logic/lights_toggle_engine.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
+#include "games/families/tube_sort/logic/tube_sort_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -547,4 +548,104 @@ TEST(LightsToggle, TheKnightJumpsOnlyToUnvisitedSquares)
     engine.reset();
     EXPECT_EQ(engine.visited(), 1);
     EXPECT_EQ(engine.grid(), litCells(5, { { 0, 0 } }));
+}
+
+// ---- tube sort -----------------------------------------------------------------------------------------
+
+namespace {
+
+TubeSortConfig tubeConfig(int colours, int capacity, int empties)
+{
+    return { .colorCount = colours, .capacity = capacity, .emptyTubes = empties, .colors = familyPaletteList(),
+        .icon = "style_rounded", .isSquareSlot = false };
+}
+
+using Tubes = std::vector<std::vector<int>>;
+
+} // namespace
+
+TEST(TubeSort, TheDealShufflesFullTubesFromTheLastIndexDown)
+{
+    TubeSortEngine engine(tubeConfig(5, 4, 2), 11);
+    std::vector<int> units;
+    for (int c = 0; c < 5; ++c)
+        units.insert(units.end(), 4, c);
+    tavlorin::games::SeededRandom random(11);
+    random.shuffle(units);
+    Tubes expected;
+    for (int i = 0; i < 5; ++i)
+        expected.emplace_back(units.begin() + i * 4, units.begin() + (i + 1) * 4);
+    expected.resize(7);
+    EXPECT_EQ(engine.tubes(), expected);
+    EXPECT_FALSE(engine.selected().has_value());
+    engine.reset();
+    EXPECT_NE(engine.tubes(), expected) << "the generator runs on";
+
+    // A deal that comes out sorted moves the top unit of the first tube into the first empty one.
+    TubeSortEngine sorted(tubeConfig(1, 3, 2), 1);
+    EXPECT_EQ(sorted.tubes(), (Tubes { { 0, 0 }, { 0 }, {} }));
+    EXPECT_FALSE(sorted.won());
+}
+
+TEST(TubeSort, SelectionAndRefusedPours)
+{
+    TubeSortEngine engine(tubeConfig(3, 3, 1), 1);
+    engine.setTubes({ { 0, 1, 1 }, { 1, 0, 0 }, { 2, 2, 2 }, {} });
+    EXPECT_FALSE(engine.tapTube(3)) << "an empty tube cannot be picked up";
+    EXPECT_FALSE(engine.selected().has_value());
+    ASSERT_TRUE(engine.tapTube(0));
+    EXPECT_EQ(engine.selected(), 0);
+    ASSERT_TRUE(engine.tapTube(0)) << "the same tube again puts it down";
+    EXPECT_FALSE(engine.selected().has_value());
+    const Tubes before = engine.tubes();
+    for (const int target : { 1, 2 }) { // another top colour; a full tube
+        ASSERT_TRUE(engine.tapTube(0));
+        EXPECT_FALSE(engine.tapTube(target));
+        EXPECT_FALSE(engine.selected().has_value()) << "a refused pour drops the selection";
+    }
+    EXPECT_EQ(engine.tubes(), before);
+    EXPECT_EQ(engine.moves(), 0);
+    EXPECT_EQ(engine.score(), 0);
+    EXPECT_FALSE(engine.canPour(3, 0)) << "nothing to pour";
+    EXPECT_TRUE(engine.canPour(2, 3)) << "an empty tube takes any colour";
+}
+
+TEST(TubeSort, APourMovesTheTopRunAsFarAsThereIsRoom)
+{
+    TubeSortEngine engine(tubeConfig(2, 4, 1), 1);
+    engine.setTubes({ { 0, 1, 1, 1 }, { 0, 0, 1 }, {} });
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(1));
+    EXPECT_EQ(engine.tubes(), (Tubes { { 0, 1, 1 }, { 0, 0, 1, 1 }, {} })) << "room for one: one moves";
+    EXPECT_EQ(engine.moves(), 1);
+    EXPECT_EQ(engine.score(), 20);
+
+    engine.setTubes({ { 0, 1, 1, 1 }, { 0, 0 }, {} });
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(2));
+    EXPECT_EQ(engine.tubes(), (Tubes { { 0 }, { 0, 0 }, { 1, 1, 1 } })) << "an empty tube takes the whole run";
+    EXPECT_EQ(engine.score(), 20 + 60);
+}
+
+TEST(TubeSort, TheSolvingPourScoresItsUnitsAndThreeHundred)
+{
+    TubeSortEngine engine(tubeConfig(2, 4, 1), 1);
+    engine.setTubes({ { 0, 1, 1, 1 }, { 0, 0, 0 }, { 1 } });
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(2));
+    EXPECT_FALSE(engine.won()) << "a single 0 is left in a tube that is not full";
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(1));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 60 + 20 + 300);
+    EXPECT_FALSE(engine.tapTube(1)) << "refused after the win";
+    EXPECT_FALSE(engine.selected().has_value());
+
+    TubeSortEngine three(tubeConfig(2, 4, 1), 1);
+    three.setTubes({ { 0, 0, 0, 0 }, { 1 }, { 1, 1, 1 } });
+    ASSERT_TRUE(three.tapTube(2));
+    ASSERT_TRUE(three.tapTube(1));
+    EXPECT_TRUE(three.won());
+    EXPECT_EQ(three.score(), 360);
+    EXPECT_EQ(three.moves(), 1);
 }

@@ -7,6 +7,7 @@
 #include "games/families/launch_brick/ui/launch_brick_view.h"
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
+#include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "view_test_support.h"
 
 #include <QtGui/QPainter>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 using namespace tavlorin;
 using namespace tavlorin::families;
@@ -22,7 +24,7 @@ using namespace tavlorin::viewtest;
 namespace {
 
 const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile",
-    "lights_toggle" };
+    "lights_toggle", "tube_sort" };
 
 // The presses that switch every light off (elimination over GF(2); free presses stay off).
 std::vector<std::pair<int, int>> lightsOutSolution(const std::vector<std::vector<bool>>& grid)
@@ -83,6 +85,47 @@ bool knightTourFrom(std::vector<std::vector<bool>>& seen, int r, int c, int left
             return true;
         path.pop_back();
         seen[square.first][square.second] = false;
+    }
+    return false;
+}
+
+// The first pour of a solution from here (depth first over positions not seen before), or none.
+bool tubeSolution(std::vector<std::vector<int>> tubes, int capacity, std::set<std::vector<std::vector<int>>>& seen,
+    std::vector<std::pair<int, int>>& path)
+{
+    auto done = [&](const std::vector<int>& t) {
+        return t.empty() || (int(t.size()) == capacity && std::count(t.begin(), t.end(), t.front()) == capacity);
+    };
+    if (std::all_of(tubes.begin(), tubes.end(), done))
+        return true;
+    auto key = tubes;
+    std::sort(key.begin(), key.end());
+    if (!seen.insert(key).second || path.size() > 200)
+        return false;
+    for (int from = 0; from < int(tubes.size()); ++from) {
+        const auto& source = tubes[std::size_t(from)];
+        if (source.empty() || done(source))
+            continue;
+        const bool uniform = std::count(source.begin(), source.end(), source.front()) == int(source.size());
+        for (int to = 0; to < int(tubes.size()); ++to) {
+            const auto& target = tubes[std::size_t(to)];
+            if (to == from || int(target.size()) >= capacity || (!target.empty() && target.back() != source.back()))
+                continue;
+            if (target.empty() && uniform)
+                continue; // moving a whole one-colour tube gains nothing
+            auto next = tubes;
+            auto& a = next[std::size_t(from)];
+            auto& b = next[std::size_t(to)];
+            const int colour = a.back();
+            while (!a.empty() && a.back() == colour && int(b.size()) < capacity) {
+                b.push_back(colour);
+                a.pop_back();
+            }
+            path.push_back({ from, to });
+            if (tubeSolution(std::move(next), capacity, seen, path))
+                return true;
+            path.pop_back();
+        }
     }
     return false;
 }
@@ -176,6 +219,16 @@ bool playOne(QWidget* view)
         click(v, v->cellRect(tap->first, tap->second).center());
         return v->engine().moves() == before + 1;
     }
+    if (auto* v = dynamic_cast<TubeSortView*>(view)) {
+        std::set<std::vector<std::vector<int>>> seen;
+        std::vector<std::pair<int, int>> path;
+        if (!tubeSolution(v->engine().tubes(), v->config().capacity, seen, path) || path.empty())
+            return false;
+        const int before = v->engine().moves();
+        click(v, v->tubeRect(path.front().first).center());
+        click(v, v->tubeRect(path.front().second).center());
+        return v->engine().moves() == before + 1;
+    }
     return false;
 }
 
@@ -190,6 +243,8 @@ int engineMoves(QWidget* view)
     if (auto* v = dynamic_cast<TripleTileView*>(view))
         return v->engine().moves();
     if (auto* v = dynamic_cast<LightsToggleView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<TubeSortView*>(view))
         return v->engine().moves();
     return -1;
 }
@@ -224,7 +279,7 @@ TEST_F(FamilyViewsTest, EveryEnabledEntryTakesOneInputAndRestartsToAFreshBoard)
         EXPECT_EQ(engineMoves(view), 0) << "reset in place";
         EXPECT_EQ(session->score(), 0);
     }
-    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3);
+    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3 + 8);
 }
 
 TEST_F(FamilyViewsTest, ARestartBeforeAnyMoveLeavesTheDealAndALaterOneResets)
@@ -268,7 +323,7 @@ TEST_F(FamilyViewsTest, TheSeedAndLevelComeFromTheSession)
 TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
 {
     for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match", "lights_out",
-             "n_queens_puzzle", "knights_tour" }) {
+             "n_queens_puzzle", "knights_tour", "card_stack_sort" }) {
         for (const bool dark : { false, true }) {
             const QString name = QString::fromLatin1(id) + (dark ? "_dark" : "_light");
             SCOPED_TRACE(name.toStdString());
@@ -384,12 +439,12 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
     for (const FamilyCatalogEntry& entry : familyCatalogEntries())
         if (entry.enabled && builtFamilyModule(entry.id))
             registered.emplace_back(entry.id);
-    const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "cake_slice_merge",
-        "planet_merge", "gem_merge" };
-    ASSERT_EQ(registered.size(), 22u);
+    const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
+        "card_stack_sort" };
+    ASSERT_EQ(registered.size(), 30u);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
     EXPECT_EQ(registered.back(), "knights_tour");
-    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8) << "left-out entries exist too";
+    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10) << "left-out entries exist too";
     EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
 
