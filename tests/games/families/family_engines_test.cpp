@@ -4,6 +4,7 @@
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
 #include "games/families/launch_brick/logic/launch_brick_engine.h"
 #include "games/families/lights_toggle/logic/lights_toggle_engine.h"
+#include "games/families/maze_path/logic/maze_path_engine.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
 #include "games/families/tube_sort/logic/tube_sort_engine.h"
 
@@ -648,4 +649,142 @@ TEST(TubeSort, TheSolvingPourScoresItsUnitsAndThreeHundred)
     EXPECT_TRUE(three.won());
     EXPECT_EQ(three.score(), 360);
     EXPECT_EQ(three.moves(), 1);
+}
+
+// ---- maze path -----------------------------------------------------------------------------------------
+
+namespace {
+
+MazePathConfig mazeConfig(int size, bool ice = false, int fog = 0)
+{
+    return { .size = size, .accentColor = 0xFF3B82F6, .icon = "route_rounded", .goalIcon = "flag_rounded",
+        .iceSlide = ice, .fogRadius = fog };
+}
+
+std::vector<std::vector<bool>> mazeOf(std::initializer_list<const char*> rows)
+{
+    std::vector<std::vector<bool>> walls;
+    for (const char* row : rows) {
+        walls.emplace_back();
+        for (const char* c = row; *c; ++c)
+            walls.back().push_back(*c == '#');
+    }
+    return walls;
+}
+
+// A serpent corridor from (1, 1) to the goal at (5, 5).
+const std::initializer_list<const char*> serpent { "#######", "#.....#", "#####.#", "#.....#", "#.#####", "#.....#",
+    "#######" };
+
+} // namespace
+
+TEST(MazePath, EveryMazeIsPerfectAndReachesEveryRoom)
+{
+    for (const int size : { 7, 9, 10, 11, 13, 15 }) {
+        const int n = size % 2 ? size : size + 1;
+        for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+            MazePathEngine engine(mazeConfig(size), seed);
+            ASSERT_EQ(engine.side(), n);
+            ASSERT_EQ(engine.goalRow(), n - 2);
+            ASSERT_EQ(engine.goalCol(), n - 2);
+            int open = 0;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) {
+                    const bool ring = r == 0 || c == 0 || r == n - 1 || c == n - 1;
+                    ASSERT_FALSE(ring && !engine.isWall(r, c)) << "the outer ring stays wall";
+                    ASSERT_FALSE(r % 2 == 1 && c % 2 == 1 && engine.isWall(r, c)) << "every room is open";
+                    ASSERT_FALSE(r % 2 == 0 && c % 2 == 0 && !engine.isWall(r, c)) << "wall corners stay";
+                    open += !engine.isWall(r, c);
+                }
+            // Connected, and a tree: rooms plus one gap fewer than rooms.
+            const int rooms = ((n - 1) / 2) * ((n - 1) / 2);
+            ASSERT_EQ(open, 2 * rooms - 1) << "size " << size << " seed " << seed;
+            std::vector<std::vector<bool>> seen(std::size_t(n), std::vector<bool>(std::size_t(n), false));
+            std::vector<std::pair<int, int>> stack { { 1, 1 } };
+            seen[1][1] = true;
+            int reached = 0;
+            while (!stack.empty()) {
+                const auto [r, c] = stack.back();
+                stack.pop_back();
+                ++reached;
+                for (const auto& [dr, dc] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } })
+                    if (!engine.isWall(r + dr, c + dc) && !seen[r + dr][c + dc]) {
+                        seen[r + dr][c + dc] = true;
+                        stack.push_back({ r + dr, c + dc });
+                    }
+            }
+            ASSERT_EQ(reached, open) << "size " << size << " seed " << seed;
+        }
+    }
+}
+
+TEST(MazePath, TheSameSeedCarvesTheSameMazeAndAResetCarvesAnother)
+{
+    MazePathEngine a(mazeConfig(11), 77), b(mazeConfig(11), 77);
+    EXPECT_EQ(a.walls(), b.walls());
+    const auto first = a.walls();
+    a.reset();
+    EXPECT_NE(a.walls(), first);
+    EXPECT_NE(MazePathEngine(mazeConfig(11), 78).walls(), first);
+}
+
+TEST(MazePath, StepsWalkOneCellAndTheGoalScoresFourHundredMore)
+{
+    MazePathEngine engine(mazeConfig(7), 1);
+    engine.setWalls(mazeOf(serpent));
+    EXPECT_FALSE(engine.move(-1, 0)) << "into the wall";
+    EXPECT_FALSE(engine.move(0, -1));
+    EXPECT_EQ(engine.moves(), 0);
+    const std::vector<std::pair<int, int>> path { { 0, 1 }, { 0, 1 }, { 0, 1 }, { 0, 1 }, { 1, 0 }, { 1, 0 }, { 0, -1 },
+        { 0, -1 }, { 0, -1 }, { 0, -1 }, { 1, 0 }, { 1, 0 }, { 0, 1 }, { 0, 1 }, { 0, 1 } };
+    for (const auto& [dr, dc] : path)
+        ASSERT_TRUE(engine.move(dr, dc));
+    EXPECT_EQ(engine.playerRow(), 5);
+    EXPECT_EQ(engine.playerCol(), 4);
+    EXPECT_EQ(engine.score(), 150);
+    EXPECT_FALSE(engine.won());
+    ASSERT_TRUE(engine.move(0, 1));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 150 + 410);
+    EXPECT_FALSE(engine.move(0, -1)) << "refused after the goal";
+    EXPECT_EQ(engine.moves(), 16);
+}
+
+TEST(MazePath, IceSlidesToTheWallOrStopsOnTheGoal)
+{
+    MazePathEngine engine(mazeConfig(7, true), 1);
+    engine.setWalls(mazeOf(serpent));
+    struct Step {
+        int dr, dc, row, col;
+    };
+    for (const Step& s : std::initializer_list<Step> { { 0, 1, 1, 5 }, { 1, 0, 3, 5 }, { 0, -1, 3, 1 }, { 1, 0, 5, 1 } }) {
+        ASSERT_TRUE(engine.move(s.dr, s.dc));
+        EXPECT_EQ(engine.playerRow(), s.row);
+        EXPECT_EQ(engine.playerCol(), s.col);
+    }
+    EXPECT_FALSE(engine.move(1, 0)) << "not even one step";
+    EXPECT_EQ(engine.moves(), 4);
+
+    // The corridor goes on past the goal through an opened ring; the slide stops on the goal.
+    auto open = mazeOf(serpent);
+    open[5][6] = false;
+    engine.setWalls(open);
+    for (const auto& [dr, dc] : { std::pair { 0, 1 }, { 1, 0 }, { 0, -1 }, { 1, 0 }, { 0, 1 } })
+        ASSERT_TRUE(engine.move(dr, dc));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.playerCol(), 5);
+    EXPECT_EQ(engine.moves(), 9);
+    EXPECT_EQ(engine.score(), 8 * 10 + 410);
+}
+
+TEST(MazePath, FogHidesWhatIsFartherThanItsRadiusInRowsPlusColumns)
+{
+    MazePathEngine fog(mazeConfig(9, false, 3), 5);
+    EXPECT_FALSE(fog.fogged(1, 1));
+    EXPECT_FALSE(fog.fogged(2, 3));
+    EXPECT_FALSE(fog.fogged(4, 1)) << "walls within reach show too";
+    EXPECT_TRUE(fog.fogged(3, 3));
+    EXPECT_TRUE(fog.fogged(fog.goalRow(), fog.goalCol()));
+    MazePathEngine clear(mazeConfig(9, false, 0), 5);
+    EXPECT_FALSE(clear.fogged(7, 7));
 }

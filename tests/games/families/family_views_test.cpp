@@ -6,10 +6,13 @@
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 #include "games/families/launch_brick/ui/launch_brick_view.h"
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
+#include "games/families/maze_path/ui/maze_path_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
+#include "shared/widgets/cartoon_controls.h"
 #include "view_test_support.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -24,7 +27,35 @@ using namespace tavlorin::viewtest;
 namespace {
 
 const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile",
-    "lights_toggle", "tube_sort" };
+    "lights_toggle", "tube_sort", "maze_path" };
+
+// The first move of a shortest way to the goal, slides included (breadth first over the player's cells).
+std::optional<std::pair<int, int>> nextMazeMove(const MazePathEngine& engine)
+{
+    const int n = engine.side();
+    using Cell = std::pair<int, int>;
+    std::map<Cell, Cell> firstMove;
+    std::vector<Cell> queue { { engine.playerRow(), engine.playerCol() } };
+    firstMove[queue.front()] = { 0, 0 };
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const Cell at = queue[i];
+        if (at == Cell { engine.goalRow(), engine.goalCol() })
+            return firstMove[at];
+        for (const auto& [dr, dc] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } }) {
+            int r = at.first + dr, c = at.second + dc;
+            if (engine.isWall(r, c))
+                continue;
+            if (engine.config().iceSlide)
+                while (!engine.isWall(r + dr, c + dc) && Cell { r, c } != Cell { engine.goalRow(), engine.goalCol() })
+                    r += dr, c += dc;
+            if (r < 0 || c < 0 || r >= n || c >= n || firstMove.contains({ r, c }))
+                continue;
+            firstMove[{ r, c }] = i == 0 ? Cell { dr, dc } : firstMove[at];
+            queue.push_back({ r, c });
+        }
+    }
+    return std::nullopt;
+}
 
 // The presses that switch every light off (elimination over GF(2); free presses stay off).
 std::vector<std::pair<int, int>> lightsOutSolution(const std::vector<std::vector<bool>>& grid)
@@ -229,6 +260,15 @@ bool playOne(QWidget* view)
         click(v, v->tubeRect(path.front().second).center());
         return v->engine().moves() == before + 1;
     }
+    if (auto* v = dynamic_cast<MazePathView*>(view)) {
+        const auto move = nextMazeMove(v->engine());
+        if (!move)
+            return false;
+        const int before = v->engine().moves();
+        const Qt::Key key = move->first < 0 ? Qt::Key_Up : move->first > 0 ? Qt::Key_Down : move->second < 0 ? Qt::Key_Left : Qt::Key_Right;
+        pressKey(v, key);
+        return v->engine().moves() == before + 1;
+    }
     return false;
 }
 
@@ -245,6 +285,8 @@ int engineMoves(QWidget* view)
     if (auto* v = dynamic_cast<LightsToggleView*>(view))
         return v->engine().moves();
     if (auto* v = dynamic_cast<TubeSortView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<MazePathView*>(view))
         return v->engine().moves();
     return -1;
 }
@@ -279,7 +321,7 @@ TEST_F(FamilyViewsTest, EveryEnabledEntryTakesOneInputAndRestartsToAFreshBoard)
         EXPECT_EQ(engineMoves(view), 0) << "reset in place";
         EXPECT_EQ(session->score(), 0);
     }
-    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3 + 8);
+    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3 + 8 + 5);
 }
 
 TEST_F(FamilyViewsTest, ARestartBeforeAnyMoveLeavesTheDealAndALaterOneResets)
@@ -323,7 +365,8 @@ TEST_F(FamilyViewsTest, TheSeedAndLevelComeFromTheSession)
 TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
 {
     for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match", "lights_out",
-             "n_queens_puzzle", "knights_tour", "card_stack_sort" }) {
+             "n_queens_puzzle", "knights_tour", "card_stack_sort", "classic_maze", "ice_slide_maze",
+             "fog_of_war_maze" }) {
         for (const bool dark : { false, true }) {
             const QString name = QString::fromLatin1(id) + (dark ? "_dark" : "_light");
             SCOPED_TRACE(name.toStdString());
@@ -441,10 +484,10 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
             registered.emplace_back(entry.id);
     const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
         "card_stack_sort" };
-    ASSERT_EQ(registered.size(), 30u);
+    ASSERT_EQ(registered.size(), 35u);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
-    EXPECT_EQ(registered.back(), "knights_tour");
-    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10) << "left-out entries exist too";
+    EXPECT_EQ(registered.back(), "gravity_flip_maze");
+    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10) << "left-out entries exist too";
     EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
 
@@ -507,4 +550,34 @@ TEST_F(FamilyViewsTest, TicksCountOnlyWhilePlaying)
     const int ended = view.steps;
     QTest::qWait(40);
     EXPECT_EQ(view.steps, ended);
+}
+
+TEST_F(FamilyViewsTest, TheMazeWalksByArrowsLettersAndPadOnceAKeyPress)
+{
+    auto session = openSession("classic_maze");
+    auto* view = dynamic_cast<MazePathView*>(open("classic_maze", *session));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->hasFocus()) << "the maze takes the keys when shown";
+    MazePathEngine& engine = view->engine();
+    // Open cells around (1, 1): exactly one of right and down leads on from the first room's corner.
+    const bool right = !engine.isWall(1, 2);
+    const Qt::Key there = right ? Qt::Key_D : Qt::Key_S, back = right ? Qt::Key_A : Qt::Key_W;
+    pressKey(view, there);
+    EXPECT_EQ(engine.moves(), 1);
+    EXPECT_EQ(std::pair(engine.playerRow(), engine.playerCol()), right ? std::pair(1, 2) : std::pair(2, 1));
+    pressKey(view, back);
+    EXPECT_EQ(std::pair(engine.playerRow(), engine.playerCol()), std::pair(1, 1));
+    // A held key repeats; only the first press moves.
+    QKeyEvent repeat(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(view, &repeat);
+    EXPECT_EQ(engine.moves(), 2);
+    pressKey(view, Qt::Key_Up); // the outer wall
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(session->score(), 20);
+    // The pad's keys go through the same handler.
+    QWidget* key = view->pad()->key(right ? PadDirection::right : PadDirection::down);
+    QTest::mouseClick(key, Qt::LeftButton, {}, key->rect().center());
+    settle();
+    EXPECT_EQ(engine.moves(), 3);
+    EXPECT_EQ(session->score(), 30);
 }
