@@ -4,6 +4,7 @@
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
 #include "games/families/launch_brick/logic/launch_brick_engine.h"
 #include "games/families/lights_toggle/logic/lights_toggle_engine.h"
+#include "games/families/logic_grid/logic/logic_grid_engine.h"
 #include "games/families/maze_path/logic/maze_path_engine.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
 #include "games/families/tube_sort/logic/tube_sort_engine.h"
@@ -787,4 +788,154 @@ TEST(MazePath, FogHidesWhatIsFartherThanItsRadiusInRowsPlusColumns)
     EXPECT_TRUE(fog.fogged(fog.goalRow(), fog.goalCol()));
     MazePathEngine clear(mazeConfig(9, false, 0), 5);
     EXPECT_FALSE(clear.fogged(7, 7));
+}
+
+// ---- logic grid ----------------------------------------------------------------------------------------
+
+namespace {
+
+LogicGridConfig logicConfig(LogicGridMode mode, int size, double clueRatio = 0.45)
+{
+    return { .size = size, .mode = mode, .accentColor = 0xFF2563EB, .icon = "square_rounded", .clueRatio = clueRatio,
+        .showDiagonalHighlight = false };
+}
+
+} // namespace
+
+TEST(LogicGrid, TheLatinDealFollowsItsDrawsAndLeavesTheFirstCellOpen)
+{
+    LogicGridEngine engine(logicConfig(LogicGridMode::latinNumbers, 5, 0.75), 21);
+    tavlorin::games::SeededRandom random(21);
+    std::vector<int> symbols { 1, 2, 3, 4, 5 }, rows { 0, 1, 2, 3, 4 }, cols { 0, 1, 2, 3, 4 };
+    random.shuffle(symbols);
+    random.shuffle(rows);
+    random.shuffle(cols);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            ASSERT_EQ(engine.solution()[r][c], symbols[std::size_t((rows[r] + cols[c]) % 5)]);
+    int given = 0;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const bool drawnGiven = random.nextDouble() < 0.75;
+            const bool expected = drawnGiven && !(r == 0 && c == 0);
+            ASSERT_EQ(engine.isFixed(r, c), expected) << r << "," << c;
+            ASSERT_EQ(engine.board()[r][c], expected ? engine.solution()[r][c] : 0);
+            given += expected;
+        }
+    EXPECT_GT(given, 10);
+    for (std::uint64_t seed = 1; seed < 40; ++seed)
+        EXPECT_FALSE(LogicGridEngine(logicConfig(LogicGridMode::latinNumbers, 6, 0.75), seed).isFixed(0, 0));
+}
+
+TEST(LogicGrid, EntriesScoreOnlyTheSolutionsNumberAndAnyLatinSquareWins)
+{
+    LogicGridEngine engine(logicConfig(LogicGridMode::latinNumbers, 4, 0), 3);
+    const int right = engine.solution()[0][0];
+    const int wrong = right % 4 + 1;
+    ASSERT_TRUE(engine.setCell(0, 0, right));
+    ASSERT_TRUE(engine.setCell(0, 0, right));
+    ASSERT_TRUE(engine.setCell(0, 0, wrong));
+    EXPECT_EQ(engine.moves(), 3);
+    EXPECT_EQ(engine.score(), 40) << "a wrong number scores nothing and takes nothing away";
+
+    // A Latin square other than the solution wins too.
+    LogicGridEngine other(logicConfig(LogicGridMode::latinNumbers, 4, 0), 3);
+    LogicGridEngine::Grid square(4, std::vector<int>(4));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            square[r][c] = (r + c) % 4 + 1;
+    ASSERT_NE(square, other.solution());
+    square[0][0] = 0;
+    other.setBoard(square);
+    ASSERT_TRUE(other.setCell(0, 0, 1));
+    EXPECT_TRUE(other.won());
+    EXPECT_EQ(other.score() % 400, other.solution()[0][0] == 1 ? 20 : 0);
+    EXPECT_GE(other.score(), 400);
+    EXPECT_FALSE(other.setCell(0, 0, 2)) << "refused after the win";
+    EXPECT_FALSE(other.applyHint());
+
+    LogicGridEngine withGiven(logicConfig(LogicGridMode::latinNumbers, 6, 0.75), 8);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            if (withGiven.isFixed(r, c)) {
+                EXPECT_FALSE(withGiven.setCell(r, c, 1)) << "a given cell stays";
+                EXPECT_EQ(withGiven.moves(), 0);
+                return;
+            }
+    FAIL() << "no given cell";
+}
+
+TEST(LogicGrid, HintsCorrectTheFirstDifferingCellAndScoreNothing)
+{
+    LogicGridEngine engine(logicConfig(LogicGridMode::latinNumbers, 4, 0), 5);
+    auto full = engine.solution();
+    std::swap(full[1][2], full[1][3]); // complete but wrong in row 1
+    engine.setBoard(full);
+    ASSERT_TRUE(engine.applyHint());
+    EXPECT_EQ(engine.board()[1][2], engine.solution()[1][2]);
+    EXPECT_EQ(engine.board()[1][3], full[1][3]) << "one cell per hint";
+    EXPECT_EQ(engine.moves(), 1);
+    EXPECT_EQ(engine.score(), 0);
+    ASSERT_TRUE(engine.applyHint());
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 400);
+
+    LogicGridEngine binary(logicConfig(LogicGridMode::binaryClues, 5), 5);
+    binary.setBoard(binary.solution());
+    EXPECT_FALSE(binary.applyHint()) << "nothing differs";
+    EXPECT_EQ(binary.moves(), 0);
+}
+
+TEST(LogicGrid, BinaryCluesCountTheSolutionAndAnyGridWithThoseCountsWins)
+{
+    for (std::uint64_t seed = 1; seed < 30; ++seed) {
+        LogicGridEngine engine(logicConfig(LogicGridMode::binaryClues, 5), seed);
+        ASSERT_EQ(engine.solution()[0][0], 1);
+        ASSERT_GE(engine.rowClues()[0], 1);
+        ASSERT_GE(engine.colClues()[0], 1);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(engine.rowClues()[std::size_t(i)], std::count(engine.solution()[i].begin(), engine.solution()[i].end(), 1));
+            ASSERT_FALSE(engine.isFixed(i, i));
+        }
+    }
+    // The solution's draws: one real per cell, below 0.48 filled.
+    LogicGridEngine drawn(logicConfig(LogicGridMode::binaryClues, 4), 12);
+    tavlorin::games::SeededRandom random(12);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const int expected = random.nextDouble() < 0.48 ? 1 : 0;
+            ASSERT_EQ(drawn.solution()[r][c], r == 0 && c == 0 ? 1 : expected);
+        }
+
+    // Toggles count and score 10.
+    LogicGridEngine engine(logicConfig(LogicGridMode::binaryClues, 5), 1);
+    ASSERT_TRUE(engine.toggleBinary(1, 1));
+    ASSERT_TRUE(engine.toggleBinary(1, 1));
+    EXPECT_EQ(engine.board(), LogicGridEngine::Grid(5, std::vector<int>(5, 0)));
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(engine.score(), 20);
+
+    // Swapping the corners of a rectangle 1 0 / 0 1 keeps every count: that grid wins though it differs.
+    for (std::uint64_t seed = 1; seed < 50; ++seed) {
+        LogicGridEngine game(logicConfig(LogicGridMode::binaryClues, 5), seed);
+        const auto& sol = game.solution();
+        for (int r1 = 0; r1 < 5; ++r1)
+            for (int r2 = r1 + 1; r2 < 5; ++r2)
+                for (int c1 = 0; c1 < 5; ++c1)
+                    for (int c2 = 0; c2 < 5; ++c2)
+                        if (sol[r1][c1] == 1 && sol[r2][c2] == 1 && sol[r1][c2] == 0 && sol[r2][c1] == 0) {
+                            auto other = sol;
+                            other[r1][c1] = other[r2][c2] = 0;
+                            other[r1][c2] = 1;
+                            other[r2][c1] = 0; // the last toggle fills it
+                            game.setBoard(other);
+                            ASSERT_TRUE(game.toggleBinary(r2, c1));
+                            EXPECT_TRUE(game.won());
+                            EXPECT_EQ(game.score(), 410);
+                            EXPECT_NE(game.board(), sol);
+                            EXPECT_FALSE(game.toggleBinary(0, 0)) << "refused after the win";
+                            return;
+                        }
+    }
+    FAIL() << "no rectangle found";
 }

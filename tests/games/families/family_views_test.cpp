@@ -6,6 +6,7 @@
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 #include "games/families/launch_brick/ui/launch_brick_view.h"
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
+#include "games/families/logic_grid/ui/logic_grid_view.h"
 #include "games/families/maze_path/ui/maze_path_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
@@ -27,7 +28,7 @@ using namespace tavlorin::viewtest;
 namespace {
 
 const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile",
-    "lights_toggle", "tube_sort", "maze_path" };
+    "lights_toggle", "tube_sort", "maze_path", "logic_grid" };
 
 // The first move of a shortest way to the goal, slides included (breadth first over the player's cells).
 std::optional<std::pair<int, int>> nextMazeMove(const MazePathEngine& engine)
@@ -269,6 +270,20 @@ bool playOne(QWidget* view)
         pressKey(v, key);
         return v->engine().moves() == before + 1;
     }
+    if (auto* v = dynamic_cast<LogicGridView*>(view)) {
+        // The first cell that differs from the solution: a toggle, or a selection and the pad's number.
+        const LogicGridEngine& engine = v->engine();
+        const int n = v->config().size, before = engine.moves();
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (engine.board()[r][c] != engine.solution()[r][c]) {
+                    click(v, v->cellRect(r, c).center());
+                    if (v->config().mode == LogicGridMode::latinNumbers)
+                        click(v, v->padRect(engine.solution()[r][c]).center());
+                    return engine.moves() == before + 1;
+                }
+        return false;
+    }
     return false;
 }
 
@@ -287,6 +302,8 @@ int engineMoves(QWidget* view)
     if (auto* v = dynamic_cast<TubeSortView*>(view))
         return v->engine().moves();
     if (auto* v = dynamic_cast<MazePathView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<LogicGridView*>(view))
         return v->engine().moves();
     return -1;
 }
@@ -321,7 +338,7 @@ TEST_F(FamilyViewsTest, EveryEnabledEntryTakesOneInputAndRestartsToAFreshBoard)
         EXPECT_EQ(engineMoves(view), 0) << "reset in place";
         EXPECT_EQ(session->score(), 0);
     }
-    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3 + 8 + 5);
+    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3 + 8 + 5 + 19);
 }
 
 TEST_F(FamilyViewsTest, ARestartBeforeAnyMoveLeavesTheDealAndALaterOneResets)
@@ -366,7 +383,7 @@ TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
 {
     for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match", "lights_out",
              "n_queens_puzzle", "knights_tour", "card_stack_sort", "classic_maze", "ice_slide_maze",
-             "fog_of_war_maze" }) {
+             "fog_of_war_maze", "x_sudoku", "nonogram_picross" }) {
         for (const bool dark : { false, true }) {
             const QString name = QString::fromLatin1(id) + (dark ? "_dark" : "_light");
             SCOPED_TRACE(name.toStdString());
@@ -484,10 +501,10 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
             registered.emplace_back(entry.id);
     const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
         "card_stack_sort" };
-    ASSERT_EQ(registered.size(), 35u);
+    ASSERT_EQ(registered.size(), 54u);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
     EXPECT_EQ(registered.back(), "gravity_flip_maze");
-    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10) << "left-out entries exist too";
+    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10 + 22) << "left-out entries exist too";
     EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
 
@@ -580,4 +597,33 @@ TEST_F(FamilyViewsTest, TheMazeWalksByArrowsLettersAndPadOnceAKeyPress)
     settle();
     EXPECT_EQ(engine.moves(), 3);
     EXPECT_EQ(session->score(), 30);
+}
+
+TEST_F(FamilyViewsTest, TheLatinPadWaitsForASelectionAndTheHintFillsOneCell)
+{
+    auto session = openSession("mini_sudoku_6x6");
+    auto* view = dynamic_cast<LogicGridView*>(open("mini_sudoku_6x6", *session));
+    ASSERT_NE(view, nullptr);
+    LogicGridEngine& engine = view->engine();
+    click(view, view->padRect(1).center());
+    EXPECT_EQ(engine.moves(), 0) << "no cell selected: the pad takes no taps";
+    // A given cell can be selected, but the pad's number does not change it.
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            if (engine.isFixed(r, c)) {
+                click(view, view->cellRect(r, c).center());
+                EXPECT_EQ(engine.selected(), (LogicGridEngine::Cell { r, c }));
+                click(view, view->padRect(engine.solution()[r][c] % 6 + 1).center());
+                EXPECT_EQ(engine.board()[r][c], engine.solution()[r][c]);
+                r = c = 6;
+            }
+    EXPECT_EQ(engine.moves(), 0);
+    click(view, view->cellRect(0, 0).center());
+    click(view, view->padRect(engine.solution()[0][0]).center());
+    EXPECT_EQ(session->score(), 20);
+    EXPECT_EQ(engine.selected(), (LogicGridEngine::Cell { 0, 0 })) << "the selection stays after an entry";
+    QTest::mouseClick(view->hintButton(), Qt::LeftButton, {}, view->hintButton()->rect().center());
+    settle();
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(session->score(), 20) << "a hint scores nothing";
 }
