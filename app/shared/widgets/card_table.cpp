@@ -54,8 +54,8 @@ PlayingCardFace cardFace(const DdzCard& card, bool useChineseLabels)
     PlayingCardFace face;
     face.rankText = cardRankText(card, useChineseLabels);
     face.suitText = QString::fromStdString(card.suitSymbol());
-    face.isRed = card.suit == 1 || card.suit == 3 || card.rank == 17;
-    face.isJoker = card.rank > 15;
+    face.isRed = card.isRed();
+    face.isJoker = card.isJoker();
     return face;
 }
 

@@ -2,7 +2,7 @@
 // tap and sweep selection, the pile played last, the rule banner and the seat avatars.
 #pragma once
 
-#include "games/dou_dizhu/logic/ddz_card.h"
+#include "shared/cards/climbing_cards.h"
 #include "shared/rendering/playing_card.h"
 #include "shared/widgets/animation_driver.h"
 

@@ -118,7 +118,7 @@ ArrowTapResult ArrowPuzzleEngine::tap(int row, int col)
     return { .mistake = true, .lost = isLost() };
 }
 
-nlohmann::json ArrowPuzzleEngine::toJson() const
+nlohmann::ordered_json ArrowPuzzleEngine::toJson() const
 {
     nlohmann::json grid = nlohmann::json::array();
     for (const Cell& cell : grid_)

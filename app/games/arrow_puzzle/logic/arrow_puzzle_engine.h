@@ -57,7 +57,7 @@ public:
     int score() const { return score_; }
     int mistakes() const { return mistakes_; }
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     // Nothing for a save of another difficulty, a value of the wrong type or a grid of another size.
     static std::optional<ArrowPuzzleEngine> fromJson(const nlohmann::json& save, games::Difficulty difficulty);
 

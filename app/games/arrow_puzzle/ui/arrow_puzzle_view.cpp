@@ -76,7 +76,7 @@ void ArrowPuzzleView::initFresh()
     hintCell_.reset();
 }
 
-std::optional<nlohmann::json> ArrowPuzzleView::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> ArrowPuzzleView::restoreSave(const nlohmann::json& save)
 {
     auto restored = ArrowPuzzleEngine::fromJson(save, engineDifficulty(session().difficulty()));
     if (!restored)

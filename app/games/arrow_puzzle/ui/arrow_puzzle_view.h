@@ -37,7 +37,7 @@ public:
 
 protected:
     void initFresh() override;
-    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) override;
+    std::optional<nlohmann::ordered_json> restoreSave(const nlohmann::json& save) override;
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;

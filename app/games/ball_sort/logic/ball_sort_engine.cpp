@@ -26,7 +26,7 @@ int BallSortEngine::calculateScore() const
     return c * 220 + std::max(0, c * 80 - 10 * moves());
 }
 
-nlohmann::json BallSortEngine::toJson() const { return board_.save(difficulty_); }
+nlohmann::ordered_json BallSortEngine::toJson() const { return board_.save(difficulty_); }
 
 std::optional<BallSortEngine> BallSortEngine::fromJson(const nlohmann::json& json, games::Difficulty difficulty)
 {

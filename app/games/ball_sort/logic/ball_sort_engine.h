@@ -38,7 +38,7 @@ public:
     // 220 per colour, plus up to 80 per colour less 10 per move.
     int calculateScore() const;
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     // Keys beyond its own three are ignored.
     static std::optional<BallSortEngine> fromJson(const nlohmann::json& json, games::Difficulty difficulty);
 

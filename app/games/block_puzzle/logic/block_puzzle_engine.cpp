@@ -197,7 +197,7 @@ BlockPlacementResult BlockPuzzleEngine::place(int trayIndex, int row, int col)
     return { .placed = true, .linesCleared = lines, .gameOver = !hasAnyValidMove() };
 }
 
-nlohmann::json BlockPuzzleEngine::toJson() const
+nlohmann::ordered_json BlockPuzzleEngine::toJson() const
 {
     nlohmann::json tray = nlohmann::json::array();
     for (const auto& slot : tray_)

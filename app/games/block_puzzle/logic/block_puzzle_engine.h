@@ -68,7 +68,7 @@ public:
     int cellAt(int row, int col) const;
     const std::vector<int>& board() const { return board_; }
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     // Nothing for a save of another difficulty, a missing key, a value of the wrong type, or a board or a
     // tray of another length.
     static std::optional<BlockPuzzleEngine> fromJson(const nlohmann::json& save, games::Difficulty difficulty);

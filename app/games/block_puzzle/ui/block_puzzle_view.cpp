@@ -79,7 +79,7 @@ void BlockPuzzleView::initFresh()
     drag_.reset();
 }
 
-std::optional<nlohmann::json> BlockPuzzleView::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> BlockPuzzleView::restoreSave(const nlohmann::json& save)
 {
     auto restored = BlockPuzzleEngine::fromJson(save, engineDifficulty(session().difficulty()));
     if (!restored)

@@ -101,7 +101,7 @@ bool SortTubeBoard::undo()
 
 bool SortTubeBoard::isSolved() const { return std::all_of(tubes_.begin(), tubes_.end(), isCompleteOrEmpty); }
 
-nlohmann::json SortTubeBoard::save(Difficulty difficulty) const
+nlohmann::ordered_json SortTubeBoard::save(Difficulty difficulty) const
 {
     return { { "difficulty", difficultyName(difficulty) }, { "tubes", tubes_ }, { "moves", moves_ } };
 }

@@ -48,7 +48,7 @@ public:
     bool isSolved() const;
 
     // "difficulty", "tubes" and "moves"; a game adds its own keys.
-    nlohmann::json save(Difficulty difficulty) const;
+    nlohmann::ordered_json save(Difficulty difficulty) const;
     struct Saved {
         SortTubes tubes;
         int moves;

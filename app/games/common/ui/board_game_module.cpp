@@ -11,38 +11,30 @@
 namespace tavlorin {
 namespace {
 
-    struct BoardGameRow {
-        const char* id;
-        const char* name; // the Name of the game's text keys
-        const char* modes;
-        bool daily;
-        bool featured;
-        const char* tags;
-    };
-
-    constexpr BoardGameRow boardGameRows[] = {
+    constexpr CatalogGameRow boardGameRows[] = {
 #include "board_games.inc"
     };
 
-    const BoardGameRow& rowOf(std::string_view id)
+    const CatalogGameRow& rowOf(std::string_view id)
     {
-        for (const BoardGameRow& row : boardGameRows)
+        for (const CatalogGameRow& row : boardGameRows)
             if (id == row.id)
                 return row;
         throw std::invalid_argument("not a board game: " + std::string(id));
     }
 
-    class BoardGameModule : public GameModule {
+    class CatalogRowModule : public GameModule {
     public:
-        BoardGameModule(const BoardGameRow& row, GameViewFactory makeView)
+        CatalogRowModule(const CatalogGameRow& row, GameCategory category, GameIconMaker makeIcon, GameViewFactory makeView)
             : row_(row)
+            , makeIcon_(makeIcon)
             , makeView_(std::move(makeView))
         {
             const QString name = QString::fromLatin1(row.name);
             metadata_.id = QString::fromLatin1(row.id);
             metadata_.titleKey = QStringLiteral("game%1Title").arg(name);
             metadata_.descriptionKey = QStringLiteral("game%1Desc").arg(name);
-            metadata_.category = GameCategory::board;
+            metadata_.category = category;
             metadata_.engineTier = GameEngineTier::canvasTier;
             metadata_.supportedModes.clear();
             for (const QString& mode : QString::fromLatin1(row.modes).split(','))
@@ -56,7 +48,7 @@ namespace {
 
         GameMetadata metadata() const override { return metadata_; }
         QStringList ruleKeys() const override { return ruleKeysOf(metadata_.titleKey); }
-        QWidget* buildIcon(QWidget* parent) const override { return makeBoardGameIcon(row_.id, parent); }
+        QWidget* buildIcon(QWidget* parent) const override { return makeIcon_(row_.id, parent, 44); }
         QWidget* buildGame(const GameBuildContext& context, GameSessionController& session) const override
         {
             if (makeView_)
@@ -65,16 +57,23 @@ namespace {
         }
 
     private:
-        const BoardGameRow& row_;
+        const CatalogGameRow& row_;
+        GameIconMaker makeIcon_;
         GameViewFactory makeView_;
         GameMetadata metadata_;
     };
 
 } // namespace
 
+GameModulePtr makeCatalogRowModule(const CatalogGameRow& row, GameCategory category, GameIconMaker makeIcon,
+    GameViewFactory makeView)
+{
+    return std::make_shared<const CatalogRowModule>(row, category, makeIcon, std::move(makeView));
+}
+
 GameModulePtr makeBoardGameModule(std::string_view gameId, GameViewFactory makeView)
 {
-    return std::make_shared<const BoardGameModule>(rowOf(gameId), std::move(makeView));
+    return makeCatalogRowModule(rowOf(gameId), GameCategory::board, &makeBoardGameIcon, std::move(makeView));
 }
 
 } // namespace tavlorin

@@ -13,6 +13,24 @@ class GameSessionController;
 
 using GameViewFactory = std::function<QWidget*(const GameBuildContext&, GameSessionController&)>;
 
+// One row of a hand-built catalogue table: the game id, the Name of its text keys, its modes (names joined by
+// ','), daily-eligible, featured and its tags (joined by '|').
+struct CatalogGameRow {
+    const char* id;
+    const char* name;
+    const char* modes;
+    bool daily;
+    bool featured;
+    const char* tags;
+};
+
+using GameIconMaker = QWidget* (*)(std::string_view gameId, QWidget* parent, int size);
+
+// A canvas-tier module of every difficulty that saves no games, described by `row`, listed in `category`,
+// with the icon of `makeIcon`; without a factory it shows the "coming soon" view.
+GameModulePtr makeCatalogRowModule(const CatalogGameRow& row, GameCategory category, GameIconMaker makeIcon,
+    GameViewFactory makeView);
+
 // A board game module by id (one of the table's rows; any other id throws std::invalid_argument). Without a
 // factory the game shows the "coming soon" view.
 GameModulePtr makeBoardGameModule(std::string_view gameId, GameViewFactory makeView = {});

@@ -79,7 +79,7 @@ void TubeSortView::initFresh()
     boardChanged(false, std::nullopt);
 }
 
-std::optional<nlohmann::json> TubeSortView::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> TubeSortView::restoreSave(const nlohmann::json& save)
 {
     auto state = restoreEngine(save);
     if (!state)

@@ -73,7 +73,7 @@ protected:
     virtual void selectionChanged() { }
 
     void initFresh() final;
-    std::optional<nlohmann::json> restoreSave(const nlohmann::json& save) final;
+    std::optional<nlohmann::ordered_json> restoreSave(const nlohmann::json& save) final;
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;

@@ -31,9 +31,9 @@ int WaterSortEngine::calculateScore() const
     return c * 250 + std::max(0, c * 90 - 15 * moves());
 }
 
-nlohmann::json WaterSortEngine::toJson() const
+nlohmann::ordered_json WaterSortEngine::toJson() const
 {
-    nlohmann::json json = board_.save(difficulty_);
+    nlohmann::ordered_json json = board_.save(difficulty_);
     json["level"] = level_;
     return json;
 }

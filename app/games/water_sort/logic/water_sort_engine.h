@@ -41,7 +41,7 @@ public:
     // 250 per colour, plus up to 90 per colour less 15 per move.
     int calculateScore() const;
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     static std::optional<WaterSortEngine> fromJson(const nlohmann::json& json, games::Difficulty difficulty);
 
 private:

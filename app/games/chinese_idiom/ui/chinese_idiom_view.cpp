@@ -1,0 +1,160 @@
+// The playing view of the Chinese word quizzes and their icon.
+#include "games/chinese_idiom/ui/chinese_idiom_view.h"
+
+#include "games/common/ui/game_chips.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double padding = 18, sectionGap = 16, hintGap = 10, optionHeight = 50, optionMargin = 5;
+    constexpr double hintSize = 15, promptSize = 24, optionSize = 17;
+    const BoardStyle cardStyle { QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFFFFFBEB), { 16, 18, 16, 18 }, 22 };
+
+    QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+    // The prompt wrapped to `width`, and its height.
+    QRectF promptBox(const QString& prompt, double width)
+    {
+        return QFontMetricsF(chineseFont(promptSize, QFont::Black))
+            .boundingRect(QRectF(0, 0, width, 1000), Qt::AlignHCenter | Qt::TextWordWrap, prompt);
+    }
+
+} // namespace
+
+QFont chineseFont(double pixelSize, QFont::Weight weight)
+{
+    QFont font = cartoonFont(pixelSize, weight);
+    font.setFamilies({ QStringLiteral("Noto Sans CJK SC"), font.defaultFamily() });
+    return font;
+}
+
+ChineseIdiomIcon::ChineseIdiomIcon(QColor from, QColor to, QString glyph, int size, QWidget* parent)
+    : GameIconTile(from, to, size, parent)
+    , glyph_(std::move(glyph))
+{
+}
+
+void ChineseIdiomIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
+{
+    painter.setFont(chineseFont(tile.width() * 0.52, QFont::Black));
+    painter.setPen(Qt::white);
+    painter.drawText(tile, Qt::AlignCenter, glyph_);
+}
+
+ChineseIdiomView::ChineseIdiomView(
+    const GameBuildContext& context, GameSessionController& session, ChineseWordMode mode, QColor accent)
+    : LevelDrivenGameView(context, session)
+    , roundLabel_(l10n::toQString(viewTexts(context).hudRound()))
+    , streakLabel_(l10n::toQString(viewTexts(context).hudStreak()))
+    , livesLabel_(l10n::toQString(viewTexts(context).gameLives()))
+    , accent_(accent)
+    , engine_(mode, seed(), ChineseIdiomEngine::questionsForLevel(level()))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    start();
+}
+
+ChineseIdiomView::~ChineseIdiomView() = default;
+
+std::array<QString, 3> ChineseIdiomView::chipTexts() const
+{
+    // After the last answer the chip stays on the last round rather than counting one past it.
+    const int round = std::min(engine_.answered() + 1, engine_.totalQuestions());
+    return { QStringLiteral("%1 %2/%3").arg(roundLabel_).arg(round).arg(engine_.totalQuestions()),
+        QStringLiteral("%1: %2x").arg(streakLabel_).arg(engine_.streak()),
+        QStringLiteral("%1: %2").arg(livesLabel_).arg(engine_.lives()) };
+}
+
+ChineseIdiomView::Layout ChineseIdiomView::layout() const
+{
+    Layout l;
+    const auto texts = chipTexts();
+    l.chips = layoutGameChips({ { texts[0], {} }, { texts[1], {} }, { texts[2], {} } }, width() / 2.0, padding);
+    const double w = std::min(maxWidth, width() - 2 * padding);
+    const double left = width() / 2.0 - w / 2;
+    const QMarginsF& pad = cardStyle.padding;
+    const double hint = QFontMetricsF(chineseFont(hintSize, QFont::Black)).height();
+    const double prompt = promptBox(utf8(engine_.current().prompt), w - pad.left() - pad.right()).height();
+    l.card = QRectF(left, l.chips[0].bottom() + sectionGap, w, pad.top() + hint + hintGap + prompt + pad.bottom() + boardShadow);
+    double top = l.card.bottom() + sectionGap;
+    for (QRectF& option : l.options) {
+        option = QRectF(left, top + optionMargin, w, optionHeight);
+        top = option.bottom() + optionMargin;
+    }
+    return l;
+}
+
+QRectF ChineseIdiomView::optionRect(int index) const { return layout().options[std::size_t(index)]; }
+QRectF ChineseIdiomView::cardRect() const { return layout().card; }
+
+void ChineseIdiomView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Layout l = layout();
+    const auto texts = chipTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        paintGameChip(painter, l.chips[i], { texts[i], {} }, isDark());
+
+    const ChineseWordQuestion& question = engine_.current();
+    const QColor ink = QColor::fromRgba(ink::dark);
+    const QRectF content = paintCartoonBoard(painter, l.card.adjusted(0, 0, 0, -boardShadow), cardStyle, isDark());
+    painter.setFont(chineseFont(hintSize, QFont::Black));
+    painter.setPen(accent_);
+    const double hintHeight = painter.fontMetrics().height();
+    painter.drawText(QRectF(content.left(), content.top(), content.width(), hintHeight), Qt::AlignCenter, utf8(question.hint));
+    painter.setFont(chineseFont(promptSize, QFont::Black));
+    // The card's surface turns dark in the dark theme; the prompt turns light with it.
+    painter.setPen(isDark() ? QColor(Qt::white) : ink);
+    painter.drawText(QRectF(content.left(), content.top() + hintHeight + hintGap, content.width(), content.height()),
+        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, utf8(question.prompt));
+
+    for (std::size_t i = 0; i < l.options.size(); ++i) {
+        const BlockStyle style { Qt::white, 14, 3.5, 2 };
+        const QRectF face = l.options[i].adjusted(0, 0, 0, -style.depth);
+        paintCartoonBlock(painter, face, style);
+        painter.setFont(chineseFont(optionSize, QFont::Black));
+        painter.setPen(ink);
+        painter.drawText(face, Qt::AlignCenter, utf8(question.options[i]));
+    }
+}
+
+void ChineseIdiomView::answer(int index)
+{
+    if (engine_.isWon() || engine_.isLost())
+        return;
+    engine_.answer(index);
+    reportMove(engine_.score(),
+        engine_.isWon() ? MoveOutcome::won : (engine_.isLost() ? MoveOutcome::lost : MoveOutcome::continues));
+}
+
+void ChineseIdiomView::keyPressEvent(QKeyEvent* event)
+{
+    const int index = event->key() - Qt::Key_1;
+    if (index >= 0 && index < 4) {
+        // The frame's pause card takes the taps; keys reach the view, so the status is checked for them.
+        if (isPlaying() && !event->isAutoRepeat())
+            answer(index);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ChineseIdiomView::mousePressEvent(QMouseEvent* event)
+{
+    const Layout l = layout();
+    for (int i = 0; i < 4; ++i)
+        if (l.options[std::size_t(i)].contains(event->position()))
+            return answer(i);
+}
+
+} // namespace tavlorin

@@ -1,0 +1,63 @@
+// The playing view of the Chinese word quizzes: the round, streak and lives chips, the question card and
+// four option buttons, tapped or chosen with the keys 1 to 4. A level-driven view. And the quizzes' icon,
+// a Chinese character on the gradient tile.
+#pragma once
+
+#include "games/chinese_idiom/logic/chinese_idiom_engine.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/level_driven_game_view.h"
+
+#include <array>
+
+namespace tavlorin {
+
+class ChineseIdiomIcon : public GameIconTile {
+public:
+    ChineseIdiomIcon(QColor from, QColor to, QString glyph, int size = 44, QWidget* parent = nullptr);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& tile) const override;
+
+private:
+    QString glyph_;
+};
+
+// The look's font with the simplified-Chinese Noto face first, so Han characters take their mainland forms.
+QFont chineseFont(double pixelSize, QFont::Weight weight);
+
+class ChineseIdiomView : public LevelDrivenGameView {
+public:
+    static constexpr double maxWidth = 460;
+
+    ChineseIdiomView(const GameBuildContext& context, GameSessionController& session, ChineseWordMode mode, QColor accent);
+    ~ChineseIdiomView() override;
+
+    const ChineseIdiomEngine& engine() const { return engine_; }
+    std::array<QString, 3> chipTexts() const;
+    // Where option `index`'s button is drawn, in view coordinates.
+    QRectF optionRect(int index) const;
+    QRectF cardRect() const;
+
+protected:
+    bool isTouched() const override { return engine_.answered() > 0; }
+    void resetInPlace() override { engine_.reset(); }
+
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Layout {
+        std::vector<QRectF> chips;
+        QRectF card;
+        std::array<QRectF, 4> options;
+    };
+    Layout layout() const;
+    void answer(int index);
+
+    QString roundLabel_, streakLabel_, livesLabel_;
+    QColor accent_;
+    ChineseIdiomEngine engine_;
+};
+
+} // namespace tavlorin

@@ -1,0 +1,170 @@
+// The hangman playing view, its gallows painter and its icon.
+#include "games/hangman/ui/hangman_view.h"
+
+#include "games/common/ui/game_chips.h"
+#include "games/common/ui/grid_painting.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin {
+namespace {
+
+    constexpr double padding = 14, chipGap = 12, gallowsGap = 14, wordGap = 16;
+    constexpr double canvasWidth = 150, canvasHeight = 112;
+    constexpr double tileWidth = 38, tileHeight = 44, tileGap = 8;
+    constexpr double keyWidth = 36, keyHeight = 38, keyGapX = 5, keyGapY = 7;
+    const BoardStyle gallowsStyle { QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFFE0F2FE), { 8, 8, 8, 8 }, 22 };
+
+    // Boxes of `size` in centred rows of at most `width`, `gapX` apart within a row and `gapY` between rows.
+    std::vector<QRectF> centredWrap(int count, QSizeF size, double gapX, double gapY, double centreX, double top, double width)
+    {
+        const int perRow = std::max(1, int((width + gapX) / (size.width() + gapX)));
+        std::vector<QRectF> boxes;
+        for (int i = 0; i < count; ++i) {
+            const int row = i / perRow, inRow = std::min(perRow, count - row * perRow);
+            const double rowWidth = inRow * size.width() + (inRow - 1) * gapX;
+            boxes.emplace_back(centreX - rowWidth / 2 + (i % perRow) * (size.width() + gapX), top + row * (size.height() + gapY),
+                size.width(), size.height());
+        }
+        return boxes;
+    }
+
+} // namespace
+
+HangmanIcon::HangmanIcon(int size, QWidget* parent)
+    : MaterialIconTile(QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFF7C3AED), QStringLiteral("round/spellcheck"),
+        0.56, Qt::white, size, parent)
+{
+    setHorizontalGradient(true);
+}
+
+void paintGallows(QPainter& painter, QSizeF size, int misses, bool dark)
+{
+    painter.save();
+    painter.scale(size.width() / canvasWidth, size.height() / canvasHeight);
+    const double h = canvasHeight;
+    Cartoon3D::drawExtrudedBox(painter, QRectF(QPointF(16, h - 12), QPointF(90, h - 5)), QColor::fromRgba(0xFFB45309), 3, 4);
+    Cartoon3D::drawExtrudedBox(painter, QRectF(QPointF(34, 8), QPointF(42, h - 10)), QColor::fromRgba(0xFFD97706), 2, 4);
+    Cartoon3D::drawExtrudedBox(painter, QRectF(QPointF(34, 8), QPointF(104, 15)), QColor::fromRgba(0xFFD97706), 2.5, 4);
+    // On the dark board the rope and the figure's limbs are drawn light, or they would vanish.
+    QPen pen(dark ? QColor::fromRgba(0xFFE2E8F0) : QColor::fromRgba(ink::dark), 3.5, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(99, 15), QPointF(99, 25));
+    if (misses >= 1)
+        Cartoon3D::drawSphere(painter, QPointF(99, 36), QColor::fromRgba(0xFFFDE68A), 11);
+    painter.setPen(pen);
+    const QLineF parts[] { { 99, 47, 99, 74 }, { 99, 54, 82, 66 }, { 99, 54, 116, 66 }, { 99, 74, 86, 94 }, { 99, 74, 112, 94 } };
+    for (int part = 0; part < std::min(misses - 1, 5); ++part)
+        painter.drawLine(parts[part]);
+    painter.restore();
+}
+
+HangmanView::HangmanView(const GameBuildContext& context, GameSessionController& session)
+    : LevelDrivenGameView(context, session)
+    , livesLabel_(l10n::toQString(viewTexts(context).gameLives()))
+    , engine_(seed())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    start();
+}
+
+HangmanView::~HangmanView() = default;
+
+QString HangmanView::livesText() const
+{
+    return QStringLiteral("%1: %2/%3").arg(livesLabel_).arg(HangmanEngine::maxMisses - engine_.misses()).arg(HangmanEngine::maxMisses);
+}
+
+HangmanView::Layout HangmanView::layout() const
+{
+    Layout l;
+    const double centre = width() / 2.0;
+    const double room = std::min(maxWidth, width() - 0.0) - 2 * padding;
+    l.chip = layoutGameChips({ { livesText(), {} } }, centre, padding)[0];
+    const QMarginsF& pad = gallowsStyle.padding;
+    const QSizeF board(canvasWidth + pad.left() + pad.right(), canvasHeight + pad.top() + pad.bottom() + boardShadow);
+    l.gallows = QRectF(QPointF(centre - board.width() / 2, l.chip.bottom() + chipGap), board);
+    l.tiles = centredWrap(int(engine_.secret().size()), { tileWidth, tileHeight }, tileGap, tileGap, centre,
+        l.gallows.bottom() + gallowsGap, room);
+    const auto keys = centredWrap(26, { keyWidth, keyHeight }, keyGapX, keyGapY, centre, l.tiles.back().bottom() + wordGap, room);
+    std::copy(keys.begin(), keys.end(), l.keys.begin());
+    return l;
+}
+
+QRectF HangmanView::keyRect(char letter) const { return layout().keys[std::size_t(letter - 'A')]; }
+QRectF HangmanView::tileRect(int index) const { return layout().tiles[std::size_t(index)]; }
+QRectF HangmanView::gallowsRect() const { return layout().gallows; }
+
+void HangmanView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Layout l = layout();
+    const QColor ink = QColor::fromRgba(ink::dark);
+    paintGameChip(painter, l.chip, { livesText(), {} }, isDark());
+
+    const QRectF canvas = paintCartoonBoard(painter, l.gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
+    painter.save();
+    painter.translate(canvas.topLeft());
+    paintGallows(painter, canvas.size(), engine_.misses(), isDark());
+    painter.restore();
+
+    for (std::size_t i = 0; i < engine_.secret().size(); ++i) {
+        const char letter = engine_.secret()[i];
+        const bool shown = engine_.isGuessed(letter);
+        const BlockStyle style { shown ? QColor::fromRgba(0xFFFEF9C3) : QColor(Qt::white), 10, 3, 1.8 };
+        const QRectF face = l.tiles[i].adjusted(0, 0, 0, -style.depth);
+        paintCartoonBlock(painter, face, style);
+        if (shown || engine_.isLost())
+            paintFittedText(painter, face, QString(QChar(letter)), 22, QFont::Black, ink, 3);
+    }
+
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const bool tried = engine_.isGuessed(letter);
+        const QRgb color = !tried ? 0xFF3B82F6 : (engine_.inSecret(letter) ? 0xFF4ADE80 : 0xFFCBD5E1);
+        const BlockStyle style { QColor::fromRgba(color), 10, tried ? 1.5 : 3, 1.8 };
+        const QRectF box = l.keys[std::size_t(letter - 'A')];
+        // A tried key sits lower by the depth it lost, as if pressed.
+        const QRectF face = box.adjusted(0, 3 - style.depth, 0, -3);
+        paintCartoonBlock(painter, face, style);
+        paintFittedText(painter, face, QString(QChar(letter)), 13, QFont::Black, tried ? ink : QColor(Qt::white), 3);
+    }
+}
+
+void HangmanView::guess(char letter)
+{
+    // A tried letter, or any letter after the end, is refused by the engine and reported to nobody.
+    if (!engine_.guess(letter))
+        return;
+    reportMove(engine_.score(),
+        engine_.isWon() ? MoveOutcome::won : (engine_.isLost() ? MoveOutcome::lost : MoveOutcome::continues));
+}
+
+void HangmanView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // The frame's pause card takes the taps; keys reach the view, so the status is checked for them.
+        if (isPlaying() && !event->isAutoRepeat())
+            guess(char('A' + (key - Qt::Key_A)));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HangmanView::mousePressEvent(QMouseEvent* event)
+{
+    const Layout l = layout();
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (l.keys[std::size_t(letter - 'A')].contains(event->position()))
+            return guess(letter);
+}
+
+} // namespace tavlorin

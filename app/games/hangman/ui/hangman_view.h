@@ -1,0 +1,57 @@
+// The hangman playing view: the lives chip, the gallows drawn stage by stage, the word's tiles and an
+// on-screen keyboard; letter keys on the keyboard guess too. A level-driven view. And its icon.
+#pragma once
+
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/level_driven_game_view.h"
+#include "games/hangman/logic/hangman_engine.h"
+
+#include <array>
+
+namespace tavlorin {
+
+class HangmanIcon : public MaterialIconTile {
+public:
+    explicit HangmanIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+// The gallows and as much of the figure as `misses` calls for, on a canvas of `size` (150 × 112 natural).
+void paintGallows(QPainter& painter, QSizeF size, int misses, bool dark);
+
+class HangmanView : public LevelDrivenGameView {
+public:
+    static constexpr double maxWidth = 460;
+
+    HangmanView(const GameBuildContext& context, GameSessionController& session);
+    ~HangmanView() override;
+
+    const HangmanEngine& engine() const { return engine_; }
+    QString livesText() const;
+    // Where the on-screen key of `letter` (A to Z) and the tile of the word's letter `index` are drawn.
+    QRectF keyRect(char letter) const;
+    QRectF tileRect(int index) const;
+    QRectF gallowsRect() const;
+
+protected:
+    bool isTouched() const override { return !engine_.guessed().empty(); }
+    void resetInPlace() override { engine_.reset(); }
+
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Layout {
+        QRectF chip;
+        QRectF gallows; // the board around the canvas, shadow included
+        std::vector<QRectF> tiles;
+        std::array<QRectF, 26> keys;
+    };
+    Layout layout() const;
+    void guess(char letter);
+
+    QString livesLabel_;
+    HangmanEngine engine_;
+};
+
+} // namespace tavlorin

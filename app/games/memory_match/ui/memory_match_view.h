@@ -1,0 +1,64 @@
+// The memory match playing view: the deal as a board of cards, a mismatch shown for a moment and turned
+// back, taps or arrows with Space/Enter to flip. A fresh engine per restart. And its icon.
+#pragma once
+
+#include "core/session/session_services.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/memory_match/logic/memory_match_engine.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tavlorin {
+
+class MemoryMatchIcon : public MaterialIconTile {
+public:
+    explicit MemoryMatchIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+// The colour and Material icon of a pair's symbol.
+struct MemorySymbol {
+    QRgb color;
+    const char* icon;
+};
+const MemorySymbol& memorySymbol(int pairId);
+
+class MemoryMatchView : public FreshEngineGameView {
+public:
+    static constexpr std::chrono::milliseconds mismatchShown { 650 };
+    static constexpr double maxBoard = 440;
+
+    MemoryMatchView(const GameBuildContext& context, GameSessionController& session);
+    ~MemoryMatchView() override;
+
+    const MemoryMatchEngine& engine() const { return *engine_; }
+    // Where card `index`'s block is drawn, in view coordinates.
+    QRectF cardRect(int index) const;
+    bool hidePending() const { return hideTimer_ != nullptr; }
+    // Tests drive the 650 ms by hand.
+    void setScheduler(std::shared_ptr<SessionScheduler> scheduler) { scheduler_ = std::move(scheduler); }
+
+protected:
+    void initFresh() override;
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRectF boardRect() const;
+    void tapCard(int index);
+    void startHideTimer();
+    void onSessionStatus();
+
+    std::unique_ptr<MemoryMatchEngine> engine_;
+    std::shared_ptr<SessionScheduler> scheduler_;
+    std::unique_ptr<SessionTimer> hideTimer_;
+    std::optional<games::GridCell> cursor_;
+    // A mismatch a pause caught while it was shown: it gets its full time again once the game resumes.
+    bool hideOnResume_ = false;
+    ListenerList::ListenerId statusListener_ = 0;
+};
+
+} // namespace tavlorin

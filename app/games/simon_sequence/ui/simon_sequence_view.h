@@ -1,0 +1,68 @@
+// The Simon sequence playing view: the round pill over four pads that play the sequence back and then take
+// the player's taps (or the keys 1 to 4). A level-driven view; the playback runs on the scheduler's timers
+// and is dropped on a restart, a pause or when the view goes. And its icon.
+#pragma once
+
+#include "core/session/session_services.h"
+#include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/level_driven_game_view.h"
+#include "games/simon_sequence/logic/simon_sequence_engine.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tavlorin {
+
+class SimonSequenceIcon : public MaterialIconTile {
+public:
+    explicit SimonSequenceIcon(int size = 44, QWidget* parent = nullptr);
+};
+
+class SimonSequenceView : public LevelDrivenGameView {
+public:
+    static constexpr std::chrono::milliseconds leadIn { 350 }, padLit { 420 }, padGap { 180 }, tapFlash { 180 };
+    static constexpr double maxWidth = 380;
+
+    SimonSequenceView(const GameBuildContext& context, GameSessionController& session);
+    ~SimonSequenceView() override;
+
+    const SimonSequenceEngine& engine() const { return engine_; }
+    std::optional<int> litPad() const { return litPad_; }
+    bool playingBack() const { return playingBack_; }
+    QString roundText() const;
+    // Where pad `pad`'s block is drawn, in view coordinates.
+    QRectF padRect(int pad) const;
+    // Tests drive the playback by hand; the playback under way moves to the new scheduler from its start.
+    void setScheduler(std::shared_ptr<SessionScheduler> scheduler);
+
+protected:
+    bool isTouched() const override { return engine_.score() > 0; }
+    void resetInPlace() override;
+
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRectF pillRect() const;
+    QRectF boardRect() const;
+    void playSequence();
+    void showStep(std::size_t index);
+    void stopPlayback();
+    void onSessionStatus();
+    void tapPad(int pad);
+
+    QString roundLabel_;
+    SimonSequenceEngine engine_;
+    std::shared_ptr<SessionScheduler> scheduler_;
+    std::unique_ptr<SessionTimer> step_;
+    std::unique_ptr<SessionTimer> flash_;
+    std::optional<int> litPad_;
+    bool playingBack_ = false;
+    // A playback a pause cut short, shown again from its start once the game resumes.
+    bool replayOnResume_ = false;
+    ListenerList::ListenerId statusListener_ = 0;
+};
+
+} // namespace tavlorin

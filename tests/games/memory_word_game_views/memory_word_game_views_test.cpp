@@ -1,0 +1,416 @@
+// The seven memory and word game modules and views: their descriptions and icons, one accepted move each and
+// every game played to its end through input, the mismatch and playback timers on a hand-driven scheduler,
+// and pictures of every view in both themes at two widths (the Chinese quizzes also in Chinese).
+#include "games/chimp_memory/ui/chimp_memory_module.h"
+#include "games/chinese_idiom/ui/chinese_idiom_module.h"
+#include "games/chinese_idiom/ui/chinese_idiom_view.h"
+#include "games/hangman/ui/hangman_module.h"
+#include "games/memory_match/ui/memory_match_module.h"
+#include "games/simon_sequence/ui/simon_sequence_module.h"
+#include "view_test_support.h"
+
+#include <QtGui/QPainter>
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+bool near(QColor a, QRgb b)
+{
+    const QColor c = QColor::fromRgba(b);
+    return std::abs(a.red() - c.red()) + std::abs(a.green() - c.green()) + std::abs(a.blue() - c.blue()) < 40;
+}
+
+struct ModuleCase {
+    GameModulePtr module;
+    const char* id;
+    const char* titleKey;
+    GameCategory category;
+    bool featured;
+    int tags;
+    QRgb from, to;
+};
+
+const std::vector<ModuleCase>& moduleCases()
+{
+    static const std::vector<ModuleCase> cases {
+        { makeMemoryMatchModule("memory_match"), "memory_match", "gameMemoryMatchTitle", GameCategory::puzzle, false, 5,
+            0xFFEC4899, 0xFF8B5CF6 },
+        { makeChimpMemoryModule("chimp_memory_test"), "chimp_memory_test", "gameChimpTitle", GameCategory::brain, false, 4,
+            0xFF6366F1, 0xFF4F46E5 },
+        { makeSimonSequenceModule("simon_sequence"), "simon_sequence", "gameSimonTitle", GameCategory::brain, true, 4,
+            0xFFEC4899, 0xFF8B5CF6 },
+        { makeHangmanModule("hangman_classic"), "hangman_classic", "gameHangmanTitle", GameCategory::word, false, 4,
+            0xFF4F46E5, 0xFF7C3AED },
+        { makeChineseIdiomModule("idiom_chain"), "idiom_chain", "gameIdiomChainTitle", GameCategory::word, true, 5,
+            0xFFDC2626, 0xFF991B1B },
+        { makeChineseIdiomModule("idiom_guess"), "idiom_guess", "gameIdiomGuessTitle", GameCategory::word, false, 5,
+            0xFFD97706, 0xFF92400E },
+        { makeChineseIdiomModule("poetry_fill_in"), "poetry_fill_in", "gamePoetryFillTitle", GameCategory::word, true, 5,
+            0xFF0F766E, 0xFF115E59 },
+    };
+    return cases;
+}
+
+const ModuleCase& moduleCase(const std::string& id)
+{
+    return *std::find_if(moduleCases().begin(), moduleCases().end(), [&](const ModuleCase& c) { return c.id == id; });
+}
+
+int partnerOf(const MemoryMatchEngine& engine, int index)
+{
+    for (const MemoryCardItem& card : engine.cards())
+        if (card.id != index && card.pairId == engine.cards()[std::size_t(index)].pairId)
+            return card.id;
+    return -1;
+}
+
+int cellOf(const ChimpMemoryEngine& engine, int number)
+{
+    const auto& grid = engine.grid();
+    return int(std::find(grid.begin(), grid.end(), number) - grid.begin());
+}
+
+class MemoryWordViews : public FakeSessionTest {
+protected:
+    // The view of `id`, with its timers moved to the test's scheduler.
+    QWidget* open(const std::string& id, GameSessionController& session, QSize size = QSize(520, 720), bool dark = false,
+        const QString& locale = QStringLiteral("en"))
+    {
+        const std::shared_ptr<const l10n::AppLocalizations> table = l10n::lookupAppLocalizations(l10n::Locale::parse(locale.toStdString()));
+        GameBuildContext context { nullptr, dark, locale,
+            [table](const QString& key) { return l10n::toQString(table->resolveKey(key.toStdString())); } };
+        log.calls.clear();
+        QWidget* view = moduleCase(id).module->buildGame(context, session);
+        views.emplace_back(view);
+        if (auto* memory = dynamic_cast<MemoryMatchView*>(view))
+            memory->setScheduler(scheduler);
+        if (auto* simon = dynamic_cast<SimonSequenceView*>(view))
+            simon->setScheduler(scheduler);
+        view->resize(size);
+        view->show();
+        settle();
+        return view;
+    }
+
+    // Lets a Simon playback run to its end on the test's clock.
+    void finishPlayback(SimonSequenceView* view)
+    {
+        for (int i = 0; i < 100 && view->playingBack(); ++i)
+            scheduler->advance(100);
+        ASSERT_FALSE(view->playingBack());
+    }
+
+    // One accepted move by mouse or key; answers whether the view took it.
+    bool playOneMove(QWidget* widget, const std::string& id, GameSessionController& session)
+    {
+        if (id == "memory_match") {
+            auto* view = static_cast<MemoryMatchView*>(widget);
+            click(view, view->cardRect(3).center());
+            return view->engine().cards()[3].revealed && count("playTap") == 1;
+        }
+        if (id == "chimp_memory_test") {
+            auto* view = static_cast<ChimpMemoryView*>(widget);
+            click(view, view->cellRect(cellOf(view->engine(), 1)).center());
+            return view->engine().hidden() && session.score() == 80;
+        }
+        if (id == "simon_sequence") {
+            auto* view = static_cast<SimonSequenceView*>(widget);
+            click(view, view->padRect(view->engine().sequence()[0]).center());
+            if (view->engine().score() != 0)
+                return false; // the pads are dead during the playback
+            finishPlayback(view);
+            click(view, view->padRect(view->engine().sequence()[0]).center());
+            return session.score() == 40;
+        }
+        if (id == "hangman_classic") {
+            auto* view = static_cast<HangmanView*>(widget);
+            pressKey(view, Qt::Key(Qt::Key_A + (view->engine().secret()[0] - 'A')));
+            return session.score() == 60;
+        }
+        auto* view = static_cast<ChineseIdiomView*>(widget);
+        click(view, view->optionRect(view->engine().current().answerIndex).center());
+        return session.score() == 145 && view->engine().answered() == 1;
+    }
+
+    // Plays the game to its end by input: a win, or a loss when `lose`.
+    void playToEnd(QWidget* widget, const std::string& id, bool lose)
+    {
+        if (id == "memory_match") {
+            auto* view = static_cast<MemoryMatchView*>(widget);
+            // A card turned up by the move before is finished first, so no turn mismatches.
+            for (const MemoryCardItem& card : view->engine().cards())
+                if (card.revealed && !card.matched)
+                    click(view, view->cardRect(partnerOf(view->engine(), card.id)).center());
+            for (int i = 0; i < int(view->engine().cards().size()); ++i) {
+                const MemoryCardItem& card = view->engine().cards()[std::size_t(i)];
+                if (card.matched)
+                    continue;
+                if (!card.revealed)
+                    click(view, view->cardRect(i).center());
+                click(view, view->cardRect(partnerOf(view->engine(), i)).center());
+            }
+        } else if (id == "chimp_memory_test") {
+            auto* view = static_cast<ChimpMemoryView*>(widget);
+            if (lose)
+                return click(view, view->cellRect(cellOf(view->engine(), view->engine().nextNumber() + 1)).center());
+            for (int n = view->engine().nextNumber(); n <= view->engine().numberCount(); ++n)
+                click(view, view->cellRect(cellOf(view->engine(), n)).center());
+        } else if (id == "simon_sequence") {
+            auto* view = static_cast<SimonSequenceView*>(widget);
+            while (!view->engine().isWon() && !view->engine().isLost()) {
+                finishPlayback(view);
+                const auto& sequence = view->engine().sequence();
+                const int pad = sequence[std::size_t(view->engine().inputIndex())];
+                click(view, view->padRect(lose ? (pad + 1) % 4 : pad).center());
+            }
+        } else if (id == "hangman_classic") {
+            auto* view = static_cast<HangmanView*>(widget);
+            const std::string secret = view->engine().secret();
+            for (char letter = 'A'; letter <= 'Z' && !view->engine().isWon() && !view->engine().isLost(); ++letter)
+                if (lose != (secret.find(letter) != std::string::npos))
+                    click(view, view->keyRect(letter).center());
+        } else {
+            auto* view = static_cast<ChineseIdiomView*>(widget);
+            while (!view->engine().isWon() && !view->engine().isLost()) {
+                const int right = view->engine().current().answerIndex;
+                pressKey(view, Qt::Key(Qt::Key_1 + (lose ? (right + 1) % 4 : right)));
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST(MemoryWordModules, DescribeThemselvesAndDrawTheirIconTiles)
+{
+    fixtures::ensureQtApp();
+    for (const ModuleCase& c : moduleCases()) {
+        SCOPED_TRACE(c.id);
+        const GameMetadata m = c.module->metadata();
+        EXPECT_EQ(m.id, QString::fromLatin1(c.id));
+        EXPECT_EQ(m.titleKey, QString::fromLatin1(c.titleKey));
+        EXPECT_EQ(m.descriptionKey, QString::fromLatin1(c.titleKey).chopped(5) + "Desc");
+        EXPECT_EQ(m.category, c.category);
+        EXPECT_EQ(m.supportedDifficulties.size(), 4u);
+        EXPECT_EQ(m.tags.size(), c.tags);
+        EXPECT_EQ(std::tuple(m.isDailyEligible, m.supportsSaveState, m.isFeatured), std::tuple(true, false, c.featured));
+        const QString prefix = QString::fromLatin1(c.titleKey).chopped(5);
+        EXPECT_EQ(c.module->ruleKeys(), (QStringList { prefix + "Rule1", prefix + "Rule2", prefix + "Rule3" }));
+
+        std::unique_ptr<QWidget> icon(c.module->buildIcon(nullptr));
+        ASSERT_EQ(icon->size(), QSize(44, 44));
+        QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        icon->render(&image, {}, {}, QWidget::DrawChildren);
+        EXPECT_TRUE(near(image.pixelColor(3, 8), c.from)) << image.pixelColor(3, 8).name().toStdString();
+        EXPECT_TRUE(near(image.pixelColor(41, 36), c.to)) << image.pixelColor(41, 36).name().toStdString();
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded corner";
+        int white = 0;
+        for (int y = 12; y < 32; ++y)
+            for (int x = 12; x < 32; ++x)
+                white += near(image.pixelColor(x, y), 0xFFFFFFFF);
+        EXPECT_GT(white, 20) << "a white glyph in the middle";
+        const QString dir = qEnvironmentVariable("TAVLORIN_SHOT_DIR");
+        if (!dir.isEmpty())
+            image.save(dir + "/icon_" + c.id + ".png");
+    }
+}
+
+TEST_F(MemoryWordViews, EachViewTakesAMoveAndPlaysToItsEnd)
+{
+    struct EndCase {
+        const char* id;
+        bool lose;
+    };
+    const EndCase ends[] { { "memory_match", false }, { "chimp_memory_test", false }, { "chimp_memory_test", true },
+        { "simon_sequence", false }, { "simon_sequence", true }, { "hangman_classic", false }, { "hangman_classic", true },
+        { "idiom_chain", false }, { "idiom_guess", true }, { "poetry_fill_in", false } };
+    for (const EndCase& end : ends) {
+        SCOPED_TRACE(std::string(end.id) + (end.lose ? " lost" : " won"));
+        log.calls.clear();
+        auto session = openSession(QString::fromLatin1(end.id), QStringLiteral("2026-12-14"), 4242);
+        auto* view = open(end.id, *session);
+        ASSERT_TRUE(playOneMove(view, end.id, *session));
+        playToEnd(view, end.id, end.lose);
+        settle();
+        EXPECT_EQ(session->status(), end.lose ? GameSessionStatus::lost : GameSessionStatus::won);
+        EXPECT_EQ(count(end.lose ? "playError" : "playSuccess"), 1);
+        EXPECT_GT(session->score(), 0);
+        EXPECT_EQ(count("saveGameState"), 0) << "none of these games saves";
+        session->dispose();
+    }
+}
+
+TEST_F(MemoryWordViews, MemoryMatchShowsAMismatchFor650MsAndARestartDropsIt)
+{
+    auto session = openSession("memory_match", QStringLiteral("2026-12-14"), 11);
+    session->setDifficulty(GameDifficulty::easy);
+    auto* view = static_cast<MemoryMatchView*>(open("memory_match", *session));
+    const auto& cards = [view]() -> const std::vector<MemoryCardItem>& { return view->engine().cards(); };
+    const int a = 0, b = int(std::find_if(cards().begin(), cards().end(), [&](const MemoryCardItem& c) {
+        return c.pairId != cards()[0].pairId;
+    }) - cards().begin());
+    click(view, view->cardRect(a).center());
+    click(view, view->cardRect(b).center());
+    EXPECT_EQ(count("playError"), 1);
+    ASSERT_TRUE(view->hidePending());
+    const int third = partnerOf(view->engine(), a);
+    click(view, view->cardRect(third).center());
+    EXPECT_FALSE(cards()[std::size_t(third)].revealed) << "no flips while the mismatch shows";
+    const QRectF face = view->cardRect(b);
+    EXPECT_TRUE(near(pixelAt(view, face.topLeft() + QPointF(face.width() / 2, 7)), 0xFFFFFFFF)) << "face up and white";
+    scheduler->advance(649);
+    EXPECT_TRUE(cards()[std::size_t(b)].revealed);
+    scheduler->advance(1);
+    EXPECT_FALSE(cards()[std::size_t(a)].revealed || cards()[std::size_t(b)].revealed);
+    const QColor down = pixelAt(view, face.topLeft() + QPointF(face.width() / 2, 7));
+    EXPECT_GT(down.blue(), down.red() + 60) << "face down again, indigo";
+
+    // A pause holds the mismatch up; after the resume it gets its full time again.
+    click(view, view->cardRect(a).center());
+    click(view, view->cardRect(b).center());
+    session->pause();
+    settle();
+    scheduler->advance(2000);
+    EXPECT_TRUE(cards()[std::size_t(b)].revealed) << "no time passes while paused";
+    session->resume();
+    settle();
+    scheduler->advance(649);
+    EXPECT_TRUE(cards()[std::size_t(b)].revealed);
+    scheduler->advance(1);
+    EXPECT_FALSE(cards()[std::size_t(b)].revealed);
+
+    // A mismatch, then a restart: the new deal is not touched by the old timer.
+    click(view, view->cardRect(a).center());
+    click(view, view->cardRect(b).center());
+    ASSERT_TRUE(view->hidePending());
+    session->restart();
+    settle();
+    EXPECT_FALSE(view->hidePending());
+    click(view, view->cardRect(5).center());
+    scheduler->advance(2000);
+    EXPECT_TRUE(cards()[5].revealed) << "the first card of the new deal stays up";
+}
+
+TEST_F(MemoryWordViews, SimonPlaybackKeepsItsTimingsAndStopsOnPauseRestartAndRemoval)
+{
+    auto session = openSession("simon_sequence", QStringLiteral("2026-12-14"), 5);
+    auto* view = static_cast<SimonSequenceView*>(open("simon_sequence", *session));
+    const std::vector<int> first = view->engine().sequence();
+    ASSERT_TRUE(view->playingBack());
+    EXPECT_EQ(view->roundText(), QStringLiteral("🧠 Round: 2/6"));
+    // 350 ms lead-in, then 420 ms lit and 180 ms dark per pad.
+    scheduler->advance(349);
+    EXPECT_FALSE(view->litPad());
+    scheduler->advance(1);
+    EXPECT_EQ(view->litPad(), first[0]);
+    const QRectF lit = view->padRect(first[0]);
+    const QColor litColor = pixelAt(view, lit.topLeft() + QPointF(lit.width() * 0.2, lit.height() * 0.5));
+    scheduler->advance(420);
+    EXPECT_FALSE(view->litPad());
+    const QColor darkColor = pixelAt(view, lit.topLeft() + QPointF(lit.width() * 0.2, lit.height() * 0.5));
+    EXPECT_GT(litColor.saturation(), darkColor.saturation()) << "a lit pad is drawn in its full colour";
+    scheduler->advance(180);
+    EXPECT_EQ(view->litPad(), first[1]);
+
+    // A pause stops the playback at once; nothing lights while paused; the resume shows it again from the start.
+    session->pause();
+    settle();
+    EXPECT_FALSE(view->litPad());
+    scheduler->advance(5000);
+    EXPECT_FALSE(view->litPad());
+    EXPECT_TRUE(view->playingBack()) << "the pads stay dead until the sequence has been shown";
+    session->resume();
+    settle();
+    scheduler->advance(350);
+    EXPECT_EQ(view->litPad(), first[0]);
+    finishPlayback(view);
+
+    // A restart after a correct tap resets the same engine and plays its new first round.
+    click(view, view->padRect(first[0]).center());
+    settle();
+    EXPECT_EQ(session->score(), 40);
+    scheduler->advance(100);
+    session->restart();
+    scheduler->advance(1000); // the session's clock tick tells the view
+    settle();
+    EXPECT_EQ(view->engine().score(), 0);
+    EXPECT_TRUE(view->playingBack());
+    finishPlayback(view);
+
+    // A view that goes while its playback runs leaves no timer that touches it.
+    click(view, view->padRect(view->engine().sequence()[0]).center());
+    click(view, view->padRect(view->engine().sequence()[1]).center());
+    ASSERT_TRUE(view->playingBack());
+    views.clear();
+    scheduler->advance(10000);
+}
+
+TEST_F(MemoryWordViews, HangmanDrawsTheGallowsStageByStageAndRevealsTheWordWhenLost)
+{
+    QImage canvases[7];
+    for (int misses = 0; misses <= 6; ++misses) {
+        canvases[misses] = QImage(150, 112, QImage::Format_ARGB32_Premultiplied);
+        canvases[misses].fill(Qt::white);
+        QPainter painter(&canvases[misses]);
+        paintGallows(painter, QSizeF(150, 112), misses, false);
+    }
+    // Each stage adds its part: the head at (99, 36), then the body, arms and legs near their ends.
+    const QPoint probes[] { { 99, 36 }, { 99, 66 }, { 84, 65 }, { 114, 65 }, { 87, 92 }, { 111, 92 } };
+    for (int part = 0; part < 6; ++part) {
+        EXPECT_TRUE(near(canvases[part].pixelColor(probes[part]), 0xFFFFFFFF)) << "part " << part << " too early";
+        EXPECT_FALSE(near(canvases[part + 1].pixelColor(probes[part]), 0xFFFFFFFF)) << "part " << part << " missing";
+    }
+
+    auto session = openSession("hangman_classic", QStringLiteral("2026-12-14"), 4242);
+    auto* view = static_cast<HangmanView*>(open("hangman_classic", *session));
+    EXPECT_EQ(view->livesText(), QStringLiteral("Lives: 6/6"));
+    const std::string secret = view->engine().secret();
+    char wrong = 'A';
+    while (secret.find(wrong) != std::string::npos)
+        ++wrong;
+    click(view, view->keyRect(wrong).center());
+    EXPECT_EQ(view->livesText(), QStringLiteral("Lives: 5/6"));
+    const QRectF key = view->keyRect(wrong);
+    EXPECT_TRUE(near(pixelAt(view, key.topLeft() + QPointF(5, key.height() / 2)), 0xFFCBD5E1)) << "a grey key";
+    click(view, key.center());
+    EXPECT_EQ(view->engine().misses(), 1) << "a tried key takes no second guess";
+    session->pause();
+    pressKey(view, Qt::Key(Qt::Key_A + (secret[0] - 'A')));
+    EXPECT_TRUE(view->engine().guessed().size() == 1) << "no letters while paused";
+    session->resume();
+    playToEnd(view, "hangman_classic", true);
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    const QRectF tile = view->tileRect(0);
+    EXPECT_TRUE(near(pixelAt(view, tile.topLeft() + QPointF(tile.width() / 2, 5)), 0xFFFFFFFF)) << "an unguessed letter on white";
+    saveShot(view, "hangman_lost");
+}
+
+TEST_F(MemoryWordViews, PicturesInBothThemesAtTwoWidths)
+{
+    for (const ModuleCase& c : moduleCases()) {
+        for (const QSize size : { QSize(1280, 720), QSize(420, 720) }) {
+            QImage shots[2];
+            for (const bool dark : { false, true }) {
+                SCOPED_TRACE(std::string(c.id) + (dark ? " dark" : " light"));
+                auto session = openSession(QString::fromLatin1(c.id), QStringLiteral("2026-12-14"), 21);
+                session->setDifficulty(GameDifficulty::expert);
+                const bool chinese = std::string(c.id).find("idiom") != std::string::npos || std::string(c.id) == "poetry_fill_in";
+                auto* view = open(c.id, *session, size, dark, chinese && dark ? QStringLiteral("zh") : QStringLiteral("en"));
+                ASSERT_TRUE(playOneMove(view, c.id, *session));
+                const QString name = QStringLiteral("%1_%2_%3").arg(c.id).arg(size.width()).arg(dark ? "dark" : "light");
+                shots[dark] = view->grab().toImage();
+                saveShot(view, name + "_play");
+                playToEnd(view, c.id, false);
+                settle();
+                EXPECT_EQ(session->status(), GameSessionStatus::won);
+                saveShot(view, name + "_end");
+                session->dispose();
+            }
+            EXPECT_NE(shots[0], shots[1]);
+        }
+    }
+}
