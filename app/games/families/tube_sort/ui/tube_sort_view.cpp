@@ -22,6 +22,13 @@ namespace {
     constexpr double unitGap = 4;
     constexpr double selectedLift = 10;
     constexpr double headerGap = 14;
+    constexpr int liftMs = 140;
+
+    QColor blend(const QColor& a, const QColor& b, double t)
+    {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    }
     const QMarginsF boardPadding { 14, 18, 14, 18 };
 
     double tubeHeight(int capacity) { return capacity * 34 + 22; }
@@ -35,9 +42,45 @@ namespace {
 TubeSortView::TubeSortView(const GameBuildContext& context, GameSessionController& session, TubeSortConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
+    , driver_(this, [this] { return isAnimating(); })
 {
     engine_ = std::make_unique<TubeSortEngine>(config_, seed());
+    liftChangedAt_.assign(engine_->tubes().size(), 0);
     start();
+}
+
+void TubeSortView::resetEngine()
+{
+    engine_->reset();
+    followSelection();
+}
+
+bool TubeSortView::isAnimating() const
+{
+    const qint64 now = driver_.now();
+    return std::any_of(liftChangedAt_.begin(), liftChangedAt_.end(),
+        [now](qint64 at) { return at && now - at < liftMs; });
+}
+
+void TubeSortView::followSelection()
+{
+    const auto selected = engine_->selected();
+    if (selected == shownSelected_)
+        return;
+    const qint64 now = driver_.now();
+    for (const auto& index : { shownSelected_, selected })
+        if (index)
+            liftChangedAt_[std::size_t(*index)] = now;
+    shownSelected_ = selected;
+    driver_.kick();
+}
+
+double TubeSortView::liftOf(int index) const
+{
+    const bool up = shownSelected_ == index;
+    const qint64 at = liftChangedAt_[std::size_t(index)];
+    const double t = at ? std::clamp(double(driver_.now() - at) / liftMs, 0.0, 1.0) : 1.0;
+    return up ? t : 1 - t;
 }
 
 TubeSortView::Layout TubeSortView::layout() const
@@ -99,15 +142,15 @@ void TubeSortView::paintEvent(QPaintEvent*)
     const double tubeRadius = (config_.isSquareSlot ? 12 : 26) * s;
     const double unitRadius = (config_.isSquareSlot ? 7 : 14) * s;
     for (int i = 0; i < int(engine.tubes().size()); ++i) {
-        const bool selected = engine.selected() == i;
-        const QRectF tube = lay.tubes[std::size_t(i)].translated(0, selected ? -selectedLift * s : 0);
+        const double lift = liftOf(i);
+        const QRectF tube = lay.tubes[std::size_t(i)].translated(0, -selectedLift * s * lift);
         QLinearGradient glass(tube.topLeft(), tube.bottomRight());
         glass.setColorAt(0, withOpacity(Qt::white, 0.85));
         glass.setColorAt(1, withOpacity(argb(0xFFBAE6FD), 0.55));
-        const double outline = selected ? 3 : 2.2;
+        const double outline = 2.2 + 0.8 * lift;
         paintCartoonShape(painter,
             { tube.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2), tubeRadius, glass, outline,
-                selected ? argb(0xFFFACC15) : argb(0xFF0F172A), (selected ? 6 : 3.5) * s, argb(0xFF0F172A) });
+                blend(argb(0xFF0F172A), argb(0xFFFACC15), lift), (3.5 + 2.5 * lift) * s, argb(0xFF0F172A) });
         const QRectF inner = tube.adjusted(6 * s, 8 * s, -6 * s, -7 * s);
         const auto& units = engine.tubes()[std::size_t(i)];
         for (int u = 0; u < int(units.size()); ++u) {
@@ -138,10 +181,10 @@ void TubeSortView::mousePressEvent(QMouseEvent* event)
     const int index = tubeAt(event->position());
     if (index < 0)
         return;
-    if (engine_->tapTube(index))
+    const bool accepted = engine_->tapTube(index);
+    followSelection(); // a refused pour has dropped the selection too
+    if (accepted)
         reportMove(engine_->score(), engine_->won(), false);
-    else
-        update(); // a refused pour has dropped the selection
 }
 
 } // namespace tavlorin::families

@@ -4,8 +4,11 @@
 
 #include "games/families/common/ui/family_view.h"
 #include "games/families/tube_sort/logic/tube_sort_engine.h"
+#include "shared/widgets/animation_driver.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tavlorin::families {
 
@@ -18,10 +21,12 @@ public:
     TubeSortEngine& engine() { return *engine_; }
     // The tube's box where it stands unselected, in view coordinates.
     QRectF tubeRect(int index) const;
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+    bool isAnimating() const;
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
-    void resetEngine() override { engine_->reset(); }
+    void resetEngine() override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return tubeAt(point) >= 0; }
@@ -36,9 +41,16 @@ private:
     };
     Layout layout() const;
     int tubeAt(QPointF point) const;
+    // How far tube `index` is lifted, 0 (standing) to 1 (picked up), easing over 140 ms.
+    double liftOf(int index) const;
+    void followSelection();
 
     const TubeSortConfig config_;
     std::unique_ptr<TubeSortEngine> engine_;
+    // The tube whose lift is shown, and when the lift of each tube last changed direction.
+    std::optional<int> shownSelected_;
+    std::vector<qint64> liftChangedAt_;
+    AnimationDriver driver_;
 };
 
 } // namespace tavlorin::families
