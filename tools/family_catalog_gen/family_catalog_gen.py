@@ -131,6 +131,10 @@ def main(data_dir, enabled_path, families_path, out_path):
                 value += "u"
             elif kind == "text":
                 value = cpp_string(value)
+            elif kind.startswith("enum "):
+                if not value.isidentifier():
+                    fail(f"{e['where']}: {name} is no enumerator")
+                value = f"{kind[5:]}::{value}"
             elif kind == "texts":
                 value = "{ " + ", ".join(cpp_string(v) for v in value.split(",")) + " }"
             else:

@@ -3,7 +3,11 @@
 #include "games/families/common/logic/family_rules.h"
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
 #include "games/families/launch_brick/logic/launch_brick_engine.h"
+#include "games/families/lights_toggle/logic/lights_toggle_engine.h"
+#include "games/families/logic_grid/logic/logic_grid_engine.h"
+#include "games/families/maze_path/logic/maze_path_engine.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
+#include "games/families/tube_sort/logic/tube_sort_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -420,4 +424,518 @@ TEST(TripleTile, SymbolsZeroAndEightNeverClearTogether)
     ASSERT_TRUE(engine.tapBoard(1));
     EXPECT_EQ(engine.tray(), (std::vector<int> { 0, 8 }));
     EXPECT_EQ(engine.score(), 0);
+}
+
+// ---- lights toggle -------------------------------------------------------------------------------------
+
+namespace {
+
+LightsToggleConfig toggleConfig(ToggleBoardMode mode, int size, int scramble = 0)
+{
+    return { .size = size, .mode = mode, .accentColor = 0xFFEAB308, .icon = "lightbulb_rounded", .scrambleMoves = scramble };
+}
+
+using Lights = std::vector<std::vector<bool>>;
+
+Lights litCells(int size, std::initializer_list<std::pair<int, int>> cells)
+{
+    Lights grid(std::size_t(size), std::vector<bool>(std::size_t(size), false));
+    for (const auto& [r, c] : cells)
+        grid[r][c] = true;
+    return grid;
+}
+
+} // namespace
+
+TEST(LightsToggle, AScrambleThatCancelsOutStartsWithTheCentrePlus)
+{
+    const Lights plus = litCells(5, { { 2, 2 }, { 1, 2 }, { 3, 2 }, { 2, 1 }, { 2, 3 } });
+    LightsToggleEngine none(toggleConfig(ToggleBoardMode::lightsOut, 5, 0), 9);
+    EXPECT_EQ(none.grid(), plus);
+    none.reset();
+    EXPECT_EQ(none.grid(), plus) << "every restart the same";
+    EXPECT_EQ(litCells(4, { { 2, 2 }, { 1, 2 }, { 3, 2 }, { 2, 1 }, { 2, 3 } }),
+        LightsToggleEngine(toggleConfig(ToggleBoardMode::lightsOut, 4, 0), 9).grid()) << "size 4: row 2, column 2";
+
+    // The press that switches the last light off scores 10 + 400 and wins; nothing counts after it.
+    ASSERT_TRUE(none.tap(2, 2));
+    EXPECT_TRUE(none.won());
+    EXPECT_EQ(none.score(), 410);
+    EXPECT_EQ(none.moves(), 1);
+    EXPECT_FALSE(none.tap(0, 0));
+    EXPECT_EQ(none.moves(), 1);
+}
+
+TEST(LightsToggle, TheScrambleDrawsRowThenColumnPerPress)
+{
+    LightsToggleEngine engine(toggleConfig(ToggleBoardMode::lightsOut, 5, 6), 42);
+    tavlorin::games::SeededRandom random(42);
+    LightsToggleEngine manual(toggleConfig(ToggleBoardMode::lightsOut, 5, 0), 1);
+    Lights expected = litCells(5, {});
+    for (int i = 0; i < 6; ++i) {
+        const int row = random.nextInt(5), col = random.nextInt(5);
+        for (const auto& [dr, dc] : { std::pair { 0, 0 }, { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } })
+            if (row + dr >= 0 && row + dr < 5 && col + dc >= 0 && col + dc < 5)
+                expected[row + dr][col + dc] = !expected[row + dr][col + dc];
+    }
+    ASSERT_NE(expected, litCells(5, {}));
+    EXPECT_EQ(engine.grid(), expected);
+    EXPECT_EQ(engine.moves(), 0) << "scramble presses do not count";
+    engine.reset();
+    EXPECT_NE(engine.grid(), expected) << "the generator runs on";
+}
+
+TEST(LightsToggle, PressesFlipAPlusClippedByTheBoardAndAllCount)
+{
+    struct Case {
+        int row, col;
+        int flipped;
+    };
+    for (const Case& c : std::initializer_list<Case> { { 0, 0, 3 }, { 0, 2, 4 }, { 4, 4, 3 }, { 2, 2, 5 }, { 3, 0, 4 } }) {
+        LightsToggleEngine engine(toggleConfig(ToggleBoardMode::lightsOut, 5), 1);
+        engine.setGrid(litCells(5, { { 4, 0 }, { 0, 4 } }));
+        const Lights before = engine.grid();
+        ASSERT_TRUE(engine.tap(c.row, c.col));
+        int flipped = 0;
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 5; ++col)
+                flipped += engine.grid()[r][col] != before[r][col];
+        EXPECT_EQ(flipped, c.flipped) << c.row << "," << c.col;
+        ASSERT_TRUE(engine.tap(c.row, c.col)) << "undoing a press is a move too";
+        EXPECT_EQ(engine.grid(), before);
+        EXPECT_EQ(engine.moves(), 2);
+        EXPECT_EQ(engine.score(), 20);
+        EXPECT_FALSE(engine.won());
+    }
+}
+
+TEST(LightsToggle, QueensWinOnlyWithSizeQueensThatDoNotAttack)
+{
+    LightsToggleEngine engine(toggleConfig(ToggleBoardMode::nQueens, 4, 7), 3);
+    EXPECT_EQ(engine.grid(), litCells(4, {})) << "the scramble is read only in lights out";
+    // 4 queens, two on a diagonal: no win; removing one counts as a move too.
+    for (const auto& [r, c] : { std::pair { 0, 0 }, { 1, 2 }, { 2, 3 }, { 3, 1 } })
+        ASSERT_TRUE(engine.tap(r, c));
+    EXPECT_FALSE(engine.won());
+    ASSERT_TRUE(engine.tap(0, 0));
+    EXPECT_EQ(engine.moves(), 5);
+    EXPECT_EQ(engine.score(), 75);
+    // Five queens including a valid four is no win either.
+    engine.setGrid(litCells(4, { { 0, 1 }, { 1, 3 }, { 2, 0 }, { 3, 2 }, { 3, 3 } }));
+    ASSERT_TRUE(engine.tap(0, 0));
+    EXPECT_FALSE(engine.won());
+    engine.setGrid(litCells(4, { { 0, 1 }, { 1, 3 }, { 2, 0 }, { 3, 2 }, { 3, 3 } }));
+    ASSERT_TRUE(engine.tap(3, 3));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 75 + 15 + 15 + 500);
+    EXPECT_FALSE(engine.tap(3, 3));
+}
+
+TEST(LightsToggle, TheKnightJumpsOnlyToUnvisitedSquares)
+{
+    LightsToggleEngine engine(toggleConfig(ToggleBoardMode::knightsTour, 5), 3);
+    EXPECT_EQ(engine.knight(), (LightsToggleEngine::Cell { 0, 0 }));
+    EXPECT_EQ(engine.visited(), 1);
+    EXPECT_TRUE(engine.grid()[0][0]);
+    for (const auto& [r, c] : { std::pair { 0, 0 }, { 1, 1 }, { 0, 1 }, { 2, 2 }, { 3, 1 } })
+        EXPECT_FALSE(engine.tap(r, c)) << r << "," << c;
+    EXPECT_EQ(engine.moves(), 0);
+    ASSERT_TRUE(engine.tap(2, 1));
+    ASSERT_TRUE(engine.tap(0, 2));
+    EXPECT_FALSE(engine.tap(2, 1)) << "already visited";
+    EXPECT_EQ(engine.visited(), 3);
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(engine.score(), 60);
+    EXPECT_EQ(engine.knight(), (LightsToggleEngine::Cell { 0, 2 }));
+    engine.reset();
+    EXPECT_EQ(engine.visited(), 1);
+    EXPECT_EQ(engine.grid(), litCells(5, { { 0, 0 } }));
+}
+
+// ---- tube sort -----------------------------------------------------------------------------------------
+
+namespace {
+
+TubeSortConfig tubeConfig(int colours, int capacity, int empties)
+{
+    return { .colorCount = colours, .capacity = capacity, .emptyTubes = empties, .colors = familyPaletteList(),
+        .icon = "style_rounded", .isSquareSlot = false };
+}
+
+using Tubes = std::vector<std::vector<int>>;
+
+} // namespace
+
+TEST(TubeSort, TheDealShufflesFullTubesFromTheLastIndexDown)
+{
+    TubeSortEngine engine(tubeConfig(5, 4, 2), 11);
+    std::vector<int> units;
+    for (int c = 0; c < 5; ++c)
+        units.insert(units.end(), 4, c);
+    tavlorin::games::SeededRandom random(11);
+    random.shuffle(units);
+    Tubes expected;
+    for (int i = 0; i < 5; ++i)
+        expected.emplace_back(units.begin() + i * 4, units.begin() + (i + 1) * 4);
+    expected.resize(7);
+    EXPECT_EQ(engine.tubes(), expected);
+    EXPECT_FALSE(engine.selected().has_value());
+    engine.reset();
+    EXPECT_NE(engine.tubes(), expected) << "the generator runs on";
+
+    // A deal that comes out sorted moves the top unit of the first tube into the first empty one.
+    TubeSortEngine sorted(tubeConfig(1, 3, 2), 1);
+    EXPECT_EQ(sorted.tubes(), (Tubes { { 0, 0 }, { 0 }, {} }));
+    EXPECT_FALSE(sorted.won());
+}
+
+TEST(TubeSort, SelectionAndRefusedPours)
+{
+    TubeSortEngine engine(tubeConfig(3, 3, 1), 1);
+    engine.setTubes({ { 0, 1, 1 }, { 1, 0, 0 }, { 2, 2, 2 }, {} });
+    EXPECT_FALSE(engine.tapTube(3)) << "an empty tube cannot be picked up";
+    EXPECT_FALSE(engine.selected().has_value());
+    ASSERT_TRUE(engine.tapTube(0));
+    EXPECT_EQ(engine.selected(), 0);
+    ASSERT_TRUE(engine.tapTube(0)) << "the same tube again puts it down";
+    EXPECT_FALSE(engine.selected().has_value());
+    const Tubes before = engine.tubes();
+    for (const int target : { 1, 2 }) { // another top colour; a full tube
+        ASSERT_TRUE(engine.tapTube(0));
+        EXPECT_FALSE(engine.tapTube(target));
+        EXPECT_FALSE(engine.selected().has_value()) << "a refused pour drops the selection";
+    }
+    EXPECT_EQ(engine.tubes(), before);
+    EXPECT_EQ(engine.moves(), 0);
+    EXPECT_EQ(engine.score(), 0);
+    EXPECT_FALSE(engine.canPour(3, 0)) << "nothing to pour";
+    EXPECT_TRUE(engine.canPour(2, 3)) << "an empty tube takes any colour";
+}
+
+TEST(TubeSort, APourMovesTheTopRunAsFarAsThereIsRoom)
+{
+    TubeSortEngine engine(tubeConfig(2, 4, 1), 1);
+    engine.setTubes({ { 0, 1, 1, 1 }, { 0, 0, 1 }, {} });
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(1));
+    EXPECT_EQ(engine.tubes(), (Tubes { { 0, 1, 1 }, { 0, 0, 1, 1 }, {} })) << "room for one: one moves";
+    EXPECT_EQ(engine.moves(), 1);
+    EXPECT_EQ(engine.score(), 20);
+
+    engine.setTubes({ { 0, 1, 1, 1 }, { 0, 0 }, {} });
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(2));
+    EXPECT_EQ(engine.tubes(), (Tubes { { 0 }, { 0, 0 }, { 1, 1, 1 } })) << "an empty tube takes the whole run";
+    EXPECT_EQ(engine.score(), 20 + 60);
+}
+
+TEST(TubeSort, TheSolvingPourScoresItsUnitsAndThreeHundred)
+{
+    TubeSortEngine engine(tubeConfig(2, 4, 1), 1);
+    engine.setTubes({ { 0, 1, 1, 1 }, { 0, 0, 0 }, { 1 } });
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(2));
+    EXPECT_FALSE(engine.won()) << "a single 0 is left in a tube that is not full";
+    ASSERT_TRUE(engine.tapTube(0));
+    ASSERT_TRUE(engine.tapTube(1));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 60 + 20 + 300);
+    EXPECT_FALSE(engine.tapTube(1)) << "refused after the win";
+    EXPECT_FALSE(engine.selected().has_value());
+
+    TubeSortEngine three(tubeConfig(2, 4, 1), 1);
+    three.setTubes({ { 0, 0, 0, 0 }, { 1 }, { 1, 1, 1 } });
+    ASSERT_TRUE(three.tapTube(2));
+    ASSERT_TRUE(three.tapTube(1));
+    EXPECT_TRUE(three.won());
+    EXPECT_EQ(three.score(), 360);
+    EXPECT_EQ(three.moves(), 1);
+}
+
+// ---- maze path -----------------------------------------------------------------------------------------
+
+namespace {
+
+MazePathConfig mazeConfig(int size, bool ice = false, int fog = 0)
+{
+    return { .size = size, .accentColor = 0xFF3B82F6, .icon = "route_rounded", .goalIcon = "flag_rounded",
+        .iceSlide = ice, .fogRadius = fog };
+}
+
+std::vector<std::vector<bool>> mazeOf(std::initializer_list<const char*> rows)
+{
+    std::vector<std::vector<bool>> walls;
+    for (const char* row : rows) {
+        walls.emplace_back();
+        for (const char* c = row; *c; ++c)
+            walls.back().push_back(*c == '#');
+    }
+    return walls;
+}
+
+// A serpent corridor from (1, 1) to the goal at (5, 5).
+const std::initializer_list<const char*> serpent { "#######", "#.....#", "#####.#", "#.....#", "#.#####", "#.....#",
+    "#######" };
+
+} // namespace
+
+TEST(MazePath, EveryMazeIsPerfectAndReachesEveryRoom)
+{
+    for (const int size : { 7, 9, 10, 11, 13, 15 }) {
+        const int n = size % 2 ? size : size + 1;
+        for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+            MazePathEngine engine(mazeConfig(size), seed);
+            ASSERT_EQ(engine.side(), n);
+            ASSERT_EQ(engine.goalRow(), n - 2);
+            ASSERT_EQ(engine.goalCol(), n - 2);
+            int open = 0;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) {
+                    const bool ring = r == 0 || c == 0 || r == n - 1 || c == n - 1;
+                    ASSERT_FALSE(ring && !engine.isWall(r, c)) << "the outer ring stays wall";
+                    ASSERT_FALSE(r % 2 == 1 && c % 2 == 1 && engine.isWall(r, c)) << "every room is open";
+                    ASSERT_FALSE(r % 2 == 0 && c % 2 == 0 && !engine.isWall(r, c)) << "wall corners stay";
+                    open += !engine.isWall(r, c);
+                }
+            // Connected, and a tree: rooms plus one gap fewer than rooms.
+            const int rooms = ((n - 1) / 2) * ((n - 1) / 2);
+            ASSERT_EQ(open, 2 * rooms - 1) << "size " << size << " seed " << seed;
+            std::vector<std::vector<bool>> seen(std::size_t(n), std::vector<bool>(std::size_t(n), false));
+            std::vector<std::pair<int, int>> stack { { 1, 1 } };
+            seen[1][1] = true;
+            int reached = 0;
+            while (!stack.empty()) {
+                const auto [r, c] = stack.back();
+                stack.pop_back();
+                ++reached;
+                for (const auto& [dr, dc] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } })
+                    if (!engine.isWall(r + dr, c + dc) && !seen[r + dr][c + dc]) {
+                        seen[r + dr][c + dc] = true;
+                        stack.push_back({ r + dr, c + dc });
+                    }
+            }
+            ASSERT_EQ(reached, open) << "size " << size << " seed " << seed;
+        }
+    }
+}
+
+TEST(MazePath, TheSameSeedCarvesTheSameMazeAndAResetCarvesAnother)
+{
+    MazePathEngine a(mazeConfig(11), 77), b(mazeConfig(11), 77);
+    EXPECT_EQ(a.walls(), b.walls());
+    const auto first = a.walls();
+    a.reset();
+    EXPECT_NE(a.walls(), first);
+    EXPECT_NE(MazePathEngine(mazeConfig(11), 78).walls(), first);
+}
+
+TEST(MazePath, StepsWalkOneCellAndTheGoalScoresFourHundredMore)
+{
+    MazePathEngine engine(mazeConfig(7), 1);
+    engine.setWalls(mazeOf(serpent));
+    EXPECT_FALSE(engine.move(-1, 0)) << "into the wall";
+    EXPECT_FALSE(engine.move(0, -1));
+    EXPECT_EQ(engine.moves(), 0);
+    const std::vector<std::pair<int, int>> path { { 0, 1 }, { 0, 1 }, { 0, 1 }, { 0, 1 }, { 1, 0 }, { 1, 0 }, { 0, -1 },
+        { 0, -1 }, { 0, -1 }, { 0, -1 }, { 1, 0 }, { 1, 0 }, { 0, 1 }, { 0, 1 }, { 0, 1 } };
+    for (const auto& [dr, dc] : path)
+        ASSERT_TRUE(engine.move(dr, dc));
+    EXPECT_EQ(engine.playerRow(), 5);
+    EXPECT_EQ(engine.playerCol(), 4);
+    EXPECT_EQ(engine.score(), 150);
+    EXPECT_FALSE(engine.won());
+    ASSERT_TRUE(engine.move(0, 1));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 150 + 410);
+    EXPECT_FALSE(engine.move(0, -1)) << "refused after the goal";
+    EXPECT_EQ(engine.moves(), 16);
+}
+
+TEST(MazePath, IceSlidesToTheWallOrStopsOnTheGoal)
+{
+    MazePathEngine engine(mazeConfig(7, true), 1);
+    engine.setWalls(mazeOf(serpent));
+    struct Step {
+        int dr, dc, row, col;
+    };
+    for (const Step& s : std::initializer_list<Step> { { 0, 1, 1, 5 }, { 1, 0, 3, 5 }, { 0, -1, 3, 1 }, { 1, 0, 5, 1 } }) {
+        ASSERT_TRUE(engine.move(s.dr, s.dc));
+        EXPECT_EQ(engine.playerRow(), s.row);
+        EXPECT_EQ(engine.playerCol(), s.col);
+    }
+    EXPECT_FALSE(engine.move(1, 0)) << "not even one step";
+    EXPECT_EQ(engine.moves(), 4);
+
+    // The corridor goes on past the goal through an opened ring; the slide stops on the goal.
+    auto open = mazeOf(serpent);
+    open[5][6] = false;
+    engine.setWalls(open);
+    for (const auto& [dr, dc] : { std::pair { 0, 1 }, { 1, 0 }, { 0, -1 }, { 1, 0 }, { 0, 1 } })
+        ASSERT_TRUE(engine.move(dr, dc));
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.playerCol(), 5);
+    EXPECT_EQ(engine.moves(), 9);
+    EXPECT_EQ(engine.score(), 8 * 10 + 410);
+}
+
+TEST(MazePath, FogHidesWhatIsFartherThanItsRadiusInRowsPlusColumns)
+{
+    MazePathEngine fog(mazeConfig(9, false, 3), 5);
+    EXPECT_FALSE(fog.fogged(1, 1));
+    EXPECT_FALSE(fog.fogged(2, 3));
+    EXPECT_FALSE(fog.fogged(4, 1)) << "walls within reach show too";
+    EXPECT_TRUE(fog.fogged(3, 3));
+    EXPECT_TRUE(fog.fogged(fog.goalRow(), fog.goalCol()));
+    MazePathEngine clear(mazeConfig(9, false, 0), 5);
+    EXPECT_FALSE(clear.fogged(7, 7));
+}
+
+// ---- logic grid ----------------------------------------------------------------------------------------
+
+namespace {
+
+LogicGridConfig logicConfig(LogicGridMode mode, int size, double clueRatio = 0.45)
+{
+    return { .size = size, .mode = mode, .accentColor = 0xFF2563EB, .icon = "square_rounded", .clueRatio = clueRatio,
+        .showDiagonalHighlight = false };
+}
+
+} // namespace
+
+TEST(LogicGrid, TheLatinDealFollowsItsDrawsAndLeavesTheFirstCellOpen)
+{
+    LogicGridEngine engine(logicConfig(LogicGridMode::latinNumbers, 5, 0.75), 21);
+    tavlorin::games::SeededRandom random(21);
+    std::vector<int> symbols { 1, 2, 3, 4, 5 }, rows { 0, 1, 2, 3, 4 }, cols { 0, 1, 2, 3, 4 };
+    random.shuffle(symbols);
+    random.shuffle(rows);
+    random.shuffle(cols);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            ASSERT_EQ(engine.solution()[r][c], symbols[std::size_t((rows[r] + cols[c]) % 5)]);
+    int given = 0;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const bool drawnGiven = random.nextDouble() < 0.75;
+            const bool expected = drawnGiven && !(r == 0 && c == 0);
+            ASSERT_EQ(engine.isFixed(r, c), expected) << r << "," << c;
+            ASSERT_EQ(engine.board()[r][c], expected ? engine.solution()[r][c] : 0);
+            given += expected;
+        }
+    EXPECT_GT(given, 10);
+    for (std::uint64_t seed = 1; seed < 40; ++seed)
+        EXPECT_FALSE(LogicGridEngine(logicConfig(LogicGridMode::latinNumbers, 6, 0.75), seed).isFixed(0, 0));
+}
+
+TEST(LogicGrid, EntriesScoreOnlyTheSolutionsNumberAndAnyLatinSquareWins)
+{
+    LogicGridEngine engine(logicConfig(LogicGridMode::latinNumbers, 4, 0), 3);
+    const int right = engine.solution()[0][0];
+    const int wrong = right % 4 + 1;
+    ASSERT_TRUE(engine.setCell(0, 0, right));
+    ASSERT_TRUE(engine.setCell(0, 0, right));
+    ASSERT_TRUE(engine.setCell(0, 0, wrong));
+    EXPECT_EQ(engine.moves(), 3);
+    EXPECT_EQ(engine.score(), 40) << "a wrong number scores nothing and takes nothing away";
+
+    // A Latin square other than the solution wins too.
+    LogicGridEngine other(logicConfig(LogicGridMode::latinNumbers, 4, 0), 3);
+    LogicGridEngine::Grid square(4, std::vector<int>(4));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            square[r][c] = (r + c) % 4 + 1;
+    ASSERT_NE(square, other.solution());
+    square[0][0] = 0;
+    other.setBoard(square);
+    ASSERT_TRUE(other.setCell(0, 0, 1));
+    EXPECT_TRUE(other.won());
+    EXPECT_EQ(other.score() % 400, other.solution()[0][0] == 1 ? 20 : 0);
+    EXPECT_GE(other.score(), 400);
+    EXPECT_FALSE(other.setCell(0, 0, 2)) << "refused after the win";
+    EXPECT_FALSE(other.applyHint());
+
+    LogicGridEngine withGiven(logicConfig(LogicGridMode::latinNumbers, 6, 0.75), 8);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            if (withGiven.isFixed(r, c)) {
+                EXPECT_FALSE(withGiven.setCell(r, c, 1)) << "a given cell stays";
+                EXPECT_EQ(withGiven.moves(), 0);
+                return;
+            }
+    FAIL() << "no given cell";
+}
+
+TEST(LogicGrid, HintsCorrectTheFirstDifferingCellAndScoreNothing)
+{
+    LogicGridEngine engine(logicConfig(LogicGridMode::latinNumbers, 4, 0), 5);
+    auto full = engine.solution();
+    std::swap(full[1][2], full[1][3]); // complete but wrong in row 1
+    engine.setBoard(full);
+    ASSERT_TRUE(engine.applyHint());
+    EXPECT_EQ(engine.board()[1][2], engine.solution()[1][2]);
+    EXPECT_EQ(engine.board()[1][3], full[1][3]) << "one cell per hint";
+    EXPECT_EQ(engine.moves(), 1);
+    EXPECT_EQ(engine.score(), 0);
+    ASSERT_TRUE(engine.applyHint());
+    EXPECT_TRUE(engine.won());
+    EXPECT_EQ(engine.score(), 400);
+
+    LogicGridEngine binary(logicConfig(LogicGridMode::binaryClues, 5), 5);
+    binary.setBoard(binary.solution());
+    EXPECT_FALSE(binary.applyHint()) << "nothing differs";
+    EXPECT_EQ(binary.moves(), 0);
+}
+
+TEST(LogicGrid, BinaryCluesCountTheSolutionAndAnyGridWithThoseCountsWins)
+{
+    for (std::uint64_t seed = 1; seed < 30; ++seed) {
+        LogicGridEngine engine(logicConfig(LogicGridMode::binaryClues, 5), seed);
+        ASSERT_EQ(engine.solution()[0][0], 1);
+        ASSERT_GE(engine.rowClues()[0], 1);
+        ASSERT_GE(engine.colClues()[0], 1);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(engine.rowClues()[std::size_t(i)], std::count(engine.solution()[i].begin(), engine.solution()[i].end(), 1));
+            ASSERT_FALSE(engine.isFixed(i, i));
+        }
+    }
+    // The solution's draws: one real per cell, below 0.48 filled.
+    LogicGridEngine drawn(logicConfig(LogicGridMode::binaryClues, 4), 12);
+    tavlorin::games::SeededRandom random(12);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const int expected = random.nextDouble() < 0.48 ? 1 : 0;
+            ASSERT_EQ(drawn.solution()[r][c], r == 0 && c == 0 ? 1 : expected);
+        }
+
+    // Toggles count and score 10.
+    LogicGridEngine engine(logicConfig(LogicGridMode::binaryClues, 5), 1);
+    ASSERT_TRUE(engine.toggleBinary(1, 1));
+    ASSERT_TRUE(engine.toggleBinary(1, 1));
+    EXPECT_EQ(engine.board(), LogicGridEngine::Grid(5, std::vector<int>(5, 0)));
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(engine.score(), 20);
+
+    // Swapping the corners of a rectangle 1 0 / 0 1 keeps every count: that grid wins though it differs.
+    for (std::uint64_t seed = 1; seed < 50; ++seed) {
+        LogicGridEngine game(logicConfig(LogicGridMode::binaryClues, 5), seed);
+        const auto& sol = game.solution();
+        for (int r1 = 0; r1 < 5; ++r1)
+            for (int r2 = r1 + 1; r2 < 5; ++r2)
+                for (int c1 = 0; c1 < 5; ++c1)
+                    for (int c2 = 0; c2 < 5; ++c2)
+                        if (sol[r1][c1] == 1 && sol[r2][c2] == 1 && sol[r1][c2] == 0 && sol[r2][c1] == 0) {
+                            auto other = sol;
+                            other[r1][c1] = other[r2][c2] = 0;
+                            other[r1][c2] = 1;
+                            other[r2][c1] = 0; // the last toggle fills it
+                            game.setBoard(other);
+                            ASSERT_TRUE(game.toggleBinary(r2, c1));
+                            EXPECT_TRUE(game.won());
+                            EXPECT_EQ(game.score(), 410);
+                            EXPECT_NE(game.board(), sol);
+                            EXPECT_FALSE(game.toggleBinary(0, 0)) << "refused after the win";
+                            return;
+                        }
+    }
+    FAIL() << "no rectangle found";
 }

@@ -5,12 +5,21 @@
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 #include "games/families/launch_brick/ui/launch_brick_view.h"
+#include "games/families/lights_toggle/ui/lights_toggle_view.h"
+#include "games/families/logic_grid/ui/logic_grid_view.h"
+#include "games/families/maze_path/ui/maze_path_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
+#include "games/families/tube_sort/ui/tube_sort_view.h"
+#include "shared/widgets/cartoon_controls.h"
 #include "view_test_support.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 
 using namespace tavlorin;
 using namespace tavlorin::families;
@@ -18,7 +27,172 @@ using namespace tavlorin::viewtest;
 
 namespace {
 
-const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile" };
+const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile",
+    "lights_toggle", "tube_sort", "maze_path", "logic_grid" };
+
+// The first move of a shortest way to the goal, slides included (breadth first over the player's cells).
+std::optional<std::pair<int, int>> nextMazeMove(const MazePathEngine& engine)
+{
+    const int n = engine.side();
+    using Cell = std::pair<int, int>;
+    std::map<Cell, Cell> firstMove;
+    std::vector<Cell> queue { { engine.playerRow(), engine.playerCol() } };
+    firstMove[queue.front()] = { 0, 0 };
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const Cell at = queue[i];
+        if (at == Cell { engine.goalRow(), engine.goalCol() })
+            return firstMove[at];
+        for (const auto& [dr, dc] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } }) {
+            int r = at.first + dr, c = at.second + dc;
+            if (engine.isWall(r, c))
+                continue;
+            if (engine.config().iceSlide)
+                while (!engine.isWall(r + dr, c + dc) && Cell { r, c } != Cell { engine.goalRow(), engine.goalCol() })
+                    r += dr, c += dc;
+            if (r < 0 || c < 0 || r >= n || c >= n || firstMove.contains({ r, c }))
+                continue;
+            firstMove[{ r, c }] = i == 0 ? Cell { dr, dc } : firstMove[at];
+            queue.push_back({ r, c });
+        }
+    }
+    return std::nullopt;
+}
+
+// The presses that switch every light off (elimination over GF(2); free presses stay off).
+std::vector<std::pair<int, int>> lightsOutSolution(const std::vector<std::vector<bool>>& grid)
+{
+    const int n = int(grid.size()), cells = n * n;
+    std::vector<std::vector<int>> rows(std::size_t(cells), std::vector<int>(std::size_t(cells + 1), 0));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            auto& eq = rows[std::size_t(r * n + c)];
+            for (const auto& [dr, dc] : { std::pair { 0, 0 }, { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } })
+                if (r + dr >= 0 && r + dr < n && c + dc >= 0 && c + dc < n)
+                    eq[std::size_t((r + dr) * n + c + dc)] = 1;
+            eq[std::size_t(cells)] = grid[r][c] ? 1 : 0;
+        }
+    std::vector<int> pivotOf(std::size_t(cells), -1);
+    int rank = 0;
+    for (int col = 0; col < cells && rank < cells; ++col) {
+        int pivot = rank;
+        while (pivot < cells && !rows[std::size_t(pivot)][std::size_t(col)])
+            ++pivot;
+        if (pivot == cells)
+            continue;
+        std::swap(rows[std::size_t(pivot)], rows[std::size_t(rank)]);
+        for (int other = 0; other < cells; ++other)
+            if (other != rank && rows[std::size_t(other)][std::size_t(col)])
+                for (int k = 0; k <= cells; ++k)
+                    rows[std::size_t(other)][std::size_t(k)] ^= rows[std::size_t(rank)][std::size_t(k)];
+        pivotOf[std::size_t(col)] = rank++;
+    }
+    std::vector<std::pair<int, int>> presses;
+    for (int col = 0; col < cells; ++col)
+        if (pivotOf[std::size_t(col)] >= 0 && rows[std::size_t(pivotOf[std::size_t(col)])][std::size_t(cells)])
+            presses.push_back({ col / n, col % n });
+    return presses;
+}
+
+// The knight's next square on a complete tour from where it stands (depth first, fewest onward jumps first).
+bool knightTourFrom(std::vector<std::vector<bool>>& seen, int r, int c, int left, std::vector<std::pair<int, int>>& path)
+{
+    if (left == 0)
+        return true;
+    const int n = int(seen.size());
+    std::vector<std::pair<int, std::pair<int, int>>> next;
+    auto onward = [&](int row, int col) {
+        int count = 0;
+        for (const auto& [dr, dc] : { std::pair { 1, 2 }, { 2, 1 }, { -1, 2 }, { -2, 1 }, { 1, -2 }, { 2, -1 }, { -1, -2 }, { -2, -1 } })
+            count += row + dr >= 0 && row + dr < n && col + dc >= 0 && col + dc < n && !seen[row + dr][col + dc];
+        return count;
+    };
+    for (const auto& [dr, dc] : { std::pair { 1, 2 }, { 2, 1 }, { -1, 2 }, { -2, 1 }, { 1, -2 }, { 2, -1 }, { -1, -2 }, { -2, -1 } })
+        if (r + dr >= 0 && r + dr < n && c + dc >= 0 && c + dc < n && !seen[r + dr][c + dc])
+            next.push_back({ onward(r + dr, c + dc), { r + dr, c + dc } });
+    std::sort(next.begin(), next.end());
+    for (const auto& [ignored, square] : next) {
+        seen[square.first][square.second] = true;
+        path.push_back(square);
+        if (knightTourFrom(seen, square.first, square.second, left - 1, path))
+            return true;
+        path.pop_back();
+        seen[square.first][square.second] = false;
+    }
+    return false;
+}
+
+// The first pour of a solution from here (depth first over positions not seen before), or none.
+bool tubeSolution(std::vector<std::vector<int>> tubes, int capacity, std::set<std::vector<std::vector<int>>>& seen,
+    std::vector<std::pair<int, int>>& path)
+{
+    auto done = [&](const std::vector<int>& t) {
+        return t.empty() || (int(t.size()) == capacity && std::count(t.begin(), t.end(), t.front()) == capacity);
+    };
+    if (std::all_of(tubes.begin(), tubes.end(), done))
+        return true;
+    auto key = tubes;
+    std::sort(key.begin(), key.end());
+    if (!seen.insert(key).second || path.size() > 200)
+        return false;
+    for (int from = 0; from < int(tubes.size()); ++from) {
+        const auto& source = tubes[std::size_t(from)];
+        if (source.empty() || done(source))
+            continue;
+        const bool uniform = std::count(source.begin(), source.end(), source.front()) == int(source.size());
+        for (int to = 0; to < int(tubes.size()); ++to) {
+            const auto& target = tubes[std::size_t(to)];
+            if (to == from || int(target.size()) >= capacity || (!target.empty() && target.back() != source.back()))
+                continue;
+            if (target.empty() && uniform)
+                continue; // moving a whole one-colour tube gains nothing
+            auto next = tubes;
+            auto& a = next[std::size_t(from)];
+            auto& b = next[std::size_t(to)];
+            const int colour = a.back();
+            while (!a.empty() && a.back() == colour && int(b.size()) < capacity) {
+                b.push_back(colour);
+                a.pop_back();
+            }
+            path.push_back({ from, to });
+            if (tubeSolution(std::move(next), capacity, seen, path))
+                return true;
+            path.pop_back();
+        }
+    }
+    return false;
+}
+
+std::optional<std::pair<int, int>> nextToggleTap(const LightsToggleEngine& engine)
+{
+    const auto& grid = engine.grid();
+    const int n = engine.config().size;
+    switch (engine.config().mode) {
+    case ToggleBoardMode::lightsOut: {
+        const auto presses = lightsOutSolution(grid);
+        return presses.empty() ? std::pair { 0, 0 } : presses.front();
+    }
+    case ToggleBoardMode::nQueens: {
+        // Queens two columns apart, wrapping: a solution for the odd sizes of the catalogue.
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (grid[r][c] != (c == (2 * r) % n))
+                    return std::pair { r, c };
+        return std::nullopt;
+    }
+    case ToggleBoardMode::knightsTour: {
+        auto seen = grid;
+        std::vector<std::pair<int, int>> path;
+        const auto [r, c] = *engine.knight();
+        int left = 0;
+        for (const auto& row : grid)
+            left += int(std::count(row.begin(), row.end(), false));
+        if (knightTourFrom(seen, r, c, left, path) && !path.empty())
+            return path.front();
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
 
 // One accepted input by mouse; answers whether the engine took it.
 bool playOne(QWidget* view)
@@ -69,6 +243,47 @@ bool playOne(QWidget* view)
             }
         return false;
     }
+    if (auto* v = dynamic_cast<LightsToggleView*>(view)) {
+        const auto tap = nextToggleTap(v->engine());
+        if (!tap)
+            return false;
+        const int before = v->engine().moves();
+        click(v, v->cellRect(tap->first, tap->second).center());
+        return v->engine().moves() == before + 1;
+    }
+    if (auto* v = dynamic_cast<TubeSortView*>(view)) {
+        std::set<std::vector<std::vector<int>>> seen;
+        std::vector<std::pair<int, int>> path;
+        if (!tubeSolution(v->engine().tubes(), v->config().capacity, seen, path) || path.empty())
+            return false;
+        const int before = v->engine().moves();
+        click(v, v->tubeRect(path.front().first).center());
+        click(v, v->tubeRect(path.front().second).center());
+        return v->engine().moves() == before + 1;
+    }
+    if (auto* v = dynamic_cast<MazePathView*>(view)) {
+        const auto move = nextMazeMove(v->engine());
+        if (!move)
+            return false;
+        const int before = v->engine().moves();
+        const Qt::Key key = move->first < 0 ? Qt::Key_Up : move->first > 0 ? Qt::Key_Down : move->second < 0 ? Qt::Key_Left : Qt::Key_Right;
+        pressKey(v, key);
+        return v->engine().moves() == before + 1;
+    }
+    if (auto* v = dynamic_cast<LogicGridView*>(view)) {
+        // The first cell that differs from the solution: a toggle, or a selection and the pad's number.
+        const LogicGridEngine& engine = v->engine();
+        const int n = v->config().size, before = engine.moves();
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (engine.board()[r][c] != engine.solution()[r][c]) {
+                    click(v, v->cellRect(r, c).center());
+                    if (v->config().mode == LogicGridMode::latinNumbers)
+                        click(v, v->padRect(engine.solution()[r][c]).center());
+                    return engine.moves() == before + 1;
+                }
+        return false;
+    }
     return false;
 }
 
@@ -81,6 +296,14 @@ int engineMoves(QWidget* view)
     if (auto* v = dynamic_cast<LaunchBrickView*>(view))
         return v->engine().shots();
     if (auto* v = dynamic_cast<TripleTileView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<LightsToggleView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<TubeSortView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<MazePathView*>(view))
+        return v->engine().moves();
+    if (auto* v = dynamic_cast<LogicGridView*>(view))
         return v->engine().moves();
     return -1;
 }
@@ -115,7 +338,7 @@ TEST_F(FamilyViewsTest, EveryEnabledEntryTakesOneInputAndRestartsToAFreshBoard)
         EXPECT_EQ(engineMoves(view), 0) << "reset in place";
         EXPECT_EQ(session->score(), 0);
     }
-    EXPECT_EQ(opened, 7 + 6 + 3 + 3);
+    EXPECT_EQ(opened, 7 + 6 + 3 + 3 + 3 + 8 + 5 + 19);
 }
 
 TEST_F(FamilyViewsTest, ARestartBeforeAnyMoveLeavesTheDealAndALaterOneResets)
@@ -158,7 +381,9 @@ TEST_F(FamilyViewsTest, TheSeedAndLevelComeFromTheSession)
 
 TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
 {
-    for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match" }) {
+    for (const char* id : { "hexa_block_puzzle", "shoot_merge_2048", "bubble_tower", "tile_triple_match", "lights_out",
+             "n_queens_puzzle", "knights_tour", "card_stack_sort", "classic_maze", "ice_slide_maze",
+             "fog_of_war_maze", "x_sudoku", "nonogram_picross" }) {
         for (const bool dark : { false, true }) {
             const QString name = QString::fromLatin1(id) + (dark ? "_dark" : "_light");
             SCOPED_TRACE(name.toStdString());
@@ -274,12 +499,12 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
     for (const FamilyCatalogEntry& entry : familyCatalogEntries())
         if (entry.enabled && builtFamilyModule(entry.id))
             registered.emplace_back(entry.id);
-    const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "cake_slice_merge",
-        "planet_merge", "gem_merge" };
-    ASSERT_EQ(registered.size(), 19u);
+    const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
+        "card_stack_sort" };
+    ASSERT_EQ(registered.size(), 54u);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
-    EXPECT_EQ(registered.back(), "ballz_brick_blast");
-    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8) << "left-out entries exist too";
+    EXPECT_EQ(registered.back(), "gravity_flip_maze");
+    EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10 + 22) << "left-out entries exist too";
     EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
 
@@ -342,4 +567,63 @@ TEST_F(FamilyViewsTest, TicksCountOnlyWhilePlaying)
     const int ended = view.steps;
     QTest::qWait(40);
     EXPECT_EQ(view.steps, ended);
+}
+
+TEST_F(FamilyViewsTest, TheMazeWalksByArrowsLettersAndPadOnceAKeyPress)
+{
+    auto session = openSession("classic_maze");
+    auto* view = dynamic_cast<MazePathView*>(open("classic_maze", *session));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->hasFocus()) << "the maze takes the keys when shown";
+    MazePathEngine& engine = view->engine();
+    // Open cells around (1, 1): exactly one of right and down leads on from the first room's corner.
+    const bool right = !engine.isWall(1, 2);
+    const Qt::Key there = right ? Qt::Key_D : Qt::Key_S, back = right ? Qt::Key_A : Qt::Key_W;
+    pressKey(view, there);
+    EXPECT_EQ(engine.moves(), 1);
+    EXPECT_EQ(std::pair(engine.playerRow(), engine.playerCol()), right ? std::pair(1, 2) : std::pair(2, 1));
+    pressKey(view, back);
+    EXPECT_EQ(std::pair(engine.playerRow(), engine.playerCol()), std::pair(1, 1));
+    // A held key repeats; only the first press moves.
+    QKeyEvent repeat(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(view, &repeat);
+    EXPECT_EQ(engine.moves(), 2);
+    pressKey(view, Qt::Key_Up); // the outer wall
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(session->score(), 20);
+    // The pad's keys go through the same handler.
+    QWidget* key = view->pad()->key(right ? PadDirection::right : PadDirection::down);
+    QTest::mouseClick(key, Qt::LeftButton, {}, key->rect().center());
+    settle();
+    EXPECT_EQ(engine.moves(), 3);
+    EXPECT_EQ(session->score(), 30);
+}
+
+TEST_F(FamilyViewsTest, TheLatinPadWaitsForASelectionAndTheHintFillsOneCell)
+{
+    auto session = openSession("mini_sudoku_6x6");
+    auto* view = dynamic_cast<LogicGridView*>(open("mini_sudoku_6x6", *session));
+    ASSERT_NE(view, nullptr);
+    LogicGridEngine& engine = view->engine();
+    click(view, view->padRect(1).center());
+    EXPECT_EQ(engine.moves(), 0) << "no cell selected: the pad takes no taps";
+    // A given cell can be selected, but the pad's number does not change it.
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            if (engine.isFixed(r, c)) {
+                click(view, view->cellRect(r, c).center());
+                EXPECT_EQ(engine.selected(), (LogicGridEngine::Cell { r, c }));
+                click(view, view->padRect(engine.solution()[r][c] % 6 + 1).center());
+                EXPECT_EQ(engine.board()[r][c], engine.solution()[r][c]);
+                r = c = 6;
+            }
+    EXPECT_EQ(engine.moves(), 0);
+    click(view, view->cellRect(0, 0).center());
+    click(view, view->padRect(engine.solution()[0][0]).center());
+    EXPECT_EQ(session->score(), 20);
+    EXPECT_EQ(engine.selected(), (LogicGridEngine::Cell { 0, 0 })) << "the selection stays after an entry";
+    QTest::mouseClick(view->hintButton(), Qt::LeftButton, {}, view->hintButton()->rect().center());
+    settle();
+    EXPECT_EQ(engine.moves(), 2);
+    EXPECT_EQ(session->score(), 20) << "a hint scores nothing";
 }

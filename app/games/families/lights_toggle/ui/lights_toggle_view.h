@@ -1,0 +1,38 @@
+// The lights toggle board: a moves chip (and the knight's goal) over a square framed board of raised cells;
+// a tap plays the cell in the entry's mode.
+#pragma once
+
+#include "games/families/common/ui/family_view.h"
+#include "games/families/lights_toggle/logic/lights_toggle_engine.h"
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin::families {
+
+class LightsToggleView : public FamilyView {
+public:
+    LightsToggleView(const GameBuildContext& context, GameSessionController& session, LightsToggleConfig config);
+
+    const LightsToggleConfig& config() const { return config_; }
+    const LightsToggleEngine& engine() const { return *engine_; }
+    LightsToggleEngine& engine() { return *engine_; }
+    QRectF cellRect(int row, int col) const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->moves() > 0; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return cellAt(point).has_value(); }
+
+private:
+    std::optional<LightsToggleEngine::Cell> cellAt(QPointF point) const;
+    QRectF contentRect() const;
+    QRectF boardRect() const;
+
+    const LightsToggleConfig config_;
+    std::unique_ptr<LightsToggleEngine> engine_;
+};
+
+} // namespace tavlorin::families

@@ -1,0 +1,190 @@
+// The tube sort board.
+#include "games/families/tube_sort/ui/tube_sort_view.h"
+
+#include "games/common/ui/grid_painting.h"
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QLinearGradient>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double tubeWidth = 60;
+    constexpr double tubeGapX = 12;
+    constexpr double tubeGapY = 16;
+    constexpr double unitHeight = 27;
+    constexpr double unitGap = 4;
+    constexpr double selectedLift = 10;
+    constexpr double headerGap = 14;
+    constexpr int liftMs = 140;
+
+    QColor blend(const QColor& a, const QColor& b, double t)
+    {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    }
+    const QMarginsF boardPadding { 14, 18, 14, 18 };
+
+    double tubeHeight(int capacity) { return capacity * 34 + 22; }
+
+    BoardStyle tubeBoardStyle(double scale)
+    {
+        return { argb(0xFF4F46E5), argb(0xFFE0F2FE), boardPadding * scale, 24 * scale };
+    }
+}
+
+TubeSortView::TubeSortView(const GameBuildContext& context, GameSessionController& session, TubeSortConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+    , driver_(this, [this] { return isAnimating(); })
+{
+    engine_ = std::make_unique<TubeSortEngine>(config_, seed());
+    liftChangedAt_.assign(engine_->tubes().size(), 0);
+    start();
+}
+
+void TubeSortView::resetEngine()
+{
+    engine_->reset();
+    followSelection();
+}
+
+bool TubeSortView::isAnimating() const
+{
+    const qint64 now = driver_.now();
+    return std::any_of(liftChangedAt_.begin(), liftChangedAt_.end(),
+        [now](qint64 at) { return at && now - at < liftMs; });
+}
+
+void TubeSortView::followSelection()
+{
+    const auto selected = engine_->selected();
+    if (selected == shownSelected_)
+        return;
+    const qint64 now = driver_.now();
+    for (const auto& index : { shownSelected_, selected })
+        if (index)
+            liftChangedAt_[std::size_t(*index)] = now;
+    shownSelected_ = selected;
+    driver_.kick();
+}
+
+double TubeSortView::liftOf(int index) const
+{
+    const bool up = shownSelected_ == index;
+    const qint64 at = liftChangedAt_[std::size_t(index)];
+    const double t = at ? std::clamp(double(driver_.now() - at) / liftMs, 0.0, 1.0) : 1.0;
+    return up ? t : 1 - t;
+}
+
+TubeSortView::Layout TubeSortView::layout() const
+{
+    Layout result;
+    const QRectF content = rect().adjusted(12, 6, -12, -6);
+    const double width = std::min(content.width(), 520.0);
+    const double left = content.center().x() - width / 2;
+    const QString text = l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine_->moves());
+    result.header = countPillRect(content.center().x(), content.top(), text);
+    const double boardTop = result.header.bottom() + headerGap;
+
+    // Rows of as many tubes as fit across; when the rows are too tall for the height left, everything
+    // shrinks by one factor so the tubes keep their shape.
+    const int count = int(engine_->tubes().size());
+    const double height = tubeHeight(config_.capacity) + selectedLift;
+    auto measure = [&](double scale, int& perRow) {
+        const double inner = width - (boardPadding.left() + boardPadding.right()) * scale;
+        perRow = std::max(1, int((inner + tubeGapX * scale) / ((tubeWidth + tubeGapX) * scale)));
+        perRow = std::min(perRow, count);
+        const int rows = (count + perRow - 1) / perRow;
+        return rows * height * scale + (rows - 1) * tubeGapY * scale + (boardPadding.top() + boardPadding.bottom()) * scale;
+    };
+    const double available = content.bottom() - boardTop - boardShadow;
+    double scale = 1;
+    int perRow = 1;
+    for (; scale > 0.3; scale -= 0.02)
+        if (measure(scale, perRow) <= available)
+            break;
+    const double boardHeight = measure(scale, perRow);
+    const double rowWidth = perRow * tubeWidth * scale + (perRow - 1) * tubeGapX * scale;
+    const double boardWidth = std::min(width, rowWidth + (boardPadding.left() + boardPadding.right()) * scale);
+    result.board = QRectF(left + (width - boardWidth) / 2, boardTop, boardWidth, boardHeight);
+    result.scale = scale;
+    const QRectF inner = result.board.marginsRemoved(boardPadding * scale);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / perRow, col = i % perRow;
+        const int inRow = std::min(perRow, count - row * perRow);
+        const double rowLeft = inner.center().x() - (inRow * tubeWidth + (inRow - 1) * tubeGapX) * scale / 2;
+        result.tubes.push_back(QRectF(rowLeft + col * (tubeWidth + tubeGapX) * scale,
+            inner.top() + (row * (height + tubeGapY) + selectedLift) * scale, tubeWidth * scale,
+            tubeHeight(config_.capacity) * scale));
+    }
+    return result;
+}
+
+QRectF TubeSortView::tubeRect(int index) const { return layout().tubes.at(std::size_t(index)); }
+
+void TubeSortView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TubeSortEngine& engine = *engine_;
+    const Layout lay = layout();
+    const double s = lay.scale;
+    paintCountPill(painter, lay.header,
+        l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()), argb(0xFFFEF9C3));
+    paintCartoonBoard(painter, lay.board, tubeBoardStyle(s), isDark());
+    const double tubeRadius = (config_.isSquareSlot ? 12 : 26) * s;
+    const double unitRadius = (config_.isSquareSlot ? 7 : 14) * s;
+    for (int i = 0; i < int(engine.tubes().size()); ++i) {
+        const double lift = liftOf(i);
+        const QRectF tube = lay.tubes[std::size_t(i)].translated(0, -selectedLift * s * lift);
+        QLinearGradient glass(tube.topLeft(), tube.bottomRight());
+        glass.setColorAt(0, withOpacity(Qt::white, 0.85));
+        glass.setColorAt(1, withOpacity(argb(0xFFBAE6FD), 0.55));
+        const double outline = 2.2 + 0.8 * lift;
+        paintCartoonShape(painter,
+            { tube.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2), tubeRadius, glass, outline,
+                blend(argb(0xFF0F172A), argb(0xFFFACC15), lift), (3.5 + 2.5 * lift) * s, argb(0xFF0F172A) });
+        const QRectF inner = tube.adjusted(6 * s, 8 * s, -6 * s, -7 * s);
+        const auto& units = engine.tubes()[std::size_t(i)];
+        for (int u = 0; u < int(units.size()); ++u) {
+            const double bottom = inner.bottom() - u * (unitHeight + unitGap) * s;
+            const QRectF unit(inner.left(), bottom - unitHeight * s, inner.width(), unitHeight * s);
+            const QColor color = argb(familyPalette[std::size_t(units[std::size_t(u)]) % familyPalette.size()]);
+            const double depth = 2.5 * s;
+            const QRectF face = unit.adjusted(0, 0, 0, -depth);
+            paintCartoonBlock(painter, face, { color, unitRadius, depth, 1.8 });
+            const double icon = std::min(16 * s, face.height() - 4);
+            paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+                config_.icon, Qt::white);
+        }
+    }
+}
+
+int TubeSortView::tubeAt(QPointF point) const
+{
+    const Layout lay = layout();
+    for (int i = 0; i < int(lay.tubes.size()); ++i)
+        if (lay.tubes[std::size_t(i)].adjusted(0, -selectedLift * lay.scale, 0, 0).contains(point))
+            return i;
+    return -1;
+}
+
+void TubeSortView::mousePressEvent(QMouseEvent* event)
+{
+    const int index = tubeAt(event->position());
+    if (index < 0)
+        return;
+    const bool accepted = engine_->tapTube(index);
+    followSelection(); // a refused pour has dropped the selection too
+    if (accepted)
+        reportMove(engine_->score(), engine_->won(), false);
+}
+
+} // namespace tavlorin::families

@@ -1,0 +1,56 @@
+// The tube sort board: a moves pill over a framed board of tubes in wrapping rows; a tap picks a tube up,
+// the next pours it.
+#pragma once
+
+#include "games/families/common/ui/family_view.h"
+#include "games/families/tube_sort/logic/tube_sort_engine.h"
+#include "shared/widgets/animation_driver.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavlorin::families {
+
+class TubeSortView : public FamilyView {
+public:
+    TubeSortView(const GameBuildContext& context, GameSessionController& session, TubeSortConfig config);
+
+    const TubeSortConfig& config() const { return config_; }
+    const TubeSortEngine& engine() const { return *engine_; }
+    TubeSortEngine& engine() { return *engine_; }
+    // The tube's box where it stands unselected, in view coordinates.
+    QRectF tubeRect(int index) const;
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+    bool isAnimating() const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->moves() > 0; }
+    void resetEngine() override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return tubeAt(point) >= 0; }
+
+private:
+    // Where the tubes stand and how much the whole board is scaled down to fit.
+    struct Layout {
+        QRectF header;
+        QRectF board;
+        double scale = 1;
+        std::vector<QRectF> tubes;
+    };
+    Layout layout() const;
+    int tubeAt(QPointF point) const;
+    // How far tube `index` is lifted, 0 (standing) to 1 (picked up), easing over 140 ms.
+    double liftOf(int index) const;
+    void followSelection();
+
+    const TubeSortConfig config_;
+    std::unique_ptr<TubeSortEngine> engine_;
+    // The tube whose lift is shown, and when the lift of each tube last changed direction.
+    std::optional<int> shownSelected_;
+    std::vector<qint64> liftChangedAt_;
+    AnimationDriver driver_;
+};
+
+} // namespace tavlorin::families
