@@ -62,9 +62,9 @@ TEST(CatalogAssembly, BuiltFamilyEntriesFollowTheHandBuiltGamesInListOrder)
     const QStringList ids = idsOf(assembleCatalog(defaultCatalogSources(), RemoteCatalogSnapshot::empty()));
     const auto hand = qsizetype(handBuiltModules().size());
     ASSERT_GT(ids.size(), hand);
-    EXPECT_EQ(ids.mid(hand, 3), (QStringList { "hexa_block_puzzle", "tile_triple_match", "cake_slice_merge" }));
+    EXPECT_EQ(ids.mid(hand, 3), (QStringList { "hexa_block_puzzle", "tile_triple_match", "coin_sort" }));
     EXPECT_FALSE(ids.contains("magnet_ball_pop")) << "left out by the allow-list";
-    EXPECT_FALSE(ids.contains("coin_sort")) << "its family is not built";
+    EXPECT_FALSE(ids.contains("twin_paddle_breaker")) << "its family is not built";
 }
 
 TEST(CatalogAssembly, DisabledIdsAndRemoteGames)
