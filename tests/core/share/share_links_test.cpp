@@ -119,8 +119,9 @@ TEST(SharePresets, ImageFileName)
     payload.gameId = "water_sort";
     EXPECT_EQ(
         shareImageFileName(payload, SharePlatformPreset::weiboSquare), "tavlorin_water_sort_weiboSquare.png");
-    for (const char* unsafe :
-        { "../../etc/passwd", "a.b", "Sudoku", "", "x/y", std::string(65, 'a').c_str() }) {
+    // The long id lives in a named string: a temporary's c_str() in the list would dangle before the loop.
+    const std::string tooLong(65, 'a');
+    for (const char* unsafe : { "../../etc/passwd", "a.b", "Sudoku", "", "x/y", tooLong.c_str() }) {
         payload.gameId = unsafe;
         EXPECT_EQ(shareImageFileName(payload, SharePlatformPreset::weiboSquare),
             "tavlorin_favorites_weiboSquare.png")
