@@ -47,6 +47,8 @@ public:
 
     ListenerList::ListenerId addListener(ListenerList::Listener listener) { return listeners_.add(std::move(listener)); }
     void removeListener(ListenerList::ListenerId id) { listeners_.remove(id); }
+    // How many listen now: a view that is replaced must take its listener with it.
+    int listenerCount() const { return listeners_.size(); }
 
     const QString& gameId() const { return gameId_; }
     SessionStorage& storage() const { return storage_; }
