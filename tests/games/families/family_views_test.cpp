@@ -596,6 +596,11 @@ TEST_F(FamilyViewsTest, TheMazeWalksByArrowsLettersAndPadOnceAKeyPress)
     settle();
     EXPECT_EQ(engine.moves(), 3);
     EXPECT_EQ(session->score(), 30);
+    // Keys still reach the maze under the pause card; they move nothing there.
+    session->pause();
+    pressKey(view, Qt::Key_Left);
+    pressKey(view, Qt::Key_Up);
+    EXPECT_EQ(engine.moves(), 3);
 }
 
 TEST_F(FamilyViewsTest, TheLatinPadWaitsForASelectionAndTheHintFillsOneCell)

@@ -36,6 +36,8 @@ void FamilyView::start()
 
 std::uint64_t FamilyView::seed() const { return engineSeedOf(session_.effectiveSeed()); }
 
+bool FamilyView::isPlaying() const { return session_.status() == GameSessionStatus::playing; }
+
 int FamilyView::sessionLevel() const { return session_.currentLevel(); }
 
 bool FamilyView::sessionIsHardOrExpert() const

@@ -26,6 +26,8 @@ public:
 
     GameSessionController& session() const { return session_; }
     bool isDark() const { return dark_; }
+    // Input counts only while the session plays: keys still reach a paused view under its card.
+    bool isPlaying() const;
     const l10n::AppLocalizations& texts() const { return texts_; }
 
 protected:
