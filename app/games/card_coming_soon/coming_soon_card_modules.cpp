@@ -12,7 +12,6 @@ GameModulePtr makeTractorModule(std::string_view gameId) { return makeCardGameMo
 GameModulePtr makeTexasHoldemModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeUnoModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeWarCardModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeSpiderSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeMahjongSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeDominoesModule(std::string_view gameId) { return makeCardGameModule(gameId); }

@@ -15,7 +15,6 @@ GameModulePtr makeTractorModule(std::string_view gameId);
 GameModulePtr makeTexasHoldemModule(std::string_view gameId);
 GameModulePtr makeUnoModule(std::string_view gameId);
 GameModulePtr makeWarCardModule(std::string_view gameId);
-GameModulePtr makeSolitaireModule(std::string_view gameId);
 GameModulePtr makeSpiderSolitaireModule(std::string_view gameId);
 GameModulePtr makeMahjongSolitaireModule(std::string_view gameId);
 GameModulePtr makeDominoesModule(std::string_view gameId);
