@@ -79,3 +79,22 @@ std::optional<std::vector<PlayingCard>> pileFromJson(const nlohmann::json& json)
 }
 
 } // namespace tavlorin
+
+namespace tavlorin {
+
+std::string PokerCard::rankLabel() const
+{
+    return rank == 14 ? "A" : PlayingCard { CardSuit::spades, rank, true }.rankLabel();
+}
+
+std::vector<PokerCard> pokerDeck()
+{
+    std::vector<PokerCard> deck;
+    deck.reserve(52);
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 2; rank <= 14; ++rank)
+            deck.push_back({ rank, suit });
+    return deck;
+}
+
+} // namespace tavlorin

@@ -1,5 +1,5 @@
-// The four-suit playing card of the patience games (ace low, kings high) and its deck. Plain values: the
-// engines own the piles and turn the cards.
+// The four-suit playing cards: the patience card (ace low) and the casino card (ace high), and their decks.
+// Plain values: the engines own the piles and turn the cards.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -37,5 +37,24 @@ nlohmann::json cardToJson(const PlayingCard& card);
 std::optional<PlayingCard> cardFromJson(const nlohmann::json& json);
 nlohmann::json pileToJson(const std::vector<PlayingCard>& pile);
 std::optional<std::vector<PlayingCard>> pileFromJson(const nlohmann::json& json);
+
+} // namespace tavlorin
+
+namespace tavlorin {
+
+// The ace-high card of the casino games: ranks 2..14 (11 jack .. 14 ace), suits 0..3 as CardSuit.
+struct PokerCard {
+    int rank = 2;
+    int suit = 0;
+
+    // "2".."10", "J", "Q", "K", "A".
+    std::string rankLabel() const;
+    bool isRed() const { return isRedSuit(CardSuit(suit)); }
+    int index() const { return suit * 13 + rank - 2; }
+    bool operator==(const PokerCard&) const = default;
+};
+
+// For each suit 0..3 the ranks 2..14.
+std::vector<PokerCard> pokerDeck();
 
 } // namespace tavlorin
