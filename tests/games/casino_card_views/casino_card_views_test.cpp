@@ -22,7 +22,8 @@ protected:
                 const QString tag = QStringLiteral("%1_%2_%3").arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(size.width());
                 saveShot(view, tag + QStringLiteral("_start"));
                 play(view);
-                clock.advance(1000);
+                // The cards in flight land (the views run on the wall clock here).
+                QTest::qWait(CardMotion::durationMs + 60);
                 saveShot(view, tag + QStringLiteral("_later"));
             }
     }
@@ -45,7 +46,7 @@ TEST_F(CasinoCardViews, KlondikeTapsMoveCardsThatTravelAndReportTheScore)
 
     click(view, view->stockRect().center());
     EXPECT_EQ(view->engine().waste().size(), 1u);
-    EXPECT_EQ(count("audio.tap"), 1);
+    EXPECT_EQ(count("playTap"), 1);
     // The turned card leaves from the stock: half-way it is between the stock and the waste.
     view->grab();
     clock.advance(CardMotion::durationMs / 3);
@@ -78,7 +79,7 @@ TEST_F(CasinoCardViews, KlondikeTapsMoveCardsThatTravelAndReportTheScore)
     }
     ASSERT_TRUE(moved);
     EXPECT_EQ(session->score(), view->engine().score());
-    EXPECT_GT(count("audio.tap"), 1);
+    EXPECT_GT(count("playTap"), 1);
 }
 
 TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
@@ -94,6 +95,8 @@ TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
     ASSERT_NE(session->status(), GameSessionStatus::playing);
     EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
     EXPECT_EQ(session->score(), view->engine().score());
+    QTest::qWait(CardMotion::durationMs + 60);
+    saveShot(view, QStringLiteral("war_end"));
     const int rounds = view->engine().playerRounds() + view->engine().aiRounds();
     pressKey(view, Qt::Key_Space);
     EXPECT_EQ(view->engine().playerRounds() + view->engine().aiRounds(), rounds) << "no input after the end";
@@ -123,6 +126,7 @@ TEST_F(CasinoCardViews, HoldemButtonsBetAndFoldingEveryHandLoses)
     settle();
     EXPECT_EQ(session->status(), GameSessionStatus::lost);
     EXPECT_EQ(session->score(), 0);
+    saveShot(view, QStringLiteral("holdem_end"));
     EXPECT_TRUE(view->buttonRect(TexasHoldemView::Button::next).isEmpty()) << "no Next once the game is over";
 }
 
@@ -166,6 +170,8 @@ TEST_F(CasinoCardViews, UnoCardsByTapColoursByKeyAndAGameToItsEnd)
     ASSERT_NE(session->status(), GameSessionStatus::playing);
     EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
     EXPECT_EQ(session->score(), view->engine().score());
+    QTest::qWait(CardMotion::durationMs + 60);
+    saveShot(view, QStringLiteral("uno_end"));
 }
 
 TEST_F(CasinoCardViews, PicturesInPlayInBothThemesAndWidths)

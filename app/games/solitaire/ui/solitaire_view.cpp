@@ -23,30 +23,34 @@ void SolitaireView::initFresh()
 void SolitaireView::layoutScene(CardTapTargets& targets)
 {
     const QRectF area = content();
-    const double boardWidth = std::min(area.width(), maxBoardWidth);
+    // The table is laid out for a phone and grows with a larger window, up to 1.6 times, so that a desktop
+    // window does not show a small patch of cards on a large cloth.
+    const double scale = std::clamp(std::min(area.width() / maxBoardWidth, area.height() / 560), 1.0, 1.6);
+    const double boardWidth = std::min(area.width(), maxBoardWidth * scale);
     const QRectF board(area.center().x() - boardWidth / 2, area.top(), boardWidth, area.height());
-    const double w = std::clamp((board.width() - 28) / 7, 36.0, 48.0), h = 1.38 * w;
+    const double w = std::clamp((board.width() - 28 * scale) / 7, 36.0, 48.0 * scale), h = 1.38 * w;
     stock_ = QRectF(board.left(), board.top(), w, h);
-    waste_ = stock_.translated(w + 6, 0);
+    waste_ = stock_.translated(w + 6 * scale, 0);
     for (int f = 0; f < 4; ++f)
-        foundations_[std::size_t(f)] = QRectF(board.right() - (4 - f) * w - (3 - f) * 4, board.top(), w, h);
+        foundations_[std::size_t(f)] = QRectF(board.right() - (4 - f) * w - (3 - f) * 4 * scale, board.top(), w, h);
     targets.add(stock_, [this] { tapStock(); });
     targets.add(waste_, [this] { tapWaste(); }, !engine_->waste().empty());
 
-    const double top = board.top() + h + 12, columnWidth = board.width() / 7;
-    const double available = std::max(faceUpHeight, board.bottom() - top);
+    const double top = board.top() + h + 12 * scale, columnWidth = board.width() / 7;
+    const double upHeight = faceUpHeight * scale, downHeight = faceDownHeight * scale;
+    const double available = std::max(upHeight, board.bottom() - top);
     for (int c = 0; c < 7; ++c) {
         const auto& pile = engine_->tableau()[std::size_t(c)];
         const int n = int(pile.size());
         // A long column closes up to stay on the table rather than scroll.
-        const double step = n > 1 ? std::min(columnStep, (available - faceUpHeight) / (n - 1)) : columnStep;
+        const double step = n > 1 ? std::min(columnStep * scale, (available - upHeight) / (n - 1)) : columnStep * scale;
         const double x = board.left() + c * columnWidth + 2;
-        columns_[std::size_t(c)] = QRectF(x, top, columnWidth - 4, faceUpHeight);
+        columns_[std::size_t(c)] = QRectF(x, top, columnWidth - 4, upHeight);
         auto& rects = cards_[std::size_t(c)];
         rects.clear();
         for (int i = 0; i < n; ++i) {
             const bool faceUp = pile[std::size_t(i)].faceUp;
-            rects.emplace_back(x, top + i * step, columnWidth - 4, faceUp ? faceUpHeight : faceDownHeight - 2);
+            rects.emplace_back(x, top + i * step, columnWidth - 4, faceUp ? upHeight : downHeight - 2);
         }
         // The last target added wins a tap, so later (overlapping) cards are added after earlier ones; a
         // covered card answers on its visible strip.

@@ -20,7 +20,7 @@ namespace {
 #include "poker_hands.inc"
     };
 
-    constexpr double badgeHeight = 34, labelHeight = 28, buttonHeight = 42, gap = 10;
+    constexpr double badgeHeight = 34, labelHeight = 32, buttonHeight = 42, gap = 10;
 
     QString badgeText(const QString& name, int value) { return QStringLiteral("%1: %2").arg(name).arg(value); }
 
