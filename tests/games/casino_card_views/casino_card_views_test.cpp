@@ -126,6 +126,7 @@ TEST_F(CasinoCardViews, HoldemButtonsBetAndFoldingEveryHandLoses)
     settle();
     EXPECT_EQ(session->status(), GameSessionStatus::lost);
     EXPECT_EQ(session->score(), 0);
+    QTest::qWait(CardMotion::durationMs + 60);
     saveShot(view, QStringLiteral("holdem_end"));
     EXPECT_TRUE(view->buttonRect(TexasHoldemView::Button::next).isEmpty()) << "no Next once the game is over";
 }
