@@ -13,6 +13,13 @@ namespace {
 
 class CasinoCardViews : public FakeSessionTest {
 protected:
+    // Lets the cards in flight land before a picture (the views run on the wall clock here).
+    static void landCards()
+    {
+        if (!qEnvironmentVariableIsEmpty("TAVLORIN_SHOT_DIR"))
+            QTest::qWait(CardMotion::durationMs + 60);
+    }
+
     void shots(const GameModulePtr& module, const QString& name, const std::function<void(QWidget*)>& play)
     {
         for (const bool dark : { false, true })
@@ -22,8 +29,7 @@ protected:
                 const QString tag = QStringLiteral("%1_%2_%3").arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(size.width());
                 saveShot(view, tag + QStringLiteral("_start"));
                 play(view);
-                // The cards in flight land (the views run on the wall clock here).
-                QTest::qWait(CardMotion::durationMs + 60);
+                landCards();
                 saveShot(view, tag + QStringLiteral("_later"));
             }
     }
@@ -95,7 +101,7 @@ TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
     ASSERT_NE(session->status(), GameSessionStatus::playing);
     EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
     EXPECT_EQ(session->score(), view->engine().score());
-    QTest::qWait(CardMotion::durationMs + 60);
+    landCards();
     saveShot(view, QStringLiteral("war_end"));
     const int rounds = view->engine().playerRounds() + view->engine().aiRounds();
     pressKey(view, Qt::Key_Space);
@@ -126,7 +132,7 @@ TEST_F(CasinoCardViews, HoldemButtonsBetAndFoldingEveryHandLoses)
     settle();
     EXPECT_EQ(session->status(), GameSessionStatus::lost);
     EXPECT_EQ(session->score(), 0);
-    QTest::qWait(CardMotion::durationMs + 60);
+    landCards();
     saveShot(view, QStringLiteral("holdem_end"));
     EXPECT_TRUE(view->buttonRect(TexasHoldemView::Button::next).isEmpty()) << "no Next once the game is over";
 }
@@ -171,7 +177,7 @@ TEST_F(CasinoCardViews, UnoCardsByTapColoursByKeyAndAGameToItsEnd)
     ASSERT_NE(session->status(), GameSessionStatus::playing);
     EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
     EXPECT_EQ(session->score(), view->engine().score());
-    QTest::qWait(CardMotion::durationMs + 60);
+    landCards();
     saveShot(view, QStringLiteral("uno_end"));
 }
 
@@ -198,4 +204,41 @@ TEST_F(CasinoCardViews, PicturesInPlayInBothThemesAndWidths)
         auto* view = static_cast<UnoView*>(w);
         click(view, view->drawButtonRect().center());
     });
+}
+
+TEST_F(CasinoCardViews, KlondikeIsPlayedToItsWinByTapsAndTheDrawKey)
+{
+    // The daily deal of this seed is won by a plain policy: tops to the foundations, the heads of the face-up
+    // runs, the waste, then the stock.
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire", QStringLiteral("2026-12-15"), 12);
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 720));
+    const SolitaireEngine& e = view->engine();
+    for (int tap = 0; tap < 400 && session->status() == GameSessionStatus::playing; ++tap) {
+        const int score = e.score();
+        for (int c = 0; c < 7 && e.score() == score; ++c) {
+            const auto& pile = e.tableau()[std::size_t(c)];
+            for (int f = 0; f < 4 && e.score() == score && !pile.empty(); ++f)
+                if (e.canMoveToFoundation(pile.back(), f))
+                    click(view, view->tableauCardRect(c, int(pile.size()) - 1).center());
+        }
+        for (int c = 0; c < 7 && e.score() == score; ++c) {
+            const auto& pile = e.tableau()[std::size_t(c)];
+            int head = 0;
+            while (head < int(pile.size()) && !pile[std::size_t(head)].faceUp)
+                ++head;
+            if (head < int(pile.size()) && (head > 0 || pile[std::size_t(head)].rank != 13))
+                click(view, view->tableauCardRect(c, head).center());
+        }
+        if (e.score() == score && !e.waste().empty())
+            click(view, view->wasteRect().center());
+        if (e.score() == score)
+            pressKey(view, Qt::Key_D);
+    }
+    settle();
+    EXPECT_TRUE(e.isWon());
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), e.score());
+    landCards();
+    saveShot(view, QStringLiteral("solitaire_end"));
 }
