@@ -50,6 +50,11 @@ TEST_F(CasinoCardViews, KlondikeTapsMoveCardsThatTravelAndReportTheScore)
     auto again = openSession("solitaire", QStringLiteral("2026-12-14"), 77);
     EXPECT_EQ(openView<SolitaireView>(*module, *again)->engine().toJson(), before);
 
+    // The hand pointer shows over what a tap would act on; a face-down card is not such a place.
+    QTest::mouseMove(view, view->stockRect().center().toPoint());
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(view, view->tableauCardRect(6, 0).center().toPoint());
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
     click(view, view->stockRect().center());
     EXPECT_EQ(view->engine().waste().size(), 1u);
     EXPECT_EQ(count("playTap"), 1);

@@ -202,6 +202,14 @@ bool CardTapTargets::tapAt(QPointF point) const
     return false;
 }
 
+bool CardTapTargets::enabledAt(QPointF point) const
+{
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->rect.contains(point))
+            return it->enabled;
+    return false;
+}
+
 bool CardTapTargets::handleKey(int key)
 {
     switch (key) {

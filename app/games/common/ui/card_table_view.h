@@ -80,6 +80,8 @@ public:
     void add(const QRectF& rect, std::function<void()> action, bool enabled = true);
     // Taps the last added enabled target under `point`; false when there is none.
     bool tapAt(QPointF point) const;
+    // Whether a tap at `point` would act (the view shows the hand pointer there).
+    bool enabledAt(QPointF point) const;
     // Arrow keys, Enter, Return and Space; true when the key was used.
     bool handleKey(int key);
     void paintFocus(QPainter& painter) const;
