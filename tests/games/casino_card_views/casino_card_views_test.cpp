@@ -31,6 +31,14 @@ protected:
                 play(view);
                 landCards();
                 saveShot(view, tag + QStringLiteral("_later"));
+                if (!qEnvironmentVariableIsEmpty("TAVLORIN_SHOT_DIR") && !dark && size.width() == 420) {
+                    // The same at device pixel ratio 2, where cards and text must stay sharp.
+                    QImage sharp(size * 2, QImage::Format_ARGB32_Premultiplied);
+                    sharp.setDevicePixelRatio(2);
+                    sharp.fill(Qt::transparent);
+                    view->render(&sharp);
+                    sharp.save(qEnvironmentVariable("TAVLORIN_SHOT_DIR") + '/' + tag + QStringLiteral("_x2.png"));
+                }
             }
     }
 
