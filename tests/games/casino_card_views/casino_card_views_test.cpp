@@ -255,3 +255,26 @@ TEST_F(CasinoCardViews, KlondikeIsPlayedToItsWinByTapsAndTheDrawKey)
     landCards();
     saveShot(view, QStringLiteral("solitaire_end"));
 }
+
+TEST_F(CasinoCardViews, RightToLeftMirrorsTheTables)
+{
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire");
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 640));
+    const QRectF stock = view->stockRect(), column0 = view->tableauCardRect(0, 0);
+    view->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_DOUBLE_EQ(view->stockRect().left(), view->width() - stock.right()) << "the stock on the right";
+    EXPECT_GT(view->tableauCardRect(0, 0).left(), view->width() / 2.0);
+    EXPECT_DOUBLE_EQ(view->tableauCardRect(0, 0).top(), column0.top());
+    click(view, view->stockRect().center());
+    EXPECT_EQ(view->engine().waste().size(), 1u) << "taps follow the mirrored places";
+    landCards();
+    saveShot(view, QStringLiteral("solitaire_rtl"));
+
+    auto warSession = openSession("war_card_battle");
+    auto* war = openView<WarCardView>(*makeWarCardModule("war_card_battle"), *warSession);
+    war->setLayoutDirection(Qt::RightToLeft);
+    click(war, war->playButtonRect().center());
+    landCards();
+    saveShot(war, QStringLiteral("war_rtl"));
+}

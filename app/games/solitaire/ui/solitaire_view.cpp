@@ -29,10 +29,10 @@ void SolitaireView::layoutScene(CardTapTargets& targets)
     const double boardWidth = std::min(area.width(), maxBoardWidth * scale);
     const QRectF board(area.center().x() - boardWidth / 2, area.top(), boardWidth, area.height());
     const double w = std::clamp((board.width() - 28 * scale) / 7, 36.0, 48.0 * scale), h = 1.38 * w;
-    stock_ = QRectF(board.left(), board.top(), w, h);
-    waste_ = stock_.translated(w + 6 * scale, 0);
+    stock_ = place(QRectF(board.left(), board.top(), w, h));
+    waste_ = place(QRectF(board.left() + w + 6 * scale, board.top(), w, h));
     for (int f = 0; f < 4; ++f)
-        foundations_[std::size_t(f)] = QRectF(board.right() - (4 - f) * w - (3 - f) * 4 * scale, board.top(), w, h);
+        foundations_[std::size_t(f)] = place(QRectF(board.right() - (4 - f) * w - (3 - f) * 4 * scale, board.top(), w, h));
     targets.add(stock_, [this] { tapStock(); });
     targets.add(waste_, [this] { tapWaste(); }, !engine_->waste().empty());
 
@@ -45,12 +45,12 @@ void SolitaireView::layoutScene(CardTapTargets& targets)
         // A long column closes up to stay on the table rather than scroll.
         const double step = n > 1 ? std::min(columnStep * scale, (available - upHeight) / (n - 1)) : columnStep * scale;
         const double x = board.left() + c * columnWidth + 2;
-        columns_[std::size_t(c)] = QRectF(x, top, columnWidth - 4, upHeight);
+        columns_[std::size_t(c)] = place(QRectF(x, top, columnWidth - 4, upHeight));
         auto& rects = cards_[std::size_t(c)];
         rects.clear();
         for (int i = 0; i < n; ++i) {
             const bool faceUp = pile[std::size_t(i)].faceUp;
-            rects.emplace_back(x, top + i * step, columnWidth - 4, faceUp ? upHeight : downHeight - 2);
+            rects.push_back(place(QRectF(x, top + i * step, columnWidth - 4, faceUp ? upHeight : downHeight - 2)));
         }
         // The last target added wins a tap, so later (overlapping) cards are added after earlier ones; a
         // covered card answers on its visible strip.

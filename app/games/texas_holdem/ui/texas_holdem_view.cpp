@@ -92,8 +92,8 @@ void TexasHoldemView::layoutScene(CardTapTargets& targets)
     const TexasHoldemEngine& e = *engine_;
     const QString badges[3] = { badgeText(ai_, e.aiChips()), QStringLiteral("🏆 ") + badgeText(pot_, e.pot()),
         QStringLiteral("%1: %2/%3").arg(chips_).arg(e.playerChips()).arg(e.targetChips()) };
-    badges_ = wrapCentred({ tablePillWidth(badges[0], 13), tablePillWidth(badges[1], 13), tablePillWidth(badges[2], 13) }, badgeHeight, 8,
-        area.left(), area.width(), area.top());
+    badges_ = place(wrapCentred({ tablePillWidth(badges[0], 13), tablePillWidth(badges[1], 13), tablePillWidth(badges[2], 13) }, badgeHeight,
+        8, area.left(), area.width(), area.top()));
     shownButtons_ = showsNext() ? std::vector { Button::next } : std::vector { Button::fold, Button::check, Button::raise };
     std::vector<double> widths;
     for (Button button : shownButtons_)
@@ -101,7 +101,7 @@ void TexasHoldemView::layoutScene(CardTapTargets& targets)
     // The buttons sit at the bottom; the seats and the board share the height between.
     const auto probe = wrapCentred(widths, buttonHeight, 8, area.left(), area.width(), 0);
     const double buttonsHeight = probe.back().bottom();
-    buttons_ = wrapCentred(widths, buttonHeight, 8, area.left(), area.width(), area.bottom() - buttonsHeight);
+    buttons_ = place(wrapCentred(widths, buttonHeight, 8, area.left(), area.width(), area.bottom() - buttonsHeight));
     for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
         const Button button = shownButtons_[i];
         targets.add(buttons_[i], [this, button] { press(button); });
@@ -115,14 +115,14 @@ void TexasHoldemView::layoutScene(CardTapTargets& targets)
         const double labelWidth = std::min(area.width(), tablePillWidth(text, 13) + 10);
         label = QRectF(area.center().x() - labelWidth / 2, y, labelWidth, labelHeight);
         for (int i = 0; i < 2; ++i)
-            cards[i] = QRectF(area.center().x() - cardWidth - 4 + i * (cardWidth + 8), y + labelHeight + 6, cardWidth, cardHeight);
+            cards[i] = place(QRectF(area.center().x() - cardWidth - 4 + i * (cardWidth + 8), y + labelHeight + 6, cardWidth, cardHeight));
     };
     seat(top + spare, aiLabel_, aiCards_);
     const double boardTop = aiCards_[0].bottom() + spare;
     const double boardGap = std::min(8.0, (area.width() - 5 * cardWidth) / 4);
     const double boardLeft = area.center().x() - (5 * cardWidth + 4 * boardGap) / 2;
     for (int i = 0; i < 5; ++i)
-        board_[i] = QRectF(boardLeft + i * (cardWidth + boardGap), boardTop, cardWidth, cardHeight);
+        board_[i] = place(QRectF(boardLeft + i * (cardWidth + boardGap), boardTop, cardWidth, cardHeight));
     deck_ = board_[2];
     seat(board_[0].bottom() + spare, playerLabel_, playerCards_);
 }

@@ -64,14 +64,14 @@ void UnoView::layoutScene(CardTapTargets& targets)
     const UnoEngine& e = *engine_;
     const QString counters[2] = { QStringLiteral("🤖 %1: %2").arg(ai_).arg(e.aiHand().size()),
         QStringLiteral("🃏 %1: %2").arg(you_).arg(e.playerHand().size()) };
-    counters_ = wrapCentred({ tablePillWidth(counters[0]), tablePillWidth(counters[1]) }, counterHeight, 10, area.left(), area.width(), area.top());
+    counters_ = place(wrapCentred({ tablePillWidth(counters[0]), tablePillWidth(counters[1]) }, counterHeight, 10, area.left(), area.width(), area.top()));
 
     // The hand from the bottom up, so the middle takes what is left.
     const int n = int(e.playerHand().size());
     const int perRow = std::max(1, int((area.width() + 6) / (cardWidth + 6)));
     const int rows = std::max(1, (n + perRow - 1) / perRow);
-    hand_ = wrapCentred(std::vector<double>(std::size_t(n), cardWidth), cardHeight, 6, area.left(), area.width(),
-        area.bottom() - rows * (cardHeight + 6) + 6);
+    hand_ = place(wrapCentred(std::vector<double>(std::size_t(n), cardWidth), cardHeight, 6, area.left(), area.width(),
+        area.bottom() - rows * (cardHeight + 6) + 6));
     for (int i = 0; i < n; ++i) {
         const UnoCard card = e.playerHand()[std::size_t(i)];
         targets.add(hand_[std::size_t(i)], [this, id = card.id] { tapCard(id); }, e.canPlay(card));
@@ -82,12 +82,12 @@ void UnoView::layoutScene(CardTapTargets& targets)
     const double top = counters_.back().bottom() + gap;
     const double bottom = (hand_.empty() ? area.bottom() : hand_.front().top()) - gap;
     const double middleTop = top + std::max(0.0, (bottom - top - middleHeight) / 2);
-    const auto row = wrapCentred({ drawWidth, cardWidth + 2 * frameMargin }, cardHeight + 2 * frameMargin, 18, area.left(), area.width(), middleTop);
+    const auto row = place(wrapCentred({ drawWidth, cardWidth + 2 * frameMargin }, cardHeight + 2 * frameMargin, 18, area.left(), area.width(), middleTop));
     drawButton_ = QRectF(row[0].left(), row[0].center().y() - 24, drawWidth, 48);
     topFrame_ = row[1];
     topCard_ = row[1].adjusted(frameMargin, frameMargin, -frameMargin, -frameMargin);
     targets.add(drawButton_, [this] { tapDraw(); }, !e.awaitingColor() && !e.won() && !e.lost());
-    const auto swatches = wrapCentred(std::vector<double>(4, colorSide), colorSide, 12, area.left(), area.width(), row.back().bottom() + gap);
+    const auto swatches = place(wrapCentred(std::vector<double>(4, colorSide), colorSide, 12, area.left(), area.width(), row.back().bottom() + gap));
     for (int c = 0; c < 4; ++c) {
         colors_[c] = e.awaitingColor() ? swatches[std::size_t(c)] : QRectF();
         if (e.awaitingColor())

@@ -48,10 +48,10 @@ void WarCardView::layoutScene(CardTapTargets& targets)
     const double tableHeight = labelHeight + cardHeight;
     const double blockHeight = 2 * pillHeight + gap + tableHeight + 2 * gap + 52;
     double top = area.top() + std::max(0.0, (area.height() - blockHeight) / 2);
-    counters_ = wrapCentred({ tablePillWidth(counters[0]), tablePillWidth(counters[1]) }, pillHeight, 10, area.left(), area.width(), top);
+    counters_ = place(wrapCentred({ tablePillWidth(counters[0]), tablePillWidth(counters[1]) }, pillHeight, 10, area.left(), area.width(), top));
     top = counters_.back().bottom() + gap;
     // The two columns and "VS" in a row that wraps: narrow tables stack the computer's column below.
-    const auto row = wrapCentred({ cardWidth, 56, cardWidth }, tableHeight, 12, area.left(), area.width(), top);
+    const auto row = place(wrapCentred({ cardWidth, 56, cardWidth }, tableHeight, 12, area.left(), area.width(), top));
     playerCard_ = QRectF(row[0].left(), row[0].top() + labelHeight, cardWidth, cardHeight);
     versus_ = QRectF(row[1].left(), row[1].center().y() - 20, 56, 40);
     aiCard_ = QRectF(row[2].left(), row[2].top() + labelHeight, cardWidth, cardHeight);
