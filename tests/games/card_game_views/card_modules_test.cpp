@@ -3,6 +3,12 @@
 #include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/solitaire/ui/solitaire_view.h"
+#include "games/texas_holdem/ui/texas_holdem_view.h"
+#include "games/uno/ui/uno_view.h"
+#include "games/war_card/ui/war_card_view.h"
+
+#include <set>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -65,6 +71,10 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
                 + std::abs(start.blue() - expected.blue()), 60) << start.name().toStdString();
         saveShot(icon.get(), QStringLiteral("icon_%1").arg(QString::fromLatin1(c.id)));
 
+        // The games that have landed are played in their own view tests.
+        static const std::set<std::string> landed { "solitaire", "texas_holdem_offline", "color_uno_cards", "war_card_battle" };
+        if (landed.count(c.id))
+            continue;
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
         auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
         ASSERT_NE(soon, nullptr);
