@@ -14,7 +14,6 @@ GameModulePtr makeUnoModule(std::string_view gameId) { return makeCardGameModule
 GameModulePtr makeWarCardModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeSpiderSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeMahjongSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeDominoesModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 
 } // namespace tavlorin

@@ -17,7 +17,6 @@ GameModulePtr makeUnoModule(std::string_view gameId);
 GameModulePtr makeWarCardModule(std::string_view gameId);
 GameModulePtr makeSolitaireModule(std::string_view gameId);
 GameModulePtr makeSpiderSolitaireModule(std::string_view gameId);
-GameModulePtr makeMahjongSolitaireModule(std::string_view gameId);
 GameModulePtr makeDominoesModule(std::string_view gameId);
 
 } // namespace tavlorin

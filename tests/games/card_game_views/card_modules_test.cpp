@@ -3,6 +3,10 @@
 #include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/mahjong_solitaire/ui/mahjong_solitaire_module.h"
+
+#include <set>
+#include <string>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -37,6 +41,8 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
         { makeMahjongSolitaireModule("mahjong_solitaire"), "mahjong_solitaire", "Mahjong", GameCategory::card, false, true, 5, 0xFF059669 },
         { makeDominoesModule("dominoes"), "dominoes", "Dominoes", GameCategory::board, true, false, 5, 0xFF0F172A },
     };
+    // The games whose view has landed.
+    const std::set<std::string> landed { "mahjong_solitaire" };
     auto session = openSession("card");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -67,6 +73,10 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
 
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
         auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
+        if (landed.contains(c.id)) {
+            EXPECT_EQ(soon, nullptr) << "plays now";
+            continue;
+        }
         ASSERT_NE(soon, nullptr);
         EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
     }
