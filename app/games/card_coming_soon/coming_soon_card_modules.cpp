@@ -14,6 +14,5 @@ GameModulePtr makeUnoModule(std::string_view gameId) { return makeCardGameModule
 GameModulePtr makeWarCardModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeSpiderSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeDominoesModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 
 } // namespace tavlorin

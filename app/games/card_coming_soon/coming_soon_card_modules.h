@@ -17,6 +17,5 @@ GameModulePtr makeUnoModule(std::string_view gameId);
 GameModulePtr makeWarCardModule(std::string_view gameId);
 GameModulePtr makeSolitaireModule(std::string_view gameId);
 GameModulePtr makeSpiderSolitaireModule(std::string_view gameId);
-GameModulePtr makeDominoesModule(std::string_view gameId);
 
 } // namespace tavlorin

@@ -3,6 +3,7 @@
 #include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/dominoes/ui/dominoes_module.h"
 #include "games/mahjong_solitaire/ui/mahjong_solitaire_module.h"
 
 #include <set>
@@ -42,7 +43,7 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
         { makeDominoesModule("dominoes"), "dominoes", "Dominoes", GameCategory::board, true, false, 5, 0xFF0F172A },
     };
     // The games whose view has landed.
-    const std::set<std::string> landed { "mahjong_solitaire" };
+    const std::set<std::string> landed { "mahjong_solitaire", "dominoes" };
     auto session = openSession("card");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
