@@ -81,6 +81,12 @@ QRectF paintCardTable(QPainter& p, const QRectF& box, const QColor& feltColor, c
     return felt.adjusted(content, content, -content, -content);
 }
 
+QRectF cardTableContent(const QRectF& box)
+{
+    const double inset = tableMargin + woodBorder + woodPadding + feltBorder + feltPadding;
+    return box.adjusted(inset, inset, -inset, -inset);
+}
+
 CardTable3D::CardTable3D(QWidget* child, QColor feltColor, QColor feltEdgeColor, QWidget* parent)
     : QWidget(parent), felt_(feltColor), feltEdge_(feltEdgeColor)
 {

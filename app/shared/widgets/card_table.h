@@ -27,6 +27,8 @@ inline constexpr QRgb defaultFeltEdgeColor = 0xFF064E3B;
 
 // Paints the wood and the felt filling `box`; returns the box left for the table's content.
 QRectF paintCardTable(QPainter& painter, const QRectF& box, const QColor& feltColor, const QColor& feltEdgeColor);
+// The box `paintCardTable` leaves for the content, without painting.
+QRectF cardTableContent(const QRectF& box);
 
 class CardTable3D : public QWidget {
 public:
