@@ -13,6 +13,5 @@ GameModulePtr makeTexasHoldemModule(std::string_view gameId) { return makeCardGa
 GameModulePtr makeUnoModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeWarCardModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeSpiderSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 
 } // namespace tavlorin

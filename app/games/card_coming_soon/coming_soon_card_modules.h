@@ -16,6 +16,5 @@ GameModulePtr makeTexasHoldemModule(std::string_view gameId);
 GameModulePtr makeUnoModule(std::string_view gameId);
 GameModulePtr makeWarCardModule(std::string_view gameId);
 GameModulePtr makeSolitaireModule(std::string_view gameId);
-GameModulePtr makeSpiderSolitaireModule(std::string_view gameId);
 
 } // namespace tavlorin

@@ -5,6 +5,7 @@
 #include "games/common/ui/coming_soon_game_view.h"
 #include "games/dominoes/ui/dominoes_module.h"
 #include "games/mahjong_solitaire/ui/mahjong_solitaire_module.h"
+#include "games/spider_solitaire/ui/spider_solitaire_view.h"
 
 #include <set>
 #include <string>
@@ -43,7 +44,7 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
         { makeDominoesModule("dominoes"), "dominoes", "Dominoes", GameCategory::board, true, false, 5, 0xFF0F172A },
     };
     // The games whose view has landed.
-    const std::set<std::string> landed { "mahjong_solitaire", "dominoes" };
+    const std::set<std::string> landed { "mahjong_solitaire", "dominoes", "spider_solitaire" };
     auto session = openSession("card");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

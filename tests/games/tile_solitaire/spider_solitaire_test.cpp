@@ -1,6 +1,7 @@
 // Spider solitaire: the deal by difficulty, movable runs, the choice of destination, completed runs, deals
 // from the stock and their scores, and many seeded games played until they are won or stuck.
 #include "games/spider_solitaire/logic/spider_solitaire_engine.h"
+#include "spider_player.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +53,6 @@ int cardsIn(const SpiderSolitaireEngine& engine)
         total += int(column.size());
     return total;
 }
-
-std::string stateKey(const SpiderSolitaireEngine& engine)
-{
-    std::string key;
-    for (const Column& column : engine.tableau()) {
-        for (const SpiderCard& card : column)
-            key += char(card.id) + std::string(card.card.faceUp ? "+" : "-");
-        key += '|';
-    }
-    return key + std::to_string(engine.stock().size());
-}
-
 } // namespace
 
 TEST(SpiderSolitaire, TheDealLaysFiftyFourCardsAndKeepsFiftyInTheStockWithTheSuitsOfTheDifficulty)
@@ -238,40 +227,12 @@ TEST(SpiderSolitaire, SeededGamesPlayedByEngineCallsEndWonOrStuckWithEveryCardKe
     for (Difficulty difficulty : games::everyDifficulty)
         for (std::uint64_t seed = 0; seed < 25; ++seed) {
             SpiderSolitaireEngine engine(difficulty, seed);
-            std::set<std::string> seen { stateKey(engine) };
-            // A move that gains (turns a card, completes a run, empties a column onto a pile, or builds in suit a
-            // run that lay on anything else) into a position not met before; else a deal; stuck when none is left.
-            const auto gains = [](const SpiderSolitaireEngine& before, const SpiderSolitaireEngine& after, int c, int start) {
-                if (after.score() > before.score())
-                    return true;
-                const Column& from = before.tableau()[std::size_t(c)];
-                const PlayingCard head = from[std::size_t(start)].card;
-                for (int d = 0; d < 10; ++d) {
-                    const Column& to = after.tableau()[std::size_t(d)];
-                    const std::size_t at = to.size() - (from.size() - std::size_t(start));
-                    if (d == c || to.size() <= before.tableau()[std::size_t(d)].size() || at == 0)
-                        continue;
-                    if (start == 0)
-                        return true; // a column emptied onto another pile
-                    const PlayingCard below = from[std::size_t(start) - 1].card;
-                    const bool builtBefore = below.faceUp && below.suit == head.suit && below.rank == head.rank + 1;
-                    return to[at - 1].card.suit == head.suit && !builtBefore;
-                }
-                return false;
-            };
+            players::SpiderPlayer player(engine);
             int step = 0;
             for (; step < 2000 && !engine.isWon(); ++step) {
-                bool moved = false;
-                for (int c = 0; c < 10 && !moved; ++c)
-                    for (int start = 0; start < int(engine.tableau()[std::size_t(c)].size()) && !moved; ++start) {
-                        SpiderSolitaireEngine trial = engine;
-                        if (trial.tryAutoMove(c, start) && gains(engine, trial, c, start) && !seen.contains(stateKey(trial))) {
-                            engine = trial;
-                            seen.insert(stateKey(engine));
-                            moved = true;
-                        }
-                    }
-                if (!moved && !engine.dealRowFromStock())
+                if (const auto move = player.nextMove(engine))
+                    ASSERT_TRUE(engine.tryAutoMove(move->first, move->second));
+                else if (!engine.dealRowFromStock())
                     break;
                 ASSERT_EQ(cardsIn(engine) + 13 * engine.completedRuns(), 104);
                 ASSERT_EQ(engine.score() % 10, 0);
