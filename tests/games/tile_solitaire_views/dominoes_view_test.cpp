@@ -113,9 +113,9 @@ TEST_F(DominoesViewTest, TheKeyboardPicksAHandTileAndDraws)
     auto session = openSession("dominoes", QStringLiteral("2026-12-14"), 6);
     auto* view = open(*session);
     pressKey(view, Qt::Key_Right);
-    EXPECT_EQ(view->cursorIndex(), 0);
+    EXPECT_EQ(view->focusedHandIndex(), 0);
     pressKey(view, Qt::Key_Right);
-    EXPECT_EQ(view->cursorIndex(), 1);
+    EXPECT_EQ(view->focusedHandIndex(), 1);
     const DominoTile picked = view->engine().playerHand()[1];
     pressKey(view, Qt::Key_Space);
     EXPECT_EQ(view->engine().playerHand().size(), 6u);

@@ -109,21 +109,21 @@ TEST_F(MahjongViewTest, SelectionDeselectionMismatchAndBlockedTiles)
     EXPECT_FALSE(view->selectedId());
 }
 
-TEST_F(MahjongViewTest, TheKeyboardMovesACursorOverTheTilesAndPicksThem)
+TEST_F(MahjongViewTest, TheKeyboardMovesTheFocusOverTheTilesAndPicksThem)
 {
     auto session = openSession("mahjong_solitaire", QStringLiteral("2026-12-14"), 9);
     session->setDifficulty(GameDifficulty::hard);
     auto* view = open(*session, QSize(640, 560));
     const auto pair = *view->engine().findHint();
     pressKey(view, Qt::Key_Right);
-    ASSERT_EQ(view->cursorId(), 0);
+    ASSERT_EQ(view->focusedTileId(), 0);
     // Walk the cursor to each tile of the pair with arrows, then pick it with Space or Enter.
     const auto walkTo = [&](int id) {
-        for (int guard = 0; guard < 40 && view->cursorId() != id; ++guard) {
-            const QPointF from = view->tileRect(*view->cursorId()).center(), to = view->tileRect(id).center();
+        for (int guard = 0; guard < 40 && view->focusedTileId() != id; ++guard) {
+            const QPointF from = view->tileRect(*view->focusedTileId()).center(), to = view->tileRect(id).center();
             const QPointF d = to - from;
             const MahjongTile& target = view->engine().tiles()[std::size_t(id)];
-            const MahjongTile& at = view->engine().tiles()[std::size_t(*view->cursorId())];
+            const MahjongTile& at = view->engine().tiles()[std::size_t(*view->focusedTileId())];
             if (at.y != target.y)
                 pressKey(view, at.y < target.y ? Qt::Key_Down : Qt::Key_Up);
             else if (std::abs(d.x()) > 2)
@@ -131,7 +131,7 @@ TEST_F(MahjongViewTest, TheKeyboardMovesACursorOverTheTilesAndPicksThem)
             else
                 pressKey(view, at.layer < target.layer ? Qt::Key_Up : Qt::Key_Down);
         }
-        ASSERT_EQ(view->cursorId(), id);
+        ASSERT_EQ(view->focusedTileId(), id);
     };
     walkTo(pair.first);
     pressKey(view, Qt::Key_Space);

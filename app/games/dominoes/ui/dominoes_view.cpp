@@ -2,7 +2,6 @@
 #include "games/dominoes/ui/dominoes_view.h"
 
 #include "games/common/ui/game_chips.h"
-#include "games/common/ui/spot_cursor.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -62,7 +61,6 @@ DominoesView::~DominoesView() = default;
 void DominoesView::initFresh()
 {
     engine_ = std::make_unique<DominoesEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
-    cursor_.reset();
     scroll_ = 0;
     refreshButton();
 }
@@ -170,15 +168,14 @@ void DominoesView::paintEvent(QPaintEvent*)
         paintDomino(painter, handTileRect(i), tile, fits ? 0xFFFEF08A : 0xFFE2E8F0, fits ? 5 : 1.5);
         painter.setOpacity(1);
     }
-    if (cursor_ && *cursor_ < int(engine_->playerHand().size()))
-        paintCellCursor(painter, handTileRect(*cursor_), 8);
+    relayout();
+    targets_.paintFocus(painter);
 }
 
 void DominoesView::mousePressEvent(QMouseEvent* event)
 {
     for (int i = 0; i < int(engine_->playerHand().size()); ++i)
         if (handTileRect(i).contains(event->position())) {
-            cursor_.reset();
             tapHandTile(i);
             return;
         }
@@ -201,30 +198,30 @@ void DominoesView::wheelEvent(QWheelEvent* event)
     update();
 }
 
+void DominoesView::relayout()
+{
+    targets_.clear();
+    for (int i = 0; i < int(engine_->playerHand().size()); ++i)
+        targets_.add(handTileRect(i), [this, i] { tapHandTile(i); },
+            engine_->winner() == 0 && engine_->canPlayTile(engine_->playerHand()[std::size_t(i)]));
+}
+
+std::optional<int> DominoesView::focusedHandIndex()
+{
+    relayout();
+    const int focus = targets_.focus();
+    return focus >= 0 && focus < int(engine_->playerHand().size()) ? std::optional(focus) : std::nullopt;
+}
+
 void DominoesView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (cursor_)
-            tapHandTile(*cursor_);
-        return;
-    case Qt::Key_D:
+    relayout();
+    if (event->key() == Qt::Key_D)
         drawOrPass();
-        return;
-    default:
-        break;
-    }
-    std::vector<QRectF> spots;
-    for (int i = 0; i < int(engine_->playerHand().size()); ++i)
-        spots.push_back(handTileRect(i));
-    const auto moved = spotAfterKey(spots, cursor_, event->key());
-    if (!moved) {
+    else if (!targets_.handleKey(event->key())) {
         QWidget::keyPressEvent(event);
         return;
     }
-    cursor_ = moved;
     update();
 }
 
@@ -240,8 +237,6 @@ void DominoesView::tapHandTile(int index)
     const int left = int(engine_->playerHand().size());
     // The line scrolls to the end the last tile went to.
     scroll_ = front && engine_->line().front() == *front ? clampedScroll(1e9) : 0;
-    if (cursor_ && *cursor_ >= left)
-        cursor_ = left > 0 ? std::optional(left - 1) : std::nullopt;
     refreshButton();
     placeButtons();
     reportMove(left > DominoesEngine::handSize ? 0 : 50 * (DominoesEngine::handSize - left), MoveOutcome::continues);

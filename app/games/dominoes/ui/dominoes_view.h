@@ -2,6 +2,7 @@
 // the player's hand (the tiles that fit lift and take taps) and the draw-or-pass pill.
 #pragma once
 
+#include "games/common/ui/card_table_view.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/dominoes/logic/dominoes_engine.h"
 
@@ -25,7 +26,8 @@ public:
     QRectF handTileRect(int index) const;
     QRectF lineTileRect(int index) const;
     QRectF lineBoard() const;
-    std::optional<int> cursorIndex() const { return cursor_; }
+    // The hand index the keyboard focus rests on, once a key has moved it.
+    std::optional<int> focusedHandIndex();
     // The pill now shown: "Draw" while the boneyard has tiles, else "Pass".
     CartoonPillButton* actionButton() const;
 
@@ -55,10 +57,12 @@ private:
     void placeButtons();
     void checkEnd();
     void refreshButton();
+    // The hand's tiles that fit as tap targets, for the keyboard focus.
+    void relayout();
 
     QString aiLabel_, drawLabel_;
     std::unique_ptr<DominoesEngine> engine_;
-    std::optional<int> cursor_;
+    CardTapTargets targets_;
     // How far the line is scrolled to the left, when it is wider than its board.
     double scroll_ = 0;
     CartoonPillButton* draw_ = nullptr;

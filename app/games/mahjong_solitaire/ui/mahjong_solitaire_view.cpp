@@ -1,9 +1,7 @@
 // The mahjong solitaire playing view.
 #include "games/mahjong_solitaire/ui/mahjong_solitaire_view.h"
 
-#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
-#include "games/common/ui/spot_cursor.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -57,7 +55,6 @@ void MahjongSolitaireView::initFresh()
     engine_ = std::make_unique<MahjongSolitaireEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     selected_.reset();
     hinted_.clear();
-    cursor_.reset();
 }
 
 QRectF MahjongSolitaireView::boardRect() const
@@ -138,48 +135,42 @@ void MahjongSolitaireView::paintEvent(QPaintEvent*)
     paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
     for (int id : drawOrder())
         paintTile(painter, engine_->tiles()[std::size_t(id)]);
-    if (cursor_ && !engine_->tiles()[std::size_t(*cursor_)].removed)
-        paintCellCursor(painter, tileRect(*cursor_), 8);
+    relayout();
+    targets_.paintFocus(painter);
 }
 
 void MahjongSolitaireView::mousePressEvent(QMouseEvent* event)
 {
-    if (const auto id = tileAt(event->position())) {
-        cursor_.reset();
+    if (const auto id = tileAt(event->position()))
         tapTile(*id);
-    }
+}
+
+void MahjongSolitaireView::relayout()
+{
+    targets_.clear();
+    for (int id : drawOrder())
+        targets_.add(tileRect(id), [this, id] { tapTile(id); });
+}
+
+std::optional<int> MahjongSolitaireView::focusedTileId()
+{
+    relayout();
+    const std::vector<int> order = drawOrder();
+    const int focus = targets_.focus();
+    return focus >= 0 && focus < int(order.size()) ? std::optional(order[std::size_t(focus)]) : std::nullopt;
 }
 
 void MahjongSolitaireView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (cursor_ && !engine_->tiles()[std::size_t(*cursor_)].removed)
-            tapTile(*cursor_);
-        return;
-    case Qt::Key_H:
+    relayout();
+    if (event->key() == Qt::Key_H)
         onHint();
-        return;
-    case Qt::Key_S:
+    else if (event->key() == Qt::Key_S)
         onShuffle();
-        return;
-    default:
-        break;
-    }
-    const std::vector<int> order = drawOrder();
-    std::vector<QRectF> spots;
-    for (int id : order)
-        spots.push_back(tileRect(id));
-    const auto at = std::find(order.begin(), order.end(), cursor_.value_or(-1));
-    const auto moved = spotAfterKey(
-        spots, at == order.end() ? std::nullopt : std::optional(int(at - order.begin())), event->key());
-    if (!moved) {
+    else if (!targets_.handleKey(event->key())) {
         QWidget::keyPressEvent(event);
         return;
     }
-    cursor_ = order[std::size_t(*moved)];
     update();
 }
 

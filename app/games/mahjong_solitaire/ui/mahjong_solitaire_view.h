@@ -2,6 +2,7 @@
 // and shuffle pills below it.
 #pragma once
 
+#include "games/common/ui/card_table_view.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/mahjong_solitaire/logic/mahjong_solitaire_engine.h"
 
@@ -23,7 +24,8 @@ public:
     const MahjongSolitaireEngine& engine() const { return *engine_; }
     std::optional<int> selectedId() const { return selected_; }
     const std::set<int>& hintedIds() const { return hinted_; }
-    std::optional<int> cursorId() const { return cursor_; }
+    // The tile the keyboard focus rests on, once a key has moved it.
+    std::optional<int> focusedTileId();
     // Where a tile is drawn (removed ones included), in view coordinates.
     QRectF tileRect(int id) const;
     // The top-most tile left under a point, or none.
@@ -45,6 +47,8 @@ private:
     QRectF boardRect() const;
     // The tiles left in drawing order: layer, then row, then column.
     std::vector<int> drawOrder() const;
+    // The tiles left as tap targets, top-most last, for the keyboard focus.
+    void relayout();
     void onHint();
     void onShuffle();
     void paintTile(QPainter& painter, const MahjongTile& tile) const;
@@ -52,7 +56,7 @@ private:
     std::unique_ptr<MahjongSolitaireEngine> engine_;
     std::optional<int> selected_;
     std::set<int> hinted_;
-    std::optional<int> cursor_;
+    CardTapTargets targets_;
     CartoonPillButton* hint_ = nullptr;
     CartoonPillButton* shuffle_ = nullptr;
 };
