@@ -81,6 +81,32 @@ void paintTablePill(QPainter& painter, const QRectF& rect, const QString& text, 
     painter.restore();
 }
 
+std::vector<QRectF> wrapCentred(const std::vector<double>& widths, double height, double gap, double left, double width, double top)
+{
+    std::vector<QRectF> boxes;
+    std::size_t rowStart = 0;
+    double rowWidth = 0;
+    const auto closeRow = [&](std::size_t end) {
+        double x = left + (width - rowWidth) / 2;
+        for (std::size_t i = rowStart; i < end; ++i) {
+            boxes.emplace_back(x, top, widths[i], height);
+            x += widths[i] + gap;
+        }
+        top += height + gap;
+        rowStart = end;
+        rowWidth = 0;
+    };
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const double grown = rowWidth + (i > rowStart ? gap : 0) + widths[i];
+        if (i > rowStart && grown > width)
+            closeRow(i);
+        rowWidth += (i > rowStart ? gap : 0) + widths[i];
+    }
+    if (rowStart < widths.size())
+        closeRow(widths.size());
+    return boxes;
+}
+
 // ---- motion ------------------------------------------------------------------------------------------
 
 CardMotion::CardMotion(QWidget* widget)
@@ -173,6 +199,14 @@ bool CardTapTargets::tapAt(QPointF point) const
             action();
             return true;
         }
+    return false;
+}
+
+bool CardTapTargets::enabledAt(QPointF point) const
+{
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->rect.contains(point))
+            return it->enabled;
     return false;
 }
 

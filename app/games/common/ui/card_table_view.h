@@ -33,6 +33,10 @@ double tablePillWidth(const QString& text, double pixelSize = 14);
 void paintTablePill(QPainter& painter, const QRectF& rect, const QString& text, QColor color, bool enabled = true,
     double pixelSize = 14, bool dark = false);
 
+// Boxes of `widths` × `height` in rows centred across `width` from `left`, starting at `top`, wrapping to a
+// new row (`gap` below) when the next box would not fit.
+std::vector<QRectF> wrapCentred(const std::vector<double>& widths, double height, double gap, double left, double width, double top);
+
 // Carries every card whose place changed since `remember()` from its old place to its new one. Views draw
 // each card through `draw` with a key that names the card; nothing else is asked of them.
 class CardMotion {
@@ -76,6 +80,8 @@ public:
     void add(const QRectF& rect, std::function<void()> action, bool enabled = true);
     // Taps the last added enabled target under `point`; false when there is none.
     bool tapAt(QPointF point) const;
+    // Whether a tap at `point` would act (the view shows the hand pointer there).
+    bool enabledAt(QPointF point) const;
     // Arrow keys, Enter, Return and Space; true when the key was used.
     bool handleKey(int key);
     void paintFocus(QPainter& painter) const;

@@ -33,6 +33,7 @@ protected:
         , motion_(this)
     {
         this->setFocusPolicy(Qt::StrongFocus);
+        this->setMouseTracking(true);
     }
 
     // Lays the scene out in `content()` and adds its tap targets; runs before every paint and every input.
@@ -78,6 +79,13 @@ protected:
         relayout();
         if (targets_.tapAt(event->position()))
             this->update();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        relayout();
+        const bool active = this->isPlaying() && targets_.enabledAt(event->position());
+        this->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
     void keyPressEvent(QKeyEvent* event) override

@@ -82,16 +82,17 @@ QStringList DominoesView::chipTexts() const
 DominoesView::Layout DominoesView::layout() const
 {
     Layout result;
-    const double usable = std::max(tileWidth, width() - 2 * margin);
-    result.perRow = std::max(1, int((usable + tileGap) / (tileWidth + tileGap)));
-    const int count = int(engine_->playerHand().size());
-    const int rows = std::max(1, (count + result.perRow - 1) / result.perRow);
-    const double handHeight = rows * tileHeight + (rows - 1) * tileGap;
+    // The hand wraps onto centred rows; the line's board takes the height the hand and the pill leave.
+    const std::vector<double> widths(engine_->playerHand().size(), tileWidth);
+    result.hand = wrapCentred(widths, tileHeight, tileGap, margin, std::max(tileWidth, width() - 2 * margin), 0);
+    const double handHeight = result.hand.empty() ? tileHeight : result.hand.back().bottom();
     const double buttonHeight = draw_->sizeHint().height();
     const double boardTop = margin + chipHeight + gap;
     const double boardHeight = std::max(tileHeight + 30, height() - boardTop - gap - handHeight - gap - buttonHeight - margin);
     result.board = QRectF(margin, boardTop, std::max(0.0, width() - 2 * margin), boardHeight);
-    result.handTop = result.board.bottom() + gap;
+    for (QRectF& tile : result.hand)
+        tile.translate(0, result.board.bottom() + gap);
+    result.handBottom = result.board.bottom() + gap + handHeight;
     return result;
 }
 
@@ -122,20 +123,14 @@ QRectF DominoesView::lineTileRect(int index) const
 QRectF DominoesView::handTileRect(int index) const
 {
     const Layout parts = layout();
-    const int count = int(engine_->playerHand().size());
-    const int row = index / parts.perRow, column = index % parts.perRow;
-    const int inRow = std::min(parts.perRow, count - row * parts.perRow);
-    const double rowWidth = inRow * tileWidth + (inRow - 1) * tileGap;
-    return { width() / 2.0 - rowWidth / 2 + column * (tileWidth + tileGap), parts.handTop + row * (tileHeight + tileGap),
-        tileWidth, tileHeight };
+    return index >= 0 && index < int(parts.hand.size()) ? parts.hand[std::size_t(index)] : QRectF();
 }
 
 void DominoesView::resizeEvent(QResizeEvent*) { placeButtons(); }
 
 void DominoesView::placeButtons()
 {
-    const int count = int(engine_->playerHand().size());
-    const double handBottom = count == 0 ? layout().handTop : handTileRect(count - 1).bottom();
+    const double handBottom = layout().handBottom;
     for (CartoonPillButton* button : { draw_, pass_ }) {
         const QSize hint = button->sizeHint();
         button->setGeometry(int(width() / 2.0 - hint.width() / 2.0), int(handBottom + gap), hint.width(), hint.height());
@@ -183,11 +178,8 @@ void DominoesView::mousePressEvent(QMouseEvent* event)
 
 void DominoesView::mouseMoveEvent(QMouseEvent* event)
 {
-    bool overFitting = false;
-    for (int i = 0; i < int(engine_->playerHand().size()); ++i)
-        if (handTileRect(i).contains(event->position()))
-            overFitting = engine_->winner() == 0 && engine_->canPlayTile(engine_->playerHand()[std::size_t(i)]);
-    setCursor(overFitting ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    relayout();
+    setCursor(isPlaying() && targets_.enabledAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void DominoesView::wheelEvent(QWheelEvent* event)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavlorin {
 
@@ -47,8 +48,8 @@ protected:
 private:
     struct Layout {
         QRectF board;
-        double handTop = 0;
-        int perRow = 1;
+        std::vector<QRectF> hand;
+        double handBottom = 0;
     };
     Layout layout() const;
     double lineWidth() const;
