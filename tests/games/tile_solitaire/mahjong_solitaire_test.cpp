@@ -221,3 +221,31 @@ TEST(MahjongSolitaire, AShuffleAlwaysLeavesAMoveWhileTwoTilesAreFree)
     }
     EXPECT_EQ(engine.score(), score) << "shuffles score nothing";
 }
+
+TEST(MahjongSolitaire, TilesLeftWithFewerThanTwoFreeAreADeadEndThatNoShuffleHelps)
+{
+    // One tile on another: only the top one is free.
+    MahjongSolitaireEngine stack(Difficulty::easy, board({ { 0, 0, 1 }, { 1, 0, 1 } }));
+    EXPECT_TRUE(stack.isDeadEnd());
+    EXPECT_FALSE(stack.findHint());
+    EXPECT_FALSE(stack.tryMatch(0, 1)) << "the covered tile is not free";
+    stack.shuffleRemaining();
+    EXPECT_TRUE(stack.isDeadEnd());
+
+    // Side by side the same two tiles are a pair; a row of three with the pair at its ends is not a dead end
+    // but needs a shuffle, which then makes the first two free tiles match.
+    MahjongSolitaireEngine row(Difficulty::easy, board({ { 0, 0, 0 }, { 0, 2, 0 }, { 0, 1, 0 }, { 0, 3, 0 } }));
+    EXPECT_FALSE(row.isDeadEnd());
+    EXPECT_FALSE(row.findHint()) << "the free ends 0 and 3 differ";
+    row.shuffleRemaining();
+    ASSERT_TRUE(row.findHint());
+    EXPECT_EQ(*row.findHint(), (std::pair { 0, 3 }));
+    EXPECT_TRUE(row.tryMatch(0, 3));
+    EXPECT_TRUE(row.tryMatch(1, 2));
+    EXPECT_TRUE(row.isWon());
+    EXPECT_EQ(row.score(), 200);
+
+    MahjongSolitaireEngine one(Difficulty::easy, board({ { 0, 0, 0 } }));
+    one.shuffleRemaining();
+    EXPECT_EQ(one.tiles()[0].symbolId, 0) << "a lone tile is left alone";
+}

@@ -81,6 +81,13 @@ MahjongSolitaireEngine::MahjongSolitaireEngine(
         tile = tile.copyWith(false, symbols.contains(tile.id) ? symbols[tile.id] : 0);
 }
 
+MahjongSolitaireEngine::MahjongSolitaireEngine(games::Difficulty difficulty, std::vector<MahjongTile> tiles)
+    : difficulty_(difficulty)
+    , random_(1)
+    , tiles_(std::move(tiles))
+{
+}
+
 std::vector<int> MahjongSolitaireEngine::freeIds(const std::vector<MahjongTile>& tiles) const
 {
     std::vector<int> ids;

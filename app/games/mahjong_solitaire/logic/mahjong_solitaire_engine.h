@@ -43,6 +43,8 @@ public:
     // Without a seed every deal is different. `attempts` below the default only serves tests of the fallback.
     MahjongSolitaireEngine(games::Difficulty difficulty, std::optional<std::uint64_t> seed,
         int attempts = randomDealAttempts);
+    // A board of given tiles (ids their indexes), for tests of positions a deal rarely gives.
+    MahjongSolitaireEngine(games::Difficulty difficulty, std::vector<MahjongTile> tiles);
 
     games::Difficulty difficulty() const { return difficulty_; }
     int symbolVariety() const { return symbolVarietyFor(difficulty_); }
