@@ -9,8 +9,5 @@ GameModulePtr makeDouDizhuModule(std::string_view gameId) { return makeCardGameM
 GameModulePtr makeRunFastModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeBigTwoModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeTractorModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeSpiderSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeMahjongSolitaireModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeDominoesModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 
 } // namespace tavlorin

@@ -12,8 +12,5 @@ GameModulePtr makeDouDizhuModule(std::string_view gameId);
 GameModulePtr makeRunFastModule(std::string_view gameId);
 GameModulePtr makeBigTwoModule(std::string_view gameId);
 GameModulePtr makeTractorModule(std::string_view gameId);
-GameModulePtr makeSpiderSolitaireModule(std::string_view gameId);
-GameModulePtr makeMahjongSolitaireModule(std::string_view gameId);
-GameModulePtr makeDominoesModule(std::string_view gameId);
 
 } // namespace tavlorin

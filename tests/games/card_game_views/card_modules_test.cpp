@@ -3,12 +3,16 @@
 #include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/dominoes/ui/dominoes_module.h"
+#include "games/mahjong_solitaire/ui/mahjong_solitaire_module.h"
 #include "games/solitaire/ui/solitaire_view.h"
+#include "games/spider_solitaire/ui/spider_solitaire_view.h"
 #include "games/texas_holdem/ui/texas_holdem_view.h"
 #include "games/uno/ui/uno_view.h"
 #include "games/war_card/ui/war_card_view.h"
 
 #include <set>
+#include <string>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -43,6 +47,9 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
         { makeMahjongSolitaireModule("mahjong_solitaire"), "mahjong_solitaire", "Mahjong", GameCategory::card, false, true, 5, 0xFF059669 },
         { makeDominoesModule("dominoes"), "dominoes", "Dominoes", GameCategory::board, true, false, 5, 0xFF0F172A },
     };
+    // The games whose view has landed.
+    const std::set<std::string> landed { "mahjong_solitaire", "dominoes", "spider_solitaire", "solitaire",
+        "texas_holdem_offline", "color_uno_cards", "war_card_battle" };
     auto session = openSession("card");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -71,12 +78,12 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
                 + std::abs(start.blue() - expected.blue()), 60) << start.name().toStdString();
         saveShot(icon.get(), QStringLiteral("icon_%1").arg(QString::fromLatin1(c.id)));
 
-        // The games that have landed are played in their own view tests.
-        static const std::set<std::string> landed { "solitaire", "texas_holdem_offline", "color_uno_cards", "war_card_battle" };
-        if (landed.count(c.id))
-            continue;
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
         auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
+        if (landed.contains(c.id)) {
+            EXPECT_EQ(soon, nullptr) << "plays now";
+            continue;
+        }
         ASSERT_NE(soon, nullptr);
         EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
     }
