@@ -5,7 +5,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeDouDizhuModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeRunFastModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeBigTwoModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeTractorModule(std::string_view gameId) { return makeCardGameModule(gameId); }

@@ -8,7 +8,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeDouDizhuModule(std::string_view gameId);
 GameModulePtr makeRunFastModule(std::string_view gameId);
 GameModulePtr makeBigTwoModule(std::string_view gameId);
 GameModulePtr makeTractorModule(std::string_view gameId);

@@ -3,6 +3,7 @@
 #include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/dou_dizhu/ui/dou_dizhu_view.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -38,6 +39,8 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
         { makeDominoesModule("dominoes"), "dominoes", "Dominoes", GameCategory::board, true, false, 5, 0xFF0F172A },
     };
     auto session = openSession("card");
+    // The games that play now show their own view.
+    const QStringList landed { QStringLiteral("dou_dizhu") };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const GameMetadata m = c.module->metadata();
@@ -67,6 +70,10 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
 
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
         auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
+        if (landed.contains(QString::fromLatin1(c.id))) {
+            EXPECT_EQ(soon, nullptr);
+            continue;
+        }
         ASSERT_NE(soon, nullptr);
         EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
     }

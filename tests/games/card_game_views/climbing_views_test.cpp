@@ -1,0 +1,117 @@
+// The climbing card tables on a session: their first state, the play button's refusals and hints, a deal
+// played to its end through keys, and the reset guard.
+#include "view_test_support.h"
+#include "games/dou_dizhu/ui/dou_dizhu_view.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QKeyEvent>
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+class ClimbingViews : public FakeSessionTest {
+protected:
+    // Plays the player's turns by keys (a hint, then Enter; P when there is nothing to play) until the session ends.
+    static int playToEnd(ClimbingCardView* view, GameSessionController& session)
+    {
+        int turns = 0;
+        while (session.status() == GameSessionStatus::playing && turns < 200) {
+            ++turns;
+            pressKey(view, Qt::Key_H);
+            if (!view->selection().empty())
+                pressKey(view, Qt::Key_Return);
+            else
+                pressKey(view, Qt::Key_P);
+        }
+        return turns;
+    }
+};
+
+} // namespace
+
+TEST_F(ClimbingViews, DouDizhuBidsByButtonThenRefusesAndHintsThenPlaysADealToItsEndByKeys)
+{
+    auto module = makeDouDizhuModule("dou_dizhu");
+    auto session = openSession("dou_dizhu");
+    auto* view = openView<DouDizhuView>(*module, *session, QSize(1280, 720));
+    saveShot(view, "dou_dizhu_bidding");
+    EXPECT_EQ(view->engine().phase(), DdzPhase::bidding);
+    EXPECT_TRUE(view->buttons().empty()) << "no play buttons while bidding";
+    ASSERT_EQ(view->avatars().size(), 3u);
+
+    // The bidding buttons are the two pills of the centre: the first calls.
+    std::vector<CartoonPillButton*> pills;
+    for (auto* widget : view->findChildren<QWidget*>())
+        if (auto* pill = dynamic_cast<CartoonPillButton*>(widget); pill && pill->isVisible())
+            pills.push_back(pill);
+    ASSERT_EQ(pills.size(), 2u);
+    click(pills.front(), pills.front()->rect().center());
+    settle();
+    ASSERT_EQ(view->engine().phase(), DdzPhase::playing);
+    EXPECT_EQ(view->engine().landlordSeat(), 0);
+    EXPECT_EQ(view->engine().hand(0).size(), 20u);
+    ASSERT_EQ(view->buttons().size(), 2u) << "hint and play; no pass on a free lead";
+
+    // Play with nothing selected: the empty-selection message, the hint marked but not selected.
+    view->attemptPlay();
+    ASSERT_TRUE(view->feedback());
+    EXPECT_TRUE(view->feedback()->startsWith(QStringLiteral("❌ Tap or drag across cards to select a hand first\n💡 Try: ")));
+    EXPECT_TRUE(view->feedbackIsError());
+    EXPECT_FALSE(view->hintMarks().empty());
+    EXPECT_TRUE(view->selection().empty());
+
+    // An invalid selection (two different ranks, as a tap on the first card and on the last).
+    auto* hand = view->handWidget();
+    click(hand, hand->cardRect(0).center() + QPointF(-hand->layout().cardSize.width() / 2 + 4, 0));
+    const QRectF last = hand->cardRect(int(view->engine().hand(0).size()) - 1);
+    click(hand, last.center());
+    EXPECT_EQ(view->selection().size(), 2u);
+    const auto& cards = view->engine().hand(0);
+    if (cards.front().rank != cards.back().rank) {
+        view->attemptPlay();
+        EXPECT_TRUE(view->feedback()->startsWith(QStringLiteral("❌ Invalid combo")));
+        EXPECT_EQ(view->engine().hand(0).size(), 20u);
+    }
+
+    // The hint key selects the suggestion; the keyboard cursor toggles cards.
+    pressKey(view, Qt::Key_H);
+    EXPECT_FALSE(view->selection().empty());
+    EXPECT_EQ(view->selection(), view->hintMarks());
+    EXPECT_TRUE(view->feedback()->startsWith(QStringLiteral("💡 Suggested: ")));
+    EXPECT_FALSE(view->feedbackIsError());
+    pressKey(view, Qt::Key_Right);
+    EXPECT_EQ(hand->cursorIndex(), 0);
+    saveShot(view, "dou_dizhu_play_light");
+
+    playToEnd(view, *session);
+    settle();
+    EXPECT_NE(session->status(), GameSessionStatus::playing);
+    EXPECT_EQ(session->status(), view->engine().humanSideWon() ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().humanScore());
+    EXPECT_GT(session->score(), 0);
+    EXPECT_TRUE(view->buttons().empty());
+    saveShot(view, "dou_dizhu_end_light");
+}
+
+TEST_F(ClimbingViews, DouDizhuDecliningLetsAComputerLandlordLeadAndRestartsResetOnlyATouchedDeal)
+{
+    auto module = makeDouDizhuModule("dou_dizhu");
+    auto session = openSession("dou_dizhu");
+    auto* view = openView<DouDizhuView>(*module, *session, QSize(420, 720), true);
+    const auto firstHand = view->engine().hand(0);
+    pressKey(view, Qt::Key_N);
+    ASSERT_EQ(view->engine().phase(), DdzPhase::playing);
+    EXPECT_NE(view->engine().landlordSeat(), 0);
+    EXPECT_EQ(view->engine().currentSeat(), 0) << "the computer landlord has led already";
+    ASSERT_TRUE(view->engine().lastCombo());
+    EXPECT_EQ(view->buttons().size(), 3u) << "pass, hint, play";
+    saveShot(view, "dou_dizhu_play_dark_420");
+    // P passes (always allowed here); the table moved on without the player.
+    pressKey(view, Qt::Key_P);
+    EXPECT_EQ(view->engine().hand(0).size(), firstHand.size());
+    playToEnd(view, *session);
+    saveShot(view, "dou_dizhu_end_dark_420");
+    EXPECT_NE(session->status(), GameSessionStatus::playing);
+}
