@@ -5,8 +5,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeRunFastModule(std::string_view gameId) { return makeCardGameModule(gameId); }
-GameModulePtr makeBigTwoModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeTractorModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeTexasHoldemModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeUnoModule(std::string_view gameId) { return makeCardGameModule(gameId); }

@@ -8,8 +8,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeRunFastModule(std::string_view gameId);
-GameModulePtr makeBigTwoModule(std::string_view gameId);
 GameModulePtr makeTractorModule(std::string_view gameId);
 GameModulePtr makeTexasHoldemModule(std::string_view gameId);
 GameModulePtr makeUnoModule(std::string_view gameId);

@@ -3,7 +3,9 @@
 #include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/big_two/ui/big_two_view.h"
 #include "games/dou_dizhu/ui/dou_dizhu_view.h"
+#include "games/run_fast/ui/run_fast_view.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -40,7 +42,7 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
     };
     auto session = openSession("card");
     // The games that play now show their own view.
-    const QStringList landed { QStringLiteral("dou_dizhu") };
+    const QStringList landed { QStringLiteral("dou_dizhu"), QStringLiteral("run_fast_cards"), QStringLiteral("big_two") };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const GameMetadata m = c.module->metadata();

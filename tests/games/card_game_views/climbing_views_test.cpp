@@ -1,7 +1,9 @@
 // The climbing card tables on a session: their first state, the play button's refusals and hints, a deal
 // played to its end through keys, and the reset guard.
 #include "view_test_support.h"
+#include "games/big_two/ui/big_two_view.h"
 #include "games/dou_dizhu/ui/dou_dizhu_view.h"
+#include "games/run_fast/ui/run_fast_view.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -26,6 +28,19 @@ protected:
                 pressKey(view, Qt::Key_P);
         }
         return turns;
+    }
+    // The module's view in Chinese, shown at `size`.
+    ClimbingCardView* openChinese(const GameModule& module, GameSessionController& session, QSize size, bool dark)
+    {
+        static const auto chinese = l10n::lookupAppLocalizations(l10n::Locale::parse("zh"));
+        const GameBuildContext context { nullptr, dark, QStringLiteral("zh"),
+            [](const QString& key) { return l10n::toQString(chinese->resolveKey(key.toStdString())); } };
+        auto* view = dynamic_cast<ClimbingCardView*>(module.buildGame(context, session));
+        views.emplace_back(view);
+        view->resize(size);
+        view->show();
+        settle();
+        return view;
     }
 };
 
@@ -114,4 +129,76 @@ TEST_F(ClimbingViews, DouDizhuDecliningLetsAComputerLandlordLeadAndRestartsReset
     playToEnd(view, *session);
     saveShot(view, "dou_dizhu_end_dark_420");
     EXPECT_NE(session->status(), GameSessionStatus::playing);
+}
+
+TEST_F(ClimbingViews, EachTableTakesAPlayByMouseAndPlaysADealToItsEndByKeysInEnglishAndChinese)
+{
+    struct Case {
+        const char* id;
+        GameModulePtr module;
+        bool bids;
+        std::function<int(ClimbingCardView*)> cardsInHands; // all seats
+    };
+    const Case cases[] = {
+        { "dou_dizhu", makeDouDizhuModule("dou_dizhu"), true,
+            [](ClimbingCardView* v) {
+                const auto& e = static_cast<DouDizhuView*>(v)->engine();
+                return int(e.hand(0).size() + e.hand(1).size() + e.hand(2).size());
+            } },
+        { "run_fast_cards", makeRunFastModule("run_fast_cards"), false,
+            [](ClimbingCardView* v) {
+                const auto& e = static_cast<RunFastView*>(v)->engine();
+                return int(e.hand(0).size() + e.hand(1).size() + e.hand(2).size());
+            } },
+        { "big_two", makeBigTwoModule("big_two"), false,
+            [](ClimbingCardView* v) {
+                const auto& e = static_cast<BigTwoView*>(v)->engine();
+                return int(e.hand(0).size() + e.hand(1).size() + e.hand(2).size() + e.hand(3).size());
+            } },
+    };
+    for (const Case& c : cases) {
+        for (const bool chinese : { false, true }) {
+            SCOPED_TRACE(std::string(c.id) + (chinese ? " zh" : " en"));
+            auto session = openSession(QString::fromLatin1(c.id));
+            const QString name = QString::fromLatin1(c.id) + (chinese ? QStringLiteral("_zh") : QStringLiteral("_en"));
+            ClimbingCardView* view = chinese ? openChinese(*c.module, *session, QSize(1280, 720), true)
+                                             : openView<ClimbingCardView>(*c.module, *session, QSize(1280, 720));
+            ASSERT_NE(view, nullptr);
+            if (c.bids)
+                pressKey(view, Qt::Key_C);
+            settle();
+            // One play by mouse: the hint button selects, the play button plays.
+            const int before = c.cardsInHands(view);
+            auto buttons = view->buttons();
+            ASSERT_GE(buttons.size(), 2u);
+            CartoonPillButton* hintButton = buttons[buttons.size() - 2];
+            click(hintButton, hintButton->rect().center());
+            ASSERT_FALSE(view->selection().empty());
+            settle();
+            saveShot(view, name + QStringLiteral("_play"));
+            CartoonPillButton* playButton = view->buttons().back();
+            click(playButton, playButton->rect().center());
+            settle();
+            EXPECT_LT(c.cardsInHands(view), before);
+            EXPECT_TRUE(view->selection().empty());
+            EXPECT_GT(session->score(), 0);
+
+            playToEnd(view, *session);
+            settle();
+            ASSERT_NE(session->status(), GameSessionStatus::playing);
+            EXPECT_TRUE(session->status() == GameSessionStatus::won || session->status() == GameSessionStatus::lost);
+            saveShot(view, name + QStringLiteral("_end"));
+            // Input after the end changes nothing.
+            const int after = c.cardsInHands(view);
+            pressKey(view, Qt::Key_H);
+            pressKey(view, Qt::Key_Return);
+            EXPECT_EQ(c.cardsInHands(view), after);
+        }
+    }
+    // A narrow table.
+    auto session = openSession(QStringLiteral("big_two"));
+    auto module = makeBigTwoModule("big_two");
+    auto* narrow = openView<ClimbingCardView>(*module, *session, QSize(420, 720), true);
+    saveShot(narrow, QStringLiteral("big_two_420_dark"));
+    EXPECT_LE(narrow->handWidget()->geometry().right(), 420);
 }

@@ -158,6 +158,25 @@ ClimbingCardView::~ClimbingCardView() = default;
 
 QString ClimbingCardView::zhEn(const char* zh, const char* en) const { return QString::fromUtf8(chinese_ ? zh : en); }
 
+QString ClimbingCardView::composeRefusal(const RefusalTexts& texts, const std::vector<DdzCard>& selected,
+    const std::optional<std::vector<DdzCard>>& hint) const
+{
+    const auto& reason = selected.empty() ? texts.empty : !evaluateCombo(selected).isValid() ? texts.invalid : texts.weak;
+    const QString advice = hint ? zhEn("\n💡 推荐路数：", "\n💡 Try: ") + formatCardList(*hint, chinese_) : zhEn(texts.noHint[0], texts.noHint[1]);
+    return QStringLiteral("❌ ") + zhEn(reason[0], reason[1]) + advice;
+}
+
+PlayerSeat ClimbingCardView::computerSeat(const QString& suffix, int cardsLeft, bool active, int faceSeed) const
+{
+    PlayerSeat seat;
+    seat.name = l10n::toQString(texts_->hudAi()) + suffix;
+    seat.roleLabel = QStringLiteral("AI");
+    seat.cardsLeft = cardsLeft;
+    seat.isActive = active;
+    seat.faceSeed = faceSeed;
+    return seat;
+}
+
 void ClimbingCardView::buildTable()
 {
     auto* content = new QWidget;
@@ -246,6 +265,16 @@ void ClimbingCardView::arrange(int viewWidth)
         topSlot_->addWidget(topMiddleHolder_, 0, Qt::AlignTop);
     else
         middleRow_->addWidget(topMiddleHolder_, 0, Qt::AlignCenter);
+    // Three seats side by side need more than the narrowest table: the last one steps down a row.
+    if (topSeats().size() == 3) {
+        CartoonPlayerAvatar* last = avatars_[2];
+        topRow_->removeWidget(last);
+        middleRow_->removeWidget(last);
+        if (wide)
+            topRow_->insertWidget(topRow_->count() - 1, last, 0, Qt::AlignTop);
+        else
+            middleRow_->addWidget(last, 0, Qt::AlignCenter);
+    }
     if (playerAvatar_) {
         seatRow_->removeWidget(playerAvatar_);
         bottomRow_->removeWidget(playerAvatar_);

@@ -99,6 +99,18 @@ protected:
     bool chinese() const { return chinese_; }
     // The Chinese or English text as the locale asks.
     QString zhEn(const char* zh, const char* en) const;
+    // "❌ " + the reason for an empty, invalid or too weak selection, then the hint cards after `tryPrefix`
+    // or `noHint`; each text as Chinese then English.
+    struct RefusalTexts {
+        const char* empty[2];
+        const char* invalid[2];
+        const char* weak[2];
+        const char* noHint[2];
+    };
+    QString composeRefusal(const RefusalTexts& texts, const std::vector<DdzCard>& selected,
+        const std::optional<std::vector<DdzCard>>& hint) const;
+    // The 0-based seat's avatar of a computer player named `hudAi` + `suffix` with the role text "AI".
+    PlayerSeat computerSeat(const QString& suffix, int cardsLeft, bool active, int faceSeed) const;
 
     // ---- the game's side ----
     virtual std::vector<DdzCard> playerHand() const = 0;

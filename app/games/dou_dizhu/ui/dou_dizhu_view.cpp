@@ -145,16 +145,13 @@ bool DouDizhuView::selectionPlays(const std::vector<DdzCard>& selected) const
 
 QString DouDizhuView::refusal(const std::vector<DdzCard>& selected, const std::optional<std::vector<DdzCard>>& hint) const
 {
-    QString reason;
-    if (selected.empty())
-        reason = zhEn("请先点选或横向拖拉选择要出的牌", "Tap or drag across cards to select a hand first");
-    else if (!evaluateCombo(selected).isValid())
-        reason = zhEn("牌型不合法（支持单张/对子/三带/顺子≥5张/连对/炸弹）", "Invalid combo (Single, Pair, Triple, Straight 5+, Bomb)");
-    else
-        reason = zhEn("所选牌型管不上上家，请出更大的同类牌或炸弹", "Must beat the previous play with a higher combo or Bomb");
-    const QString advice = hint ? zhEn("\n💡 推荐路数：", "\n💡 Try: ") + formatCardList(*hint, chinese())
-                                : zhEn("\n💡 当前无可管牌型，请点「不出」", "\n💡 No beating play — tap Pass");
-    return QStringLiteral("❌ ") + reason + advice;
+    static constexpr RefusalTexts texts {
+        { "请先点选或横向拖拉选择要出的牌", "Tap or drag across cards to select a hand first" },
+        { "牌型不合法（支持单张/对子/三带/顺子≥5张/连对/炸弹）", "Invalid combo (Single, Pair, Triple, Straight 5+, Bomb)" },
+        { "所选牌型管不上上家，请出更大的同类牌或炸弹", "Must beat the previous play with a higher combo or Bomb" },
+        { "\n💡 当前无可管牌型，请点「不出」", "\n💡 No beating play — tap Pass" },
+    };
+    return composeRefusal(texts, selected, hint);
 }
 
 std::optional<QString> DouDizhuView::hintMessage(const std::optional<std::vector<DdzCard>>& hint) const
