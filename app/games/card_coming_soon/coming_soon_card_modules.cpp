@@ -5,7 +5,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeTractorModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeTexasHoldemModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeUnoModule(std::string_view gameId) { return makeCardGameModule(gameId); }
 GameModulePtr makeWarCardModule(std::string_view gameId) { return makeCardGameModule(gameId); }

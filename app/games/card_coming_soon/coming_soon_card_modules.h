@@ -8,7 +8,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeTractorModule(std::string_view gameId);
 GameModulePtr makeTexasHoldemModule(std::string_view gameId);
 GameModulePtr makeUnoModule(std::string_view gameId);
 GameModulePtr makeWarCardModule(std::string_view gameId);

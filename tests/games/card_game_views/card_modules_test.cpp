@@ -6,6 +6,7 @@
 #include "games/big_two/ui/big_two_view.h"
 #include "games/dou_dizhu/ui/dou_dizhu_view.h"
 #include "games/run_fast/ui/run_fast_view.h"
+#include "games/tractor/ui/tractor_view.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -42,7 +43,7 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
     };
     auto session = openSession("card");
     // The games that play now show their own view.
-    const QStringList landed { QStringLiteral("dou_dizhu"), QStringLiteral("run_fast_cards"), QStringLiteral("big_two") };
+    const QStringList landed { QStringLiteral("dou_dizhu"), QStringLiteral("run_fast_cards"), QStringLiteral("big_two"), QStringLiteral("tractor_cards") };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const GameMetadata m = c.module->metadata();

@@ -4,6 +4,7 @@
 #include "games/big_two/ui/big_two_view.h"
 #include "games/dou_dizhu/ui/dou_dizhu_view.h"
 #include "games/run_fast/ui/run_fast_view.h"
+#include "games/tractor/ui/tractor_view.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -201,4 +202,54 @@ TEST_F(ClimbingViews, EachTableTakesAPlayByMouseAndPlaysADealToItsEndByKeysInEng
     auto* narrow = openView<ClimbingCardView>(*module, *session, QSize(420, 720), true);
     saveShot(narrow, QStringLiteral("big_two_420_dark"));
     EXPECT_LE(narrow->handWidget()->geometry().right(), 420);
+}
+
+TEST_F(ClimbingViews, TractorDimsCardsThatMayNotBePlayedAndPlaysThirteenTricksByMouseAndKeys)
+{
+    auto module = makeTractorModule("tractor_cards");
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark);
+        auto session = openSession(QStringLiteral("tractor_cards"));
+        auto* view = openView<TractorView>(*module, *session, dark ? QSize(420, 720) : QSize(1280, 720), dark);
+        const QString shot = dark ? QStringLiteral("tractor_420_dark") : QStringLiteral("tractor_light");
+        EXPECT_EQ(view->chipTexts()[3], QStringLiteral("Round: 1/13"));
+        EXPECT_TRUE(view->chipTexts()[0].startsWith(QStringLiteral("⭐ Trump: ")));
+        auto* hand = view->handRow();
+        ASSERT_EQ(hand->count(), 13);
+        // The first trick by mouse: the player leads, so every card may be played.
+        for (int i = 0; i < hand->count(); ++i)
+            EXPECT_TRUE(hand->entry(i).enabled);
+        click(hand, hand->cardRect(0).center());
+        settle();
+        EXPECT_EQ(view->engine().hand(0).size(), 12u);
+        saveShot(view, shot + QStringLiteral("_play"));
+
+        // The rest by keys: the cursor walks to the first card that may be played, Enter plays it; a dimmed
+        // card ignores the key.
+        for (int trick = 1; trick < 13 && session->status() == GameSessionStatus::playing; ++trick) {
+            const std::size_t before = view->engine().hand(0).size();
+            for (int i = 0; i < 14; ++i)
+                pressKey(view, Qt::Key_Left);
+            int target = 0;
+            while (!hand->entry(target).enabled)
+                ++target;
+            if (target > 0) {
+                pressKey(view, Qt::Key_Right);
+                pressKey(view, Qt::Key_Return);
+                if (!hand->entry(0).enabled)
+                    EXPECT_EQ(view->engine().hand(0).size(), before) << "a dimmed card is not played";
+            }
+            for (int i = hand->cursorIndex(); i < target; ++i)
+                pressKey(view, Qt::Key_Right);
+            ASSERT_EQ(view->engine().hand(0).size(), before);
+            pressKey(view, Qt::Key_Return);
+            ASSERT_EQ(view->engine().hand(0).size(), before - 1);
+        }
+        settle();
+        ASSERT_TRUE(view->engine().isOver());
+        EXPECT_EQ(view->chipTexts()[3], QStringLiteral("Round: 13/13"));
+        EXPECT_EQ(session->status(), view->engine().humanSideWon() ? GameSessionStatus::won : GameSessionStatus::lost);
+        EXPECT_EQ(session->score(), view->engine().humanScore());
+        saveShot(view, shot + QStringLiteral("_end"));
+    }
 }

@@ -10,7 +10,6 @@ using namespace tavlorin::cardtest;
 
 namespace {
 
-DdzCard card(int rank, int suit, int id = 0) { return { id, rank, suit }; }
 
 } // namespace
 

@@ -22,6 +22,8 @@ inline std::vector<DdzCard> handOf(std::initializer_list<int> ranks, int firstId
     return cards;
 }
 
+inline DdzCard card(int rank, int suit, int id = 0) { return { id, rank, suit }; }
+
 inline std::vector<int> ranksOf(const std::vector<DdzCard>& cards)
 {
     std::vector<int> ranks;

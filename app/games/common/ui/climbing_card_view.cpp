@@ -42,6 +42,8 @@ namespace {
 
 } // namespace
 
+QWidget* makeFeltLabel(const QString& text) { return new FeltLabel(text); }
+
 QString formatCardList(const std::vector<DdzCard>& cards, bool chinese)
 {
     QStringList parts;
@@ -69,6 +71,12 @@ void CardRowWidget::setEntries(std::vector<Entry> entries)
 }
 
 void CardRowWidget::setOnTap(std::function<void(int)> onTap) { onTap_ = std::move(onTap); }
+
+void CardRowWidget::setCursorIndex(int index)
+{
+    cursorIndex_ = index;
+    update();
+}
 
 int CardRowWidget::perLine(double width) const
 {
@@ -117,6 +125,7 @@ void CardRowWidget::paintEvent(QPaintEvent*)
         PlayingCardFace face = cardFace(entries_[i].card, chinese_);
         face.compact = true;
         face.selected = entries_[i].highlighted;
+        face.previewed = i == cursorIndex_;
         p.setOpacity(entries_[i].enabled ? 1.0 : 0.45);
         paintPlayingCard(p, cardRect(i), face);
     }

@@ -29,6 +29,9 @@ class CartoonPillButton;
 // The cards as the messages name them: rank and suit joined by spaces, the jokers by name without a suit.
 QString formatCardList(const std::vector<DdzCard>& cards, bool chinese);
 
+// A line of text on the felt: white and heavy in a translucent dark pill, readable on every felt colour.
+QWidget* makeFeltLabel(const QString& text);
+
 // A row of separate face-up cards that wraps onto further lines when narrow; a card can be dimmed, drawn
 // highlighted, and tapped.
 class CardRowWidget : public QWidget {
@@ -42,6 +45,11 @@ public:
     void setEntries(std::vector<Entry> entries);
     // Taps reach the callback only on enabled cards; without a callback the row takes no taps.
     void setOnTap(std::function<void(int id)> onTap);
+    // The card the keyboard points at is drawn as previewed; −1 for none.
+    void setCursorIndex(int index);
+    int cursorIndex() const { return cursorIndex_; }
+    int count() const { return int(entries_.size()); }
+    const Entry& entry(int index) const { return entries_.at(std::size_t(index)); }
     QRectF cardRect(int index) const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -63,6 +71,7 @@ private:
     bool chinese_;
     std::vector<Entry> entries_;
     std::function<void(int)> onTap_;
+    int cursorIndex_ = -1;
 };
 
 // The keys every card table answers: the arrows move the hand's cursor, space picks the card under it,
