@@ -117,6 +117,11 @@ TEST_F(ClimbingViews, DouDizhuDecliningLetsAComputerLandlordLeadAndRestartsReset
     auto session = openSession("dou_dizhu");
     auto* view = openView<DouDizhuView>(*module, *session, QSize(420, 720), true);
     const auto firstHand = view->engine().hand(0);
+    // A restart during the bidding leaves the untouched deal alone.
+    session->restart();
+    settle();
+    EXPECT_EQ(view->engine().hand(0).size(), firstHand.size());
+    EXPECT_EQ(view->engine().hand(0).front().id, firstHand.front().id);
     pressKey(view, Qt::Key_N);
     ASSERT_EQ(view->engine().phase(), DdzPhase::playing);
     EXPECT_NE(view->engine().landlordSeat(), 0);
@@ -127,6 +132,15 @@ TEST_F(ClimbingViews, DouDizhuDecliningLetsAComputerLandlordLeadAndRestartsReset
     // P passes (always allowed here); the table moved on without the player.
     pressKey(view, Qt::Key_P);
     EXPECT_EQ(view->engine().hand(0).size(), firstHand.size());
+    // Once the bidding is over a restart at score 0 deals again, with the marks cleared.
+    pressKey(view, Qt::Key_H);
+    ASSERT_EQ(session->score(), 0);
+    session->restart();
+    settle();
+    EXPECT_EQ(view->engine().phase(), DdzPhase::bidding);
+    EXPECT_TRUE(view->selection().empty());
+    EXPECT_FALSE(view->feedback());
+    pressKey(view, Qt::Key_N);
     playToEnd(view, *session);
     saveShot(view, "dou_dizhu_end_dark_420");
     EXPECT_NE(session->status(), GameSessionStatus::playing);

@@ -251,7 +251,10 @@ void ClimbingCardView::buildTable()
     // The hand lies over its slot and may reach past the felt onto the wood when the table is narrow.
     hand_ = new OverlappingCardHand(table_);
     hand_->setUseChineseLabels(chinese_);
-    hand_->setOnSelectionChanged([this](std::set<int> ids) { setSelection(std::move(ids)); });
+    hand_->setOnSelectionChanged([this](std::set<int> ids) {
+        if (isPlaying())
+            setSelection(std::move(ids));
+    });
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(table_);
