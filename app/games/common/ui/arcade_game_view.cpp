@@ -76,7 +76,14 @@ void ArcadeGameView::stopTimerDriver() { timer_.reset(); }
 void ArcadeGameView::paintBoard(
     QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const
 {
+    paintBoard(painter, field, BoardStyle().frameColor, paintField);
+}
+
+void ArcadeGameView::paintBoard(QPainter& painter, const ArcadeField& field, const QColor& frame,
+    const std::function<void(QPainter&)>& paintField) const
+{
     BoardStyle style;
+    style.frameColor = frame;
     style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
     style.radius = 18;
     const QRectF shape = field.board.marginsAdded(style.padding);
@@ -96,6 +103,22 @@ void ArcadeGameView::reportMatchStep(bool scored, int score, bool over, int fina
     }
     if (over)
         session().finish(finalScore, won ? GameSessionStatus::won : GameSessionStatus::lost);
+}
+
+void ArcadeGameView::reportRunStep(int score, bool over)
+{
+    session().updateScore(score);
+    if (over)
+        session().finish(score, GameSessionStatus::lost);
+}
+
+bool ArcadeGameView::isPlaying() const { return session().status() == GameSessionStatus::playing; }
+
+ArcadeField ArcadeGameView::fieldInView(QSizeF logical, double maxWidth) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame;
+    const QRectF space(inset, inset, width() - 2 * inset, height() - 2 * inset - boardShadow);
+    return ArcadeField::fit(space, logical, maxWidth);
 }
 
 QRectF ArcadeGameView::hudPillRect(const QString& text) const
