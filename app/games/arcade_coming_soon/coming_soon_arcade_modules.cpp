@@ -11,7 +11,6 @@ GameModulePtr makeEightBallModule(std::string_view gameId) { return makeArcadeGa
 GameModulePtr makeMiniGolfModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBowlingModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBasketballShotModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeFlyingBirdModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makePlatformJumpModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBrickBreakerModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBubbleShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }

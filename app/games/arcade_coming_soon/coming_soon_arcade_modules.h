@@ -14,7 +14,6 @@ GameModulePtr makeEightBallModule(std::string_view gameId);
 GameModulePtr makeMiniGolfModule(std::string_view gameId);
 GameModulePtr makeBowlingModule(std::string_view gameId);
 GameModulePtr makeBasketballShotModule(std::string_view gameId);
-GameModulePtr makeFlyingBirdModule(std::string_view gameId);
 GameModulePtr makePlatformJumpModule(std::string_view gameId);
 GameModulePtr makeBrickBreakerModule(std::string_view gameId);
 GameModulePtr makeBubbleShooterModule(std::string_view gameId);
