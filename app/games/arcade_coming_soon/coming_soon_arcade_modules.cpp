@@ -12,7 +12,6 @@ GameModulePtr makeMiniGolfModule(std::string_view gameId) { return makeArcadeGam
 GameModulePtr makeBowlingModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBasketballShotModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makePlatformJumpModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeBrickBreakerModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBubbleShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeSpaceShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeFallingBlocksModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
