@@ -10,7 +10,6 @@ GameModulePtr makeEightBallModule(std::string_view gameId) { return makeArcadeGa
 GameModulePtr makeMiniGolfModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBowlingModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBasketballShotModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makePlatformJumpModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBubbleShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeSpaceShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeFallingBlocksModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }

@@ -13,7 +13,6 @@ GameModulePtr makeEightBallModule(std::string_view gameId);
 GameModulePtr makeMiniGolfModule(std::string_view gameId);
 GameModulePtr makeBowlingModule(std::string_view gameId);
 GameModulePtr makeBasketballShotModule(std::string_view gameId);
-GameModulePtr makePlatformJumpModule(std::string_view gameId);
 GameModulePtr makeBubbleShooterModule(std::string_view gameId);
 GameModulePtr makeSpaceShooterModule(std::string_view gameId);
 GameModulePtr makeFallingBlocksModule(std::string_view gameId);
