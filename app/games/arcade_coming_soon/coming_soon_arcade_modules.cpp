@@ -5,7 +5,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeTapBattleModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeEightBallModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeMiniGolfModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBowlingModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }

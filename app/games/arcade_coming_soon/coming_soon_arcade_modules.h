@@ -8,7 +8,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeTapBattleModule(std::string_view gameId);
 GameModulePtr makeEightBallModule(std::string_view gameId);
 GameModulePtr makeMiniGolfModule(std::string_view gameId);
 GameModulePtr makeBowlingModule(std::string_view gameId);
