@@ -1,6 +1,7 @@
 // The platform jump view: steering by held keys with wrap-around and by press and drag, the bounce sound, and
 // a climb steered through the pointer that ends by falling out.
 #include "games/platform_jump/ui/platform_jump_view.h"
+#include "runner_players.h"
 #include "runner_view_support.h"
 
 using namespace tavlorin;
@@ -50,16 +51,9 @@ TEST_F(PlatformJumpViewTest, AClimbSteeredByThePointerEndsByFallingOut)
                 moveTo(view, field.toScreen(e.playerX < 180 ? 360 : 0, 400));
                 release(view, field.toScreen(0, 400));
             }
-            if (steering) {
-                const double feet = e.playerY + 14;
-                const double apex = e.vy < 0 ? feet - e.vy * e.vy / (2 * 980) : feet;
-                const JumpPlatform* target = nullptr;
-                for (const JumpPlatform& p : e.platforms)
-                    if (p.y >= apex + (e.vy < 0 ? 4 : 0) && (!target || p.y < target->y))
-                        target = &p;
-                if (target)
-                    moveTo(view, field.toScreen(target->x + target->width / 2, 400));
-            }
+            if (steering)
+                if (const auto column = players::platformJumpColumn(e))
+                    moveTo(view, field.toScreen(*column, 400));
             if (frame == 400)
                 shots(view, name + "_play");
         });

@@ -1,6 +1,7 @@
 // Platform jump: the first layout, landing only while falling, springs, steering with and without wrap,
 // sliders, scrolling with new platforms above, falling out, the seed, and climbs at the loop's frame steps.
 #include "games/platform_jump/logic/platform_jump_engine.h"
+#include "runner_players.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,13 @@ PlatformJumpEngine setUp(std::vector<JumpPlatform> platforms, double x, double y
     return engine;
 }
 
-// Steers under the highest platform the current jump can still land on (one its feet will pass above, or the
-// next one below them); answers the steps played.
+// Steers under the platform the current jump can land on; answers the steps played.
 int climb(PlatformJumpEngine& engine, double dt, double untilHeight, int limit = 100000)
 {
     int frames = 0;
     while (!engine.gameOver && engine.heightClimbed < untilHeight && frames++ < limit) {
-        const double feet = engine.playerY + 14;
-        const double apex = engine.vy < 0 ? feet - engine.vy * engine.vy / (2 * 980) : feet;
-        const JumpPlatform* target = nullptr;
-        for (const JumpPlatform& p : engine.platforms)
-            if (p.y >= apex + (engine.vy < 0 ? 4 : 0) && (!target || p.y < target->y))
-                target = &p;
-        if (target)
-            engine.setPlayerX(target->x + target->width / 2);
+        if (const auto column = players::platformJumpColumn(engine))
+            engine.setPlayerX(*column);
         engine.step(dt);
     }
     return frames;

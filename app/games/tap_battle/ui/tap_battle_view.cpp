@@ -106,9 +106,14 @@ QRectF TapBattleView::tapsPillRect() const
 {
     const SurfaceStyle style;
     const QSize switchSize = switch_->sizeHint();
-    const double pillWidth = QFontMetricsF(tapsFont()).horizontalAdvance(tapsText()) + style.padding.left() + style.padding.right();
+    // Wide enough for two-digit counts, so the row does not shift as the taps add up.
+    const QFontMetricsF metrics(tapsFont());
+    const double text = std::max(metrics.horizontalAdvance(tapsText()), metrics.horizontalAdvance(QStringLiteral("⚡ 00 vs 00")));
+    const double pillWidth = text + style.padding.left() + style.padding.right();
     const double rowWidth = switchSize.width() + rowGap + pillWidth;
-    const double left = std::round((width() - rowWidth) / 2) + switchSize.width() + rowGap;
+    // The buttons come first in reading order, so the pill sits on their left in a right-to-left layout.
+    const double rowLeft = std::round((width() - rowWidth) / 2);
+    const double left = layoutDirection() == Qt::RightToLeft ? rowLeft : rowLeft + switchSize.width() + rowGap;
     return { left, margin + 1, pillWidth, switchSize.height() - 4.0 };
 }
 
@@ -116,7 +121,9 @@ void TapBattleView::resizeEvent(QResizeEvent* event)
 {
     ArcadeGameView::resizeEvent(event);
     switch_->resize(switch_->sizeHint());
-    switch_->move(int(tapsPillRect().left() - rowGap - switch_->width()), int(margin));
+    const QRectF pill = tapsPillRect();
+    const double x = layoutDirection() == Qt::RightToLeft ? pill.right() + rowGap : pill.left() - rowGap - switch_->width();
+    switch_->move(int(x), int(margin));
 }
 
 QRectF TapBattleView::boardRect() const
