@@ -23,11 +23,13 @@ namespace {
 void paintBrickBreakerField(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark)
 {
     const double sx = drawn.width() / BrickBreakerEngine::width, sy = drawn.height() / BrickBreakerEngine::height;
-    QLinearGradient backdrop(0, 0, 0, drawn.height());
-    backdrop.setColorAt(0, QColor::fromRgba(0xFF1E1B4B));
-    backdrop.setColorAt(0.5, QColor::fromRgba(0xFF312E81));
-    backdrop.setColorAt(1, QColor::fromRgba(0xFF0F172A));
-    painter.fillRect(QRectF(QPointF(0, 0), drawn), backdrop);
+    paintCachedBackdrop(painter, QStringLiteral("brick_breaker"), drawn, [&](QPainter& p) {
+        QLinearGradient backdrop(0, 0, 0, drawn.height());
+        backdrop.setColorAt(0, QColor::fromRgba(0xFF1E1B4B));
+        backdrop.setColorAt(0.5, QColor::fromRgba(0xFF312E81));
+        backdrop.setColorAt(1, QColor::fromRgba(0xFF0F172A));
+        p.fillRect(QRectF(QPointF(0, 0), drawn), backdrop);
+    });
     for (const BrickItem& brick : engine.bricks)
         Cartoon3D::drawExtrudedBox(painter, QRectF(brick.x * sx, brick.y * sy, brick.w * sx, brick.h * sy - 2),
             QColor::fromRgba(rowColors[std::size_t(brick.colorIndex) % rowColors.size()]), 3.5, 6);

@@ -9,6 +9,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,27 @@ QPointF ArcadeField::toField(QPointF screen) const
     if (sx() <= 0 || sy() <= 0)
         return {};
     return { (screen.x() - board.left()) / sx(), (screen.y() - board.top()) / sy() };
+}
+
+void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (size * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QString cacheKey = QStringLiteral("arcade:%1:%2x%3").arg(key).arg(pixels.width()).arg(pixels.height());
+    QPixmap picture;
+    if (!QPixmapCache::find(cacheKey, &picture)) {
+        picture = QPixmap(pixels);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter layer(&picture);
+        layer.setRenderHint(QPainter::Antialiasing);
+        draw(layer);
+        layer.end();
+        QPixmapCache::insert(cacheKey, picture);
+    }
+    painter.drawPixmap(QPointF(0, 0), picture);
 }
 
 ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)

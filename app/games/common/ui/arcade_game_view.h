@@ -34,6 +34,10 @@ struct ArcadeKey {
     int action;
 };
 
+// Paints a field's still backdrop (sky, road, ground) at `size` from the origin, drawn by `draw` only when no
+// picture of it at this size and pixel ratio is cached yet under `key`: the moving things go over it.
+void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw);
+
 class ArcadeGameView : public FreshEngineGameView {
 public:
     ~ArcadeGameView() override;

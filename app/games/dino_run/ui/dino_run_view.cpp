@@ -14,8 +14,10 @@ namespace tavlorin {
 void paintDinoRunField(QPainter& painter, const DinoRunEngine& engine, QSizeF drawn)
 {
     const double sx = drawn.width() / DinoRunEngine::width, sy = drawn.height() / DinoRunEngine::height;
-    Cartoon3D::drawPerspectiveArena(painter, drawn, QColor::fromRgba(0xFFFDE68A), QColor::fromRgba(0xFFF59E0B),
-        QColor::fromRgba(0xFFE0F2FE), QColor::fromRgba(0xFF7DD3FC), DinoRunEngine::groundY / DinoRunEngine::height);
+    paintCachedBackdrop(painter, QStringLiteral("dino_run"), drawn, [&](QPainter& p) {
+        Cartoon3D::drawPerspectiveArena(p, drawn, QColor::fromRgba(0xFFFDE68A), QColor::fromRgba(0xFFF59E0B),
+            QColor::fromRgba(0xFFE0F2FE), QColor::fromRgba(0xFF7DD3FC), DinoRunEngine::groundY / DinoRunEngine::height);
+    });
     for (const CactusObstacle& cactus : engine.obstacles) {
         const QRectF box(cactus.x * sx, (DinoRunEngine::groundY - cactus.height) * sy, cactus.width * sx, cactus.height * sy);
         Cartoon3D::drawExtrudedBox(painter, box, QColor::fromRgba(0xFF16A34A), 3.5, 6);

@@ -14,10 +14,12 @@ namespace tavlorin {
 void paintFlyingBirdField(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn)
 {
     const double sx = drawn.width() / FlyingBirdEngine::width, sy = drawn.height() / FlyingBirdEngine::height;
-    ArenaOptions grass;
-    grass.isGrass = true;
-    Cartoon3D::drawPerspectiveArena(painter, drawn, QColor::fromRgba(0xFF86EFAC), QColor::fromRgba(0xFF22C55E),
-        QColor::fromRgba(0xFFE0F2FE), QColor::fromRgba(0xFF7DD3FC), 0.88, grass);
+    paintCachedBackdrop(painter, QStringLiteral("flying_bird"), drawn, [&](QPainter& p) {
+        ArenaOptions grass;
+        grass.isGrass = true;
+        Cartoon3D::drawPerspectiveArena(p, drawn, QColor::fromRgba(0xFF86EFAC), QColor::fromRgba(0xFF22C55E),
+            QColor::fromRgba(0xFFE0F2FE), QColor::fromRgba(0xFF7DD3FC), 0.88, grass);
+    });
     const QColor pipeColor = QColor::fromRgba(0xFF22C55E);
     for (const PipeObstacle& pipe : engine.pipes) {
         const double left = pipe.x * sx, w = FlyingBirdEngine::pipeWidth * sx;

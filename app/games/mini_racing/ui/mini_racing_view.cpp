@@ -56,22 +56,23 @@ void paintMiniRacingField(QPainter& painter, const MiniRacingEngine& engine, QSi
 {
     const double w = drawn.width(), h = drawn.height(), laneWidth = w / MiniRacingEngine::lanes;
     const double sy = h / MiniRacingEngine::roadLength;
-    QLinearGradient road(0, 0, 0, h);
-    road.setColorAt(0, QColor::fromRgba(0xFF334155));
-    road.setColorAt(1, QColor::fromRgba(0xFF1E293B));
-    painter.fillRect(QRectF(0, 0, w, h), road);
     // Kerbs and lane markings stay put on the screen; the rivals' motion alone shows the speed.
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i * 22 < h; ++i) {
-        painter.setBrush(QColor::fromRgba(i % 2 ? 0xFFFFFFFF : 0xFFDC2626));
-        painter.drawRect(QRectF(0, i * 22, 8, 22));
-        painter.drawRect(QRectF(w - 8, i * 22, 8, 22));
-    }
-    QPen dash(withOpacity(Qt::white, 0.55), 3, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(dash);
-    for (const double x : { laneWidth, 2 * laneWidth })
-        for (double y = 0; y < h; y += 36)
-            painter.drawLine(QPointF(x, y), QPointF(x, std::min(y + 18, h)));
+    paintCachedBackdrop(painter, QStringLiteral("mini_racing"), drawn, [&](QPainter& p) {
+        QLinearGradient road(0, 0, 0, h);
+        road.setColorAt(0, QColor::fromRgba(0xFF334155));
+        road.setColorAt(1, QColor::fromRgba(0xFF1E293B));
+        p.fillRect(QRectF(0, 0, w, h), road);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i * 22 < h; ++i) {
+            p.setBrush(QColor::fromRgba(i % 2 ? 0xFFFFFFFF : 0xFFDC2626));
+            p.drawRect(QRectF(0, i * 22, 8, 22));
+            p.drawRect(QRectF(w - 8, i * 22, 8, 22));
+        }
+        p.setPen(QPen(withOpacity(Qt::white, 0.55), 3, Qt::SolidLine, Qt::RoundCap));
+        for (const double x : { laneWidth, 2 * laneWidth })
+            for (double y = 0; y < h; y += 36)
+                p.drawLine(QPointF(x, y), QPointF(x, std::min(y + 18, h)));
+    });
     const double carWidth = 0.56 * laneWidth, carLength = MiniRacingEngine::carLength * sy;
     for (const RivalCar& rival : engine.rivals)
         drawCar(painter, QColor::fromRgba(rivalColors[std::size_t(rival.colorIndex) % rivalColors.size()]), false,

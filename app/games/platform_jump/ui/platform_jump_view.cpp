@@ -20,19 +20,21 @@ namespace {
 void paintPlatformJumpField(QPainter& painter, const PlatformJumpEngine& engine, QSizeF drawn)
 {
     const double sx = drawn.width() / PlatformJumpEngine::width, sy = drawn.height() / PlatformJumpEngine::height;
-    QLinearGradient sky(0, 0, 0, drawn.height());
-    sky.setColorAt(0, QColor::fromRgba(0xFFBAE6FD));
-    sky.setColorAt(1, QColor::fromRgba(0xFFFEF9C3));
-    painter.fillRect(QRectF(QPointF(0, 0), drawn), sky);
     // The clouds stay put: the platforms alone show the climb.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(Qt::white, 0.7));
-    for (const QPointF at : { QPointF(0.22, 0.18), QPointF(0.78, 0.34), QPointF(0.32, 0.65) }) {
-        const QPointF c(at.x() * drawn.width(), at.y() * drawn.height());
-        painter.drawEllipse(c, 18 * sx, 18 * sx);
-        painter.drawEllipse(c + QPointF(16 * sx, 4 * sy), 14 * sx, 14 * sx);
-        painter.drawEllipse(c + QPointF(-15 * sx, 5 * sy), 13 * sx, 13 * sx);
-    }
+    paintCachedBackdrop(painter, QStringLiteral("platform_jump"), drawn, [&](QPainter& p) {
+        QLinearGradient sky(0, 0, 0, drawn.height());
+        sky.setColorAt(0, QColor::fromRgba(0xFFBAE6FD));
+        sky.setColorAt(1, QColor::fromRgba(0xFFFEF9C3));
+        p.fillRect(QRectF(QPointF(0, 0), drawn), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(Qt::white, 0.7));
+        for (const QPointF at : { QPointF(0.22, 0.18), QPointF(0.78, 0.34), QPointF(0.32, 0.65) }) {
+            const QPointF c(at.x() * drawn.width(), at.y() * drawn.height());
+            p.drawEllipse(c, 18 * sx, 18 * sx);
+            p.drawEllipse(c + QPointF(16 * sx, 4 * sy), 14 * sx, 14 * sx);
+            p.drawEllipse(c + QPointF(-15 * sx, 5 * sy), 13 * sx, 13 * sx);
+        }
+    });
     for (const JumpPlatform& p : engine.platforms) {
         const QRgb color = p.spring ? 0xFF22C55E : p.vx != 0 ? 0xFFF59E0B : 0xFF3B82F6;
         const QRectF box(p.x * sx, p.y * sy, p.width * sx, PlatformJumpEngine::platformThickness * sy);
