@@ -6,6 +6,7 @@
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/coming_soon_game_view.h"
 #include "games/pong/ui/pong_view.h"
+#include "games/tap_battle/ui/tap_battle_view.h"
 #include "match_view_support.h"
 
 using namespace tavlorin;
@@ -40,7 +41,7 @@ TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndShowComingSoonUntilThey
         { makePongModule("pong"), "pong", "gamePong", GameCategory::sports, GameEngineTier::spriteEngineTier, ai, false, false, true, 0xFF0F172A },
         { makeAirHockeyModule("air_hockey"), "air_hockey", "gameAirHockey", GameCategory::sports, GameEngineTier::physicsEngineTier, ai, false, true, true, 0xFF0EA5E9 },
         { makeTapBattleModule("tap_battle"), "tap_battle", "gameTapBattle", GameCategory::sports, GameEngineTier::canvasTier,
-            { GameMode::vsAi, GameMode::localMultiplayer }, false, false, false, 0xFFEF4444 },
+            { GameMode::vsAi, GameMode::localMultiplayer }, false, false, true, 0xFFEF4444 },
         { makeBasketballShotModule("basketball_shot"), "basketball_shot", "gameBasketball", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, false, false, 0xFFF97316 },
         { makeBubbleShooterModule("bubble_shooter"), "bubble_shooter", "gameBubbleShooter", GameCategory::casual, GameEngineTier::spriteEngineTier, solo, true, true, false, 0xFFEC4899 },
         { makeGoldMinerModule("gold_miner_claw"), "gold_miner_claw", "gameGoldMiner", GameCategory::arcade, GameEngineTier::canvasTier, solo, true, true, false, 0xFFF59E0B },
