@@ -10,16 +10,10 @@ namespace tavlorin {
 
 GameModulePtr makeTapBattleModule(std::string_view gameId);
 GameModulePtr makeMiniRacingModule(std::string_view gameId);
-GameModulePtr makeEightBallModule(std::string_view gameId);
-GameModulePtr makeMiniGolfModule(std::string_view gameId);
-GameModulePtr makeBowlingModule(std::string_view gameId);
-GameModulePtr makeBasketballShotModule(std::string_view gameId);
 GameModulePtr makeDinoRunModule(std::string_view gameId);
 GameModulePtr makeFlyingBirdModule(std::string_view gameId);
 GameModulePtr makePlatformJumpModule(std::string_view gameId);
 GameModulePtr makeBrickBreakerModule(std::string_view gameId);
-GameModulePtr makeBubbleShooterModule(std::string_view gameId);
-GameModulePtr makeSpaceShooterModule(std::string_view gameId);
 GameModulePtr makeFallingBlocksModule(std::string_view gameId);
 GameModulePtr makeFruitSliceModule(std::string_view gameId);
 GameModulePtr makeGoldMinerModule(std::string_view gameId);

@@ -79,6 +79,10 @@ void ArcadeGameView::paintBoard(
     BoardStyle style;
     style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
     style.radius = 18;
+    if (boardColors_) {
+        style.frameColor = boardColors_->first;
+        style.surfaceColor = boardColors_->second;
+    }
     const QRectF shape = field.board.marginsAdded(style.padding);
     paintCartoonBoard(painter, shape, style, isDark());
     painter.save();
@@ -123,6 +127,15 @@ ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, d
     const QRectF space(inset, top, width() - 2 * inset, height() - top - inset - boardShadow);
     return ArcadeField::fit(space, logical, maxWidth);
 }
+
+ArcadeField ArcadeGameView::fieldInBand(double top, double bottom, QSizeF logical) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame;
+    const QRectF space(inset, top + inset, width() - 2 * inset, height() - top - bottom - 2 * inset - boardShadow);
+    return ArcadeField::fit(space, logical);
+}
+
+void ArcadeGameView::setBoardColors(QColor frame, QColor surface) { boardColors_ = { frame, surface }; }
 
 void ArcadeGameView::keyPressEvent(QKeyEvent* event)
 {

@@ -5,10 +5,14 @@
 #include "games/common/ui/frame_loop.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 
+#include <QtGui/QColor>
+
 #include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavlorin {
@@ -69,6 +73,11 @@ protected:
     void paintHudPill(QPainter& painter, const QString& text) const;
     ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
         double maxWidth = std::numeric_limits<double>::infinity()) const;
+    // The field centred across the view between `top` and `bottom` pixels kept free at either end, inside the
+    // board's frame; a game without a heads-up pill keeps 0 at the top.
+    ArcadeField fieldInBand(double top, double bottom, QSizeF logical) const;
+    // The board's frame and surface colours behind the field, for a game whose board is not the default.
+    void setBoardColors(QColor frame, QColor surface);
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -81,6 +90,7 @@ private:
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<SessionTimer> timer_;
     std::vector<ArcadeKey> keys_;
+    std::optional<std::pair<QColor, QColor>> boardColors_;
 };
 
 } // namespace tavlorin
