@@ -91,8 +91,9 @@ TEST_F(PhysicsViews, EveryGameTakesAMoveThroughInputAndSteps)
             QWidget* view = game.open(*this, *session, QSize(1280, 720), dark);
             const int taps = count("playTap");
             EXPECT_TRUE(game.move(view));
-            if (std::string(game.id) != "space_shooter")
+            if (std::string(game.id) != "space_shooter") {
                 EXPECT_EQ(count("playTap"), taps + 1) << "an accepted move is heard";
+            }
             const QImage before = view->grab().toImage();
             frames(12);
             EXPECT_NE(view->grab().toImage(), before) << "the frame loop moved something";

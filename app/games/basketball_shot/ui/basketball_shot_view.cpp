@@ -17,17 +17,21 @@ namespace {
 
     enum Action { throwAtHoopAction };
 
-    void paintCourt(QPainter& painter, const BasketballShotEngine& engine, QSizeF drawn)
+    void paintCourt(QPainter& painter, QSizeF drawn)
     {
-        using E = BasketballShotEngine;
-        const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, h = drawn.height();
+        const double h = drawn.height();
         Cartoon3D::drawPerspectiveArena(painter, drawn, QColor::fromRgba(0xFFB45309), QColor::fromRgba(0xFFF59E0B),
             QColor::fromRgba(0xFF93C5FD), QColor::fromRgba(0xFF2563EB), 0.54);
         painter.setPen(QPen(QColor(255, 255, 255, 110), 3));
         painter.setBrush(Qt::NoBrush);
         const QRectF arc(0.18 * drawn.width(), 0.8 * h, 0.64 * drawn.width(), 0.3 * h);
         painter.drawArc(arc, 0, 180 * 16);
+    }
 
+    void paintHoopAndBall(QPainter& painter, const BasketballShotEngine& engine, QSizeF drawn)
+    {
+        using E = BasketballShotEngine;
+        const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, h = drawn.height();
         const QPointF rim(engine.hoopX() * sx, E::rimY * sy);
         const double rimWidth = E::rimWidth * sx;
         Cartoon3D::drawBasketballHoop(painter, rim, rimWidth, (engine.hoopX() - 180) / 140);
@@ -91,7 +95,8 @@ void BasketballShotView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     paintHudPill(painter, hudText());
     const ArcadeField f = field();
-    paintBoard(painter, f, [&](QPainter& p) { paintCourt(p, *engine_, f.board.size()); });
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintCourt(p, f.board.size()); },
+        [&](QPainter& p) { paintHoopAndBall(p, *engine_, f.board.size()); });
 }
 
 void BasketballShotView::shoot(double vx, double vy)

@@ -15,9 +15,9 @@ namespace {
 
     enum Action { aimLeft, aimRight, bowlStraight };
 
-    void paintLane(QPainter& painter, const BowlingEngine& engine, QSizeF drawn)
+    void paintLane(QPainter& painter, QSizeF drawn)
     {
-        const double sx = drawn.width() / BowlingEngine::width, sy = drawn.height() / BowlingEngine::height;
+        const double sx = drawn.width() / BowlingEngine::width;
         Cartoon3D::drawPerspectiveArena(painter, drawn, QColor::fromRgba(0xFF1E293B), QColor::fromRgba(0xFF334155),
             QColor::fromRgba(0xFF312E81), QColor::fromRgba(0xFF1E1B4B), 0.18);
 
@@ -34,21 +34,23 @@ namespace {
         painter.setPen(QPen(QColor::fromRgba(0xFF1E1B4B), 2.2));
         painter.drawLine(lane.topLeft(), lane.bottomLeft());
         painter.drawLine(lane.topRight(), lane.bottomRight());
+    }
 
-        SphereOptions flat;
-        flat.drawOutline = false;
+    void paintPinsAndBall(QPainter& painter, const BowlingEngine& engine, QSizeF drawn, SphereSprites& sprites)
+    {
+        const double sx = drawn.width() / BowlingEngine::width, sy = drawn.height() / BowlingEngine::height;
         const double pinRadius = BowlingEngine::pinRadius * sx;
         for (const BowlingPin& pin : engine.pins()) {
             if (!pin.standing)
                 continue;
             const QPointF at(pin.x * sx, pin.y * sy);
-            Cartoon3D::drawSphere(painter, at, Qt::white, pinRadius, flat);
-            Cartoon3D::drawSphere(painter, at, QColor::fromRgba(0xFFDC2626), 0.45 * pinRadius, flat);
+            sprites.draw(painter, at, Qt::white, pinRadius, false);
+            sprites.draw(painter, at, QColor::fromRgba(0xFFDC2626), 0.45 * pinRadius, false);
         }
 
         const double r = BowlingEngine::ballRadius * sx;
         const QPointF ball(engine.ballX() * sx, engine.ballY() * sy);
-        Cartoon3D::drawSphere(painter, ball, QColor::fromRgba(0xFF4F46E5), r);
+        sprites.draw(painter, ball, QColor::fromRgba(0xFF4F46E5), r);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(0xFF1E1B4B));
         painter.drawEllipse(ball + QPointF(-0.18 * r, -0.12 * r), 0.1 * r, 0.1 * r);
@@ -101,7 +103,8 @@ void BowlingView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     paintHudPill(painter, hudText());
     const ArcadeField f = field();
-    paintBoard(painter, f, [&](QPainter& p) { paintLane(p, *engine_, f.board.size()); });
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintLane(p, f.board.size()); },
+        [&](QPainter& p) { paintPinsAndBall(p, *engine_, f.board.size(), sprites_); });
 }
 
 void BowlingView::bowl(double curveVx)

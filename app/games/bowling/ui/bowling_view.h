@@ -6,6 +6,7 @@
 #include "games/bowling/logic/bowling_engine.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_pointer.h"
+#include "games/common/ui/sphere_sprites.h"
 
 #include <memory>
 #include <string_view>
@@ -40,6 +41,7 @@ private:
     QString frameLabel_;
     QString rollLabel_;
     std::unique_ptr<BowlingEngine> engine_;
+    SphereSprites sprites_;
     SwipeGesture swipe_;
 };
 

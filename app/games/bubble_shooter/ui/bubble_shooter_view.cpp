@@ -34,7 +34,8 @@ namespace {
 
     QFont chipFont() { return cartoonFont(14, QFont::ExtraBold); }
 
-    void paintField(QPainter& painter, const BubbleShooterEngine& engine, QSizeF drawn, bool dark)
+    // The backdrop and the bubbles that hang in the grid, which change only when a shot lands.
+    void paintGrid(QPainter& painter, const BubbleShooterEngine& engine, QSizeF drawn, bool dark, SphereSprites& sprites)
     {
         using E = BubbleShooterEngine;
         const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, r = E::radius * sx;
@@ -46,7 +47,31 @@ namespace {
         red.setAlphaF(0.45);
         painter.setPen(QPen(red, 2));
         painter.drawLine(QPointF(0, E::lastRowTop * sy), QPointF(drawn.width(), E::lastRowTop * sy));
+        for (int row = 0; row < E::rows; ++row) {
+            for (int column = 0; column < E::columns; ++column) {
+                const int cell = engine.grid()[std::size_t(row)][std::size_t(column)];
+                if (cell == 0)
+                    continue;
+                const auto [x, y] = engine.cellCentre(row, column);
+                sprites.draw(painter, QPointF(x * sx, y * sy), bubbleColor(cell), 0.94 * r);
+            }
+        }
+    }
 
+    // What tells one grid from another, for the picture of the still layer.
+    int gridKey(const BubbleShooterEngine& engine)
+    {
+        std::size_t key = std::size_t(engine.rowOffsetParity());
+        for (const auto& row : engine.grid())
+            for (const int cell : row)
+                key = key * 7 + std::size_t(cell);
+        return int(key ^ (key >> 32));
+    }
+
+    void paintBubbles(QPainter& painter, const BubbleShooterEngine& engine, QSizeF drawn, SphereSprites& sprites)
+    {
+        using E = BubbleShooterEngine;
+        const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, r = E::radius * sx;
         painter.setPen(Qt::NoPen);
         if (engine.canShoot()) {
             QColor dot = bubbleColor(engine.currentColor());
@@ -57,19 +82,10 @@ namespace {
             for (std::size_t i = 2; i < ray.size(); i += 2)
                 painter.drawEllipse(QPointF(ray[i].first * sx, ray[i].second * sy), dotRadius, dotRadius);
         }
-        for (int row = 0; row < E::rows; ++row) {
-            for (int column = 0; column < E::columns; ++column) {
-                const int cell = engine.grid()[std::size_t(row)][std::size_t(column)];
-                if (cell == 0)
-                    continue;
-                const auto [x, y] = engine.cellCentre(row, column);
-                Cartoon3D::drawSphere(painter, QPointF(x * sx, y * sy), bubbleColor(cell), 0.94 * r);
-            }
-        }
         if (const auto& flying = engine.flying())
-            Cartoon3D::drawSphere(painter, QPointF(flying->x * sx, flying->y * sy), bubbleColor(flying->color), 0.94 * r);
+            sprites.draw(painter, QPointF(flying->x * sx, flying->y * sy), bubbleColor(flying->color), 0.94 * r);
         if (engine.canShoot())
-            Cartoon3D::drawSphere(painter, QPointF(E::launchX * sx, E::launchY * sy), bubbleColor(engine.currentColor()), 0.96 * r);
+            sprites.draw(painter, QPointF(E::launchX * sx, E::launchY * sy), bubbleColor(engine.currentColor()), 0.96 * r);
     }
 
 } // namespace
@@ -168,7 +184,8 @@ void BubbleShooterView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ArcadeField f = field();
-    paintBoard(painter, f, [&](QPainter& p) { paintField(p, *engine_, f.board.size(), isDark()); });
+    paintBoardLayers(painter, f, gridKey(*engine_), [&](QPainter& p) { paintGrid(p, *engine_, f.board.size(), isDark(), sprites_); },
+        [&](QPainter& p) { paintBubbles(p, *engine_, f.board.size(), sprites_); });
 
     const SurfaceStyle style;
     const QRectF chip = nextChipRect();

@@ -4,6 +4,7 @@
 
 #include "games/bubble_shooter/logic/bubble_shooter_engine.h"
 #include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/sphere_sprites.h"
 
 #include <memory>
 #include <string_view>
@@ -45,6 +46,7 @@ private:
 
     QString nextLabel_;
     std::unique_ptr<BubbleShooterEngine> engine_;
+    SphereSprites sprites_;
     CartoonPillButton* swap_ = nullptr;
     QGraphicsOpacityEffect* swapDim_ = nullptr;
     bool pressedOnField_ = false;

@@ -8,6 +8,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
     QFont arcadeHudFont() { return cartoonFont(16, QFont::ExtraBold); }
     constexpr double arcadeMargin = 12;
     constexpr double arcadeBoardFrame = 6;
+    constexpr double arcadeBoardRadius = 18;
 
 } // namespace
 
@@ -78,7 +80,7 @@ void ArcadeGameView::paintBoard(
 {
     BoardStyle style;
     style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
-    style.radius = 18;
+    style.radius = arcadeBoardRadius;
     if (boardColors_) {
         style.frameColor = boardColors_->first;
         style.surfaceColor = boardColors_->second;
@@ -89,6 +91,29 @@ void ArcadeGameView::paintBoard(
     painter.setClipPath(roundedRectPath(field.board, std::max(0.0, style.radius - style.padding.left())));
     painter.translate(field.board.topLeft());
     paintField(painter);
+    painter.restore();
+}
+
+void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
+    const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const auto key = std::tuple(field.board, isDark(), stillKey);
+    if (still_.size() != pixels || still_.devicePixelRatio() != ratio || stillKey_ != key) {
+        still_ = QPixmap(pixels);
+        still_.setDevicePixelRatio(ratio);
+        still_.fill(Qt::transparent);
+        QPainter p(&still_);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintBoard(p, field, still);
+        stillKey_ = key;
+    }
+    painter.drawPixmap(QPointF(0, 0), still_);
+    painter.save();
+    painter.setClipPath(roundedRectPath(field.board, std::max(0.0, arcadeBoardRadius - arcadeBoardFrame)));
+    painter.translate(field.board.topLeft());
+    moving(painter);
     painter.restore();
 }
 

@@ -6,12 +6,14 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QPixmap>
 
 #include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,10 @@ protected:
     // Paints the framed board around `field` and the field itself, clipped to the board's rounded corners,
     // with the painter's origin at the field's top-left.
     void paintBoard(QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const;
+    // The same in two layers: what does not move (`still`) is kept in a picture made again only when the
+    // field, theme, pixel ratio or `stillKey` change; `moving` is painted over it every frame.
+    void paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
+        const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const;
 
     // The report of a match against the computer after a step: a point is heard and scored, then the end
     // (if it came) finishes the game, in that order within the frame.
@@ -91,6 +97,8 @@ private:
     std::unique_ptr<SessionTimer> timer_;
     std::vector<ArcadeKey> keys_;
     std::optional<std::pair<QColor, QColor>> boardColors_;
+    mutable QPixmap still_;
+    mutable std::tuple<QRectF, bool, int> stillKey_;
 };
 
 } // namespace tavlorin

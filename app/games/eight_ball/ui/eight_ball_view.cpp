@@ -3,7 +3,6 @@
 
 #include "core/session/game_session_controller.h"
 #include "games/common/ui/arcade_game_module.h"
-#include "shared/rendering/cartoon_3d.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
@@ -36,7 +35,7 @@ namespace {
         }
     }
 
-    void paintTable(QPainter& painter, const EightBallEngine& engine, QSizeF drawn, std::optional<QPointF> pull)
+    void paintCloth(QPainter& painter, QSizeF drawn)
     {
         const double sx = drawn.width() / EightBallEngine::width, sy = drawn.height() / EightBallEngine::height;
         painter.fillRect(QRectF(QPointF(0, 0), drawn), QColor::fromRgba(woodDark));
@@ -58,7 +57,11 @@ namespace {
             painter.setBrush(Qt::black);
             painter.drawEllipse(at, pocketRadius, pocketRadius);
         }
+    }
 
+    void paintBalls(QPainter& painter, const EightBallEngine& engine, QSizeF drawn, std::optional<QPointF> pull, SphereSprites& sprites)
+    {
+        const double sx = drawn.width() / EightBallEngine::width, sy = drawn.height() / EightBallEngine::height;
         const PoolBall& cue = engine.cueBall();
         if (pull && !engine.isMoving()) {
             const QPointF from(cue.x * sx, cue.y * sy);
@@ -74,7 +77,7 @@ namespace {
             if (ball.pocketed)
                 continue;
             const QPointF at(ball.x * sx, ball.y * sy);
-            Cartoon3D::drawSphere(painter, at, ballColor(ball.number), radius);
+            sprites.draw(painter, at, ballColor(ball.number), radius);
             if (ball.number != 0) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Qt::white);
@@ -114,7 +117,8 @@ void EightBallView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ArcadeField f = field();
     const std::optional<QPointF> pull = heldPull();
-    paintBoard(painter, f, [&](QPainter& p) { paintTable(p, *engine_, f.board.size(), pull); });
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintCloth(p, f.board.size()); },
+        [&](QPainter& p) { paintBalls(p, *engine_, f.board.size(), pull, sprites_); });
 }
 
 // A pull starts only on a table at rest; the whole drag is ignored otherwise, even if the balls stop.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/common/ui/pull_shot_view.h"
+#include "games/common/ui/sphere_sprites.h"
 #include "games/eight_ball/logic/eight_ball_engine.h"
 
 #include <memory>
@@ -32,6 +33,7 @@ protected:
 
 private:
     std::unique_ptr<EightBallEngine> engine_;
+    SphereSprites sprites_;
 };
 
 GameModulePtr makeEightBallModule(std::string_view gameId);

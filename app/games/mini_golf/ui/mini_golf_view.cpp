@@ -11,7 +11,7 @@
 namespace tavlorin {
 namespace {
 
-    void paintCourse(QPainter& painter, const MiniGolfEngine& engine, QSizeF drawn, std::optional<QPointF> pull)
+    void paintCourse(QPainter& painter, const MiniGolfEngine& engine, QSizeF drawn)
     {
         const double sx = drawn.width() / MiniGolfEngine::width, sy = drawn.height() / MiniGolfEngine::height;
         painter.fillRect(QRectF(QPointF(0, 0), drawn), QColor::fromRgba(0xFF14532D));
@@ -51,7 +51,11 @@ namespace {
         painter.setPen(QPen(QColor::fromRgba(0xFF7F1D1D), 1));
         painter.setBrush(QColor::fromRgba(0xFFEF4444));
         painter.drawPolygon(flag, 3);
+    }
 
+    void paintBall(QPainter& painter, const MiniGolfEngine& engine, QSizeF drawn, std::optional<QPointF> pull, SphereSprites& sprites)
+    {
+        const double sx = drawn.width() / MiniGolfEngine::width, sy = drawn.height() / MiniGolfEngine::height;
         const QPointF ball(engine.ballX() * sx, engine.ballY() * sy);
         if (pull && !engine.isMoving()) {
             const QPointF tip = ball + 1.2 * *pull;
@@ -64,7 +68,7 @@ namespace {
             painter.setBrush(yellow);
             painter.drawEllipse(tip, 4.5, 4.5);
         }
-        Cartoon3D::drawSphere(painter, ball, Qt::white, 10.8 * sx);
+        sprites.draw(painter, ball, Qt::white, 10.8 * sx);
     }
 
 } // namespace
@@ -110,7 +114,9 @@ void MiniGolfView::paintEvent(QPaintEvent*)
     paintHudPill(painter, hudText());
     const ArcadeField f = field();
     const std::optional<QPointF> pull = heldPull();
-    paintBoard(painter, f, [&](QPainter& p) { paintCourse(p, *engine_, f.board.size(), pull); });
+    // The course changes only with the hole.
+    paintBoardLayers(painter, f, engine_->hole(), [&](QPainter& p) { paintCourse(p, *engine_, f.board.size()); },
+        [&](QPainter& p) { paintBall(p, *engine_, f.board.size(), pull, sprites_); });
 }
 
 GameModulePtr makeMiniGolfModule(std::string_view gameId) { return makeArcadeGameModuleOf<MiniGolfView>(gameId); }

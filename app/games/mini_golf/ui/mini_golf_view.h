@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/common/ui/pull_shot_view.h"
+#include "games/common/ui/sphere_sprites.h"
 #include "games/mini_golf/logic/mini_golf_engine.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ private:
     QString holeLabel_;
     QString movesLabel_;
     std::unique_ptr<MiniGolfEngine> engine_;
+    SphereSprites sprites_;
 };
 
 GameModulePtr makeMiniGolfModule(std::string_view gameId);

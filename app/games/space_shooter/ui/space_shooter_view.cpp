@@ -34,9 +34,8 @@ namespace {
         Cartoon3D::drawSphere(painter, at(0, 2), QColor::fromRgba(0xFF38BDF8), 6.2 * sx);
     }
 
-    void paintSpace(QPainter& painter, const SpaceShooterEngine& engine, QSizeF drawn)
+    void paintSky(QPainter& painter, QSizeF drawn)
     {
-        const double sx = drawn.width() / SpaceShooterEngine::width, sy = drawn.height() / SpaceShooterEngine::height;
         QLinearGradient sky(0, 0, 0, drawn.height());
         sky.setColorAt(0, QColor::fromRgba(0xFF090D1F));
         sky.setColorAt(0.5, QColor::fromRgba(0xFF1E1B4B));
@@ -49,7 +48,12 @@ namespace {
             painter.drawEllipse(QPointF((73 * i + 19) % 100 / 100.0 * drawn.width(), (41 * i + 7) % 100 / 100.0 * drawn.height()),
                 radius, radius);
         }
+    }
 
+    void paintShips(QPainter& painter, const SpaceShooterEngine& engine, QSizeF drawn)
+    {
+        const double sx = drawn.width() / SpaceShooterEngine::width, sy = drawn.height() / SpaceShooterEngine::height;
+        painter.setPen(Qt::NoPen);
         QColor glow = QColor::fromRgba(0xFF38BDF8);
         glow.setAlphaF(0.45);
         for (const Bullet& bullet : engine.bullets()) {
@@ -114,7 +118,8 @@ void SpaceShooterView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     paintHudPill(painter, hudText());
     const ArcadeField f = field();
-    paintBoard(painter, f, [&](QPainter& p) { paintSpace(p, *engine_, f.board.size()); });
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintSky(p, f.board.size()); },
+        [&](QPainter& p) { paintShips(p, *engine_, f.board.size()); });
 }
 
 // Neither keys nor pointer look at the session: the ship can be placed while paused, but nothing moves
