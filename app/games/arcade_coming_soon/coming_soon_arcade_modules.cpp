@@ -5,12 +5,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeEightBallModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeMiniGolfModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeBowlingModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeBasketballShotModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeBubbleShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeSpaceShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeFallingBlocksModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeFruitSliceModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeGoldMinerModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }

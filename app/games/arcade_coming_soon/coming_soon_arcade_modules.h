@@ -8,12 +8,6 @@
 
 namespace tavlorin {
 
-GameModulePtr makeEightBallModule(std::string_view gameId);
-GameModulePtr makeMiniGolfModule(std::string_view gameId);
-GameModulePtr makeBowlingModule(std::string_view gameId);
-GameModulePtr makeBasketballShotModule(std::string_view gameId);
-GameModulePtr makeBubbleShooterModule(std::string_view gameId);
-GameModulePtr makeSpaceShooterModule(std::string_view gameId);
 GameModulePtr makeFallingBlocksModule(std::string_view gameId);
 GameModulePtr makeFruitSliceModule(std::string_view gameId);
 GameModulePtr makeGoldMinerModule(std::string_view gameId);

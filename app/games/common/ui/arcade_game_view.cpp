@@ -8,6 +8,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
 
@@ -20,6 +21,7 @@ namespace {
     QFont arcadeHudFont() { return cartoonFont(16, QFont::ExtraBold); }
     constexpr double arcadeMargin = 12;
     constexpr double arcadeBoardFrame = 6;
+    constexpr double arcadeBoardRadius = 18;
 
 } // namespace
 
@@ -107,13 +109,40 @@ void ArcadeGameView::paintBoard(QPainter& painter, const ArcadeField& field, con
     BoardStyle style;
     style.frameColor = frame;
     style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
-    style.radius = 18;
+    style.radius = arcadeBoardRadius;
+    if (boardColors_) {
+        style.frameColor = boardColors_->first;
+        style.surfaceColor = boardColors_->second;
+    }
     const QRectF shape = field.board.marginsAdded(style.padding);
     paintCartoonBoard(painter, shape, style, isDark());
     painter.save();
     painter.setClipPath(roundedRectPath(field.board, std::max(0.0, style.radius - style.padding.left())));
     painter.translate(field.board.topLeft());
     paintField(painter);
+    painter.restore();
+}
+
+void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
+    const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const auto key = std::tuple(field.board, isDark(), stillKey);
+    if (still_.size() != pixels || still_.devicePixelRatio() != ratio || stillKey_ != key) {
+        still_ = QPixmap(pixels);
+        still_.setDevicePixelRatio(ratio);
+        still_.fill(Qt::transparent);
+        QPainter p(&still_);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintBoard(p, field, still);
+        stillKey_ = key;
+    }
+    painter.drawPixmap(QPointF(0, 0), still_);
+    painter.save();
+    painter.setClipPath(roundedRectPath(field.board, std::max(0.0, arcadeBoardRadius - arcadeBoardFrame)));
+    painter.translate(field.board.topLeft());
+    moving(painter);
     painter.restore();
 }
 
@@ -168,6 +197,15 @@ ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, d
     const QRectF space(inset, top, width() - 2 * inset, height() - top - inset - boardShadow);
     return ArcadeField::fit(space, logical, maxWidth);
 }
+
+ArcadeField ArcadeGameView::fieldInBand(double top, double bottom, QSizeF logical) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame;
+    const QRectF space(inset, top + inset, width() - 2 * inset, height() - top - bottom - 2 * inset - boardShadow);
+    return ArcadeField::fit(space, logical);
+}
+
+void ArcadeGameView::setBoardColors(QColor frame, QColor surface) { boardColors_ = { frame, surface }; }
 
 void ArcadeGameView::keyPressEvent(QKeyEvent* event)
 {
