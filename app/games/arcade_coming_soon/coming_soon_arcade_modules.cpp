@@ -17,13 +17,5 @@ GameModulePtr makePlatformJumpModule(std::string_view gameId) { return makeArcad
 GameModulePtr makeBrickBreakerModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeBubbleShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 GameModulePtr makeSpaceShooterModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeFallingBlocksModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeFruitSliceModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeGoldMinerModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeWhackAMoleModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeReactionTestModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makePenaltyKickModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeTowerStackModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
-GameModulePtr makeSnakeModule(std::string_view gameId) { return makeArcadeGameModule(gameId); }
 
 } // namespace tavlorin

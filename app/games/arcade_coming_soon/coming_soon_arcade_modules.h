@@ -20,13 +20,5 @@ GameModulePtr makePlatformJumpModule(std::string_view gameId);
 GameModulePtr makeBrickBreakerModule(std::string_view gameId);
 GameModulePtr makeBubbleShooterModule(std::string_view gameId);
 GameModulePtr makeSpaceShooterModule(std::string_view gameId);
-GameModulePtr makeFallingBlocksModule(std::string_view gameId);
-GameModulePtr makeFruitSliceModule(std::string_view gameId);
-GameModulePtr makeGoldMinerModule(std::string_view gameId);
-GameModulePtr makeWhackAMoleModule(std::string_view gameId);
-GameModulePtr makeReactionTestModule(std::string_view gameId);
-GameModulePtr makePenaltyKickModule(std::string_view gameId);
-GameModulePtr makeTowerStackModule(std::string_view gameId);
-GameModulePtr makeSnakeModule(std::string_view gameId);
 
 } // namespace tavlorin

@@ -5,7 +5,9 @@
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/pong/ui/pong_view.h"
+#include "games/snake/ui/snake_view.h"
 #include "match_view_support.h"
 
 using namespace tavlorin;
@@ -43,9 +45,9 @@ TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndShowComingSoonUntilThey
             { GameMode::vsAi, GameMode::localMultiplayer }, false, false, false, 0xFFEF4444 },
         { makeBasketballShotModule("basketball_shot"), "basketball_shot", "gameBasketball", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, false, false, 0xFFF97316 },
         { makeBubbleShooterModule("bubble_shooter"), "bubble_shooter", "gameBubbleShooter", GameCategory::casual, GameEngineTier::spriteEngineTier, solo, true, true, false, 0xFFEC4899 },
-        { makeGoldMinerModule("gold_miner_claw"), "gold_miner_claw", "gameGoldMiner", GameCategory::arcade, GameEngineTier::canvasTier, solo, true, true, false, 0xFFF59E0B },
+        { makeGoldMinerModule("gold_miner_claw"), "gold_miner_claw", "gameGoldMiner", GameCategory::arcade, GameEngineTier::canvasTier, solo, true, true, true, 0xFFF59E0B },
         { makeEightBallModule("eight_ball"), "eight_ball", "gameEightBall", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, true, false, 0xFF059669 },
-        { makeSnakeModule("snake"), "snake", "gameSnake", GameCategory::arcade, GameEngineTier::spriteEngineTier, solo, true, true, false, 0xFF10B981 },
+        { makeSnakeModule("snake"), "snake", "gameSnake", GameCategory::arcade, GameEngineTier::spriteEngineTier, solo, true, true, true, 0xFF10B981 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

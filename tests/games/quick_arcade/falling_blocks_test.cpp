@@ -12,7 +12,10 @@ using games::GridCell;
 
 namespace {
 
-FallingPiece verticalI(int row, int col) { return { 1, { { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } } }, row, col }; }
+FallingPiece verticalI(int row, int col)
+{
+    return { 1, { { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } } }, row, col };
+}
 
 void fillRow(FallingBlocksEngine& engine, int row, int gapCol = -1)
 {
@@ -120,9 +123,11 @@ TEST(FallingBlocksEngine, GravityQuickensEveryFiveRowsDownToItsFloor)
         int lines;
         int ms;
     };
-    for (const Case c : { Case { Difficulty::easy, 0, 620 }, Case { Difficulty::easy, 4, 620 }, Case { Difficulty::easy, 5, 592 },
-             Case { Difficulty::normal, 10, 424 }, Case { Difficulty::hard, 0, 340 }, Case { Difficulty::expert, 20, 118 },
-             Case { Difficulty::expert, 25, 110 }, Case { Difficulty::expert, 400, 110 }, Case { Difficulty::easy, 1000, 110 } }) {
+    for (const Case c : { Case { Difficulty::easy, 0, 620 }, Case { Difficulty::easy, 4, 620 },
+             Case { Difficulty::easy, 5, 592 }, Case { Difficulty::normal, 10, 424 },
+             Case { Difficulty::hard, 0, 340 }, Case { Difficulty::expert, 20, 118 },
+             Case { Difficulty::expert, 25, 110 }, Case { Difficulty::expert, 400, 110 },
+             Case { Difficulty::easy, 1000, 110 } }) {
         FallingBlocksEngine engine(c.difficulty, 1);
         engine.setLinesCleared(c.lines);
         EXPECT_EQ(engine.tickDurationMs(), c.ms) << c.lines;

@@ -28,7 +28,8 @@ int pull(GoldMinerEngine& engine)
 double reelPerStep(std::optional<MinerKind> kind)
 {
     GoldMinerEngine engine(1, 3);
-    engine.setItemsForTest(kind ? std::vector { GoldMinerEngine::itemOf(*kind, 0.5, 0.6) } : std::vector<MinerItem> {});
+    engine.setItemsForTest(
+        kind ? std::vector { GoldMinerEngine::itemOf(*kind, 0.5, 0.6) } : std::vector<MinerItem> {});
     engine.launchClaw();
     while (engine.clawState() == GoldMinerEngine::goingOut)
         engine.step();
@@ -88,7 +89,8 @@ TEST(GoldMinerEngine, TheClawSwingsBetweenItsLimitsAndAHookedItemReelsInByItsWei
 TEST(GoldMinerEngine, ALaunchActsOnlyWhileSwingingAndTheHookTakesTheFirstItemInReach)
 {
     GoldMinerEngine engine(1, 5);
-    engine.setItemsForTest({ GoldMinerEngine::itemOf(MinerKind::rock, 0.5, 0.7), GoldMinerEngine::itemOf(MinerKind::gold, 0.5, 0.4) });
+    engine.setItemsForTest({ GoldMinerEngine::itemOf(MinerKind::rock, 0.5, 0.7),
+        GoldMinerEngine::itemOf(MinerKind::gold, 0.5, 0.4) });
     engine.launchClaw();
     engine.step();
     const double length = engine.ropeLength();
@@ -112,7 +114,8 @@ TEST(GoldMinerEngine, EndsWonAtTheTargetAndLostOnTheLastClawOrTheLastItem)
 {
     // Seven diamonds straight down: the target of level 1 (400) is reached on the second pull.
     GoldMinerEngine rich(1, 5);
-    rich.setItemsForTest({ GoldMinerEngine::itemOf(MinerKind::diamond, 0.5, 0.5), GoldMinerEngine::itemOf(MinerKind::diamond, 0.5, 0.6),
+    rich.setItemsForTest({ GoldMinerEngine::itemOf(MinerKind::diamond, 0.5, 0.5),
+        GoldMinerEngine::itemOf(MinerKind::diamond, 0.5, 0.6),
         GoldMinerEngine::itemOf(MinerKind::diamond, 0.5, 0.7) });
     pull(rich);
     EXPECT_FALSE(rich.won());
@@ -176,8 +179,8 @@ TEST(GoldMinerEngine, ASeedPlacesTheSameItemsAndEveryLevelCanBeWon)
             GoldMinerEngine engine(level, seed * 7919 + std::uint64_t(level));
             while (!engine.won() && !engine.lost())
                 bestPull(engine);
-            EXPECT_TRUE(engine.won()) << "level " << level << " seed " << seed << ": " << engine.score() << " of "
-                                      << engine.target();
+            EXPECT_TRUE(engine.won()) << "level " << level << " seed " << seed << ": " << engine.score()
+                                      << " of " << engine.target();
         }
     }
 }

@@ -1,4 +1,5 @@
-// Fruit slice, whack-a-mole, reaction test, penalty kick and tower stack: scoring, their clocks and their ends.
+// Fruit slice, whack-a-mole, reaction test, penalty kick and tower stack: scoring, their clocks and their
+// ends.
 #include "games/fruit_slice/logic/fruit_slice_engine.h"
 #include "games/penalty_kick/logic/penalty_kick_engine.h"
 #include "games/reaction_test/logic/reaction_test_engine.h"
@@ -84,10 +85,12 @@ TEST(WhackAMoleEngine, PopsFillHolesByTheTableAndTheClockRunsThirtyFiveSeconds)
         EXPECT_EQ(engine.gridSize(), c.grid);
         for (int k = 0; k < 3; ++k)
             engine.step(0.05);
-        EXPECT_EQ(std::count(engine.holes().begin(), engine.holes().end(), HoleContent::empty), c.grid * c.grid);
+        EXPECT_EQ(
+            std::count(engine.holes().begin(), engine.holes().end(), HoleContent::empty), c.grid * c.grid);
         engine.step(0.05);
         engine.step(0.001);
-        const auto filled = c.grid * c.grid - std::count(engine.holes().begin(), engine.holes().end(), HoleContent::empty);
+        const auto filled
+            = c.grid * c.grid - std::count(engine.holes().begin(), engine.holes().end(), HoleContent::empty);
         EXPECT_GE(filled, 1);
         EXPECT_LE(filled, c.perPop);
         EXPECT_EQ(engine.popInterval(), c.interval);
@@ -157,7 +160,8 @@ TEST(ReactionTestEngine, MeasuresFiveReactionsOnTheInjectedClockAndScoresTheirMe
             EXPECT_EQ(engine.score(), 750);
         }
     }
-    EXPECT_EQ(engine.results(), (std::vector<int> { 250, 200, 1, 351, 300 })) << "an instant answer counts 1 ms";
+    EXPECT_EQ(engine.results(), (std::vector<int> { 250, 200, 1, 351, 300 }))
+        << "an instant answer counts 1 ms";
     EXPECT_EQ(engine.phase(), ReactionPhase::finished);
     EXPECT_EQ(engine.averageMs(), 220);
     EXPECT_EQ(engine.score(), 780);
@@ -168,7 +172,8 @@ TEST(ReactionTestEngine, MeasuresFiveReactionsOnTheInjectedClockAndScoresTheirMe
 
 TEST(ReactionTestEngine, WaitsByDifficultyAndASlowAverageScoresFifty)
 {
-    for (const auto& [difficulty, base] : { std::pair { Difficulty::easy, 1200 }, std::pair { Difficulty::expert, 2000 } }) {
+    for (const auto& [difficulty, base] :
+        { std::pair { Difficulty::easy, 1200 }, std::pair { Difficulty::expert, 2000 } }) {
         ReactionTestEngine engine(difficulty, 9), again(difficulty, 9);
         for (int i = 0; i < 200; ++i) {
             const int wait = engine.nextWaitDuration();
@@ -209,8 +214,9 @@ TEST(PenaltyKickEngine, FiveShotsScoreTwoHundredAGoalAndTheKeeperRepeatsForASeed
 
 TEST(PenaltyKickEngine, TheKeeperSavesByTheChanceOfTheDifficultyPlusASixthOfTheRest)
 {
-    for (const auto& [difficulty, saved] : { std::pair { Difficulty::easy, 0.30 }, std::pair { Difficulty::normal, 0.40 },
-             std::pair { Difficulty::hard, 0.50 }, std::pair { Difficulty::expert, 0.60 } }) {
+    for (const auto& [difficulty, saved] :
+        { std::pair { Difficulty::easy, 0.30 }, std::pair { Difficulty::normal, 0.40 },
+            std::pair { Difficulty::hard, 0.50 }, std::pair { Difficulty::expert, 0.60 } }) {
         int saves = 0;
         const int games = 4000;
         for (int g = 0; g < games; ++g) {
@@ -286,10 +292,12 @@ TEST(TowerStackEngine, TheSlabBouncesOffTheEdgesAndSpeedsUpWithTheTowerToItsCap)
 
     TowerStackEngine expert(Difficulty::expert), easy(Difficulty::easy);
     for (int slabs = 1; slabs < 60; ++slabs) {
-        if (slabs == 28 || slabs == 29)
+        if (slabs == 28 || slabs == 29) {
             EXPECT_EQ(expert.speed(), slabs == 29 ? 460 : 458);
-        if (slabs == 53 || slabs == 54)
+        }
+        if (slabs == 53 || slabs == 54) {
             EXPECT_EQ(easy.speed(), slabs == 54 ? 460 : 458);
+        }
         for (TowerStackEngine* e : { &expert, &easy }) {
             e->placeMoving(e->stack().back().x);
             e->drop();

@@ -7,18 +7,18 @@
 namespace tavlorin {
 namespace {
 
-    using Shape = std::array<games::GridCell, 4>;
-    const std::array<Shape, 7> shapes { {
-        { { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 0, 3 } } },
-        { { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } } },
-        { { { 0, 1 }, { 1, 0 }, { 1, 1 }, { 1, 2 } } },
-        { { { 0, 1 }, { 0, 2 }, { 1, 0 }, { 1, 1 } } },
-        { { { 0, 0 }, { 0, 1 }, { 1, 1 }, { 1, 2 } } },
-        { { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 1, 2 } } },
-        { { { 0, 2 }, { 1, 0 }, { 1, 1 }, { 1, 2 } } },
-    } };
-    constexpr std::array<int, 5> clearPoints { 0, 100, 300, 500, 800 };
-    constexpr int typeO = 2;
+using Shape = std::array<games::GridCell, 4>;
+const std::array<Shape, 7> shapes { {
+    { { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 0, 3 } } },
+    { { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } } },
+    { { { 0, 1 }, { 1, 0 }, { 1, 1 }, { 1, 2 } } },
+    { { { 0, 1 }, { 0, 2 }, { 1, 0 }, { 1, 1 } } },
+    { { { 0, 0 }, { 0, 1 }, { 1, 1 }, { 1, 2 } } },
+    { { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 1, 2 } } },
+    { { { 0, 2 }, { 1, 0 }, { 1, 1 }, { 1, 2 } } },
+} };
+constexpr std::array<int, 5> clearPoints { 0, 100, 300, 500, 800 };
+constexpr int typeO = 2;
 
 } // namespace
 
@@ -30,7 +30,10 @@ FallingBlocksEngine::FallingBlocksEngine(games::Difficulty difficulty, std::opti
     spawnPiece();
 }
 
-const std::array<games::GridCell, 4>& FallingBlocksEngine::shapeOf(int type) { return shapes.at(std::size_t(type - 1)); }
+const std::array<games::GridCell, 4>& FallingBlocksEngine::shapeOf(int type)
+{
+    return shapes.at(std::size_t(type - 1));
+}
 
 bool FallingBlocksEngine::canFit(const Shape& cells, int row, int col) const
 {

@@ -7,9 +7,9 @@
 namespace tavlorin {
 namespace {
 
-    constexpr double gravity = 640;
-    constexpr double leaveY = 548;
-    constexpr double sliceReachSquared = 34.0 * 34.0;
+constexpr double gravity = 640;
+constexpr double leaveY = 548;
+constexpr double sliceReachSquared = 34.0 * 34.0;
 
 } // namespace
 

@@ -10,26 +10,29 @@
 namespace tavlorin {
 namespace {
 
-    struct KindData {
-        double radius;
-        int value;
-        double weight;
-        std::uint32_t color;
-    };
-    constexpr std::array<KindData, 3> kindData { {
-        { 0.032, 220, 1.0, 0xFF38BDF8 },
-        { 0.052, 150, 1.7, 0xFFFACC15 },
-        { 0.058, 40, 2.5, 0xFF64748B },
-    } };
-    constexpr double swingSpeed = 1.45;
-    constexpr double swingLimit = 1.1;
-    constexpr double outSpeed = 0.85;
-    constexpr double emptyReelSpeed = 1.05;
-    constexpr double hookReach = 0.025;
-    // The level up to which the nine items and the target of 100 per level plus 300 stay as they are.
-    constexpr int plainLevels = 7;
+struct KindData {
+    double radius;
+    int value;
+    double weight;
+    std::uint32_t color;
+};
+constexpr std::array<KindData, 3> kindData { {
+    { 0.032, 220, 1.0, 0xFF38BDF8 },
+    { 0.052, 150, 1.7, 0xFFFACC15 },
+    { 0.058, 40, 2.5, 0xFF64748B },
+} };
+constexpr double swingSpeed = 1.45;
+constexpr double swingLimit = 1.1;
+constexpr double outSpeed = 0.85;
+constexpr double emptyReelSpeed = 1.05;
+constexpr double hookReach = 0.025;
+// The level up to which the nine items and the target of 100 per level plus 300 stay as they are.
+constexpr int plainLevels = 7;
 
-    const KindData& dataOf(MinerKind kind) { return kindData[std::size_t(kind)]; }
+const KindData& dataOf(MinerKind kind)
+{
+    return kindData[std::size_t(kind)];
+}
 
 } // namespace
 
@@ -106,8 +109,14 @@ void GoldMinerEngine::reset()
     lost_ = false;
 }
 
-double GoldMinerEngine::tipX() const { return pivotX + std::sin(angle_) * ropeLength_; }
-double GoldMinerEngine::tipY() const { return pivotY + std::cos(angle_) * ropeLength_; }
+double GoldMinerEngine::tipX() const
+{
+    return pivotX + std::sin(angle_) * ropeLength_;
+}
+double GoldMinerEngine::tipY() const
+{
+    return pivotY + std::cos(angle_) * ropeLength_;
+}
 
 void GoldMinerEngine::launchClaw()
 {
@@ -158,7 +167,8 @@ void GoldMinerEngine::step()
         --clawsLeft_;
         if (score_ >= target_)
             won_ = true;
-        else if (clawsLeft_ <= 0 || std::all_of(items_.begin(), items_.end(), [](const MinerItem& i) { return i.taken; }))
+        else if (clawsLeft_ <= 0
+            || std::all_of(items_.begin(), items_.end(), [](const MinerItem& i) { return i.taken; }))
             lost_ = true;
         break;
     }

@@ -26,7 +26,10 @@ void ReactionTestEngine::beginWaiting()
     lastResultMs_.reset();
 }
 
-int ReactionTestEngine::nextWaitDuration() { return baseWaitMs(difficulty_) + random_.nextInt(2200); }
+int ReactionTestEngine::nextWaitDuration()
+{
+    return baseWaitMs(difficulty_) + random_.nextInt(2200);
+}
 
 void ReactionTestEngine::triggerGreen(std::int64_t nowMicros)
 {
@@ -63,9 +66,13 @@ int ReactionTestEngine::averageMs() const
 {
     if (results_.empty())
         return 0;
-    return int(std::llround(std::accumulate(results_.begin(), results_.end(), 0.0) / double(results_.size())));
+    return int(
+        std::llround(std::accumulate(results_.begin(), results_.end(), 0.0) / double(results_.size())));
 }
 
-int ReactionTestEngine::score() const { return results_.empty() ? 0 : std::max(50, 1000 - averageMs()); }
+int ReactionTestEngine::score() const
+{
+    return results_.empty() ? 0 : std::max(50, 1000 - averageMs());
+}
 
 } // namespace tavlorin

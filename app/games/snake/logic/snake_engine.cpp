@@ -8,20 +8,20 @@
 namespace tavlorin {
 namespace {
 
-    games::Direction opposite(games::Direction direction)
-    {
-        switch (direction) {
-        case games::Direction::up:
-            return games::Direction::down;
-        case games::Direction::down:
-            return games::Direction::up;
-        case games::Direction::left:
-            return games::Direction::right;
-        case games::Direction::right:
-            break;
-        }
-        return games::Direction::left;
+games::Direction opposite(games::Direction direction)
+{
+    switch (direction) {
+    case games::Direction::up:
+        return games::Direction::down;
+    case games::Direction::down:
+        return games::Direction::up;
+    case games::Direction::left:
+        return games::Direction::right;
+    case games::Direction::right:
+        break;
     }
+    return games::Direction::left;
+}
 
 } // namespace
 
@@ -38,7 +38,8 @@ int SnakeEngine::tickMs(games::Difficulty difficulty)
     return games::forDifficulty(tick, difficulty);
 }
 
-void SnakeEngine::placeForTest(std::deque<games::GridCell> body, games::Direction direction, games::GridCell apple)
+void SnakeEngine::placeForTest(
+    std::deque<games::GridCell> body, games::Direction direction, games::GridCell apple)
 {
     body_ = std::move(body);
     direction_ = direction;

@@ -20,7 +20,10 @@ double WhackAMoleEngine::popInterval() const
     return games::forDifficulty(interval, difficulty_);
 }
 
-int WhackAMoleEngine::holesPerPop() const { return difficulty_ == games::Difficulty::expert ? 3 : 2; }
+int WhackAMoleEngine::holesPerPop() const
+{
+    return difficulty_ == games::Difficulty::expert ? 3 : 2;
+}
 
 int WhackAMoleEngine::pointsOf(HoleContent content)
 {
@@ -51,13 +54,16 @@ void WhackAMoleEngine::step(double dt)
     for (int i = 0; i < holesPerPop(); ++i) {
         const int index = random_.nextInt(int(holes_.size()));
         const double u = random_.nextDouble();
-        holes_[std::size_t(index)] = u < 0.18 ? HoleContent::bomb : u < 0.36 ? HoleContent::goldenMole : HoleContent::mole;
+        holes_[std::size_t(index)] = u < 0.18 ? HoleContent::bomb
+            : u < 0.36                        ? HoleContent::goldenMole
+                                              : HoleContent::mole;
     }
 }
 
 int WhackAMoleEngine::whack(int index)
 {
-    if (timeLeft_ <= 0 || index < 0 || index >= int(holes_.size()) || holes_[std::size_t(index)] == HoleContent::empty)
+    if (timeLeft_ <= 0 || index < 0 || index >= int(holes_.size())
+        || holes_[std::size_t(index)] == HoleContent::empty)
         return 0;
     const int points = pointsOf(holes_[std::size_t(index)]);
     holes_[std::size_t(index)] = HoleContent::empty;
