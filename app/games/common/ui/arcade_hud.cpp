@@ -94,33 +94,62 @@ QMarginsF boardFrameMargins(const BoardStyle& style)
     return style.padding + QMarginsF(inset, inset, inset, inset + boardShadow);
 }
 
-void paintFramedField(QPainter& painter, const QRectF& field, const BoardStyle& style, double clipRadius,
-    bool dark, const std::function<void(QPainter&)>& paintField)
+namespace {
+QRectF boardShape(const QRectF& field, const BoardStyle& style)
 {
     const double inset = frameInset(style);
-    paintCartoonBoard(
-        painter, field.marginsAdded(style.padding + QMarginsF(inset, inset, inset, inset)), style, dark);
+    return field.marginsAdded(style.padding + QMarginsF(inset, inset, inset, inset));
+}
+
+void paintClipped(
+    QPainter& painter, const QRectF& field, double clipRadius, const std::function<void(QPainter&)>& paint)
+{
+    if (!paint)
+        return;
     painter.save();
     painter.setClipPath(roundedRectPath(field, clipRadius), Qt::IntersectClip);
     painter.translate(field.topLeft());
-    paintField(painter);
+    paint(painter);
     painter.restore();
 }
+} // namespace
 
-void BackdropCache::paint(QPainter& painter, QSizeF size, const std::function<void(QPainter&)>& paintBackdrop)
+void FramedBoardCache::paint(QPainter& painter, const QRectF& field, const BoardStyle& style,
+    double clipRadius, bool dark, const std::function<void(QPainter&)>& paintBackdrop)
 {
+    const QRectF shape = boardShape(field, style);
+    // The shape with its outline and shadow, on whole pixels around the field (which lies on whole pixels).
+    const QRectF area = shape.adjusted(-2, -2, 2, boardShadow + 2);
+    const QPointF corner(std::floor(area.left()), std::floor(area.top()));
+    const QSizeF size(std::ceil(area.right()) - corner.x(), std::ceil(area.bottom()) - corner.y());
     const qreal ratio = painterPixelRatio(painter);
-    if (pixmap_.isNull() || size_ != size || ratio_ != ratio) {
+    if (pixmap_.isNull() || size_ != size || ratio_ != ratio || dark_ != dark) {
         pixmap_ = QPixmap((size * ratio).toSize());
         pixmap_.setDevicePixelRatio(ratio);
         pixmap_.fill(Qt::transparent);
         QPainter cache(&pixmap_);
         cache.setRenderHint(QPainter::Antialiasing);
-        paintBackdrop(cache);
+        cache.translate(-corner);
+        paintCartoonBoard(cache, shape, style, dark);
+        paintClipped(cache, field, clipRadius, paintBackdrop);
         size_ = size;
         ratio_ = ratio;
+        dark_ = dark;
     }
-    painter.drawPixmap(QPointF(0, 0), pixmap_);
+    painter.drawPixmap(corner, pixmap_);
+}
+
+void paintFramedField(QPainter& painter, const QRectF& field, const BoardStyle& style, double clipRadius,
+    bool dark, const std::function<void(QPainter&)>& paintField, FramedBoardCache* cache,
+    const std::function<void(QPainter&)>& paintBackdrop)
+{
+    if (cache) {
+        cache->paint(painter, field, style, clipRadius, dark, paintBackdrop);
+    } else {
+        paintCartoonBoard(painter, boardShape(field, style), style, dark);
+        paintClipped(painter, field, clipRadius, paintBackdrop);
+    }
+    paintClipped(painter, field, clipRadius, paintField);
 }
 
 } // namespace tavlorin

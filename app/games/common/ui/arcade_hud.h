@@ -43,21 +43,25 @@ QRectF fitAspect(const QRectF& space, double aspect, double maxWidth = 1e9, doub
 // What a board framed in `style` adds around its field, its shadow included.
 QMarginsF boardFrameMargins(const BoardStyle& style);
 
-// A board framed in `style` around `field` (the frame lies outside it), with `paintField` drawing in the
-// field's own coordinates, clipped to its corners rounded by `clipRadius`.
-void paintFramedField(QPainter& painter, const QRectF& field, const BoardStyle& style, double clipRadius,
-    bool dark, const std::function<void(QPainter&)>& paintField);
-
-// A backdrop painted once per size and pixel ratio and then drawn from a pixmap: the perspective arenas
-// cost too much to paint on every frame.
-class BackdropCache {
+// The still part of a framed board: the frame and the field's backdrop, painted once per size, theme and
+// pixel ratio and then drawn from a pixmap, since the frame loop repaints the board every 16 ms.
+class FramedBoardCache {
 public:
-    void paint(QPainter& painter, QSizeF size, const std::function<void(QPainter&)>& paintBackdrop);
+    void paint(QPainter& painter, const QRectF& field, const BoardStyle& style, double clipRadius, bool dark,
+        const std::function<void(QPainter&)>& paintBackdrop);
 
 private:
     QPixmap pixmap_;
     QSizeF size_;
     qreal ratio_ = 0;
+    bool dark_ = false;
 };
+
+// A board framed in `style` around `field` (the frame lies outside it), with `paintField` drawing in the
+// field's own coordinates, clipped to its corners rounded by `clipRadius`. With a cache, the frame and
+// `paintBackdrop` come from it and `paintField` draws only what moves.
+void paintFramedField(QPainter& painter, const QRectF& field, const BoardStyle& style, double clipRadius,
+    bool dark, const std::function<void(QPainter&)>& paintField, FramedBoardCache* cache = nullptr,
+    const std::function<void(QPainter&)>& paintBackdrop = {});
 
 } // namespace tavlorin

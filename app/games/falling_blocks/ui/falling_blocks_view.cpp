@@ -149,30 +149,38 @@ void FallingBlocksView::paintEvent(QPaintEvent*)
     const QRectF well = wellRect();
     if (well.width() <= 0)
         return;
-    paintFramedField(painter, well, wellBoard, 12, isDark(), [&](QPainter& p) {
-        const double w = well.width(), h = well.height();
-        const double cw = w / FallingBlocksEngine::cols, ch = h / FallingBlocksEngine::rows;
-        QLinearGradient night(0, 0, 0, h);
-        night.setColorAt(0, QColor::fromRgba(0xFF1E1B4B));
-        night.setColorAt(1, QColor::fromRgba(0xFF0F172A));
-        p.fillRect(QRectF(0, 0, w, h), night);
-        p.setPen(QPen(withOpacity(Qt::white, 0.06), 1));
-        for (int c = 1; c < FallingBlocksEngine::cols; ++c)
-            p.drawLine(QPointF(c * cw, 0), QPointF(c * cw, h));
-        for (int r = 1; r < FallingBlocksEngine::rows; ++r)
-            p.drawLine(QPointF(0, r * ch), QPointF(w, r * ch));
-        const auto square = [&](int row, int col, int type) {
-            Cartoon3D::drawExtrudedBox(p, QRectF(col * cw + 1, row * ch + 1, cw - 2, ch - 3.5),
-                QColor::fromRgba(typeColors[std::size_t(type - 1)]), 2.5, 4.5);
-        };
-        for (int r = 0; r < FallingBlocksEngine::rows; ++r)
-            for (int c = 0; c < FallingBlocksEngine::cols; ++c)
-                if (const int type = engine_->well()[std::size_t(r)][std::size_t(c)])
-                    square(r, c, type);
-        if (const auto& piece = engine_->current())
-            for (const auto& cell : piece->cells)
-                square(piece->row + cell.row, piece->col + cell.col, piece->type);
-    });
+    paintFramedField(
+        painter, well, wellBoard, 12, isDark(),
+        [&](QPainter& p) {
+            const double w = well.width(), h = well.height();
+            const double cw = w / FallingBlocksEngine::cols, ch = h / FallingBlocksEngine::rows;
+            const auto square = [&](int row, int col, int type) {
+                Cartoon3D::drawExtrudedBox(p, QRectF(col * cw + 1, row * ch + 1, cw - 2, ch - 3.5),
+                    QColor::fromRgba(typeColors[std::size_t(type - 1)]), 2.5, 4.5);
+            };
+            for (int r = 0; r < FallingBlocksEngine::rows; ++r)
+                for (int c = 0; c < FallingBlocksEngine::cols; ++c)
+                    if (const int type = engine_->well()[std::size_t(r)][std::size_t(c)])
+                        square(r, c, type);
+            if (const auto& piece = engine_->current())
+                for (const auto& cell : piece->cells)
+                    square(piece->row + cell.row, piece->col + cell.col, piece->type);
+        },
+        &board_,
+        [&](QPainter& c) {
+            const double w = well.width(), h = well.height();
+            QLinearGradient night(0, 0, 0, h);
+            night.setColorAt(0, QColor::fromRgba(0xFF1E1B4B));
+            night.setColorAt(1, QColor::fromRgba(0xFF0F172A));
+            c.fillRect(QRectF(0, 0, w, h), night);
+            c.setPen(QPen(withOpacity(Qt::white, 0.06), 1));
+            for (int col = 1; col < FallingBlocksEngine::cols; ++col)
+                c.drawLine(QPointF(col * w / FallingBlocksEngine::cols, 0),
+                    QPointF(col * w / FallingBlocksEngine::cols, h));
+            for (int row = 1; row < FallingBlocksEngine::rows; ++row)
+                c.drawLine(QPointF(0, row * h / FallingBlocksEngine::rows),
+                    QPointF(w, row * h / FallingBlocksEngine::rows));
+        });
 }
 
 GameModulePtr makeFallingBlocksModule(std::string_view gameId)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/arcade_hud.h"
 #include "games/falling_blocks/logic/falling_blocks_engine.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ private:
 
     std::unique_ptr<FallingBlocksEngine> engine_;
     CartoonDPad3D* pad_ = nullptr;
+    FramedBoardCache board_;
 };
 
 GameModulePtr makeFallingBlocksModule(std::string_view gameId);

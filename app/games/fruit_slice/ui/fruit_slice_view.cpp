@@ -103,38 +103,42 @@ void FruitSliceView::paintEvent(QPaintEvent*)
     const QRectF field = fieldRect();
     if (field.width() <= 0)
         return;
-    paintFramedField(painter, field, orange, 16, isDark(), [&](QPainter& p) {
-        const double s = field.width() / FruitSliceEngine::width,
-                     sy = field.height() / FruitSliceEngine::height;
-        backdrop_.paint(p, field.size(), [&](QPainter& c) {
+    paintFramedField(
+        painter, field, orange, 16, isDark(),
+        [&](QPainter& p) {
+            const double s = field.width() / FruitSliceEngine::width,
+                         sy = field.height() / FruitSliceEngine::height;
+            const double radius = FruitSliceEngine::itemRadius * s;
+            for (const TossItem& item : engine_->items()) {
+                const QPointF at(item.x * s, item.y * sy);
+                if (at.y() - radius > field.height())
+                    continue;
+                if (item.isBomb) {
+                    Cartoon3D::drawSphere(p, at, QColor::fromRgba(0xFF334155), radius);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(QColor::fromRgba(0xFFEF4444));
+                    p.drawEllipse(at, 0.36 * radius, 0.36 * radius);
+                } else {
+                    Cartoon3D::drawSphere(
+                        p, at, QColor::fromRgba(fruitColors[std::size_t(item.kind)]), radius);
+                }
+            }
+            if (trail_.size() >= 2) {
+                for (const auto& [width, color] :
+                    { std::pair { 9.0, withOpacity(QColor::fromRgba(0xFF38BDF8), 0.45) },
+                        std::pair { 4.0, withOpacity(Qt::white, 0.92) } }) {
+                    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                    for (std::size_t i = 1; i < trail_.size(); ++i)
+                        p.drawLine(trail_[i - 1], trail_[i]);
+                }
+            }
+        },
+        &board_,
+        [&](QPainter& c) {
             Cartoon3D::drawPerspectiveArena(c, field.size(), QColor::fromRgba(0xFFD97706),
                 QColor::fromRgba(0xFFFDE68A), QColor::fromRgba(0xFF4338CA), QColor::fromRgba(0xFF1E1B4B),
                 0.72);
         });
-        const double radius = FruitSliceEngine::itemRadius * s;
-        for (const TossItem& item : engine_->items()) {
-            const QPointF at(item.x * s, item.y * sy);
-            if (at.y() - radius > field.height())
-                continue;
-            if (item.isBomb) {
-                Cartoon3D::drawSphere(p, at, QColor::fromRgba(0xFF334155), radius);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor::fromRgba(0xFFEF4444));
-                p.drawEllipse(at, 0.36 * radius, 0.36 * radius);
-            } else {
-                Cartoon3D::drawSphere(p, at, QColor::fromRgba(fruitColors[std::size_t(item.kind)]), radius);
-            }
-        }
-        if (trail_.size() >= 2) {
-            for (const auto& [width, color] :
-                { std::pair { 9.0, withOpacity(QColor::fromRgba(0xFF38BDF8), 0.45) },
-                    std::pair { 4.0, withOpacity(Qt::white, 0.92) } }) {
-                p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                for (std::size_t i = 1; i < trail_.size(); ++i)
-                    p.drawLine(trail_[i - 1], trail_[i]);
-            }
-        }
-    });
 }
 
 GameModulePtr makeFruitSliceModule(std::string_view gameId)

@@ -36,7 +36,7 @@ private:
     QString livesLabel_;
     std::unique_ptr<FruitSliceEngine> engine_;
     std::deque<QPointF> trail_; // screen positions relative to the field, oldest first
-    BackdropCache backdrop_;
+    FramedBoardCache board_;
 };
 
 GameModulePtr makeFruitSliceModule(std::string_view gameId);

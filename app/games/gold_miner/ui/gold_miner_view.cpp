@@ -101,34 +101,38 @@ void GoldMinerView::paintEvent(QPaintEvent*)
     const QRectF field = mineRect();
     if (field.width() <= 0)
         return;
-    paintFramedField(painter, field, mine, 16, isDark(), [&](QPainter& p) {
-        const double w = field.width(), h = field.height();
-        backdrop_.paint(p, field.size(), [&](QPainter& c) {
+    paintFramedField(
+        painter, field, mine, 16, isDark(),
+        [&](QPainter& p) {
+            const double w = field.width(), h = field.height();
+            for (const MinerItem& item : engine_->items()) {
+                if (item.taken)
+                    continue;
+                const QPointF at(item.x * w, item.y * h);
+                if (item.value < 200) {
+                    Cartoon3D::drawSphere(p, at, QColor::fromRgba(item.color), item.radius * w);
+                } else {
+                    const QSizeF size(1.9 * item.radius * w, 1.6 * item.radius * w);
+                    Cartoon3D::drawExtrudedBox(p,
+                        QRectF(at - QPointF(size.width() / 2, size.height() / 2), size),
+                        QColor::fromRgba(item.color), 4, 6);
+                }
+            }
+            const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h),
+                tip(engine_->tipX() * w, engine_->tipY() * h);
+            p.setPen(QPen(inkQColor, 3.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(pivot, tip);
+            Cartoon3D::drawSphere(p, pivot, QColor::fromRgba(0xFFFACC15), 11);
+            Cartoon3D::drawSphere(p, tip, QColor::fromRgba(0xFFE2E8F0), 8);
+            if (const auto& hooked = engine_->hookedItem())
+                Cartoon3D::drawSphere(p, tip, QColor::fromRgba(hooked->color), 0.85 * hooked->radius * w);
+        },
+        &board_,
+        [&](QPainter& c) {
             Cartoon3D::drawPerspectiveArena(c, field.size(), QColor::fromRgba(0xFF78350F),
                 QColor::fromRgba(0xFFB45309), QColor::fromRgba(0xFFBAE6FD), QColor::fromRgba(0xFF0284C7),
                 0.2);
         });
-        for (const MinerItem& item : engine_->items()) {
-            if (item.taken)
-                continue;
-            const QPointF at(item.x * w, item.y * h);
-            if (item.value < 200) {
-                Cartoon3D::drawSphere(p, at, QColor::fromRgba(item.color), item.radius * w);
-            } else {
-                const QSizeF size(1.9 * item.radius * w, 1.6 * item.radius * w);
-                Cartoon3D::drawExtrudedBox(p, QRectF(at - QPointF(size.width() / 2, size.height() / 2), size),
-                    QColor::fromRgba(item.color), 4, 6);
-            }
-        }
-        const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h),
-            tip(engine_->tipX() * w, engine_->tipY() * h);
-        p.setPen(QPen(inkQColor, 3.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(pivot, tip);
-        Cartoon3D::drawSphere(p, pivot, QColor::fromRgba(0xFFFACC15), 11);
-        Cartoon3D::drawSphere(p, tip, QColor::fromRgba(0xFFE2E8F0), 8);
-        if (const auto& hooked = engine_->hookedItem())
-            Cartoon3D::drawSphere(p, tip, QColor::fromRgba(hooked->color), 0.85 * hooked->radius * w);
-    });
 }
 
 GameModulePtr makeGoldMinerModule(std::string_view gameId)

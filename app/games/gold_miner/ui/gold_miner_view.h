@@ -40,7 +40,7 @@ private:
     QString goalLabel_, roundLabel_;
     std::unique_ptr<GoldMinerEngine> engine_;
     std::unique_ptr<SessionTimer> timer_;
-    BackdropCache backdrop_;
+    FramedBoardCache board_;
 };
 
 GameModulePtr makeGoldMinerModule(std::string_view gameId);

@@ -95,38 +95,41 @@ void PenaltyKickView::paintEvent(QPaintEvent*)
     const QRectF goal = goalRect();
     if (goal.width() <= 0)
         return;
-    paintFramedField(painter, goal, goalFrame, 16, false, [&](QPainter& p) {
-        backdrop_.paint(p, goal.size(), [&](QPainter& c) {
+    paintFramedField(
+        painter, goal, goalFrame, 16, false,
+        [&](QPainter& p) {
+            p.translate(-goal.topLeft());
+            const auto keeper = engine_->keeperZone(), shot = engine_->lastShotZone();
+            for (int zone = 0; zone < PenaltyKickEngine::zones; ++zone) {
+                const QRectF box = zoneRect(zone).adjusted(0, 0, 0, -4);
+                QColor color = green;
+                if (shot == zone)
+                    color = QColor::fromRgba(*engine_->lastWasGoal() ? 0xFF22C55E : 0xFFEF4444);
+                else if (keeper == zone)
+                    color = QColor::fromRgba(0xFFFACC15);
+                paintCartoonBlock(p, box, { color, 14, 4, 2 });
+                QString icon = QStringLiteral("round/gps_fixed");
+                double size = 30;
+                QColor ink = withOpacity(Qt::white, 0.8);
+                if (keeper == zone) {
+                    icon = QStringLiteral("round/back_hand");
+                    size = 32;
+                    ink = inkQColor;
+                } else if (shot == zone) {
+                    icon = QStringLiteral("round/sports_soccer");
+                    ink = Qt::white;
+                }
+                size = std::min(size, box.height() * 0.6);
+                paintTintedIcon(p, QIcon(materialIcon(icon, 48, Qt::black, 1.0)),
+                    QRectF(box.center() - QPointF(size / 2, size / 2), QSizeF(size, size)), ink);
+            }
+        },
+        &board_,
+        [&](QPainter& c) {
             Cartoon3D::drawPerspectiveArena(c, goal.size(), QColor::fromRgba(0xFF15803D),
                 QColor::fromRgba(0xFF22C55E), QColor::fromRgba(0xFF38BDF8), QColor::fromRgba(0xFF1D4ED8),
                 0.35, { true, false });
         });
-        p.translate(-goal.topLeft());
-        const auto keeper = engine_->keeperZone(), shot = engine_->lastShotZone();
-        for (int zone = 0; zone < PenaltyKickEngine::zones; ++zone) {
-            const QRectF box = zoneRect(zone).adjusted(0, 0, 0, -4);
-            QColor color = green;
-            if (shot == zone)
-                color = QColor::fromRgba(*engine_->lastWasGoal() ? 0xFF22C55E : 0xFFEF4444);
-            else if (keeper == zone)
-                color = QColor::fromRgba(0xFFFACC15);
-            paintCartoonBlock(p, box, { color, 14, 4, 2 });
-            QString icon = QStringLiteral("round/gps_fixed");
-            double size = 30;
-            QColor ink = withOpacity(Qt::white, 0.8);
-            if (keeper == zone) {
-                icon = QStringLiteral("round/back_hand");
-                size = 32;
-                ink = inkQColor;
-            } else if (shot == zone) {
-                icon = QStringLiteral("round/sports_soccer");
-                ink = Qt::white;
-            }
-            size = std::min(size, box.height() * 0.6);
-            paintTintedIcon(p, QIcon(materialIcon(icon, 48, Qt::black, 1.0)),
-                QRectF(box.center() - QPointF(size / 2, size / 2), QSizeF(size, size)), ink);
-        }
-    });
 }
 
 GameModulePtr makePenaltyKickModule(std::string_view gameId)

@@ -29,7 +29,7 @@ private:
 
     QString shotsLabel_;
     std::unique_ptr<PenaltyKickEngine> engine_;
-    BackdropCache backdrop_;
+    FramedBoardCache board_;
 };
 
 GameModulePtr makePenaltyKickModule(std::string_view gameId);

@@ -83,27 +83,31 @@ void TowerStackView::paintEvent(QPaintEvent*)
     const QRectF board = boardRect();
     if (board.width() <= 0)
         return;
-    paintFramedField(painter, board, indigo, 14, isDark(), [&](QPainter& p) {
-        const double h = board.height(), s = board.width() / TowerStackEngine::fieldWidth;
-        backdrop_.paint(p, board.size(), [&](QPainter& c) {
+    paintFramedField(
+        painter, board, indigo, 14, isDark(),
+        [&](QPainter& p) {
+            const double h = board.height(), s = board.width() / TowerStackEngine::fieldWidth;
+            const auto& stack = engine_->stack();
+            const int count = int(stack.size());
+            const int lowest = std::max(0, count - visibleSlabs);
+            const auto slabBox = [&](double x, double width, int level) {
+                return QRectF(x * s, h - (level + 1) * 26.0 - 14, width * s, 20);
+            };
+            for (int i = lowest; i < count; ++i)
+                Cartoon3D::drawExtrudedBox(p,
+                    slabBox(stack[std::size_t(i)].x, stack[std::size_t(i)].width, i - lowest),
+                    slabColor(i, 0.78, 0.56), 5, 7);
+            if (!engine_->over())
+                Cartoon3D::drawExtrudedBox(p,
+                    slabBox(engine_->movingX(), engine_->movingWidth(), count - lowest),
+                    slabColor(count, 0.84, 0.6), 5, 7);
+        },
+        &board_,
+        [&](QPainter& c) {
             Cartoon3D::drawPerspectiveArena(c, board.size(), QColor::fromRgba(0xFFF59E0B),
                 QColor::fromRgba(0xFFFEF08A), QColor::fromRgba(0xFF38BDF8), QColor::fromRgba(0xFF312E81),
                 0.78);
         });
-        const auto& stack = engine_->stack();
-        const int count = int(stack.size());
-        const int lowest = std::max(0, count - visibleSlabs);
-        const auto slabBox = [&](double x, double width, int level) {
-            return QRectF(x * s, h - (level + 1) * 26.0 - 14, width * s, 20);
-        };
-        for (int i = lowest; i < count; ++i)
-            Cartoon3D::drawExtrudedBox(p,
-                slabBox(stack[std::size_t(i)].x, stack[std::size_t(i)].width, i - lowest),
-                slabColor(i, 0.78, 0.56), 5, 7);
-        if (!engine_->over())
-            Cartoon3D::drawExtrudedBox(p, slabBox(engine_->movingX(), engine_->movingWidth(), count - lowest),
-                slabColor(count, 0.84, 0.6), 5, 7);
-    });
 }
 
 GameModulePtr makeTowerStackModule(std::string_view gameId)

@@ -29,7 +29,7 @@ private:
     void dropSlab();
 
     std::unique_ptr<TowerStackEngine> engine_;
-    BackdropCache backdrop_;
+    FramedBoardCache board_;
 };
 
 GameModulePtr makeTowerStackModule(std::string_view gameId);

@@ -134,31 +134,40 @@ void WhackAMoleView::paintEvent(QPaintEvent*)
     const QRectF board = boardRect();
     if (board.width() <= 0)
         return;
-    paintFramedField(painter, board, lawn, 14, isDark(), [&](QPainter& p) {
-        p.translate(-board.topLeft());
-        for (int i = 0; i < int(shown_.size()); ++i) {
-            const QRectF hole = holeRect(i);
-            QLinearGradient dirt(hole.topLeft(), hole.bottomLeft());
-            dirt.setColorAt(0, QColor::fromRgba(0xFF451A03));
-            dirt.setColorAt(1, QColor::fromRgba(0xFF78350F));
-            paintCartoonShape(
-                p, { hole.adjusted(0, 0, 0, -3), pillRadius, dirt, 2.4, inkQColor, 3, inkQColor });
-            const ShownHole& shown = shown_[std::size_t(i)];
-            if (shown.content == HoleContent::empty)
-                continue;
-            const HoleLook look = lookOf(shown.content);
-            const double scale = 0.55 + 0.45 * shown.rise;
-            const QRectF inner = hole.adjusted(5, 5, -5, -8);
-            const QRectF body(
-                inner.center() - QPointF(inner.width(), inner.height()) * scale / 2, inner.size() * scale);
-            paintCartoonBlock(p, body, { QColor::fromRgba(look.color), 99, 3.5, 2 });
-            const double icon = std::min(look.iconSize, body.width() * 0.6) * std::min(1.0, scale / 0.9);
-            const QIcon glyph(materialIcon(QString::fromLatin1(look.icon), 48, Qt::black, 1.0));
-            paintTintedIcon(p, glyph,
-                QRectF(body.center() - QPointF(icon / 2, icon / 2 + 1.5), QSizeF(icon, icon)),
-                QColor::fromRgba(look.ink));
-        }
-    });
+    paintFramedField(
+        painter, board, lawn, 14, isDark(),
+        [&](QPainter& p) {
+            p.translate(-board.topLeft());
+            for (int i = 0; i < int(shown_.size()); ++i) {
+                const QRectF hole = holeRect(i);
+                const ShownHole& shown = shown_[std::size_t(i)];
+                if (shown.content == HoleContent::empty)
+                    continue;
+                const HoleLook look = lookOf(shown.content);
+                const double scale = 0.55 + 0.45 * shown.rise;
+                const QRectF inner = hole.adjusted(5, 5, -5, -8);
+                const QRectF body(inner.center() - QPointF(inner.width(), inner.height()) * scale / 2,
+                    inner.size() * scale);
+                paintCartoonBlock(p, body, { QColor::fromRgba(look.color), 99, 3.5, 2 });
+                const double icon = std::min(look.iconSize, body.width() * 0.6) * std::min(1.0, scale / 0.9);
+                const QIcon glyph(materialIcon(QString::fromLatin1(look.icon), 48, Qt::black, 1.0));
+                paintTintedIcon(p, glyph,
+                    QRectF(body.center() - QPointF(icon / 2, icon / 2 + 1.5), QSizeF(icon, icon)),
+                    QColor::fromRgba(look.ink));
+            }
+        },
+        &board_,
+        [&](QPainter& c) {
+            c.translate(-board.topLeft());
+            for (int i = 0; i < int(shown_.size()); ++i) {
+                const QRectF hole = holeRect(i);
+                QLinearGradient dirt(hole.topLeft(), hole.bottomLeft());
+                dirt.setColorAt(0, QColor::fromRgba(0xFF451A03));
+                dirt.setColorAt(1, QColor::fromRgba(0xFF78350F));
+                paintCartoonShape(
+                    c, { hole.adjusted(0, 0, 0, -3), pillRadius, dirt, 2.4, inkQColor, 3, inkQColor });
+            }
+        });
 }
 
 GameModulePtr makeWhackAMoleModule(std::string_view gameId)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/arcade_hud.h"
 #include "games/whack_a_mole/logic/whack_a_mole_engine.h"
 
 #include <memory>
@@ -38,6 +39,7 @@ private:
     QString timeLabel_;
     std::unique_ptr<WhackAMoleEngine> engine_;
     std::vector<ShownHole> shown_;
+    FramedBoardCache board_;
 };
 
 GameModulePtr makeWhackAMoleModule(std::string_view gameId);
