@@ -5,7 +5,4 @@
 
 namespace tavlorin {
 
-GameModulePtr makeGoBadukModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-GameModulePtr makeLudoModule(std::string_view gameId) { return makeBoardGameModule(gameId); }
-
 } // namespace tavlorin

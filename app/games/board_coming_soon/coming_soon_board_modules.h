@@ -8,7 +8,4 @@
 
 namespace tavlorin {
 
-GameModulePtr makeGoBadukModule(std::string_view gameId);
-GameModulePtr makeLudoModule(std::string_view gameId);
-
 } // namespace tavlorin

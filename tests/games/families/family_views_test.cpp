@@ -501,9 +501,10 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
             registered.emplace_back(entry.id);
     const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
         "card_stack_sort" };
-    ASSERT_EQ(registered.size(), 54u);
+    ASSERT_EQ(registered.size(), 54u + 7 + 8);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
-    EXPECT_EQ(registered.back(), "gravity_flip_maze");
+    EXPECT_EQ(registered[53], "gravity_flip_maze") << "the last of list B";
+    EXPECT_EQ(registered.back(), "odd_one_out");
     EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10 + 22) << "left-out entries exist too";
     EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";

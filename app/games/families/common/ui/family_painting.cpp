@@ -65,4 +65,68 @@ QRectF boundedContent(const QRectF& area, double left, double top, double right,
     return QRectF(inner.center().x() - width / 2, inner.center().y() - height / 2, width, height);
 }
 
+namespace {
+    constexpr double pillText = 12.5, pillIcon = 15, pillIconGap = 5, pillPadX = 11, pillPadY = 5, pillDepth = 2.5,
+                     pillLineGap = 6;
+    QFont pillFont() { return cartoonFont(pillText, QFont::Black); }
+    double pillWidth(const FamilyPill& pill)
+    {
+        return QFontMetricsF(pillFont()).horizontalAdvance(pill.text) + 2 * pillPadX
+            + (pill.icon.empty() ? 0 : pillIcon + pillIconGap);
+    }
+    double pillHeight() { return QFontMetricsF(pillFont()).height() + 2 * pillPadY + pillDepth; }
+}
+
+std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth, double gap)
+{
+    // Lines are filled greedily, then each line is centred on its own.
+    std::vector<QRectF> boxes;
+    std::size_t first = 0;
+    double y = top;
+    while (first < pills.size()) {
+        std::size_t last = first;
+        double width = pillWidth(pills[first]);
+        while (last + 1 < pills.size() && width + gap + pillWidth(pills[last + 1]) <= maxWidth)
+            width += gap + pillWidth(pills[++last]);
+        double x = centreX - width / 2;
+        for (std::size_t i = first; i <= last; ++i) {
+            boxes.emplace_back(x, y, pillWidth(pills[i]), pillHeight());
+            x += pillWidth(pills[i]) + gap;
+        }
+        y += pillHeight() + pillLineGap;
+        first = last + 1;
+    }
+    return boxes;
+}
+
+void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill)
+{
+    const QRectF face = box.adjusted(0, 0, 0, -pillDepth);
+    paintCartoonBlock(painter, face, { pill.color, face.height() / 2, pillDepth, 1.8 });
+    double x = face.left() + pillPadX;
+    if (!pill.icon.empty()) {
+        paintFamilySymbol(painter, QRectF(x, face.center().y() - pillIcon / 2, pillIcon, pillIcon), pill.icon, pill.ink);
+        x += pillIcon + pillIconGap;
+    }
+    painter.setFont(pillFont());
+    painter.setPen(pill.ink);
+    painter.drawText(QRectF(x, face.top(), face.right() - pillPadX - x + 1, face.height()), Qt::AlignVCenter | Qt::AlignLeft, pill.text);
+}
+
+PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content)
+{
+    PillsOverBoard out { std::move(pills), {}, {} };
+    out.boxes = layoutFamilyPills(out.pills, content.center().x(), content.top(), content.width());
+    const double top = (out.boxes.empty() ? content.top() : out.boxes.back().bottom()) + 10;
+    const double side = std::max(0.0, std::min(content.width(), content.bottom() - top - boardShadow));
+    out.board = QRectF(content.center().x() - side / 2, top, side, side);
+    return out;
+}
+
+void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout)
+{
+    for (std::size_t i = 0; i < layout.pills.size() && i < layout.boxes.size(); ++i)
+        paintFamilyPill(painter, layout.boxes[i], layout.pills[i]);
+}
+
 } // namespace tavlorin::families

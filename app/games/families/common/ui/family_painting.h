@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QPainter;
 
@@ -27,5 +28,27 @@ QRectF fitAspect(const QRectF& available, double width, double height);
 // `area` less margins, then at most `maxWidth` × `maxHeight`, centred.
 QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
     double maxHeight);
+
+// A coloured HUD pill: a fully rounded raised block with an optional icon before its text.
+struct FamilyPill {
+    QString text;
+    QColor color;
+    QColor ink;
+    std::string icon; // an icon-set name, or empty
+};
+// The pills' boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
+std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth,
+    double gap = 8);
+void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill);
+
+// A row of pills at the top of `content` and the largest square board that fits 10 below them (its shadow
+// included in `content`).
+struct PillsOverBoard {
+    std::vector<FamilyPill> pills;
+    std::vector<QRectF> boxes;
+    QRectF board;
+};
+PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content);
+void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout);
 
 } // namespace tavlorin::families
