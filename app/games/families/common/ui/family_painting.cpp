@@ -1,6 +1,7 @@
 // Drawing pieces shared by the family boards.
 #include "games/families/common/ui/family_painting.h"
 
+#include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_game_module.h"
 #include "shared/icons/material_icon.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -41,6 +42,24 @@ void paintChipRow(QPainter& painter, double centreX, double top, const QStringLi
         painter.setPen(dark ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
         painter.drawText(chip, Qt::AlignCenter, texts[i]);
         x += widths[std::size_t(i)] + gap;
+    }
+}
+
+double pillRowHeight() { return countPillRect(0, 0, QStringLiteral("0")).height() + 3; }
+
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+{
+    double total = gap * std::max<double>(0, double(pills.size()) - 1);
+    std::vector<QRectF> boxes;
+    for (const FamilyPill& pill : pills) {
+        boxes.push_back(countPillRect(0, top, pill.text));
+        total += boxes.back().width();
+    }
+    double x = centreX - total / 2;
+    for (std::size_t i = 0; i < pills.size(); ++i) {
+        const QRectF box = boxes[i].translated(x - boxes[i].left(), 0);
+        paintCountPill(painter, box, pills[i].text, pills[i].fill);
+        x += box.width() + gap;
     }
 }
 

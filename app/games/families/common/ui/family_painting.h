@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QPainter;
 
@@ -17,6 +18,14 @@ inline QColor argb(std::uint32_t value) { return QColor::fromRgba(value); }
 // Pill chips of `texts`, `gap` apart, centred on `centreX` with their tops at `top`. Answers their height.
 double chipRowHeight();
 void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark);
+
+// Coloured count pills (dark ink on `fill`), `gap` apart, centred on `centreX` with their tops at `top`.
+struct FamilyPill {
+    QString text;
+    QColor fill;
+};
+double pillRowHeight();
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
 
 // The icon of `iconName` (an icon-set name such as "star_rounded") in `color`, filling `box`.
 void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color);
