@@ -53,6 +53,8 @@ public:
     const QString& gameId() const { return gameId_; }
     SessionStorage& storage() const { return storage_; }
     SessionAudio& audio() const { return audio_; }
+    // The timers the session runs on, for views whose own timers must follow the same clock.
+    const std::shared_ptr<SessionScheduler>& scheduler() const { return scheduler_; }
     const std::optional<QString>& dailyDate() const { return dailyDate_; }
     const std::optional<qint64>& dailySeed() const { return dailySeed_; }
     bool isDaily() const { return dailyDate_.has_value() && dailySeed_.has_value(); }
