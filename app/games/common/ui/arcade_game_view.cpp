@@ -10,6 +10,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,27 @@ QPointF ArcadeField::toField(QPointF screen) const
     if (sx() <= 0 || sy() <= 0)
         return {};
     return { (screen.x() - board.left()) / sx(), (screen.y() - board.top()) / sy() };
+}
+
+void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (size * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QString cacheKey = QStringLiteral("arcade:%1:%2x%3").arg(key).arg(pixels.width()).arg(pixels.height());
+    QPixmap picture;
+    if (!QPixmapCache::find(cacheKey, &picture)) {
+        picture = QPixmap(pixels);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter layer(&picture);
+        layer.setRenderHint(QPainter::Antialiasing);
+        draw(layer);
+        layer.end();
+        QPixmapCache::insert(cacheKey, picture);
+    }
+    painter.drawPixmap(QPointF(0, 0), picture);
 }
 
 ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
@@ -78,7 +100,14 @@ void ArcadeGameView::stopTimerDriver() { timer_.reset(); }
 void ArcadeGameView::paintBoard(
     QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const
 {
+    paintBoard(painter, field, BoardStyle().frameColor, paintField);
+}
+
+void ArcadeGameView::paintBoard(QPainter& painter, const ArcadeField& field, const QColor& frame,
+    const std::function<void(QPainter&)>& paintField) const
+{
     BoardStyle style;
+    style.frameColor = frame;
     style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
     style.radius = arcadeBoardRadius;
     if (boardColors_) {
@@ -125,6 +154,22 @@ void ArcadeGameView::reportMatchStep(bool scored, int score, bool over, int fina
     }
     if (over)
         session().finish(finalScore, won ? GameSessionStatus::won : GameSessionStatus::lost);
+}
+
+void ArcadeGameView::reportRunStep(int score, bool over)
+{
+    session().updateScore(score);
+    if (over)
+        session().finish(score, GameSessionStatus::lost);
+}
+
+bool ArcadeGameView::isPlaying() const { return session().status() == GameSessionStatus::playing; }
+
+ArcadeField ArcadeGameView::fieldInView(QSizeF logical, double maxWidth) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame;
+    const QRectF space(inset, inset, width() - 2 * inset, height() - 2 * inset - boardShadow);
+    return ArcadeField::fit(space, logical, maxWidth);
 }
 
 QRectF ArcadeGameView::hudPillRect(const QString& text) const

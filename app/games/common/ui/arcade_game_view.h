@@ -40,6 +40,10 @@ struct ArcadeKey {
     int action;
 };
 
+// Paints a field's still backdrop (sky, road, ground) at `size` from the origin, drawn by `draw` only when no
+// picture of it at this size and pixel ratio is cached yet under `key`: the moving things go over it.
+void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw);
+
 class ArcadeGameView : public FreshEngineGameView {
 public:
     ~ArcadeGameView() override;
@@ -65,6 +69,11 @@ protected:
     // Paints the framed board around `field` and the field itself, clipped to the board's rounded corners,
     // with the painter's origin at the field's top-left.
     void paintBoard(QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const;
+    // The same board in the game's own frame colour.
+    void paintBoard(QPainter& painter, const ArcadeField& field, const QColor& frame,
+        const std::function<void(QPainter&)>& paintField) const;
+    // The field centred in the whole view, for the games with no heads-up line of their own.
+    ArcadeField fieldInView(QSizeF logical, double maxWidth = std::numeric_limits<double>::infinity()) const;
     // The same in two layers: what does not move (`still`) is kept in a picture made again only when the
     // field, theme, pixel ratio or `stillKey` change; `moving` is painted over it every frame.
     void paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
@@ -73,6 +82,11 @@ protected:
     // The report of a match against the computer after a step: a point is heard and scored, then the end
     // (if it came) finishes the game, in that order within the frame.
     void reportMatchStep(bool scored, int score, bool over, int finalScore, bool won);
+    // The report of an endless run after a step: the distance so far every frame (the session chimes when it
+    // rises), and the end, always lost, in the same frame.
+    void reportRunStep(int score, bool over);
+    // Whether input that starts an action (a jump, a flap, a tap) counts now.
+    bool isPlaying() const;
 
     // The heads-up pill centred at the top, and the field centred in the space below it.
     QRectF hudPillRect(const QString& text) const;
