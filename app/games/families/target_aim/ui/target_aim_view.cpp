@@ -28,7 +28,6 @@ namespace {
 TargetAimView::TargetAimView(const GameBuildContext& context, GameSessionController& session, TargetAimConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
-    , arena_(fieldLook(config_))
 {
     engine_ = std::make_unique<TargetAimEngine>(targetAimForLevel(config_, sessionLevel()), seed());
     start();
@@ -71,7 +70,7 @@ void TargetAimView::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(content.left(), content.top(), content.width(), line), Qt::AlignCenter, hudText());
 
     const QRectF field = fieldRect();
-    arena_.paint(painter, field, fieldRadius);
+    backdrop_.paint(painter, field, 0, [&](QPainter& p) { paintArena(p, field, fieldRadius, fieldLook(config_)); });
     painter.save();
     painter.setClipPath(roundedRectPath(field, fieldRadius));
     Cartoon3D::drawBullseyeTarget(painter, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),

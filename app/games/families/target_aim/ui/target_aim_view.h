@@ -34,7 +34,7 @@ private:
 
     const TargetAimConfig config_;
     std::unique_ptr<TargetAimEngine> engine_;
-    CachedArena arena_;
+    CachedBackdrop backdrop_;
 };
 
 } // namespace tavlorin::families
