@@ -6,6 +6,7 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -70,17 +71,20 @@ void TargetAimView::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(content.left(), content.top(), content.width(), line), Qt::AlignCenter, hudText());
 
     const QRectF field = fieldRect();
-    backdrop_.paint(painter, field, 0, [&](QPainter& p) { paintArena(p, field, fieldRadius, fieldLook(config_)); });
-    painter.save();
-    painter.setClipPath(roundedRectPath(field, fieldRadius));
-    Cartoon3D::drawBullseyeTarget(painter, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),
-        0.2 * field.width());
-    if (engine.lastShotX() && engine.lastShotY()) {
-        const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
-        Cartoon3D::drawStarburst(painter, shot, 18);
-        Cartoon3D::drawSphere(painter, shot, argb(0xFFEF4444), 7.5);
-    }
-    painter.restore();
+    // The field changes only with a shot or a new target.
+    const quint64 key = qHashMulti(0, engine.targetX(), engine.targetY(), engine.lastShotX().value_or(-1),
+        engine.lastShotY().value_or(-1), engine.shotsLeft());
+    backdrop_.paint(painter, field, key, [&](QPainter& p) {
+        paintArena(p, field, fieldRadius, fieldLook(config_));
+        p.setClipPath(roundedRectPath(field, fieldRadius));
+        Cartoon3D::drawBullseyeTarget(p, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),
+            0.2 * field.width());
+        if (engine.lastShotX() && engine.lastShotY()) {
+            const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
+            Cartoon3D::drawStarburst(p, shot, 18);
+            Cartoon3D::drawSphere(p, shot, argb(0xFFEF4444), 7.5);
+        }
+    });
     painter.setPen(QPen(withOpacity(QColor::fromRgba(ink::dark), 0.35), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundedRectPath(field.adjusted(1, 1, -1, -1), fieldRadius - 1));
