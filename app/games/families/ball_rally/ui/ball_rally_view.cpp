@@ -6,6 +6,7 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -85,10 +86,13 @@ void BallRallyView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const BallRallyEngine& engine = *engine_;
     const QRectF content = contentRect();
-    painter.setFont(hudFont());
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-    painter.drawText(QRectF(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height()),
-        Qt::AlignCenter, hudText());
+    const QString text = hudText();
+    const QRectF line(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height());
+    hud_.paint(painter, line, qHash(text), [&](QPainter& p) {
+        p.setFont(hudFont());
+        p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+        p.drawText(line, Qt::AlignCenter, text);
+    });
 
     const QRectF court = courtRect();
     const QPainterPath shape = roundedRectPath(court, courtRadius);

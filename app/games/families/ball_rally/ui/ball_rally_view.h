@@ -38,6 +38,7 @@ private:
     const BallRallyConfig config_;
     std::unique_ptr<BallRallyEngine> engine_;
     CachedBackdrop backdrop_;
+    CachedBackdrop hud_;
 };
 
 } // namespace tavlorin::families

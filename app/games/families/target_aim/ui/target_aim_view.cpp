@@ -65,10 +65,14 @@ void TargetAimView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const TargetAimEngine& engine = *engine_;
     const QRectF content = contentRect();
-    painter.setFont(hudFont());
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-    const double line = QFontMetricsF(hudFont()).height();
-    painter.drawText(QRectF(content.left(), content.top(), content.width(), line), Qt::AlignCenter, hudText());
+    // The line's arrows come from a fallback font, slow to draw on every paint: it is drawn once per change.
+    const QString text = hudText();
+    const QRectF line(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height());
+    hud_.paint(painter, line, qHash(text), [&](QPainter& p) {
+        p.setFont(hudFont());
+        p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+        p.drawText(line, Qt::AlignCenter, text);
+    });
 
     const QRectF field = fieldRect();
     // The field changes only with a shot or a new target.
@@ -84,10 +88,11 @@ void TargetAimView::paintEvent(QPaintEvent*)
             Cartoon3D::drawStarburst(p, shot, 18);
             Cartoon3D::drawSphere(p, shot, argb(0xFFEF4444), 7.5);
         }
+        p.setClipping(false);
+        p.setPen(QPen(withOpacity(QColor::fromRgba(ink::dark), 0.35), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRectPath(field.adjusted(1, 1, -1, -1), fieldRadius - 1));
     });
-    painter.setPen(QPen(withOpacity(QColor::fromRgba(ink::dark), 0.35), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedRectPath(field.adjusted(1, 1, -1, -1), fieldRadius - 1));
 }
 
 void TargetAimView::mousePressEvent(QMouseEvent* event)

@@ -35,6 +35,7 @@ private:
     const TargetAimConfig config_;
     std::unique_ptr<TargetAimEngine> engine_;
     CachedBackdrop backdrop_;
+    CachedBackdrop hud_;
 };
 
 } // namespace tavlorin::families
