@@ -28,13 +28,16 @@ struct FamilyPill {
     std::string icon = {}; // an icon-set name, or empty
 };
 double pillRowHeight();
-void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+// Right to left, the first pill stands at the right.
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+    bool rightToLeft = false);
 
 // The same row drawn once per change of its texts: glyphs such as the colour emoji are slow to draw
 // every frame.
 class CachedPillRow {
 public:
-    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+        bool rightToLeft = false);
 
 private:
     QString key_;
