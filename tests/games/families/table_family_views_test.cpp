@@ -255,6 +255,9 @@ TEST_F(TableFamilyViews, TheWheelShowsSpinThenItsChallengesAndTheChineseOnesInOr
             for (int i = 0; i < 3; ++i)
                 playStep(v);
             saveShot(v, QString::fromLatin1(id) + "_zh" + (dark ? "_dark" : "_light"));
+            v->setLayoutDirection(Qt::RightToLeft);
+            v->resize(420, 760);
+            saveShot(v, QString::fromLatin1(id) + "_rtl" + (dark ? "_dark" : "_light"));
         }
     }
 }
