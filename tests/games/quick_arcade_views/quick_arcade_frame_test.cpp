@@ -129,8 +129,9 @@ TEST_F(QuickArcadeFrame, EveryGameIsBuiltByItsModuleAndTakesAMoveThroughInput)
         QWidget* view = open(game.module, QSize(1280, 720));
         const QString id = QString::fromLatin1(game.id);
         if (id == "falling_blocks" || id == "snake" || id == "tower_stack" || id == "reaction_test"
-            || id == "gold_miner_claw")
+            || id == "gold_miner_claw") {
             EXPECT_EQ(view->window()->focusWidget(), view) << "the keys work as soon as the game is shown";
+        }
         EXPECT_TRUE(game.move(view));
         close();
     }
