@@ -81,6 +81,12 @@ QRectF paintCardTable(QPainter& p, const QRectF& box, const QColor& feltColor, c
     return felt.adjusted(content, content, -content, -content);
 }
 
+QRectF cardTableContent(const QRectF& box)
+{
+    const double inset = tableMargin + woodBorder + woodPadding + feltBorder + feltPadding;
+    return box.adjusted(inset, inset, -inset, -inset);
+}
+
 CardTable3D::CardTable3D(QWidget* child, QColor feltColor, QColor feltEdgeColor, QWidget* parent)
     : QWidget(parent), felt_(feltColor), feltEdge_(feltEdgeColor)
 {
@@ -268,6 +274,12 @@ void OverlappingCardHand::setUseChineseLabels(bool chinese)
     update();
 }
 
+void OverlappingCardHand::setCursorIndex(int index)
+{
+    cursorIndex_ = index;
+    update();
+}
+
 int OverlappingCardHand::heightForWidth(int width) const
 {
     if (cards_.empty())
@@ -330,7 +342,7 @@ void OverlappingCardHand::paintEvent(QPaintEvent*)
     for (int i = 0; i < int(cards_.size()); ++i) {
         PlayingCardFace face = cardFace(cards_[i], chinese_);
         face.selected = selectedIds_.contains(cards_[i].id);
-        face.previewed = previewIndexes_.contains(i);
+        face.previewed = previewIndexes_.contains(i) || i == cursorIndex_;
         face.hinted = hintIds_.contains(cards_[i].id);
         paintPlayingCard(p, cardRect(i), face);
     }

@@ -27,6 +27,8 @@ inline constexpr QRgb defaultFeltEdgeColor = 0xFF064E3B;
 
 // Paints the wood and the felt filling `box`; returns the box left for the table's content.
 QRectF paintCardTable(QPainter& painter, const QRectF& box, const QColor& feltColor, const QColor& feltEdgeColor);
+// The box `paintCardTable` leaves for the content, without painting.
+QRectF cardTableContent(const QRectF& box);
 
 class CardTable3D : public QWidget {
 public:
@@ -106,6 +108,9 @@ public:
     void setSelectedIds(std::set<int> ids);
     void setHintIds(std::set<int> ids);
     void setUseChineseLabels(bool chinese);
+    // The card the keyboard points at is drawn as previewed; −1 for none.
+    void setCursorIndex(int index);
+    int cursorIndex() const { return cursorIndex_; }
     // Called with a new set after a tap on a card or at the end of a sweep; the hand does not change
     // its own selection: the caller sets it back with setSelectedIds.
     void setOnSelectionChanged(SelectionChanged callback) { onSelectionChanged_ = std::move(callback); }
@@ -147,6 +152,7 @@ private:
     std::set<int> selectedIds_;
     std::set<int> hintIds_;
     bool chinese_ = false;
+    int cursorIndex_ = -1;
     SelectionChanged onSelectionChanged_;
     std::set<int> previewIndexes_;
     bool dragSelects_ = true;

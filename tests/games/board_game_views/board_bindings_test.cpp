@@ -2,7 +2,6 @@
 // real game views, and the eleven board modules.
 #include "board_view_support.h"
 #include "games/battleship/ui/battleship_view.h"
-#include "games/board_coming_soon/coming_soon_board_modules.h"
 #include "games/checkers/ui/checkers_view.h"
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
@@ -161,7 +160,7 @@ TEST_F(BoardBindings, TheGuardedResetActsOnlyWhilePlayingAtScoreZeroOnATouchedGa
     EXPECT_EQ(view->engine().moveCount(), 2) << "clock ticks never reset";
 }
 
-TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoonUntilTheyLand)
+TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndPlay)
 {
     struct Case {
         GameModulePtr module;

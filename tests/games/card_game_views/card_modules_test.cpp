@@ -1,8 +1,18 @@
 // The eleven card and tile modules: their catalogue entries, their tiles and the "coming soon" view.
 #include "view_test_support.h"
-#include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/big_two/ui/big_two_view.h"
+#include "games/dominoes/ui/dominoes_module.h"
+#include "games/dou_dizhu/ui/dou_dizhu_view.h"
+#include "games/mahjong_solitaire/ui/mahjong_solitaire_module.h"
+#include "games/run_fast/ui/run_fast_view.h"
+#include "games/solitaire/ui/solitaire_view.h"
+#include "games/spider_solitaire/ui/spider_solitaire_view.h"
+#include "games/texas_holdem/ui/texas_holdem_view.h"
+#include "games/tractor/ui/tractor_view.h"
+#include "games/uno/ui/uno_view.h"
+#include "games/war_card/ui/war_card_view.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -67,8 +77,7 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
 
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
         auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
-        ASSERT_NE(soon, nullptr);
-        EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
+        EXPECT_EQ(soon, nullptr) << "every card and tile game plays";
     }
     EXPECT_THROW(makeCardGameModule("chess"), std::invalid_argument);
 }

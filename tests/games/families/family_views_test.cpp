@@ -554,15 +554,14 @@ TEST_F(FamilyViewsTest, TicksCountOnlyWhilePlaying)
     auto session = openSession("tick_game");
     TickingView view(englishContext(nullptr), *session);
     view.show();
-    QTest::qWait(40);
-    EXPECT_GT(view.steps, 0);
+    // Waits until the ticks show rather than for a fixed time, so a slow machine (or a sanitizer build) passes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.steps > 0; }, 5000));
     session->pause();
     const int paused = view.steps;
     QTest::qWait(40);
     EXPECT_EQ(view.steps, paused);
     session->resume();
-    QTest::qWait(40);
-    EXPECT_GT(view.steps, paused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.steps > paused; }, 5000));
     session->finish(0, GameSessionStatus::lost);
     settle();
     const int ended = view.steps;
@@ -598,6 +597,11 @@ TEST_F(FamilyViewsTest, TheMazeWalksByArrowsLettersAndPadOnceAKeyPress)
     settle();
     EXPECT_EQ(engine.moves(), 3);
     EXPECT_EQ(session->score(), 30);
+    // Keys still reach the maze under the pause card; they move nothing there.
+    session->pause();
+    pressKey(view, Qt::Key_Left);
+    pressKey(view, Qt::Key_Up);
+    EXPECT_EQ(engine.moves(), 3);
 }
 
 TEST_F(FamilyViewsTest, TheLatinPadWaitsForASelectionAndTheHintFillsOneCell)

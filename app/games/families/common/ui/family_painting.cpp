@@ -1,6 +1,7 @@
 // Drawing pieces shared by the family boards.
 #include "games/families/common/ui/family_painting.h"
 
+#include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_game_module.h"
 #include "shared/icons/material_icon.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -9,6 +10,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -44,9 +46,63 @@ void paintChipRow(QPainter& painter, double centreX, double top, const QStringLi
     }
 }
 
+double pillRowHeight() { return countPillRect(0, 0, QStringLiteral("0")).height() + 3; }
+
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+{
+    double total = gap * std::max<double>(0, double(pills.size()) - 1);
+    std::vector<QRectF> boxes;
+    for (const FamilyPill& pill : pills) {
+        boxes.push_back(countPillRect(0, top, pill.text));
+        total += boxes.back().width();
+    }
+    double x = centreX - total / 2;
+    for (std::size_t i = 0; i < pills.size(); ++i) {
+        const QRectF box = boxes[i].translated(x - boxes[i].left(), 0);
+        paintCountPill(painter, box, QString(), pills[i].fill);
+        painter.setFont(cartoonFont(13.5, QFont::Black));
+        painter.setPen(pills[i].ink);
+        painter.drawText(box, Qt::AlignCenter, pills[i].text);
+        x += box.width() + gap;
+    }
+}
+
+void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+{
+    const qreal ratio = painterPixelRatio(painter);
+    QString key = QString::number(ratio) + QChar(1) + QString::number(gap);
+    for (const FamilyPill& pill : pills)
+        key += QChar(1) + pill.text + QChar(2) + QString::number(pill.fill.rgba()) + QChar(2) + QString::number(pill.ink.rgba());
+    if (key != key_) {
+        key_ = key;
+        double width = gap * std::max<double>(0, double(pills.size()) - 1);
+        for (const FamilyPill& pill : pills)
+            width += countPillRect(0, 0, pill.text).width();
+        width_ = std::ceil(width) + 2;
+        const QSize pixels(int(std::ceil(width_ * ratio)), int(std::ceil(pillRowHeight() * ratio)));
+        cache_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::transparent);
+        QPainter p(&cache_);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintPillRow(p, width_ / 2, 0, pills, gap);
+    }
+    painter.drawPixmap(QPointF(centreX - width_ / 2, top), cache_);
+}
+
 void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color)
 {
     paintMaterialIcon(painter, box, familyIconPath(QString::fromStdString(iconName)), color);
+}
+
+void paintIconBlock(QPainter& painter, const QRectF& cell, const QColor& color, double depth, double border,
+    const std::string& iconName, double iconSize)
+{
+    const QRectF face = cell.adjusted(0, 0, 0, -depth);
+    paintCartoonBlock(painter, face, { color, 10, depth, border });
+    const double size = std::min(iconSize, std::min(face.width(), face.height()) - 6);
+    if (size > 0)
+        paintFamilySymbol(painter, QRectF(face.center() - QPointF(size / 2, size / 2), QSizeF(size, size)), iconName, Qt::white);
 }
 
 QRectF fitAspect(const QRectF& available, double width, double height)

@@ -4,6 +4,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QPixmap>
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,34 @@ inline QColor argb(std::uint32_t value) { return QColor::fromRgba(value); }
 double chipRowHeight();
 void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark);
 
+// Coloured count pills (`ink` on `fill`), `gap` apart, centred on `centreX` with their tops at `top`.
+struct FamilyPill {
+    QString text;
+    QColor fill;
+    QColor ink = QColor::fromRgba(0xFF0F172A);
+};
+double pillRowHeight();
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+
+// The same row drawn once per change of its texts: glyphs such as the colour emoji are slow to draw
+// every frame.
+class CachedPillRow {
+public:
+    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+
+private:
+    QString key_;
+    QPixmap cache_;
+    double width_ = 0;
+};
+
 // The icon of `iconName` (an icon-set name such as "star_rounded") in `color`, filling `box`.
 void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color);
+
+// A raised block of `color` (corner radius 10) in `cell` less its `depth`, with `iconName` in white at
+// `iconSize` or smaller in its middle.
+void paintIconBlock(QPainter& painter, const QRectF& cell, const QColor& color, double depth, double border,
+    const std::string& iconName, double iconSize);
 
 // The largest box of aspect `width : height` inside `available`, centred horizontally at its top.
 QRectF fitAspect(const QRectF& available, double width, double height);

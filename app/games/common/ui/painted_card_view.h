@@ -1,0 +1,123 @@
+// The painted card-table view over either session binding: the table and felt, a scene laid out for the
+// current size with its tap targets, cards drawn through the motion, and mouse and keyboard input routed
+// to the targets while the session plays.
+#pragma once
+
+#include "games/common/ui/card_table_view.h"
+#include "shared/widgets/card_table.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+namespace tavlorin {
+
+template <class Binding> class PaintedCardView : public Binding {
+public:
+    // The targets of the current layout (rebuilt on every call).
+    const CardTapTargets& targets()
+    {
+        relayout();
+        return targets_;
+    }
+    CardMotion& motion() { return motion_; }
+    // The felt's content box for the current size.
+    QRectF content() const { return cardTableContent(QRectF(this->rect())); }
+    // A box laid out left to right, mirrored across the view in a right-to-left language.
+    QRectF place(const QRectF& box) const
+    {
+        if (this->layoutDirection() != Qt::RightToLeft)
+            return box;
+        return QRectF(this->width() - box.right(), box.top(), box.width(), box.height());
+    }
+    std::vector<QRectF> place(std::vector<QRectF> boxes) const
+    {
+        for (QRectF& box : boxes)
+            box = place(box);
+        return boxes;
+    }
+
+protected:
+    PaintedCardView(const GameBuildContext& context, GameSessionController& session, QRgb felt, QRgb feltEdge)
+        : Binding(context, session)
+        , felt_(QColor::fromRgba(felt))
+        , feltEdge_(QColor::fromRgba(feltEdge))
+        , motion_(this)
+    {
+        this->setFocusPolicy(Qt::StrongFocus);
+        this->setMouseTracking(true);
+    }
+
+    // Lays the scene out in `content()` and adds its tap targets; runs before every paint and every input.
+    virtual void layoutScene(CardTapTargets& targets) = 0;
+    // Paints the laid-out scene; cards go through `motion()`.
+    virtual void paintScene(QPainter& painter) = 0;
+    // Keys of the game's own (a draw key, a play key); true when used.
+    virtual bool handleShortcut(int) { return false; }
+
+    void relayout()
+    {
+        targets_.clear();
+        layoutScene(targets_);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = this->devicePixelRatioF();
+        // The table never changes under the cards: one picture per size and pixel ratio.
+        if (table_.size() != this->size() * ratio || table_.devicePixelRatio() != ratio) {
+            table_ = QPixmap(this->size() * ratio);
+            table_.setDevicePixelRatio(ratio);
+            table_.fill(Qt::transparent);
+            QPainter tablePainter(&table_);
+            tablePainter.setRenderHint(QPainter::Antialiasing);
+            paintCardTable(tablePainter, QRectF(this->rect()), felt_, feltEdge_);
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.drawPixmap(0, 0, table_);
+        relayout();
+        motion_.beginPaint();
+        paintScene(painter);
+        motion_.endPaint(painter);
+        targets_.paintFocus(painter);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !this->isPlaying())
+            return;
+        relayout();
+        if (targets_.tapAt(event->position()))
+            this->update();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        relayout();
+        const bool active = this->isPlaying() && targets_.enabledAt(event->position());
+        this->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (this->isPlaying()) {
+            relayout();
+            if (handleShortcut(event->key()) || targets_.handleKey(event->key())) {
+                this->update();
+                return;
+            }
+        }
+        Binding::keyPressEvent(event);
+    }
+
+private:
+    QColor felt_, feltEdge_;
+    QPixmap table_;
+    CardTapTargets targets_;
+    CardMotion motion_;
+};
+
+} // namespace tavlorin
