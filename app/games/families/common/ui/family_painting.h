@@ -20,12 +20,14 @@ inline QColor argb(std::uint32_t value) { return QColor::fromRgba(value); }
 double chipRowHeight();
 void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark);
 
-// Coloured count pills (`ink` on `fill`), `gap` apart, centred on `centreX` with their tops at `top`.
+// A coloured HUD pill: `ink` on `fill`, with an optional icon before its text.
 struct FamilyPill {
     QString text;
     QColor fill;
     QColor ink = QColor::fromRgba(0xFF0F172A);
+    std::string icon; // an icon-set name, or empty; only the wrapping pills below draw it
 };
+// Coloured count pills, `gap` apart, centred on `centreX` with their tops at `top`.
 double pillRowHeight();
 void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
 
@@ -56,14 +58,7 @@ QRectF fitAspect(const QRectF& available, double width, double height);
 QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
     double maxHeight);
 
-// A coloured HUD pill: a fully rounded raised block with an optional icon before its text.
-struct FamilyPill {
-    QString text;
-    QColor color;
-    QColor ink;
-    std::string icon; // an icon-set name, or empty
-};
-// The pills' boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
+// Pills as fully rounded raised blocks: their boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
 std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth,
     double gap = 8);
 void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill);
