@@ -48,8 +48,12 @@ void paintChipRow(QPainter& painter, double centreX, double top, const QStringLi
 
 double pillRowHeight() { return countPillRect(0, 0, QStringLiteral("0")).height() + 3; }
 
-void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& given, double gap,
+    bool rightToLeft)
 {
+    std::vector<FamilyPill> pills = given;
+    if (rightToLeft)
+        std::reverse(pills.begin(), pills.end());
     double total = gap * std::max<double>(0, double(pills.size()) - 1);
     std::vector<QRectF> boxes;
     for (const FamilyPill& pill : pills) {
@@ -67,10 +71,11 @@ void paintPillRow(QPainter& painter, double centreX, double top, const std::vect
     }
 }
 
-void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+    bool rightToLeft)
 {
     const qreal ratio = painterPixelRatio(painter);
-    QString key = QString::number(ratio) + QChar(1) + QString::number(gap);
+    QString key = QString::number(ratio) + QChar(1) + QString::number(gap) + (rightToLeft ? QChar('r') : QChar('l'));
     for (const FamilyPill& pill : pills)
         key += QChar(1) + pill.text + QChar(2) + QString::number(pill.fill.rgba()) + QChar(2) + QString::number(pill.ink.rgba());
     if (key != key_) {
@@ -85,7 +90,7 @@ void CachedPillRow::paint(QPainter& painter, double centreX, double top, const s
         cache_.fill(Qt::transparent);
         QPainter p(&cache_);
         p.setRenderHint(QPainter::Antialiasing);
-        paintPillRow(p, width_ / 2, 0, pills, gap);
+        paintPillRow(p, width_ / 2, 0, pills, gap, rightToLeft);
     }
     painter.drawPixmap(QPointF(centreX - width_ / 2, top), cache_);
 }

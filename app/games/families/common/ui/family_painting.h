@@ -20,22 +20,24 @@ inline QColor argb(std::uint32_t value) { return QColor::fromRgba(value); }
 double chipRowHeight();
 void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark);
 
-// A coloured HUD pill: `ink` on `fill`, with an optional icon before its text.
+// Coloured count pills (`ink` on `fill`), `gap` apart, centred on `centreX` with their tops at `top`.
 struct FamilyPill {
     QString text;
     QColor fill;
     QColor ink = QColor::fromRgba(0xFF0F172A);
-    std::string icon; // an icon-set name, or empty; only the wrapping pills below draw it
+    std::string icon = {}; // an icon-set name, or empty
 };
-// Coloured count pills, `gap` apart, centred on `centreX` with their tops at `top`.
 double pillRowHeight();
-void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+// Right to left, the first pill stands at the right.
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+    bool rightToLeft = false);
 
 // The same row drawn once per change of its texts: glyphs such as the colour emoji are slow to draw
 // every frame.
 class CachedPillRow {
 public:
-    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+        bool rightToLeft = false);
 
 private:
     QString key_;
@@ -58,7 +60,8 @@ QRectF fitAspect(const QRectF& available, double width, double height);
 QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
     double maxHeight);
 
-// Pills as fully rounded raised blocks: their boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
+// A coloured HUD pill (`FamilyPill`, with `icon` before its text when set): a fully rounded raised block.
+// The pills' boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
 std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth,
     double gap = 8);
 void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill);
