@@ -191,3 +191,65 @@ void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout)
 }
 
 } // namespace tavlorin::families
+
+namespace tavlorin::families {
+
+std::vector<QRectF> layoutWrappedRow(const std::vector<QSizeF>& sizes, double centreX, double top, double maxWidth,
+    double gap, double lineGap, bool rtl)
+{
+    std::vector<QRectF> boxes;
+    std::size_t first = 0;
+    double y = top;
+    while (first < sizes.size()) {
+        std::size_t last = first;
+        double width = sizes[first].width(), height = sizes[first].height();
+        while (last + 1 < sizes.size() && width + gap + sizes[last + 1].width() <= maxWidth) {
+            width += gap + sizes[++last].width();
+            height = std::max(height, sizes[last].height());
+        }
+        double x = centreX - width / 2;
+        for (std::size_t i = first; i <= last; ++i) {
+            const double w = sizes[i].width();
+            const double left = rtl ? 2 * centreX - x - w : x;
+            boxes.emplace_back(left, y + (height - sizes[i].height()) / 2, w, sizes[i].height());
+            x += w + gap;
+        }
+        y += height + lineGap;
+        first = last + 1;
+    }
+    return boxes;
+}
+
+namespace {
+    constexpr double buttonText = 16, buttonIcon = 22, buttonIconGap = 8, buttonPadX = 20, buttonHeight = 48,
+                     buttonDepth = 4;
+    QFont buttonFont() { return cartoonFont(buttonText, QFont::Black); }
+}
+
+QSizeF familyButtonSize(const FamilyButton& button)
+{
+    const double text = QFontMetricsF(buttonFont()).horizontalAdvance(button.label);
+    return { text + 2 * buttonPadX + (button.icon.empty() ? 0 : buttonIcon + buttonIconGap), buttonHeight };
+}
+
+void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity)
+{
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    const QRectF face = box.adjusted(0, 0, 0, -buttonDepth);
+    paintCartoonBlock(painter, face, { button.fill, face.height() / 2, buttonDepth, 2 });
+    const double text = QFontMetricsF(buttonFont()).horizontalAdvance(button.label);
+    const double icon = button.icon.empty() ? 0 : buttonIcon + buttonIconGap;
+    const double start = face.center().x() - (icon + text) / 2;
+    const double iconLeft = rtl ? start + text + buttonIconGap : start;
+    const double textLeft = rtl ? start : start + icon;
+    if (!button.icon.empty())
+        paintFamilySymbol(painter, QRectF(iconLeft, face.center().y() - buttonIcon / 2, buttonIcon, buttonIcon),
+            button.icon, button.ink);
+    painter.setFont(buttonFont());
+    painter.setPen(button.ink);
+    painter.drawText(QRectF(textLeft, face.top(), text + 1, face.height()), Qt::AlignCenter, button.label);
+    painter.restore();
+}
+
+} // namespace tavlorin::families

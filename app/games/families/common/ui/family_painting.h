@@ -77,3 +77,23 @@ PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF&
 void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout);
 
 } // namespace tavlorin::families
+
+namespace tavlorin::families {
+
+// Boxes of `sizes` in order, `gap` apart, filled greedily into lines within `maxWidth` that are `lineGap`
+// apart, each line centred on `centreX` from `top` (mirrored when `rtl`).
+std::vector<QRectF> layoutWrappedRow(const std::vector<QSizeF>& sizes, double centreX, double top, double maxWidth,
+    double gap, double lineGap, bool rtl = false);
+
+// A raised pill button painted in place: the icon and the label side by side (icon last when `rtl`), at
+// `opacity` when it takes no input.
+struct FamilyButton {
+    QString label;
+    std::string icon; // an icon-set name, or empty
+    QColor fill;
+    QColor ink = Qt::white;
+};
+QSizeF familyButtonSize(const FamilyButton& button);
+void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity = 1);
+
+} // namespace tavlorin::families
