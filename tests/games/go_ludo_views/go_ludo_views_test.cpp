@@ -5,6 +5,8 @@
 #include "shared/widgets/cartoon_controls.h"
 #include "view_test_support.h"
 
+#include <QtGui/QWheelEvent>
+
 #include <functional>
 
 using namespace tavlorin;
@@ -187,6 +189,22 @@ TEST_F(GoLudoViews, LudoScoresTokensHomeAndRestartsFresh)
     EXPECT_EQ(view->engine().positions()[0], (std::array<int, 4> { -1, -1, -1, -1 }));
     EXPECT_EQ(view->lastRoll(), 1);
     EXPECT_TRUE(view->rollButton()->isEnabled());
+}
+
+TEST_F(GoLudoViews, LudoPanelsScrollWhenTheViewIsLow)
+{
+    auto session = openSession(QStringLiteral("ludo"), QStringLiteral("2026-12-14"), 4242);
+    const GameModulePtr module = makeLudoModule("ludo");
+    auto* view = openView<LudoView>(*module, *session, QSize(420, 360));
+    const QRectF last = view->rowRect(LudoEngine::computer, 3);
+    ASSERT_GT(last.bottom(), view->height()) << "the computer's last row starts below the view";
+    QWheelEvent wheel(QPointF(200, 200), view->mapToGlobal(QPointF(200, 200)), {}, QPoint(0, -2400), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+    const QRectF scrolled = view->rowRect(LudoEngine::computer, 3);
+    EXPECT_LT(scrolled.top(), last.top());
+    EXPECT_LE(scrolled.bottom(), view->height()) << "scrolled to the end, no further";
+    saveShot(view, QStringLiteral("ludo_light_420_scrolled"));
 }
 
 TEST_F(GoLudoViews, PicturesInPlayAndAtTheEnd)
