@@ -275,8 +275,15 @@ void DominoesView::drawOrPass()
 std::vector<QRectF> DominoesView::chipRects() const
 {
     const QStringList texts = chipTexts();
-    return layoutGameChips({ { texts[0], QStringLiteral("round/smart_toy"), false, false }, { texts[1], {}, false, false } },
-        width() / 2.0, margin);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    std::vector<GameChip> chips { { texts[0], QStringLiteral("round/smart_toy"), false, false }, { texts[1], {}, false, false } };
+    if (rtl)
+        std::swap(chips[0], chips[1]);
+    auto boxes = layoutGameChips(chips, width() / 2.0, margin);
+    // The computer's chip comes first in reading order: on the right in a right-to-left layout.
+    if (rtl)
+        std::swap(boxes[0], boxes[1]);
+    return boxes;
 }
 
 void DominoesView::launchComputerTiles()

@@ -39,8 +39,10 @@ void SpiderSolitaireView::layoutScene(CardTapTargets& targets)
     const double runsWidth = tablePillWidth(runsText(), pillTextSize);
     const double drawWidth = tablePillWidth(drawText(), pillTextSize) + iconSide + 4;
     const double left = board.center().x() - (runsWidth + pillGap + drawWidth) / 2;
-    runsPill_ = QRectF(left, board.top(), runsWidth, barHeight);
-    drawPill_ = QRectF(left + runsWidth + pillGap, board.top(), drawWidth, barHeight);
+    // The runs pill comes first in reading order: on the right in a right-to-left layout.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    runsPill_ = QRectF(rtl ? left + drawWidth + pillGap : left, board.top(), runsWidth, barHeight);
+    drawPill_ = QRectF(rtl ? left : left + runsWidth + pillGap, board.top(), drawWidth, barHeight);
     targets.add(drawPill_, [this] { tapDraw(); }, canDraw());
 
     const double columnWidth = board.width() / SpiderSolitaireEngine::columnCount;
