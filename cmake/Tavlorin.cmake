@@ -108,7 +108,7 @@ endfunction()
 # WINDOW tests need a real X display (the test script runs ctest under Xvfb); all others use the
 # offscreen platform.
 function(tavlorin_test name)
-  cmake_parse_arguments(ARG "WINDOW" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOW" "TIMEOUT;SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   tavlorin_test_code_model(${name})
@@ -127,7 +127,6 @@ function(tavlorin_test name)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
   endif()
   target_precompile_headers(${name} REUSE_FROM ${pch})
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -136,8 +135,19 @@ function(tavlorin_test name)
   else()
     set(env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "${env};TAVLORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVLORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(env "${env};TAVLORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVLORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # A long program runs as SHARDS tests of GoogleTest's own sharding, so ctest spreads it over the cores.
+  if(ARG_SHARDS)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_${shard} COMMAND ${name})
+      set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # Declares the module class of a hand-built game, so the catalogue can create it in its place of the

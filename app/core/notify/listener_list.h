@@ -24,6 +24,7 @@ public:
     void remove(ListenerId id);
     void clear() { entries_.clear(); }
     bool isEmpty() const { return entries_.empty(); }
+    int size() const { return int(entries_.size()); }
 
     // Listeners added during a round wait for the next one; one removed during a round is skipped.
     void notify();

@@ -47,10 +47,14 @@ public:
 
     ListenerList::ListenerId addListener(ListenerList::Listener listener) { return listeners_.add(std::move(listener)); }
     void removeListener(ListenerList::ListenerId id) { listeners_.remove(id); }
+    // How many listen now: a view that is replaced must take its listener with it.
+    int listenerCount() const { return listeners_.size(); }
 
     const QString& gameId() const { return gameId_; }
     SessionStorage& storage() const { return storage_; }
     SessionAudio& audio() const { return audio_; }
+    // The timers the session runs on, for views whose own timers must follow the same clock.
+    const std::shared_ptr<SessionScheduler>& scheduler() const { return scheduler_; }
     const std::optional<QString>& dailyDate() const { return dailyDate_; }
     const std::optional<qint64>& dailySeed() const { return dailySeed_; }
     bool isDaily() const { return dailyDate_.has_value() && dailySeed_.has_value(); }

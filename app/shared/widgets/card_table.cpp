@@ -274,6 +274,12 @@ void OverlappingCardHand::setUseChineseLabels(bool chinese)
     update();
 }
 
+void OverlappingCardHand::setCursorIndex(int index)
+{
+    cursorIndex_ = index;
+    update();
+}
+
 int OverlappingCardHand::heightForWidth(int width) const
 {
     if (cards_.empty())
@@ -336,7 +342,7 @@ void OverlappingCardHand::paintEvent(QPaintEvent*)
     for (int i = 0; i < int(cards_.size()); ++i) {
         PlayingCardFace face = cardFace(cards_[i], chinese_);
         face.selected = selectedIds_.contains(cards_[i].id);
-        face.previewed = previewIndexes_.contains(i);
+        face.previewed = previewIndexes_.contains(i) || i == cursorIndex_;
         face.hinted = hintIds_.contains(cards_[i].id);
         paintPlayingCard(p, cardRect(i), face);
     }

@@ -108,6 +108,9 @@ public:
     void setSelectedIds(std::set<int> ids);
     void setHintIds(std::set<int> ids);
     void setUseChineseLabels(bool chinese);
+    // The card the keyboard points at is drawn as previewed; −1 for none.
+    void setCursorIndex(int index);
+    int cursorIndex() const { return cursorIndex_; }
     // Called with a new set after a tap on a card or at the end of a sweep; the hand does not change
     // its own selection: the caller sets it back with setSelectedIds.
     void setOnSelectionChanged(SelectionChanged callback) { onSelectionChanged_ = std::move(callback); }
@@ -149,6 +152,7 @@ private:
     std::set<int> selectedIds_;
     std::set<int> hintIds_;
     bool chinese_ = false;
+    int cursorIndex_ = -1;
     SelectionChanged onSelectionChanged_;
     std::set<int> previewIndexes_;
     bool dragSelects_ = true;

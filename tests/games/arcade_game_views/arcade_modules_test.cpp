@@ -1,11 +1,16 @@
 // The 22 arcade and sports modules: their constant descriptions, rule keys and tiles, the coming-soon view
 // until a game lands, and the field laid onto the screen.
 #include "games/air_hockey/ui/air_hockey_view.h"
-#include "games/arcade_coming_soon/coming_soon_arcade_modules.h"
+#include "games/basketball_shot/ui/basketball_shot_view.h"
+#include "games/bubble_shooter/ui/bubble_shooter_view.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/eight_ball/ui/eight_ball_view.h"
+#include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/pong/ui/pong_view.h"
+#include "games/snake/ui/snake_view.h"
+#include "games/tap_battle/ui/tap_battle_view.h"
 #include "match_view_support.h"
 
 using namespace tavlorin;
@@ -23,7 +28,7 @@ class ArcadeModules : public FakeSessionTest { };
 
 } // namespace
 
-TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndShowComingSoonUntilTheyLand)
+TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndPlay)
 {
     struct Case {
         GameModulePtr module;
@@ -40,12 +45,12 @@ TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndShowComingSoonUntilThey
         { makePongModule("pong"), "pong", "gamePong", GameCategory::sports, GameEngineTier::spriteEngineTier, ai, false, false, true, 0xFF0F172A },
         { makeAirHockeyModule("air_hockey"), "air_hockey", "gameAirHockey", GameCategory::sports, GameEngineTier::physicsEngineTier, ai, false, true, true, 0xFF0EA5E9 },
         { makeTapBattleModule("tap_battle"), "tap_battle", "gameTapBattle", GameCategory::sports, GameEngineTier::canvasTier,
-            { GameMode::vsAi, GameMode::localMultiplayer }, false, false, false, 0xFFEF4444 },
-        { makeBasketballShotModule("basketball_shot"), "basketball_shot", "gameBasketball", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, false, false, 0xFFF97316 },
-        { makeBubbleShooterModule("bubble_shooter"), "bubble_shooter", "gameBubbleShooter", GameCategory::casual, GameEngineTier::spriteEngineTier, solo, true, true, false, 0xFFEC4899 },
-        { makeGoldMinerModule("gold_miner_claw"), "gold_miner_claw", "gameGoldMiner", GameCategory::arcade, GameEngineTier::canvasTier, solo, true, true, false, 0xFFF59E0B },
-        { makeEightBallModule("eight_ball"), "eight_ball", "gameEightBall", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, true, false, 0xFF059669 },
-        { makeSnakeModule("snake"), "snake", "gameSnake", GameCategory::arcade, GameEngineTier::spriteEngineTier, solo, true, true, false, 0xFF10B981 },
+            { GameMode::vsAi, GameMode::localMultiplayer }, false, false, true, 0xFFEF4444 },
+        { makeBasketballShotModule("basketball_shot"), "basketball_shot", "gameBasketball", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, false, true, 0xFFF97316 },
+        { makeBubbleShooterModule("bubble_shooter"), "bubble_shooter", "gameBubbleShooter", GameCategory::casual, GameEngineTier::spriteEngineTier, solo, true, true, true, 0xFFEC4899 },
+        { makeGoldMinerModule("gold_miner_claw"), "gold_miner_claw", "gameGoldMiner", GameCategory::arcade, GameEngineTier::canvasTier, solo, true, true, true, 0xFFF59E0B },
+        { makeEightBallModule("eight_ball"), "eight_ball", "gameEightBall", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, true, true, 0xFF059669 },
+        { makeSnakeModule("snake"), "snake", "gameSnake", GameCategory::arcade, GameEngineTier::spriteEngineTier, solo, true, true, true, 0xFF10B981 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

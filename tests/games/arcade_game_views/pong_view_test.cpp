@@ -137,7 +137,10 @@ TEST_F(PongViewTest, FramesStepAndPaintWellWithinTheFrameBudget)
         }
         std::sort(times.begin(), times.end());
         std::cout << name << " frame ms: median " << times[times.size() / 2] << ", worst " << times.back() << "\n";
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_UNDEFINED__)
+        // A sanitizer build runs several times slower; only a plain build's time means anything.
         EXPECT_LT(times[times.size() / 2], 16.0) << name;
+#endif
     };
     auto pong = openSession("pong");
     measure("pong", open(*pong, QSize(1280, 720)), *pong);

@@ -2,12 +2,13 @@
 // real game views, and the eleven board modules.
 #include "board_view_support.h"
 #include "games/battleship/ui/battleship_view.h"
-#include "games/board_coming_soon/coming_soon_board_modules.h"
 #include "games/checkers/ui/checkers_view.h"
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/go_baduk/ui/go_baduk_view.h"
 #include "games/gomoku/ui/gomoku_view.h"
+#include "games/ludo/ui/ludo_view.h"
 #include "games/mancala/ui/mancala_view.h"
 #include "games/reversi/ui/reversi_view.h"
 #include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
@@ -159,7 +160,7 @@ TEST_F(BoardBindings, TheGuardedResetActsOnlyWhilePlayingAtScoreZeroOnATouchedGa
     EXPECT_EQ(view->engine().moveCount(), 2) << "clock ticks never reset";
 }
 
-TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoonUntilTheyLand)
+TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndPlay)
 {
     struct Case {
         GameModulePtr module;
@@ -171,7 +172,7 @@ TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndShowComingS
     const Case cases[] = {
         { makeChessModule("chess"), "chess", "Chess", true, false, true, true, 0xFF475569 },
         { makeXiangqiModule("xiangqi_chess"), "xiangqi_chess", "Xiangqi", true, true, true, true, 0xFFF59E0B },
-        { makeGoBadukModule("go_baduk"), "go_baduk", "GoBaduk", false, true, true, false, 0xFFF59E0B },
+        { makeGoBadukModule("go_baduk"), "go_baduk", "GoBaduk", false, true, true, true, 0xFFF59E0B },
         { makeBattleshipModule("battleship"), "battleship", "Battleship", false, true, false, true, 0xFF38BDF8 },
         { makeMancalaModule("mancala_kalah"), "mancala_kalah", "Mancala", false, true, false, true, 0xFF92400E },
         { makeCheckersModule("checkers"), "checkers", "Checkers", true, false, false, true, 0xFFF87171 },
@@ -179,7 +180,7 @@ TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndShowComingS
         { makeReversiModule("reversi"), "reversi", "Reversi", true, false, false, true, 0xFF22C55E },
         { makeFourInARowModule("four_in_a_row"), "four_in_a_row", "FourInARow", true, false, false, true, 0xFF3B82F6 },
         { makeTicTacToeModule("tic_tac_toe"), "tic_tac_toe", "TicTacToe", true, false, false, true, 0xFF6366F1 },
-        { makeLudoModule("ludo"), "ludo", "Ludo", false, false, false, false, 0xFFFFFFFF },
+        { makeLudoModule("ludo"), "ludo", "Ludo", false, false, false, true, 0xFFFFFFFF },
     };
     auto session = openSession("board");
     for (const Case& c : cases) {

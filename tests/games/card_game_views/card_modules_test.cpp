@@ -1,14 +1,18 @@
 // The eleven card and tile modules: their catalogue entries, their tiles and the "coming soon" view.
 #include "view_test_support.h"
-#include "games/card_coming_soon/coming_soon_card_modules.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/coming_soon_game_view.h"
+#include "games/big_two/ui/big_two_view.h"
 #include "games/dominoes/ui/dominoes_module.h"
+#include "games/dou_dizhu/ui/dou_dizhu_view.h"
 #include "games/mahjong_solitaire/ui/mahjong_solitaire_module.h"
+#include "games/run_fast/ui/run_fast_view.h"
+#include "games/solitaire/ui/solitaire_view.h"
 #include "games/spider_solitaire/ui/spider_solitaire_view.h"
-
-#include <set>
-#include <string>
+#include "games/texas_holdem/ui/texas_holdem_view.h"
+#include "games/tractor/ui/tractor_view.h"
+#include "games/uno/ui/uno_view.h"
+#include "games/war_card/ui/war_card_view.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -43,8 +47,6 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
         { makeMahjongSolitaireModule("mahjong_solitaire"), "mahjong_solitaire", "Mahjong", GameCategory::card, false, true, 5, 0xFF059669 },
         { makeDominoesModule("dominoes"), "dominoes", "Dominoes", GameCategory::board, true, false, 5, 0xFF0F172A },
     };
-    // The games whose view has landed.
-    const std::set<std::string> landed { "mahjong_solitaire", "dominoes", "spider_solitaire" };
     auto session = openSession("card");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -75,12 +77,7 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
 
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
         auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
-        if (landed.contains(c.id)) {
-            EXPECT_EQ(soon, nullptr) << "plays now";
-            continue;
-        }
-        ASSERT_NE(soon, nullptr);
-        EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
+        EXPECT_EQ(soon, nullptr) << "every card and tile game plays";
     }
     EXPECT_THROW(makeCardGameModule("chess"), std::invalid_argument);
 }

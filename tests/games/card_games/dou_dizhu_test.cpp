@@ -1,5 +1,6 @@
 // Dou dizhu: the seeded deal, the bidding, the computer's search on crafted tables, and many seeded deals
 // played to their end through the engine.
+#include "climbing_helpers.h"
 #include "games/dou_dizhu/logic/dou_dizhu_engine.h"
 
 #include <gtest/gtest.h>
@@ -9,28 +10,9 @@
 #include <numeric>
 
 using namespace tavlorin;
+using namespace tavlorin::cardtest;
 
 namespace {
-
-// Cards from ranks; equal ranks take the suits 0, 1, 2 ... in turn, jokers suit 4.
-std::vector<DdzCard> ddzHand(std::initializer_list<int> ranks)
-{
-    std::vector<DdzCard> cards;
-    std::map<int, int> suits;
-    for (int rank : ranks)
-        cards.push_back({ static_cast<int>(cards.size()), rank, rank >= 16 ? 4 : suits[rank]++ });
-    sortNatural(cards);
-    return cards;
-}
-
-std::vector<int> ranksOf(const std::vector<DdzCard>& cards)
-{
-    std::vector<int> ranks;
-    for (const DdzCard& card : cards)
-        ranks.push_back(card.rank);
-    std::sort(ranks.begin(), ranks.end());
-    return ranks;
-}
 
 std::vector<int> allIds(const DouDizhuEngine& engine)
 {
@@ -72,8 +54,8 @@ TEST(DouDizhu, OneSeedDealsOneDealOfTheWholeDeckInNaturalOrder)
 
 TEST(DouDizhu, BiddingGivesTheBottomToTheLandlordAndTheStrongerComputerTakesItWhenThePlayerDeclines)
 {
-    EXPECT_EQ(DouDizhuEngine::handStrength(ddzHand({ 15, 15, 15, 15, 16, 17, 3 })), 18);
-    EXPECT_EQ(DouDizhuEngine::handStrength(ddzHand({ 14, 14, 13 })), 2);
+    EXPECT_EQ(DouDizhuEngine::handStrength(handOf({ 15, 15, 15, 15, 16, 17, 3 })), 18);
+    EXPECT_EQ(DouDizhuEngine::handStrength(handOf({ 14, 14, 13 })), 2);
 
     DouDizhuEngine called(7);
     const auto bottom = called.bottomCards();
@@ -127,8 +109,8 @@ TEST(DouDizhu, TheComputerSearchOnCraftedTables)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<DdzCard> hand = ddzHand(c.hand);
-        const DdzCombo table = evaluateCombo(ddzHand(c.table));
+        const std::vector<DdzCard> hand = handOf(c.hand);
+        const DdzCombo table = evaluateCombo(handOf(c.table));
         const auto play = DouDizhuEngine::findLegalPlay(hand, table.isValid() ? &table : nullptr);
         if (c.expected.empty()) {
             EXPECT_FALSE(play.has_value());

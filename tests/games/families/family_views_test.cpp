@@ -501,9 +501,10 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
             registered.emplace_back(entry.id);
     const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
         "card_stack_sort" };
-    ASSERT_EQ(registered.size(), 54u);
+    ASSERT_EQ(registered.size(), 54u + 7 + 8);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
-    EXPECT_EQ(registered.back(), "gravity_flip_maze");
+    EXPECT_EQ(registered[53], "gravity_flip_maze") << "the last of list B";
+    EXPECT_EQ(registered.back(), "odd_one_out");
     EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10 + 22) << "left-out entries exist too";
     EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
@@ -553,15 +554,14 @@ TEST_F(FamilyViewsTest, TicksCountOnlyWhilePlaying)
     auto session = openSession("tick_game");
     TickingView view(englishContext(nullptr), *session);
     view.show();
-    QTest::qWait(40);
-    EXPECT_GT(view.steps, 0);
+    // Waits until the ticks show rather than for a fixed time, so a slow machine (or a sanitizer build) passes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.steps > 0; }, 5000));
     session->pause();
     const int paused = view.steps;
     QTest::qWait(40);
     EXPECT_EQ(view.steps, paused);
     session->resume();
-    QTest::qWait(40);
-    EXPECT_GT(view.steps, paused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.steps > paused; }, 5000));
     session->finish(0, GameSessionStatus::lost);
     settle();
     const int ended = view.steps;
@@ -597,6 +597,11 @@ TEST_F(FamilyViewsTest, TheMazeWalksByArrowsLettersAndPadOnceAKeyPress)
     settle();
     EXPECT_EQ(engine.moves(), 3);
     EXPECT_EQ(session->score(), 30);
+    // Keys still reach the maze under the pause card; they move nothing there.
+    session->pause();
+    pressKey(view, Qt::Key_Left);
+    pressKey(view, Qt::Key_Up);
+    EXPECT_EQ(engine.moves(), 3);
 }
 
 TEST_F(FamilyViewsTest, TheLatinPadWaitsForASelectionAndTheHintFillsOneCell)

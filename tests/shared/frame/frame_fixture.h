@@ -70,6 +70,17 @@ protected:
 
     TapGameView* view() const { return frame_ ? static_cast<TapGameView*>(frame_->gameView()) : nullptr; }
 
+    // A frame around a real game's module, shown at 1280 × 720; answers the game's view once it stands.
+    QWidget* openGame(const GameModulePtr& module)
+    {
+        frame_ = new GameScaffold(*container_, module, {}, {}, nullptr, scheduler_);
+        frame_->resize(1280, 720);
+        frame_->show();
+        waitFor([&] { return frame_->gameView() != nullptr; });
+        flush();
+        return frame_->gameView();
+    }
+
     static void waitFor(const std::function<bool()>& condition)
     {
         QElapsedTimer timer;

@@ -8,7 +8,9 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,7 @@ namespace {
     QFont arcadeHudFont() { return cartoonFont(16, QFont::ExtraBold); }
     constexpr double arcadeMargin = 12;
     constexpr double arcadeBoardFrame = 6;
+    constexpr double arcadeBoardRadius = 18;
 
 } // namespace
 
@@ -36,6 +39,27 @@ QPointF ArcadeField::toField(QPointF screen) const
     if (sx() <= 0 || sy() <= 0)
         return {};
     return { (screen.x() - board.left()) / sx(), (screen.y() - board.top()) / sy() };
+}
+
+void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (size * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QString cacheKey = QStringLiteral("arcade:%1:%2x%3").arg(key).arg(pixels.width()).arg(pixels.height());
+    QPixmap picture;
+    if (!QPixmapCache::find(cacheKey, &picture)) {
+        picture = QPixmap(pixels);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter layer(&picture);
+        layer.setRenderHint(QPainter::Antialiasing);
+        draw(layer);
+        layer.end();
+        QPixmapCache::insert(cacheKey, picture);
+    }
+    painter.drawPixmap(QPointF(0, 0), picture);
 }
 
 ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
@@ -76,15 +100,49 @@ void ArcadeGameView::stopTimerDriver() { timer_.reset(); }
 void ArcadeGameView::paintBoard(
     QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const
 {
+    paintBoard(painter, field, BoardStyle().frameColor, paintField);
+}
+
+void ArcadeGameView::paintBoard(QPainter& painter, const ArcadeField& field, const QColor& frame,
+    const std::function<void(QPainter&)>& paintField) const
+{
     BoardStyle style;
+    style.frameColor = frame;
     style.padding = { arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame, arcadeBoardFrame };
-    style.radius = 18;
+    style.radius = arcadeBoardRadius;
+    if (boardColors_) {
+        style.frameColor = boardColors_->first;
+        style.surfaceColor = boardColors_->second;
+    }
     const QRectF shape = field.board.marginsAdded(style.padding);
     paintCartoonBoard(painter, shape, style, isDark());
     painter.save();
     painter.setClipPath(roundedRectPath(field.board, std::max(0.0, style.radius - style.padding.left())));
     painter.translate(field.board.topLeft());
     paintField(painter);
+    painter.restore();
+}
+
+void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
+    const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const auto key = std::tuple(field.board, isDark(), stillKey);
+    if (still_.size() != pixels || still_.devicePixelRatio() != ratio || stillKey_ != key) {
+        still_ = QPixmap(pixels);
+        still_.setDevicePixelRatio(ratio);
+        still_.fill(Qt::transparent);
+        QPainter p(&still_);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintBoard(p, field, still);
+        stillKey_ = key;
+    }
+    painter.drawPixmap(QPointF(0, 0), still_);
+    painter.save();
+    painter.setClipPath(roundedRectPath(field.board, std::max(0.0, arcadeBoardRadius - arcadeBoardFrame)));
+    painter.translate(field.board.topLeft());
+    moving(painter);
     painter.restore();
 }
 
@@ -96,6 +154,22 @@ void ArcadeGameView::reportMatchStep(bool scored, int score, bool over, int fina
     }
     if (over)
         session().finish(finalScore, won ? GameSessionStatus::won : GameSessionStatus::lost);
+}
+
+void ArcadeGameView::reportRunStep(int score, bool over)
+{
+    session().updateScore(score);
+    if (over)
+        session().finish(score, GameSessionStatus::lost);
+}
+
+bool ArcadeGameView::isPlaying() const { return session().status() == GameSessionStatus::playing; }
+
+ArcadeField ArcadeGameView::fieldInView(QSizeF logical, double maxWidth) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame;
+    const QRectF space(inset, inset, width() - 2 * inset, height() - 2 * inset - boardShadow);
+    return ArcadeField::fit(space, logical, maxWidth);
 }
 
 QRectF ArcadeGameView::hudPillRect(const QString& text) const
@@ -123,6 +197,15 @@ ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, d
     const QRectF space(inset, top, width() - 2 * inset, height() - top - inset - boardShadow);
     return ArcadeField::fit(space, logical, maxWidth);
 }
+
+ArcadeField ArcadeGameView::fieldInBand(double top, double bottom, QSizeF logical) const
+{
+    const double inset = arcadeMargin + arcadeBoardFrame;
+    const QRectF space(inset, top + inset, width() - 2 * inset, height() - top - bottom - 2 * inset - boardShadow);
+    return ArcadeField::fit(space, logical);
+}
+
+void ArcadeGameView::setBoardColors(QColor frame, QColor surface) { boardColors_ = { frame, surface }; }
 
 void ArcadeGameView::keyPressEvent(QKeyEvent* event)
 {

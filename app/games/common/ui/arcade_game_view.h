@@ -5,10 +5,16 @@
 #include "games/common/ui/frame_loop.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QPixmap>
+
 #include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tavlorin {
@@ -33,6 +39,10 @@ struct ArcadeKey {
     bool repeats;
     int action;
 };
+
+// Paints a field's still backdrop (sky, road, ground) at `size` from the origin, drawn by `draw` only when no
+// picture of it at this size and pixel ratio is cached yet under `key`: the moving things go over it.
+void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw);
 
 class ArcadeGameView : public FreshEngineGameView {
 public:
@@ -59,16 +69,35 @@ protected:
     // Paints the framed board around `field` and the field itself, clipped to the board's rounded corners,
     // with the painter's origin at the field's top-left.
     void paintBoard(QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const;
+    // The same board in the game's own frame colour.
+    void paintBoard(QPainter& painter, const ArcadeField& field, const QColor& frame,
+        const std::function<void(QPainter&)>& paintField) const;
+    // The field centred in the whole view, for the games with no heads-up line of their own.
+    ArcadeField fieldInView(QSizeF logical, double maxWidth = std::numeric_limits<double>::infinity()) const;
+    // The same in two layers: what does not move (`still`) is kept in a picture made again only when the
+    // field, theme, pixel ratio or `stillKey` change; `moving` is painted over it every frame.
+    void paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
+        const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const;
 
     // The report of a match against the computer after a step: a point is heard and scored, then the end
     // (if it came) finishes the game, in that order within the frame.
     void reportMatchStep(bool scored, int score, bool over, int finalScore, bool won);
+    // The report of an endless run after a step: the distance so far every frame (the session chimes when it
+    // rises), and the end, always lost, in the same frame.
+    void reportRunStep(int score, bool over);
+    // Whether input that starts an action (a jump, a flap, a tap) counts now.
+    bool isPlaying() const;
 
     // The heads-up pill centred at the top, and the field centred in the space below it.
     QRectF hudPillRect(const QString& text) const;
     void paintHudPill(QPainter& painter, const QString& text) const;
     ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
         double maxWidth = std::numeric_limits<double>::infinity()) const;
+    // The field centred across the view between `top` and `bottom` pixels kept free at either end, inside the
+    // board's frame; a game without a heads-up pill keeps 0 at the top.
+    ArcadeField fieldInBand(double top, double bottom, QSizeF logical) const;
+    // The board's frame and surface colours behind the field, for a game whose board is not the default.
+    void setBoardColors(QColor frame, QColor surface);
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -81,6 +110,9 @@ private:
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<SessionTimer> timer_;
     std::vector<ArcadeKey> keys_;
+    std::optional<std::pair<QColor, QColor>> boardColors_;
+    mutable QPixmap still_;
+    mutable std::tuple<QRectF, bool, int> stillKey_;
 };
 
 } // namespace tavlorin

@@ -24,6 +24,19 @@ public:
     CardMotion& motion() { return motion_; }
     // The felt's content box for the current size.
     QRectF content() const { return cardTableContent(QRectF(this->rect())); }
+    // A box laid out left to right, mirrored across the view in a right-to-left language.
+    QRectF place(const QRectF& box) const
+    {
+        if (this->layoutDirection() != Qt::RightToLeft)
+            return box;
+        return QRectF(this->width() - box.right(), box.top(), box.width(), box.height());
+    }
+    std::vector<QRectF> place(std::vector<QRectF> boxes) const
+    {
+        for (QRectF& box : boxes)
+            box = place(box);
+        return boxes;
+    }
 
 protected:
     PaintedCardView(const GameBuildContext& context, GameSessionController& session, QRgb felt, QRgb feltEdge)

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "games/common/logic/seeded_random.h"
-#include "shared/cards/climbing_cards.h"
+#include "shared/cards/climbing_round.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -36,36 +35,31 @@ public:
     // The computer's play for `hand` on `toBeat` (nullptr: a free lead), or none to pass.
     static std::optional<DdzCombo> findLegalPlay(const std::vector<DdzCard>& hand, const DdzCombo* toBeat);
 
-    const std::vector<DdzCard>& hand(int seat) const { return hands_[seat]; }
+    const std::vector<DdzCard>& hand(int seat) const { return round_.hand(seat); }
     const std::vector<DdzCard>& bottomCards() const { return bottom_; }
     DdzPhase phase() const { return phase_; }
     int landlordSeat() const { return landlordSeat_; }
-    int currentSeat() const { return currentSeat_; }
-    int lastPlaySeat() const { return lastPlaySeat_; }
-    const std::optional<DdzCombo>& lastCombo() const { return lastCombo_; }
-    int passCount() const { return passCount_; }
-    int winnerSeat() const { return winnerSeat_; }
+    int currentSeat() const { return round_.currentSeat(); }
+    int lastPlaySeat() const { return round_.lastPlaySeat(); }
+    const std::optional<DdzCombo>& lastCombo() const { return round_.lastCombo(); }
+    int passCount() const { return round_.passCount(); }
+    int winnerSeat() const { return round_.winnerSeat(); }
     int humanScore() const { return humanScore_; }
     // The combination the seat to act must beat; nullptr when it leads freely.
-    const DdzCombo* comboToBeat() const;
+    const DdzCombo* comboToBeat() const { return round_.comboToBeat(); }
     // The player may pass: a combination is on the table that the player did not make.
     bool humanMayPass() const;
     bool humanSideWon() const;
 
 private:
-    void commitPlay(int seat, const DdzCombo& combo);
-    void commitPass(int seat);
+    // Ends the deal once a hand has emptied, with the bonus when the player's side won.
+    void settle();
 
     games::SeededRandom random_;
-    std::array<std::vector<DdzCard>, seats> hands_;
+    ClimbingRound round_ { seats };
     std::vector<DdzCard> bottom_;
     DdzPhase phase_ = DdzPhase::bidding;
     int landlordSeat_ = -1;
-    int currentSeat_ = 0;
-    int lastPlaySeat_ = -1;
-    std::optional<DdzCombo> lastCombo_;
-    int passCount_ = 0;
-    int winnerSeat_ = -1;
     int humanScore_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // Drawing pieces shared by the family boards.
 #include "games/families/common/ui/family_painting.h"
 
+#include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_game_module.h"
 #include "shared/icons/material_icon.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -9,6 +10,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -44,9 +46,63 @@ void paintChipRow(QPainter& painter, double centreX, double top, const QStringLi
     }
 }
 
+double pillRowHeight() { return countPillRect(0, 0, QStringLiteral("0")).height() + 3; }
+
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+{
+    double total = gap * std::max<double>(0, double(pills.size()) - 1);
+    std::vector<QRectF> boxes;
+    for (const FamilyPill& pill : pills) {
+        boxes.push_back(countPillRect(0, top, pill.text));
+        total += boxes.back().width();
+    }
+    double x = centreX - total / 2;
+    for (std::size_t i = 0; i < pills.size(); ++i) {
+        const QRectF box = boxes[i].translated(x - boxes[i].left(), 0);
+        paintCountPill(painter, box, QString(), pills[i].fill);
+        painter.setFont(cartoonFont(13.5, QFont::Black));
+        painter.setPen(pills[i].ink);
+        painter.drawText(box, Qt::AlignCenter, pills[i].text);
+        x += box.width() + gap;
+    }
+}
+
+void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+{
+    const qreal ratio = painterPixelRatio(painter);
+    QString key = QString::number(ratio) + QChar(1) + QString::number(gap);
+    for (const FamilyPill& pill : pills)
+        key += QChar(1) + pill.text + QChar(2) + QString::number(pill.fill.rgba()) + QChar(2) + QString::number(pill.ink.rgba());
+    if (key != key_) {
+        key_ = key;
+        double width = gap * std::max<double>(0, double(pills.size()) - 1);
+        for (const FamilyPill& pill : pills)
+            width += countPillRect(0, 0, pill.text).width();
+        width_ = std::ceil(width) + 2;
+        const QSize pixels(int(std::ceil(width_ * ratio)), int(std::ceil(pillRowHeight() * ratio)));
+        cache_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::transparent);
+        QPainter p(&cache_);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintPillRow(p, width_ / 2, 0, pills, gap);
+    }
+    painter.drawPixmap(QPointF(centreX - width_ / 2, top), cache_);
+}
+
 void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color)
 {
     paintMaterialIcon(painter, box, familyIconPath(QString::fromStdString(iconName)), color);
+}
+
+void paintIconBlock(QPainter& painter, const QRectF& cell, const QColor& color, double depth, double border,
+    const std::string& iconName, double iconSize)
+{
+    const QRectF face = cell.adjusted(0, 0, 0, -depth);
+    paintCartoonBlock(painter, face, { color, 10, depth, border });
+    const double size = std::min(iconSize, std::min(face.width(), face.height()) - 6);
+    if (size > 0)
+        paintFamilySymbol(painter, QRectF(face.center() - QPointF(size / 2, size / 2), QSizeF(size, size)), iconName, Qt::white);
 }
 
 QRectF fitAspect(const QRectF& available, double width, double height)
@@ -63,6 +119,70 @@ QRectF boundedContent(const QRectF& area, double left, double top, double right,
     const double width = std::min(inner.width(), maxWidth);
     const double height = std::min(inner.height(), maxHeight);
     return QRectF(inner.center().x() - width / 2, inner.center().y() - height / 2, width, height);
+}
+
+namespace {
+    constexpr double pillText = 12.5, pillIcon = 15, pillIconGap = 5, pillPadX = 11, pillPadY = 5, pillDepth = 2.5,
+                     pillLineGap = 6;
+    QFont pillFont() { return cartoonFont(pillText, QFont::Black); }
+    double pillWidth(const FamilyPill& pill)
+    {
+        return QFontMetricsF(pillFont()).horizontalAdvance(pill.text) + 2 * pillPadX
+            + (pill.icon.empty() ? 0 : pillIcon + pillIconGap);
+    }
+    double pillHeight() { return QFontMetricsF(pillFont()).height() + 2 * pillPadY + pillDepth; }
+}
+
+std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth, double gap)
+{
+    // Lines are filled greedily, then each line is centred on its own.
+    std::vector<QRectF> boxes;
+    std::size_t first = 0;
+    double y = top;
+    while (first < pills.size()) {
+        std::size_t last = first;
+        double width = pillWidth(pills[first]);
+        while (last + 1 < pills.size() && width + gap + pillWidth(pills[last + 1]) <= maxWidth)
+            width += gap + pillWidth(pills[++last]);
+        double x = centreX - width / 2;
+        for (std::size_t i = first; i <= last; ++i) {
+            boxes.emplace_back(x, y, pillWidth(pills[i]), pillHeight());
+            x += pillWidth(pills[i]) + gap;
+        }
+        y += pillHeight() + pillLineGap;
+        first = last + 1;
+    }
+    return boxes;
+}
+
+void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill)
+{
+    const QRectF face = box.adjusted(0, 0, 0, -pillDepth);
+    paintCartoonBlock(painter, face, { pill.color, face.height() / 2, pillDepth, 1.8 });
+    double x = face.left() + pillPadX;
+    if (!pill.icon.empty()) {
+        paintFamilySymbol(painter, QRectF(x, face.center().y() - pillIcon / 2, pillIcon, pillIcon), pill.icon, pill.ink);
+        x += pillIcon + pillIconGap;
+    }
+    painter.setFont(pillFont());
+    painter.setPen(pill.ink);
+    painter.drawText(QRectF(x, face.top(), face.right() - pillPadX - x + 1, face.height()), Qt::AlignVCenter | Qt::AlignLeft, pill.text);
+}
+
+PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content)
+{
+    PillsOverBoard out { std::move(pills), {}, {} };
+    out.boxes = layoutFamilyPills(out.pills, content.center().x(), content.top(), content.width());
+    const double top = (out.boxes.empty() ? content.top() : out.boxes.back().bottom()) + 10;
+    const double side = std::max(0.0, std::min(content.width(), content.bottom() - top - boardShadow));
+    out.board = QRectF(content.center().x() - side / 2, top, side, side);
+    return out;
+}
+
+void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout)
+{
+    for (std::size_t i = 0; i < layout.pills.size() && i < layout.boxes.size(); ++i)
+        paintFamilyPill(painter, layout.boxes[i], layout.pills[i]);
 }
 
 } // namespace tavlorin::families

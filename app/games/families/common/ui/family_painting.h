@@ -4,9 +4,11 @@
 #include <QtCore/QRectF>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QPixmap>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QPainter;
 
@@ -18,8 +20,34 @@ inline QColor argb(std::uint32_t value) { return QColor::fromRgba(value); }
 double chipRowHeight();
 void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark);
 
+// Coloured count pills (`ink` on `fill`), `gap` apart, centred on `centreX` with their tops at `top`.
+struct FamilyPill {
+    QString text;
+    QColor fill;
+    QColor ink = QColor::fromRgba(0xFF0F172A);
+};
+double pillRowHeight();
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+
+// The same row drawn once per change of its texts: glyphs such as the colour emoji are slow to draw
+// every frame.
+class CachedPillRow {
+public:
+    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+
+private:
+    QString key_;
+    QPixmap cache_;
+    double width_ = 0;
+};
+
 // The icon of `iconName` (an icon-set name such as "star_rounded") in `color`, filling `box`.
 void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color);
+
+// A raised block of `color` (corner radius 10) in `cell` less its `depth`, with `iconName` in white at
+// `iconSize` or smaller in its middle.
+void paintIconBlock(QPainter& painter, const QRectF& cell, const QColor& color, double depth, double border,
+    const std::string& iconName, double iconSize);
 
 // The largest box of aspect `width : height` inside `available`, centred horizontally at its top.
 QRectF fitAspect(const QRectF& available, double width, double height);
@@ -27,5 +55,27 @@ QRectF fitAspect(const QRectF& available, double width, double height);
 // `area` less margins, then at most `maxWidth` × `maxHeight`, centred.
 QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
     double maxHeight);
+
+// A coloured HUD pill: a fully rounded raised block with an optional icon before its text.
+struct FamilyPill {
+    QString text;
+    QColor color;
+    QColor ink;
+    std::string icon; // an icon-set name, or empty
+};
+// The pills' boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
+std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth,
+    double gap = 8);
+void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill);
+
+// A row of pills at the top of `content` and the largest square board that fits 10 below them (its shadow
+// included in `content`).
+struct PillsOverBoard {
+    std::vector<FamilyPill> pills;
+    std::vector<QRectF> boxes;
+    QRectF board;
+};
+PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content);
+void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout);
 
 } // namespace tavlorin::families

@@ -2,11 +2,14 @@
 #include "games/families/common/ui/family_view.h"
 
 #include "core/session/game_session_controller.h"
+#include "games/common/ui/frame_loop.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/families/common/logic/family_rules.h"
 
 #include <QtCore/QTimerEvent>
 #include <QtGui/QMouseEvent>
+
+#include <algorithm>
 
 namespace tavlorin::families {
 
@@ -21,6 +24,7 @@ FamilyView::FamilyView(const GameBuildContext& context, GameSessionController& s
 
 FamilyView::~FamilyView()
 {
+    frameLoop_.reset();
     ticker_.stop();
     if (listener_)
         session_.removeListener(listener_);
@@ -35,6 +39,8 @@ void FamilyView::start()
 }
 
 std::uint64_t FamilyView::seed() const { return engineSeedOf(session_.effectiveSeed()); }
+
+bool FamilyView::isPlaying() const { return session_.status() == GameSessionStatus::playing; }
 
 int FamilyView::sessionLevel() const { return session_.currentLevel(); }
 
@@ -78,6 +84,23 @@ void FamilyView::startTicker(int intervalMs, std::function<void()> step)
 {
     step_ = std::move(step);
     ticker_.start(intervalMs, this);
+}
+
+void FamilyView::startFrameSteps(int periodMs, std::function<void()> tick)
+{
+    const int period = std::max(periodMs, FrameLoop::intervalMs);
+    frameLoop_ = std::make_unique<FrameLoop>(
+        *this, session_,
+        [this, period, tick = std::move(tick)](double) {
+            if (!isVisible())
+                return;
+            frameMs_ += FrameLoop::intervalMs;
+            while (frameMs_ >= period && session_.status() == GameSessionStatus::playing) {
+                frameMs_ -= period;
+                tick();
+            }
+        },
+        std::nullopt, FrameTiming { session_.scheduler(), nullptr });
 }
 
 void FamilyView::mouseMoveEvent(QMouseEvent* event)

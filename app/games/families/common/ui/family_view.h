@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavlorin {
+class FrameLoop;
 class GameSessionController;
 }
 
@@ -26,6 +28,8 @@ public:
 
     GameSessionController& session() const { return session_; }
     bool isDark() const { return dark_; }
+    // Input counts only while the session plays: keys still reach a paused view under its card.
+    bool isPlaying() const;
     const l10n::AppLocalizations& texts() const { return texts_; }
 
 protected:
@@ -50,6 +54,16 @@ protected:
 
     // Timer families: `step` runs every `intervalMs` while the view lives, but only while the session plays.
     void startTicker(int intervalMs, std::function<void()> step);
+    // Timer families on the shared frame loop and the session's timers: `tick` runs once for every
+    // `periodMs` of frames (16 ms each, whatever time really passed), only while the session plays, so a
+    // pause freezes the game mid-period and paused time never counts. The view repaints after every frame.
+    void startFrameSteps(int periodMs, std::function<void()> tick);
+
+public:
+    // One frame of the frame loop, as its timer runs it; none before startFrameSteps.
+    FrameLoop* frameLoop() const { return frameLoop_.get(); }
+
+protected:
 
     // Whether a press at `point` would reach something that takes taps; the pointer shows a hand there.
     virtual bool tapTargetAt(QPointF) const { return false; }
@@ -67,6 +81,8 @@ private:
     ListenerList::ListenerId listener_ = 0;
     QBasicTimer ticker_;
     std::function<void()> step_;
+    std::unique_ptr<FrameLoop> frameLoop_;
+    int frameMs_ = 0;
 };
 
 } // namespace tavlorin::families

@@ -152,7 +152,7 @@ void MazePathView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat() || !isPlaying())
         return;
     switch (*direction) {
     case GameDirection::up: step(-1, 0); break;

@@ -1,0 +1,134 @@
+// The basketball view and its catalogue entry.
+#include "games/basketball_shot/ui/basketball_shot_view.h"
+
+#include "core/session/game_session_controller.h"
+#include "core/session/session_services.h"
+#include "games/common/ui/arcade_game_module.h"
+#include "shared/rendering/cartoon_3d.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlorin {
+namespace {
+
+    enum Action { throwAtHoopAction };
+
+    void paintCourt(QPainter& painter, QSizeF drawn)
+    {
+        const double h = drawn.height();
+        Cartoon3D::drawPerspectiveArena(painter, drawn, QColor::fromRgba(0xFFB45309), QColor::fromRgba(0xFFF59E0B),
+            QColor::fromRgba(0xFF93C5FD), QColor::fromRgba(0xFF2563EB), 0.54);
+        painter.setPen(QPen(QColor(255, 255, 255, 110), 3));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF arc(0.18 * drawn.width(), 0.8 * h, 0.64 * drawn.width(), 0.3 * h);
+        painter.drawArc(arc, 0, 180 * 16);
+    }
+
+    void paintHoopAndBall(QPainter& painter, const BasketballShotEngine& engine, QSizeF drawn)
+    {
+        using E = BasketballShotEngine;
+        const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, h = drawn.height();
+        const QPointF rim(engine.hoopX() * sx, E::rimY * sy);
+        const double rimWidth = E::rimWidth * sx;
+        Cartoon3D::drawBasketballHoop(painter, rim, rimWidth, (engine.hoopX() - 180) / 140);
+
+        const QPointF ball(engine.ballX() * sx, engine.ballY() * sy);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 150));
+        for (int i = 1; i <= 5; ++i) {
+            const double t = i / 6.0;
+            const QPointF at = ball + (rim - ball) * t - QPointF(0, 4 * t * (1 - t) * 0.14 * h);
+            const double radius = (1.1 - 0.4 * t) * 3;
+            painter.drawEllipse(at, radius, radius);
+        }
+
+        // The ball shrinks and its shadow fades as it rises away from the floor.
+        const double k = std::clamp((0.9 * h - ball.y()) / (0.72 * h), 0.0, 1.0);
+        SphereOptions options;
+        options.pattern = SpherePattern::basketball;
+        options.groundShadowCenter = QPointF(ball.x(), 0.9 * h);
+        options.shadowScale = 1 - 0.55 * k;
+        Cartoon3D::drawSphere(painter, ball, QColor::fromRgba(0xFFF97316), E::ballRadius * sx * (1 - 0.22 * k), options);
+
+        if (std::abs(ball.x() - rim.x()) < rimWidth / 2 && std::abs(ball.y() - rim.y()) < 24 * sy)
+            Cartoon3D::drawStarburst(painter, rim, 0.65 * rimWidth);
+    }
+
+} // namespace
+
+BasketballShotView::BasketballShotView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
+    : ArcadeGameView(context, session, std::move(timing))
+    , shotsLabel_(l10n::toQString(viewTexts(context).gameShotsLeft()))
+{
+    setKeyTable({ { Qt::Key_Space, false, throwAtHoopAction }, { Qt::Key_Return, false, throwAtHoopAction },
+        { Qt::Key_Up, false, throwAtHoopAction } });
+    start(false);
+    startFrameLoop({ BasketballShotEngine::minStep, BasketballShotEngine::maxStep });
+}
+
+void BasketballShotView::initFresh()
+{
+    engine_ = std::make_unique<BasketballShotEngine>(engineDifficulty(session().difficulty()));
+    swipe_.clear();
+}
+
+void BasketballShotView::onFrame(double seconds)
+{
+    const bool basket = engine_->step(seconds);
+    reportMatchStep(basket, engine_->score(), engine_->finished(), engine_->score(), true);
+}
+
+QString BasketballShotView::hudText() const { return QStringLiteral("%1: %2").arg(shotsLabel_).arg(engine_->shotsLeft()); }
+
+ArcadeField BasketballShotView::field() const
+{
+    return fieldBelowHud(hudText(), { BasketballShotEngine::width, BasketballShotEngine::height });
+}
+
+void BasketballShotView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintHudPill(painter, hudText());
+    const ArcadeField f = field();
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintCourt(p, f.board.size()); },
+        [&](QPainter& p) { paintHoopAndBall(p, *engine_, f.board.size()); });
+}
+
+void BasketballShotView::shoot(double vx, double vy)
+{
+    if (engine_->shoot(vx, vy))
+        session().audio().playTap();
+    update();
+}
+
+void BasketballShotView::throwAtHoop() { shoot((engine_->hoopX() - engine_->ballX()) * 1.1, -760); }
+
+void BasketballShotView::onKeyAction(int)
+{
+    if (session().status() == GameSessionStatus::playing)
+        throwAtHoop();
+}
+
+void BasketballShotView::mousePressEvent(QMouseEvent* event) { swipe_.press(event->position(), qint64(event->timestamp())); }
+
+void BasketballShotView::mouseMoveEvent(QMouseEvent* event) { swipe_.move(event->position(), qint64(event->timestamp())); }
+
+void BasketballShotView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto release = swipe_.release(event->position(), qint64(event->timestamp()));
+    if (!release)
+        return;
+    if (release->swiped)
+        shoot(swipeShareX * release->velocity.x(), swipeShareY * release->velocity.y());
+    else
+        throwAtHoop();
+}
+
+GameModulePtr makeBasketballShotModule(std::string_view gameId) { return makeArcadeGameModuleOf<BasketballShotView>(gameId); }
+
+} // namespace tavlorin

@@ -1,0 +1,50 @@
+// The bowling playing view: the frame and roll chip over the lane, stepped by the frame loop. A drag moves
+// the waiting ball across the lane and its release bowls with a curve from the swipe; a tap bowls straight
+// from where it lands; the arrows and Space do the same from the keyboard.
+#pragma once
+
+#include "games/bowling/logic/bowling_engine.h"
+#include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/arcade_pointer.h"
+#include "games/common/ui/sphere_sprites.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class BowlingView : public ArcadeGameView {
+public:
+    BowlingView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    // The share of the release's sideways screen speed that curves the ball.
+    static constexpr double curveShare = 0.15;
+    static constexpr double keyStep = 12;
+
+    const BowlingEngine& engine() const { return *engine_; }
+    ArcadeField field() const;
+    QString hudText() const;
+
+protected:
+    void initFresh() override;
+    void onFrame(double seconds) override;
+    void onKeyAction(int action) override;
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void bowl(double curveVx);
+
+    QString frameLabel_;
+    QString rollLabel_;
+    std::unique_ptr<BowlingEngine> engine_;
+    SphereSprites sprites_;
+    SwipeGesture swipe_;
+};
+
+GameModulePtr makeBowlingModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,41 @@
+// The view of the arcade games shot by a pull.
+#include "games/common/ui/pull_shot_view.h"
+
+#include "core/session/game_session_controller.h"
+#include "core/session/session_services.h"
+
+#include <QtGui/QMouseEvent>
+
+namespace tavlorin {
+
+PullShotView::PullShotView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing, double strength)
+    : ArcadeGameView(context, session, std::move(timing))
+    , strength_(strength)
+{
+}
+
+// A pull that starts while anything moves ignores the whole drag, even if the table comes to rest before
+// the release.
+void PullShotView::mousePressEvent(QMouseEvent* event)
+{
+    pull_.press(event->position(), atRest());
+    update();
+}
+
+void PullShotView::mouseMoveEvent(QMouseEvent* event)
+{
+    pull_.move(event->position());
+    update();
+}
+
+// The handlers leave the session's status to the engine, which refuses a shot after the end.
+void PullShotView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto pull = pull_.release(event->position());
+    const ArcadeField f = pullField();
+    if (pull && f.sx() > 0 && shootPull(pull->x() * strength_ / f.sx(), pull->y() * strength_ / f.sy()))
+        session().audio().playTap();
+    update();
+}
+
+} // namespace tavlorin

@@ -1,0 +1,41 @@
+// The ball rally court: the match line over an upright court with the computer's paddle at the top and the
+// player's at the bottom; a press or a drag on the court moves the player's paddle there.
+#pragma once
+
+#include "games/families/ball_rally/logic/ball_rally_engine.h"
+#include "games/families/common/ui/family_view.h"
+
+#include <memory>
+
+namespace tavlorin::families {
+
+class BallRallyView : public FamilyView {
+public:
+    BallRallyView(const GameBuildContext& context, GameSessionController& session, BallRallyConfig config);
+
+    const BallRallyConfig& config() const { return config_; }
+    const BallRallyEngine& engine() const { return *engine_; }
+    BallRallyEngine& engine() { return *engine_; }
+    QRectF courtRect() const;
+    // Where court position (x, y) is on the screen.
+    QPointF pointOf(double x, double y) const;
+    QString hudText() const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->aiPoints() > 0; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return courtRect().contains(point); }
+
+private:
+    QRectF contentRect() const;
+    void follow(QPointF point);
+    void tick();
+
+    const BallRallyConfig config_;
+    std::unique_ptr<BallRallyEngine> engine_;
+};
+
+} // namespace tavlorin::families

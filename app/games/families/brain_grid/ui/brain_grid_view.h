@@ -1,0 +1,38 @@
+// The brain grid: the progress and lives pills over a square framed grid of raised cells, numbers to tap
+// in order or one odd cell to find.
+#pragma once
+
+#include "games/families/brain_grid/logic/brain_grid_engine.h"
+#include "games/families/common/ui/family_painting.h"
+#include "games/families/common/ui/family_view.h"
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin::families {
+
+class BrainGridView : public FamilyView {
+public:
+    BrainGridView(const GameBuildContext& context, GameSessionController& session, BrainGridConfig config);
+
+    const BrainGridConfig& config() const { return config_; }
+    const BrainGridEngine& engine() const { return *engine_; }
+    BrainGridEngine& engine() { return *engine_; }
+    QRectF cellRect(int index) const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->lives() < BrainGridEngine::startLives; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return cellAt(point).has_value(); }
+
+private:
+    PillsOverBoard layout() const;
+    std::optional<int> cellAt(QPointF point) const;
+
+    const BrainGridConfig config_;
+    std::unique_ptr<BrainGridEngine> engine_;
+};
+
+} // namespace tavlorin::families

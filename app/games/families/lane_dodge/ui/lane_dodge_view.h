@@ -1,0 +1,53 @@
+// The lane dodge road: lives and goal pills, the framed road of lanes × 8 cells, and Left and Right
+// buttons; arrows or A and D change lane, a tap on a lane moves there.
+#pragma once
+
+#include "games/families/common/ui/family_arena.h"
+#include "games/families/common/ui/family_painting.h"
+#include "games/families/common/ui/family_view.h"
+#include "games/families/lane_dodge/logic/lane_dodge_engine.h"
+
+#include <memory>
+
+namespace tavlorin {
+class CartoonPillButton;
+}
+
+namespace tavlorin::families {
+
+class LaneDodgeView : public FamilyView {
+public:
+    LaneDodgeView(const GameBuildContext& context, GameSessionController& session, LaneDodgeConfig config);
+
+    const LaneDodgeConfig& config() const { return config_; }
+    const LaneDodgeEngine& engine() const { return *engine_; }
+    LaneDodgeEngine& engine() { return *engine_; }
+    LaneGrid road() const;
+    CartoonPillButton* leftButton() const { return left_; }
+    CartoonPillButton* rightButton() const { return right_; }
+
+protected:
+    bool engineShowsProgress() const override { return engine_->ticks() > 0; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return road().laneAt(point) >= 0; }
+
+private:
+    QRectF contentRect() const;
+    QRectF boardRect() const;
+    void input(bool moved);
+    void tick();
+
+    const LaneDodgeConfig config_;
+    std::unique_ptr<LaneDodgeEngine> engine_;
+    CachedArena arena_;
+    CachedPillRow pills_;
+    CartoonPillButton* left_ = nullptr;
+    CartoonPillButton* right_ = nullptr;
+};
+
+} // namespace tavlorin::families

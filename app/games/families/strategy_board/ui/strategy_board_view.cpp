@@ -1,0 +1,140 @@
+// The strategy board view.
+#include "games/families/strategy_board/ui/strategy_board_view.h"
+
+#include "games/common/ui/game_chips.h"
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double cellInset = 2.5;
+
+    BoardStyle boardStyle(const StrategyBoardConfig& config)
+    {
+        const QColor frame = argb(config.boardColor);
+        return { frame, shiftLightness(frame, 0.14, 0.25, 0.88), { 6, 6, 6, 6 }, 20 };
+    }
+
+    bool isDarkColor(const QColor& color)
+    {
+        const double l = relativeLuminance(color) + 0.05;
+        return l * l <= 0.15;
+    }
+
+    QColor inkOn(const QColor& color) { return isDarkColor(color) ? QColor(Qt::white) : argb(0xFF0F172A); }
+}
+
+StrategyBoardView::StrategyBoardView(const GameBuildContext& context, GameSessionController& session, StrategyBoardConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+{
+    engine_ = std::make_unique<StrategyBoardEngine>(config_, seed());
+    setFocusPolicy(Qt::StrongFocus);
+    start();
+}
+
+void StrategyBoardView::resetEngine()
+{
+    engine_->reset();
+    cursor_.reset();
+}
+
+PillsOverBoard StrategyBoardView::layout() const
+{
+    std::vector<FamilyPill> pills;
+    if (config_.mode == StrategyBoardMode::connectN)
+        pills.push_back({ QStringLiteral("🎯 ") + l10n::toQString(texts().hudGoal()) + QStringLiteral(": ")
+                + QString::number(config_.connectTarget),
+            argb(0xFFFACC15), argb(0xFF0F172A), {} });
+    const bool playerTurn = engine_->currentPlayer() == StrategyBoardEngine::player;
+    const QColor turn = argb(playerTurn ? config_.p1Color : config_.p2Color);
+    pills.push_back({ l10n::toQString(playerTurn ? texts().hudPlayer1() : texts().hudAi()), turn, inkOn(turn),
+        playerTurn ? config_.p1Icon : config_.p2Icon });
+    return layoutPillsOverBoard(std::move(pills), boundedContent(rect(), 10, 6, 10, 6, 440, 520));
+}
+
+QRectF StrategyBoardView::cellRect(int row, int col) const
+{
+    const QRectF inner = cartoonBoardContent(layout().board, boardStyle(config_));
+    const double w = inner.width() / config_.size, h = inner.height() / config_.size;
+    return { inner.left() + col * w, inner.top() + row * h, w, h };
+}
+
+std::optional<std::pair<int, int>> StrategyBoardView::cellAt(QPointF point) const
+{
+    for (int row = 0; row < config_.size; ++row)
+        for (int col = 0; col < config_.size; ++col)
+            if (cellRect(row, col).contains(point))
+                return std::pair { row, col };
+    return std::nullopt;
+}
+
+void StrategyBoardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const PillsOverBoard l = layout();
+    paintFamilyPills(painter, l);
+    paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
+    for (int row = 0; row < config_.size; ++row)
+        for (int col = 0; col < config_.size; ++col) {
+            const QRectF cell = cellRect(row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
+            const int stone = engine_->board()[std::size_t(row)][std::size_t(col)];
+            if (stone == StrategyBoardEngine::empty) {
+                paintCartoonBlock(painter, cell.adjusted(0, 1.5, 0, -2), { Qt::white, 8, 2, 1.4 });
+            } else {
+                const QColor colour = argb(stone == StrategyBoardEngine::player ? config_.p1Color : config_.p2Color);
+                const QRectF face = cell.adjusted(0, 0, 0, -3.5);
+                paintCartoonBlock(painter, face, { colour, 9, 3.5, 1.8 });
+                const double icon = std::min({ 22.0, face.width() - 6, face.height() - 6 });
+                if (icon > 2)
+                    paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+                        stone == StrategyBoardEngine::player ? config_.p1Icon : config_.p2Icon, inkOn(colour));
+            }
+        }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col).adjusted(cellInset, cellInset, -cellInset, -cellInset), 8);
+}
+
+void StrategyBoardView::mousePressEvent(QMouseEvent* event)
+{
+    if (const auto cell = cellAt(event->position()))
+        place(cell->first, cell->second);
+}
+
+void StrategyBoardView::keyPressEvent(QKeyEvent* event)
+{
+    switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), config_.size, config_.size)) {
+    case CellKeyAction::moved:
+        update();
+        return;
+    case CellKeyAction::open:
+        place(cursor_->row, cursor_->col);
+        return;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    FamilyView::keyPressEvent(event);
+}
+
+void StrategyBoardView::place(int row, int col)
+{
+    if (!engine_->play(row, col))
+        return;
+    const int winner = engine_->winner();
+    report(engine_->score(), winner == StrategyBoardEngine::player ? Result::won
+            : winner == StrategyBoardEngine::computer              ? Result::lost
+            : winner == StrategyBoardEngine::draw                  ? Result::draw
+                                                                   : Result::none);
+}
+
+} // namespace tavlorin::families

@@ -1,0 +1,42 @@
+// The strategy board: the goal and turn pills over a square framed board of raised cells; a tap or Space on
+// the cursor's cell places the player's stone and the computer answers at once.
+#pragma once
+
+#include "games/common/logic/grid.h"
+#include "games/families/common/ui/family_painting.h"
+#include "games/families/common/ui/family_view.h"
+#include "games/families/strategy_board/logic/strategy_board_engine.h"
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin::families {
+
+class StrategyBoardView : public FamilyView {
+public:
+    StrategyBoardView(const GameBuildContext& context, GameSessionController& session, StrategyBoardConfig config);
+
+    const StrategyBoardConfig& config() const { return config_; }
+    const StrategyBoardEngine& engine() const { return *engine_; }
+    StrategyBoardEngine& engine() { return *engine_; }
+    QRectF cellRect(int row, int col) const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->moveCount() > 0; }
+    void resetEngine() override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return cellAt(point).has_value(); }
+
+private:
+    PillsOverBoard layout() const;
+    std::optional<std::pair<int, int>> cellAt(QPointF point) const;
+    void place(int row, int col);
+
+    const StrategyBoardConfig config_;
+    std::unique_ptr<StrategyBoardEngine> engine_;
+    std::optional<games::GridCell> cursor_;
+};
+
+} // namespace tavlorin::families

@@ -1,0 +1,40 @@
+// The target aim field: a line with the shots left, the wind and the goal over a grass field with the
+// bullseye; a press on the field shoots there.
+#pragma once
+
+#include "games/families/common/ui/family_arena.h"
+#include "games/families/common/ui/family_view.h"
+#include "games/families/target_aim/logic/target_aim_engine.h"
+
+#include <memory>
+
+namespace tavlorin::families {
+
+class TargetAimView : public FamilyView {
+public:
+    TargetAimView(const GameBuildContext& context, GameSessionController& session, TargetAimConfig config);
+
+    const TargetAimConfig& config() const { return config_; }
+    const TargetAimEngine& engine() const { return *engine_; }
+    TargetAimEngine& engine() { return *engine_; }
+    QRectF fieldRect() const;
+    // Where a press lands for a shot aimed at the field fractions (x, y).
+    QPointF pointOf(double x, double y) const;
+    QString hudText() const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->shotsLeft() < engine_->config().shots; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return fieldRect().contains(point); }
+
+private:
+    QRectF contentRect() const;
+
+    const TargetAimConfig config_;
+    std::unique_ptr<TargetAimEngine> engine_;
+    CachedArena arena_;
+};
+
+} // namespace tavlorin::families

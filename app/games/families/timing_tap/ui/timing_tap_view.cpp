@@ -1,0 +1,171 @@
+// The timing tap board.
+#include "games/families/timing_tap/ui/timing_tap_view.h"
+
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double gap = 10;
+    constexpr double stageHeight = 112;
+    constexpr double barHeight = 46;
+    constexpr double buttonHeight = 52;
+    constexpr double buttonDepth = 4;
+
+    BoardStyle boardStyle(const TimingTapConfig& config)
+    {
+        return { argb(config.accentColor), argb(0xFFFFF7ED), { 8, 8, 8, 8 }, 22 };
+    }
+
+    ArenaLook stageLook(const TimingTapConfig& config)
+    {
+        const QColor accent = argb(config.accentColor);
+        return { argb(0xFFF59E0B), argb(0xFFFEF08A), shiftLightness(accent, 0.14, 0.2, 0.92),
+            shiftLightness(accent, -0.16, 0.1, 0.85), 0.54, {} };
+    }
+}
+
+TimingTapView::TimingTapView(const GameBuildContext& context, GameSessionController& session, TimingTapConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+    , arena_(stageLook(config_))
+{
+    engine_ = std::make_unique<TimingTapEngine>(timingTapForLevel(config_, sessionLevel()), seed());
+    setFocusPolicy(Qt::StrongFocus);
+    start();
+    // The marker moves on every frame; only taps report to the session.
+    startFrameSteps(16, [this] { engine_->tick(); });
+}
+
+QRectF TimingTapView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 440, 2000); }
+
+QRectF TimingTapView::boardRect() const
+{
+    const QRectF content = contentRect();
+    const BoardStyle style = boardStyle(config_);
+    const double height = style.padding.top() + stageHeight + gap + barHeight + gap + buttonHeight + style.padding.bottom();
+    // Centred in the height left under the pills.
+    const double top = content.top() + pillRowHeight() + gap;
+    const double room = content.bottom() - top - boardShadow;
+    return QRectF(content.left(), top + std::max(0.0, (room - height) / 2), content.width(), height);
+}
+
+QRectF TimingTapView::stageRect() const
+{
+    const QRectF inner = cartoonBoardContent(boardRect(), boardStyle(config_));
+    return QRectF(inner.left(), inner.top(), inner.width(), stageHeight);
+}
+
+QRectF TimingTapView::barRect() const
+{
+    const QRectF stage = stageRect();
+    return QRectF(stage.left(), stage.bottom() + gap, stage.width(), barHeight);
+}
+
+QRectF TimingTapView::buttonRect() const
+{
+    const QRectF bar = barRect();
+    return QRectF(bar.left(), bar.bottom() + gap, bar.width(), buttonHeight);
+}
+
+void TimingTapView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
+
+void TimingTapView::trigger()
+{
+    engine_->tap();
+    reportMove(engine_->score(), engine_->won(), engine_->lost());
+}
+
+void TimingTapView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        trigger();
+}
+
+void TimingTapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && buttonRect().contains(event->position()))
+        trigger();
+}
+
+void TimingTapView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TimingTapEngine& engine = *engine_;
+    const QRectF content = contentRect();
+    const bool inZone = engine.inZone();
+    pills_.paint(painter, content.center().x(), content.top(),
+        { { l10n::toQString(texts().hudStreak()) + QStringLiteral(": ") + QString::number(engine.streak()) + QStringLiteral("x"),
+              argb(0xFFFACC15) },
+            { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()), argb(0xFFFEE2E2) },
+            { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+                argb(0xFFFEF9C3) } },
+        8);
+    paintCartoonBoard(painter, boardRect(), boardStyle(config_), isDark());
+
+    // The stage: the arena, a starburst while the marker is in the zone, and the round block in the middle.
+    const QRectF stage = stageRect();
+    arena_.paint(painter, stage, 14);
+    if (inZone) {
+        painter.save();
+        painter.setClipPath(roundedRectPath(stage, 14));
+        Cartoon3D::drawStarburst(painter, stage.center(), 48, 10);
+        painter.restore();
+    }
+    const double block = 68;
+    const QRectF face(stage.center().x() - block / 2, stage.center().y() - block / 2 - 2, block, block);
+    paintCartoonBlock(painter, face, { inZone ? argb(0xFFFACC15) : argb(config_.accentColor), block / 2, 4, 2 });
+    paintFamilySymbol(painter, QRectF(face.center() - QPointF(20, 20), QSizeF(40, 40)), config_.icon,
+        inZone ? argb(0xFF0F172A) : QColor(Qt::white));
+
+    // The bar: the zone as an extruded box and the marker as a ball, on a track 8 in from each end.
+    const QRectF bar = barRect();
+    SurfaceStyle barStyle;
+    barStyle.color = argb(0xFF1E293B);
+    barStyle.depth = 2;
+    paintCartoonSurface(painter, bar, barStyle, isDark());
+    const double track = bar.width() - 16;
+    if (track >= 18) {
+        const double zw = std::clamp(engine.config().zoneWidth * track, 18.0, track);
+        const double left = std::clamp((engine.zoneCenter() - engine.config().zoneWidth / 2) * track + 8, 8.0,
+            bar.width() - 8 - zw);
+        painter.save();
+        painter.translate(bar.topLeft());
+        Cartoon3D::drawExtrudedBox(painter, QRectF(left, 7, zw, bar.height() - 17), argb(config_.accentColor), 3, 12);
+        const double x = std::clamp(engine.markerPos() * track + 8, 16.0, track);
+        Cartoon3D::drawSphere(painter, QPointF(x, bar.height() / 2 - 1), argb(0xFFFACC15), 13);
+        painter.restore();
+    }
+
+    // The tap button: a raised pill with the icon and the label side by side.
+    const QRectF button = buttonRect().adjusted(0, 0, 0, -buttonDepth);
+    paintCartoonBlock(painter, button, { argb(config_.accentColor), button.height() / 2, buttonDepth, 2 });
+    const QString label = l10n::toQString(texts().hudSubmit());
+    const QFont font = cartoonFont(16, QFont::Black);
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(label);
+    const double icon = 24, spacing = 8;
+    const double start = button.center().x() - (icon + spacing + textWidth) / 2;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double iconLeft = rtl ? start + textWidth + spacing : start;
+    const double textLeft = rtl ? start : start + icon + spacing;
+    paintFamilySymbol(painter, QRectF(iconLeft, button.center().y() - icon / 2, icon, icon), config_.icon, Qt::white);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(textLeft, button.top(), textWidth + 1, button.height()), Qt::AlignCenter, label);
+}
+
+} // namespace tavlorin::families

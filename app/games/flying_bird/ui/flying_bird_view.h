@@ -1,0 +1,39 @@
+// The flying bird playing view: the scene in a sky-blue board, stepped by the frame loop; Space, Up or a tap
+// on the scene flaps.
+#pragma once
+
+#include "games/common/ui/arcade_game_view.h"
+#include "games/flying_bird/logic/flying_bird_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class FlyingBirdView : public ArcadeGameView {
+public:
+    FlyingBirdView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const FlyingBirdEngine& engine() const { return *engine_; }
+    ArcadeField field() const;
+
+protected:
+    void initFresh() override;
+    void onFrame(double seconds) override;
+    void onKeyAction(int) override { flap(); }
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void flap();
+
+    std::unique_ptr<FlyingBirdEngine> engine_;
+};
+
+// The scene at `drawn` size, origin at its top-left.
+void paintFlyingBirdField(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn);
+
+GameModulePtr makeFlyingBirdModule(std::string_view gameId);
+
+} // namespace tavlorin

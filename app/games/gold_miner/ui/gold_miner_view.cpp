@@ -1,0 +1,143 @@
+// The gold miner playing view and its catalogue entry.
+#include "games/gold_miner/ui/gold_miner_view.h"
+
+#include "core/session/game_session_controller.h"
+#include "core/session/session_services.h"
+#include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/cartoon_style.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <chrono>
+
+namespace tavlorin {
+namespace {
+
+const BoardStyle mine { QColor::fromRgba(0xFF92400E), QColor::fromRgba(0xFF78350F), { 0, 0, 0, 0 }, 22 };
+constexpr double fieldAspect = 0.92;
+
+} // namespace
+
+GoldMinerView::GoldMinerView(const GameBuildContext& context, GameSessionController& session,
+    std::shared_ptr<SessionScheduler> scheduler)
+    : GuardedResetGameView(context, session)
+    , goalLabel_(l10n::toQString(viewTexts(context).hudGoal()))
+    , roundLabel_(l10n::toQString(viewTexts(context).hudRound()))
+    , engine_(std::make_unique<GoldMinerEngine>(session.currentLevel(), engineLevelSeed(session)))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    if (!scheduler)
+        scheduler = SessionScheduler::qtTimers();
+    timer_ = scheduler->startPeriodic(std::chrono::milliseconds(tickMs), [this] { tick(); });
+    start();
+}
+
+// The timer goes first, so no tick reaches a half-destroyed view.
+GoldMinerView::~GoldMinerView()
+{
+    timer_.reset();
+}
+
+void GoldMinerView::tick()
+{
+    if (!isVisible() || !isPlaying())
+        return;
+    engine_->step();
+    session().updateScore(engine_->score());
+    if (engine_->won())
+        session().finish(engine_->score(), GameSessionStatus::won);
+    else if (engine_->lost())
+        session().finish(engine_->score(), GameSessionStatus::lost);
+    update();
+}
+
+QRectF GoldMinerView::mineRect() const
+{
+    const double top = arcadeHudTop + arcadePillRowHeight() + 12;
+    const QRectF space
+        = QRectF(16, top, width() - 32, height() - top - 12).marginsRemoved(boardFrameMargins(mine));
+    return fitAspect(space, fieldAspect, 440, 520 - top);
+}
+
+// A launch is not held back by a pause: the claw starts moving when the game resumes.
+void GoldMinerView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && mineRect().contains(event->position()))
+        engine_->launchClaw();
+}
+
+void GoldMinerView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Down) {
+        GuardedResetGameView::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        engine_->launchClaw();
+    event->accept();
+}
+
+void GoldMinerView::showEvent(QShowEvent* event)
+{
+    GuardedResetGameView::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void GoldMinerView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintArcadePills(painter, width(), arcadeHudTop,
+        { { QStringLiteral("%1: %2/%3").arg(goalLabel_).arg(engine_->score()).arg(engine_->target()),
+              QColor::fromRgba(paleYellowPill) },
+            { QStringLiteral("%1: %2").arg(roundLabel_).arg(engine_->clawsLeft()),
+                QColor::fromRgba(0xFFFDE047) } });
+    const QRectF field = mineRect();
+    if (field.width() <= 0)
+        return;
+    paintFramedField(
+        painter, field, mine, 16, isDark(),
+        [&](QPainter& p) {
+            const double w = field.width(), h = field.height();
+            for (const MinerItem& item : engine_->items()) {
+                if (item.taken)
+                    continue;
+                const QPointF at(item.x * w, item.y * h);
+                if (item.value < 200) {
+                    Cartoon3D::drawSphere(p, at, QColor::fromRgba(item.color), item.radius * w);
+                } else {
+                    const QSizeF size(1.9 * item.radius * w, 1.6 * item.radius * w);
+                    Cartoon3D::drawExtrudedBox(p,
+                        QRectF(at - QPointF(size.width() / 2, size.height() / 2), size),
+                        QColor::fromRgba(item.color), 4, 6);
+                }
+            }
+            const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h),
+                tip(engine_->tipX() * w, engine_->tipY() * h);
+            p.setPen(QPen(inkQColor, 3.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(pivot, tip);
+            Cartoon3D::drawSphere(p, pivot, QColor::fromRgba(0xFFFACC15), 11);
+            Cartoon3D::drawSphere(p, tip, QColor::fromRgba(0xFFE2E8F0), 8);
+            if (const auto& hooked = engine_->hookedItem())
+                Cartoon3D::drawSphere(p, tip, QColor::fromRgba(hooked->color), 0.85 * hooked->radius * w);
+        },
+        &board_,
+        [&](QPainter& c) {
+            Cartoon3D::drawPerspectiveArena(c, field.size(), QColor::fromRgba(0xFF78350F),
+                QColor::fromRgba(0xFFB45309), QColor::fromRgba(0xFFBAE6FD), QColor::fromRgba(0xFF0284C7),
+                0.2);
+        });
+}
+
+GameModulePtr makeGoldMinerModule(std::string_view gameId)
+{
+    return makeArcadeGameModuleOf<GoldMinerView>(gameId);
+}
+
+} // namespace tavlorin

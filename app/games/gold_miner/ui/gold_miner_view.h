@@ -1,0 +1,48 @@
+// The gold miner playing view: the goal and claw chips over the mine, stepped by a 16 ms timer at a fixed
+// step; a press on the mine or Space launches the claw. Bound by the guarded reset: a restart resets the
+// engine in place once a claw has been used.
+#pragma once
+
+#include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/guarded_reset_game_view.h"
+#include "games/gold_miner/logic/gold_miner_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class SessionScheduler;
+class SessionTimer;
+
+class GoldMinerView : public GuardedResetGameView {
+public:
+    static constexpr int tickMs = 16;
+
+    GoldMinerView(const GameBuildContext& context, GameSessionController& session,
+        std::shared_ptr<SessionScheduler> scheduler = {});
+    ~GoldMinerView() override;
+
+    const GoldMinerEngine& engine() const { return *engine_; }
+    QRectF mineRect() const;
+
+protected:
+    bool isTouched() const override { return engine_->clawsLeft() < GoldMinerEngine::claws; }
+    void resetGame() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void tick();
+
+    QString goalLabel_, roundLabel_;
+    std::unique_ptr<GoldMinerEngine> engine_;
+    std::unique_ptr<SessionTimer> timer_;
+    FramedBoardCache board_;
+};
+
+GameModulePtr makeGoldMinerModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,37 @@
+// The penalty kick playing view: the shots pill over the goal and its six zones; a press on a zone shoots.
+#pragma once
+
+#include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/arcade_hud.h"
+#include "games/penalty_kick/logic/penalty_kick_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class PenaltyKickView : public ArcadeGameView {
+public:
+    PenaltyKickView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const PenaltyKickEngine& engine() const { return *engine_; }
+    QRectF goalRect() const;
+    QRectF zoneRect(int zone) const;
+    QString pillText() const;
+
+protected:
+    void initFresh() override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void shoot(int zone);
+
+    QString shotsLabel_;
+    std::unique_ptr<PenaltyKickEngine> engine_;
+    FramedBoardCache board_;
+};
+
+GameModulePtr makePenaltyKickModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,48 @@
+// The reaction test's playing view: the count pill over one large panel that changes with the phase. A press
+// on the panel or Space is the tap; the signal comes from a one-shot timer and every time is read from one
+// stopwatch that stands still while the game is paused.
+#pragma once
+
+#include "games/common/ui/arcade_game_view.h"
+#include "games/reaction_test/logic/reaction_test_engine.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace tavlorin {
+
+class ReactionTestView : public ArcadeGameView {
+public:
+    ReactionTestView(
+        const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const ReactionTestEngine& engine() const { return *engine_; }
+    QRectF panelRect() const;
+    QString pillText() const;
+    // The stopwatch in microseconds of play: paused time is left out.
+    qint64 playUs() const;
+
+protected:
+    void initFresh() override;
+    void onSessionNotified() override;
+    void onKeyAction(int action) override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void tap();
+    void armWait(qint64 delayUs);
+    void followStatus();
+
+    const FrameClock& clock_;
+    QString tapNow_, wait_, tooEarly_;
+    std::unique_ptr<ReactionTestEngine> engine_;
+    qint64 pausedUs_ = 0;
+    std::optional<qint64> pauseStartUs_;
+    std::optional<qint64> greenDueUs_; // play time at which the pending signal is due
+};
+
+GameModulePtr makeReactionTestModule(std::string_view gameId);
+
+} // namespace tavlorin

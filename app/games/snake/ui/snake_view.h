@@ -1,0 +1,47 @@
+// The snake playing view: the board over a direction pad, one step per timer tick; arrows/WASD, swipes and
+// the pad steer.
+#pragma once
+
+#include "core/input/game_input_adapter.h"
+#include "games/common/ui/arcade_game_view.h"
+#include "games/snake/logic/snake_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class CartoonDPad3D;
+
+class SnakeView : public ArcadeGameView {
+public:
+    static constexpr double maxBoard = 400;
+
+    SnakeView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const SnakeEngine& engine() const { return *engine_; }
+    CartoonDPad3D* pad() const { return pad_; }
+    QRectF boardRect() const;
+    void setSwipeClock(SwipeTracker::Clock clock) { swipe_ = SwipeTracker(std::move(clock)); }
+
+protected:
+    void initFresh() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void tick();
+    void steer(GameDirection direction);
+
+    std::unique_ptr<SnakeEngine> engine_;
+    CartoonDPad3D* pad_ = nullptr;
+    SwipeTracker swipe_;
+};
+
+GameModulePtr makeSnakeModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,181 @@
+// The klondike view and its catalogue entry.
+#include "games/solitaire/ui/solitaire_view.h"
+
+#include "games/common/ui/card_game_module.h"
+
+#include <algorithm>
+
+namespace tavlorin {
+
+SolitaireView::SolitaireView(const GameBuildContext& context, GameSessionController& session)
+    : PaintedCardView(context, session, 0xFF059669, 0xFF064E3B)
+{
+    start(false);
+}
+
+SolitaireView::~SolitaireView() = default;
+
+void SolitaireView::initFresh()
+{
+    engine_ = std::make_unique<SolitaireEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
+}
+
+void SolitaireView::layoutScene(CardTapTargets& targets)
+{
+    const QRectF area = content();
+    // The table is laid out for a phone and grows with a larger window, up to 1.6 times, so that a desktop
+    // window does not show a small patch of cards on a large cloth.
+    const double scale = std::clamp(std::min(area.width() / maxBoardWidth, area.height() / 560), 1.0, 1.6);
+    const double boardWidth = std::min(area.width(), maxBoardWidth * scale);
+    const QRectF board(area.center().x() - boardWidth / 2, area.top(), boardWidth, area.height());
+    const double w = std::clamp((board.width() - 28 * scale) / 7, 36.0, 48.0 * scale), h = 1.38 * w;
+    stock_ = place(QRectF(board.left(), board.top(), w, h));
+    waste_ = place(QRectF(board.left() + w + 6 * scale, board.top(), w, h));
+    for (int f = 0; f < 4; ++f)
+        foundations_[std::size_t(f)] = place(QRectF(board.right() - (4 - f) * w - (3 - f) * 4 * scale, board.top(), w, h));
+    targets.add(stock_, [this] { tapStock(); });
+    targets.add(waste_, [this] { tapWaste(); }, !engine_->waste().empty());
+
+    const double top = board.top() + h + 12 * scale, columnWidth = board.width() / 7;
+    const double upHeight = faceUpHeight * scale, downHeight = faceDownHeight * scale;
+    const double available = std::max(upHeight, board.bottom() - top);
+    for (int c = 0; c < 7; ++c) {
+        const auto& pile = engine_->tableau()[std::size_t(c)];
+        const int n = int(pile.size());
+        // A long column closes up to stay on the table rather than scroll.
+        const double step = n > 1 ? std::min(columnStep * scale, (available - upHeight) / (n - 1)) : columnStep * scale;
+        const double x = board.left() + c * columnWidth + 2;
+        columns_[std::size_t(c)] = place(QRectF(x, top, columnWidth - 4, upHeight));
+        auto& rects = cards_[std::size_t(c)];
+        rects.clear();
+        for (int i = 0; i < n; ++i) {
+            const bool faceUp = pile[std::size_t(i)].faceUp;
+            rects.push_back(place(QRectF(x, top + i * step, columnWidth - 4, faceUp ? upHeight : downHeight - 2)));
+        }
+        // The last target added wins a tap, so later (overlapping) cards are added after earlier ones; a
+        // covered card answers on its visible strip.
+        for (int i = 0; i < n; ++i)
+            targets.add(rects[std::size_t(i)], [this, c, i] { tapTableau(c, i); }, pile[std::size_t(i)].faceUp);
+    }
+}
+
+QRectF SolitaireView::stockRect()
+{
+    relayout();
+    return stock_;
+}
+
+QRectF SolitaireView::wasteRect()
+{
+    relayout();
+    return waste_;
+}
+
+QRectF SolitaireView::foundationRect(int foundation)
+{
+    relayout();
+    return foundations_[std::size_t(foundation)];
+}
+
+QRectF SolitaireView::tableauCardRect(int column, int index)
+{
+    relayout();
+    const auto& rects = cards_[std::size_t(column)];
+    if (index < 0 || index >= int(rects.size()))
+        return {};
+    const bool last = index == int(rects.size()) - 1;
+    // The part of the card a tap can reach: its visible strip unless it is the column's top card.
+    return last ? rects[std::size_t(index)] : rects[std::size_t(index)].intersected(
+               QRectF(rects[std::size_t(index)].topLeft(), QPointF(rects[std::size_t(index)].right(), rects[std::size_t(index) + 1].top())));
+}
+
+void SolitaireView::paintScene(QPainter& painter)
+{
+    const auto& stock = engine_->stock();
+    paintCardBack(painter, stock_, QColor::fromRgba(0xFF2563EB), 10,
+        stock.empty() ? QStringLiteral("↻") : QString::number(stock.size()));
+
+    const auto& waste = engine_->waste();
+    if (waste.empty())
+        paintEmptyCardPlace(painter, waste_, {});
+    else {
+        const PlayingCard card = waste.back();
+        motion().draw(painter, card.index(), waste_, [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
+    }
+
+    static const QString signs[4] = { QStringLiteral("♠"), QStringLiteral("♥"), QStringLiteral("♣"), QStringLiteral("♦") };
+    for (int f = 0; f < 4; ++f) {
+        const auto& pile = engine_->foundations()[std::size_t(f)];
+        const QRectF place = foundations_[std::size_t(f)];
+        paintEmptyCardPlace(painter, place, signs[f]);
+        // The card below the top shows while the top travels in.
+        if (pile.size() >= 2)
+            paintTableCard(painter, place, pile[pile.size() - 2]);
+        if (!pile.empty()) {
+            const PlayingCard card = pile.back();
+            motion().draw(painter, card.index(), place, [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
+        }
+    }
+
+    for (int c = 0; c < 7; ++c) {
+        const auto& pile = engine_->tableau()[std::size_t(c)];
+        if (pile.empty())
+            paintEmptyCardPlace(painter, columns_[std::size_t(c)], QStringLiteral("K"));
+        for (std::size_t i = 0; i < pile.size(); ++i) {
+            const PlayingCard card = pile[i];
+            motion().draw(painter, card.index(), cards_[std::size_t(c)][i], [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
+        }
+    }
+}
+
+bool SolitaireView::handleShortcut(int key)
+{
+    if (key != Qt::Key_D)
+        return false;
+    tapStock();
+    return true;
+}
+
+void SolitaireView::tapStock()
+{
+    if (!isPlaying())
+        return;
+    relayout();
+    motion().remember();
+    const std::size_t before = engine_->waste().size();
+    engine_->drawFromStock();
+    for (std::size_t i = before; i < engine_->waste().size(); ++i)
+        motion().launchFrom(engine_->waste()[i].index(), stock_);
+    session().audio().playTap();
+    update();
+}
+
+void SolitaireView::tapWaste()
+{
+    if (!isPlaying())
+        return;
+    relayout();
+    motion().remember();
+    afterAction(engine_->tryAutoMoveWaste());
+}
+
+void SolitaireView::tapTableau(int column, int index)
+{
+    if (!isPlaying())
+        return;
+    relayout();
+    motion().remember();
+    afterAction(engine_->tryAutoMoveTableau(column, index));
+}
+
+void SolitaireView::afterAction(bool moved)
+{
+    if (!moved)
+        return;
+    session().audio().playTap();
+    reportMove(engine_->score(), engine_->isWon() ? MoveOutcome::won : MoveOutcome::continues);
+}
+
+GameModulePtr makeSolitaireModule(std::string_view gameId) { return makeCardGameModuleOf<SolitaireView>(gameId); }
+
+} // namespace tavlorin

@@ -1,0 +1,39 @@
+// The space shooter view: the lives pill over the starfield, stepped by the frame loop. A press or drag on
+// the field, or the arrow keys, move the ship; it fires on its own.
+#pragma once
+
+#include "games/common/ui/arcade_game_view.h"
+#include "games/space_shooter/logic/space_shooter_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class SpaceShooterView : public ArcadeGameView {
+public:
+    SpaceShooterView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    static constexpr double keyStep = 22;
+
+    const SpaceShooterEngine& engine() const { return *engine_; }
+    ArcadeField field() const;
+    QString hudText() const;
+
+protected:
+    void initFresh() override;
+    void onFrame(double seconds) override;
+    void onKeyAction(int action) override;
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QString livesLabel_;
+    std::unique_ptr<SpaceShooterEngine> engine_;
+};
+
+GameModulePtr makeSpaceShooterModule(std::string_view gameId);
+
+} // namespace tavlorin

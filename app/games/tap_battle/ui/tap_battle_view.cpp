@@ -1,0 +1,215 @@
+// The tap battle playing view and its catalogue entry.
+#include "games/tap_battle/ui/tap_battle_view.h"
+
+#include "core/session/game_session_controller.h"
+#include "core/session/session_services.h"
+#include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/two_player_game_view.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavlorin {
+namespace {
+
+    enum TapAction { player1Tap, player2Tap };
+
+    constexpr double margin = 12, rowGap = 10, boardFrame = 6, markerHeight = 6;
+    QFont tapsFont() { return cartoonFont(15, QFont::ExtraBold); }
+    QFont labelFont() { return cartoonFont(16, QFont::Black); }
+
+    // A zone's share of the board's height; neither zone ever vanishes completely.
+    int share(double part) { return std::clamp(int(std::lround(part * 1000)), 1, 999); }
+
+} // namespace
+
+TapBattleView::TapBattleView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
+    : ArcadeGameView(context, session, std::move(timing))
+    , switch_(new PlayerModeSwitch(context, PlayerModeSwitch::Style::pillButtons, [this](bool vsAi) { chooseMode(vsAi); }, this))
+    , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
+{
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setKeyTable({ { Qt::Key_L, false, player1Tap }, { Qt::Key_Space, false, player1Tap }, { Qt::Key_A, false, player2Tap } });
+    start(false);
+    // The computer's credit takes the frame's time as measured: a long frame gives it several taps at once.
+    startFrameLoop({ 0, std::numeric_limits<double>::infinity() });
+}
+
+void TapBattleView::initFresh() { engine_ = std::make_unique<TapBattleEngine>(engineDifficulty(session().difficulty()), vsAi_); }
+
+// Either button starts a new tug at once, also for the mode in force; the session goes on as it was.
+void TapBattleView::chooseMode(bool vsAi)
+{
+    vsAi_ = vsAi;
+    switch_->setVsAi(vsAi);
+    startFreshInView();
+}
+
+void TapBattleView::onFrame(double seconds)
+{
+    engine_->step(seconds);
+    checkEnd();
+}
+
+void TapBattleView::onKeyAction(int action)
+{
+    if (action == player1Tap)
+        tapPlayer1();
+    else
+        tapPlayer2();
+}
+
+void TapBattleView::tapPlayer1()
+{
+    if (!isPlaying())
+        return;
+    engine_->tapPlayer1();
+    session().audio().playTap();
+    session().updateScore(engine_->player1Taps * 10);
+    update();
+    checkEnd();
+}
+
+// In the vs-computer mode the top zone and the A key belong to the computer.
+void TapBattleView::tapPlayer2()
+{
+    if (!isPlaying() || vsAi_)
+        return;
+    engine_->tapPlayer2();
+    session().audio().playTap();
+    update();
+    checkEnd();
+}
+
+// Two people at one screen play together, so whichever of them wins, the game counts as won.
+void TapBattleView::checkEnd()
+{
+    if (engine_->winner == 0 || !isPlaying())
+        return;
+    const bool won = !vsAi_ || engine_->winner == 1;
+    session().finish(engine_->player1Taps * 15, won ? GameSessionStatus::won : GameSessionStatus::lost);
+}
+
+QString TapBattleView::tapsText() const
+{
+    return QStringLiteral("⚡ %1 vs %2").arg(engine_->player1Taps).arg(engine_->player2Taps);
+}
+
+QRectF TapBattleView::tapsPillRect() const
+{
+    const SurfaceStyle style;
+    const QSize switchSize = switch_->sizeHint();
+    // Wide enough for two-digit counts, so the row does not shift as the taps add up.
+    const QFontMetricsF metrics(tapsFont());
+    const double text = std::max(metrics.horizontalAdvance(tapsText()), metrics.horizontalAdvance(QStringLiteral("⚡ 00 vs 00")));
+    const double pillWidth = text + style.padding.left() + style.padding.right();
+    const double rowWidth = switchSize.width() + rowGap + pillWidth;
+    // The buttons come first in reading order, so the pill sits on their left in a right-to-left layout.
+    const double rowLeft = std::round((width() - rowWidth) / 2);
+    const double left = layoutDirection() == Qt::RightToLeft ? rowLeft : rowLeft + switchSize.width() + rowGap;
+    return { left, margin + 1, pillWidth, switchSize.height() - 4.0 };
+}
+
+void TapBattleView::resizeEvent(QResizeEvent* event)
+{
+    ArcadeGameView::resizeEvent(event);
+    switch_->resize(switch_->sizeHint());
+    const QRectF pill = tapsPillRect();
+    const double x = layoutDirection() == Qt::RightToLeft ? pill.right() + rowGap : pill.left() - rowGap - switch_->width();
+    switch_->move(int(x), int(margin));
+}
+
+QRectF TapBattleView::boardRect() const
+{
+    const double top = margin + switch_->sizeHint().height() + rowGap + boardFrame;
+    const double inset = margin + boardFrame;
+    return QRectF(inset, top, std::max(0.0, width() - 2 * inset), std::max(0.0, height() - top - inset - boardShadow)).toAlignedRect();
+}
+
+QRectF TapBattleView::player2Zone() const
+{
+    const QRectF board = boardRect();
+    const int top = share(1 - engine_->rope), bottom = share(engine_->rope);
+    const double h = (board.height() - markerHeight) * top / (top + bottom);
+    return { board.left(), board.top(), board.width(), h };
+}
+
+QRectF TapBattleView::player1Zone() const
+{
+    const QRectF board = boardRect(), above = player2Zone();
+    const double top = above.bottom() + markerHeight;
+    return { board.left(), top, board.width(), board.bottom() - top };
+}
+
+void TapBattleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = tapsPillRect();
+    paintCartoonSurface(painter, pill, SurfaceStyle(), isDark());
+    painter.setFont(tapsFont());
+    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+    painter.drawText(pill.adjusted(0, 0, 0, -2), Qt::AlignCenter, tapsText());
+
+    const QRectF board = boardRect();
+    const QRectF p2 = player2Zone().translated(-board.topLeft()), p1 = player1Zone().translated(-board.topLeft());
+    const QString p2Label = vsAi_ ? QStringLiteral("🤖 ") + aiLabel_ : QStringLiteral("P2 (A)");
+    const QString p1Label = vsAi_ ? QStringLiteral("👆 TAP! (Space)") : QStringLiteral("P1 (L)");
+    paintBoard(painter, { board, board.size() }, [&](QPainter& p) {
+        const auto zone = [&](const QRectF& box, QRgb fill, QRgb block, const QString& label) {
+            p.fillRect(box, QColor::fromRgba(fill));
+            p.setFont(labelFont());
+            const QFontMetricsF metrics(p.font());
+            const QSizeF size(metrics.horizontalAdvance(label) + 28, metrics.height() + 14);
+            if (box.height() < size.height() + 8)
+                return;
+            const QRectF shape(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            BlockStyle style;
+            style.color = QColor::fromRgba(block);
+            paintCartoonBlock(p, shape, style);
+            p.setPen(Qt::white);
+            p.drawText(shape.adjusted(0, 0, 0, -style.depth), Qt::AlignCenter, label);
+        };
+        zone(p2, 0xFFFCA5A5, 0xFFEF4444, p2Label);
+        zone(p1, 0xFF93C5FD, 0xFF3B82F6, p1Label);
+        const QRectF marker(0, p2.bottom(), board.width(), markerHeight);
+        p.fillRect(marker, QColor::fromRgba(0xFFFACC15));
+        p.setPen(QPen(QColor::fromRgba(ink::dark), 1.5));
+        p.drawLine(marker.topLeft(), marker.topRight());
+        p.drawLine(marker.bottomLeft(), marker.bottomRight());
+    });
+}
+
+void TapBattleView::tapAt(QPointF position)
+{
+    if (player1Zone().contains(position))
+        tapPlayer1();
+    else if (player2Zone().contains(position))
+        tapPlayer2();
+}
+
+// Every press counts on its own, so two mouse buttons, or two fingers, tap for the two players at once.
+void TapBattleView::mousePressEvent(QMouseEvent* event) { tapAt(event->position()); }
+
+bool TapBattleView::event(QEvent* event)
+{
+    if (event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate) {
+        for (const QEventPoint& point : static_cast<QTouchEvent*>(event)->points())
+            if (point.state() == QEventPoint::Pressed)
+                tapAt(point.position());
+        event->accept();
+        return true;
+    }
+    return ArcadeGameView::event(event);
+}
+
+GameModulePtr makeTapBattleModule(std::string_view gameId) { return makeArcadeGameModuleOf<TapBattleView>(gameId); }
+
+} // namespace tavlorin

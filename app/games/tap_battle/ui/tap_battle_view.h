@@ -1,0 +1,54 @@
+// The tap battle playing view: the mode buttons and the tap count over a board split between the two players'
+// zones, the rope marker between them; the computer taps on the frame loop.
+#pragma once
+
+#include "games/common/ui/arcade_game_view.h"
+#include "games/tap_battle/logic/tap_battle_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class PlayerModeSwitch;
+
+class TapBattleView : public ArcadeGameView {
+public:
+    TapBattleView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const TapBattleEngine& engine() const { return *engine_; }
+    bool vsAi() const { return vsAi_; }
+    PlayerModeSwitch* modeSwitch() const { return switch_; }
+    QString tapsText() const;
+    QRectF boardRect() const;
+    // The two zones as laid out now: player 2's at the top, player 1's at the bottom.
+    QRectF player2Zone() const;
+    QRectF player1Zone() const;
+
+protected:
+    void initFresh() override;
+    void onFrame(double seconds) override;
+    void onKeyAction(int action) override;
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void chooseMode(bool vsAi);
+    void tapAt(QPointF position);
+    void tapPlayer1();
+    void tapPlayer2();
+    void checkEnd();
+    QRectF tapsPillRect() const;
+
+    PlayerModeSwitch* switch_;
+    QString aiLabel_;
+    bool vsAi_ = true;
+    std::unique_ptr<TapBattleEngine> engine_;
+};
+
+GameModulePtr makeTapBattleModule(std::string_view gameId);
+
+} // namespace tavlorin

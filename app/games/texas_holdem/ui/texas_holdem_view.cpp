@@ -1,0 +1,236 @@
+// The Texas hold'em view and its catalogue entry.
+#include "games/texas_holdem/ui/texas_holdem_view.h"
+
+#include "games/common/ui/card_game_module.h"
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/grid_painting.h"
+#include "shared/rendering/cartoon_style.h"
+
+#include <algorithm>
+
+namespace tavlorin {
+
+namespace {
+    struct HandName {
+        int category;
+        const char* english;
+        const char* chinese;
+    };
+    constexpr HandName handNames[] = {
+#include "poker_hands.inc"
+    };
+
+    constexpr double badgeHeight = 34, labelHeight = 32, buttonHeight = 42, gap = 10;
+
+    QString badgeText(const QString& name, int value) { return QStringLiteral("%1: %2").arg(name).arg(value); }
+
+    void paintPokerCard(QPainter& painter, const QRectF& rect, const PokerCard& card, bool hidden)
+    {
+        if (hidden)
+            paintCardBack(painter, rect, QColor::fromRgba(0xFF1D4ED8), 10, QStringLiteral("◆"));
+        else
+            paintCardFace(painter, rect, QString::fromStdString(card.rankLabel()), QString::fromStdString(suitSign(CardSuit(card.suit))),
+                card.isRed(), true);
+    }
+}
+
+QString pokerHandName(int category, bool chinese)
+{
+    for (const HandName& name : handNames)
+        if (name.category == category)
+            return QString::fromUtf8(chinese ? name.chinese : name.english);
+    return {};
+}
+
+TexasHoldemView::TexasHoldemView(const GameBuildContext& context, GameSessionController& session)
+    : PaintedCardView(context, session, 0xFF059669, 0xFF022C22)
+    , ai_(l10n::toQString(viewTexts(context).hudAi()))
+    , pot_(l10n::toQString(viewTexts(context).hudPot()))
+    , chips_(l10n::toQString(viewTexts(context).hudChips()))
+    , you_(l10n::toQString(viewTexts(context).hudYou()))
+    , fold_(l10n::toQString(viewTexts(context).hudFold()))
+    , check_(l10n::toQString(viewTexts(context).hudCheck()))
+    , raise_(l10n::toQString(viewTexts(context).hudRaise()))
+    , next_(l10n::toQString(viewTexts(context).gameNext()))
+    , chinese_(viewTexts(context).localeName().substr(0, 2) == "zh")
+    , engine_(std::make_unique<TexasHoldemEngine>(engineLevelSeed(session), TexasHoldemEngine::targetChipsFor(session.currentLevel())))
+{
+    start();
+}
+
+TexasHoldemView::~TexasHoldemView() = default;
+
+bool TexasHoldemView::isTouched() const { return engine_->playerChips() != TexasHoldemEngine::startingChips; }
+
+void TexasHoldemView::resetGame()
+{
+    engine_->reset();
+    launchNewCards(0, true);
+    update();
+}
+
+bool TexasHoldemView::showsNext() const { return engine_->street() == HoldemStreet::showdown && !engine_->isOver(); }
+
+QString TexasHoldemView::buttonLabel(Button button) const
+{
+    switch (button) {
+    case Button::fold:
+        return fold_;
+    case Button::check:
+        return check_;
+    case Button::raise:
+        return QStringLiteral("↗ %1 +50").arg(raise_);
+    case Button::next:
+        return QStringLiteral("➜ %1").arg(next_);
+    }
+    return {};
+}
+
+void TexasHoldemView::layoutScene(CardTapTargets& targets)
+{
+    const QRectF area = content();
+    const TexasHoldemEngine& e = *engine_;
+    const QString badges[3] = { badgeText(ai_, e.aiChips()), QStringLiteral("🏆 ") + badgeText(pot_, e.pot()),
+        QStringLiteral("%1: %2/%3").arg(chips_).arg(e.playerChips()).arg(e.targetChips()) };
+    badges_ = place(wrapCentred({ tablePillWidth(badges[0], 13), tablePillWidth(badges[1], 13), tablePillWidth(badges[2], 13) }, badgeHeight,
+        8, area.left(), area.width(), area.top()));
+    shownButtons_ = showsNext() ? std::vector { Button::next } : std::vector { Button::fold, Button::check, Button::raise };
+    std::vector<double> widths;
+    for (Button button : shownButtons_)
+        widths.push_back(tablePillWidth(buttonLabel(button), 14) + 8);
+    // The buttons sit at the bottom; the seats and the board share the height between.
+    const auto probe = wrapCentred(widths, buttonHeight, 8, area.left(), area.width(), 0);
+    const double buttonsHeight = probe.back().bottom();
+    buttons_ = place(wrapCentred(widths, buttonHeight, 8, area.left(), area.width(), area.bottom() - buttonsHeight));
+    for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
+        const Button button = shownButtons_[i];
+        targets.add(buttons_[i], [this, button] { press(button); });
+    }
+
+    const double top = badges_.back().bottom() + gap, bottom = buttons_.front().top() - gap;
+    const double seatHeight = labelHeight + 6 + cardHeight;
+    const double spare = std::max(0.0, (bottom - top) - (2 * seatHeight + cardHeight)) / 4;
+    const auto seat = [&](double y, QRectF& label, QRectF* cards) {
+        const QString text = QStringLiteral("🤖 %1 · %2").arg(ai_, pokerHandName(8, chinese_));
+        const double labelWidth = std::min(area.width(), tablePillWidth(text, 13) + 10);
+        label = QRectF(area.center().x() - labelWidth / 2, y, labelWidth, labelHeight);
+        for (int i = 0; i < 2; ++i)
+            cards[i] = place(QRectF(area.center().x() - cardWidth - 4 + i * (cardWidth + 8), y + labelHeight + 6, cardWidth, cardHeight));
+    };
+    seat(top + spare, aiLabel_, aiCards_);
+    const double boardTop = aiCards_[0].bottom() + spare;
+    const double boardGap = std::min(8.0, (area.width() - 5 * cardWidth) / 4);
+    const double boardLeft = area.center().x() - (5 * cardWidth + 4 * boardGap) / 2;
+    for (int i = 0; i < 5; ++i)
+        board_[i] = place(QRectF(boardLeft + i * (cardWidth + boardGap), boardTop, cardWidth, cardHeight));
+    deck_ = board_[2];
+    seat(board_[0].bottom() + spare, playerLabel_, playerCards_);
+}
+
+QRectF TexasHoldemView::buttonRect(Button button)
+{
+    relayout();
+    for (std::size_t i = 0; i < shownButtons_.size(); ++i)
+        if (shownButtons_[i] == button)
+            return buttons_[i];
+    return {};
+}
+
+void TexasHoldemView::paintScene(QPainter& painter)
+{
+    const TexasHoldemEngine& e = *engine_;
+    paintTablePill(painter, badges_[0], badgeText(ai_, e.aiChips()), QColor::fromRgba(0xFFFEF3C7), true, 13, isDark());
+    paintTablePill(painter, badges_[1], QStringLiteral("🏆 ") + badgeText(pot_, e.pot()), QColor::fromRgba(0xFFFACC15), true, 13, isDark());
+    paintTablePill(painter, badges_[2], QStringLiteral("%1: %2/%3").arg(chips_).arg(e.playerChips()).arg(e.targetChips()),
+        QColor::fromRgba(0xFFFEF3C7), true, 13, isDark());
+
+    const bool reveal = e.street() == HoldemStreet::showdown && e.aiBest();
+    const QString aiText = reveal ? QStringLiteral("%1 · %2").arg(ai_, pokerHandName(e.aiBest()->category, chinese_)) : QStringLiteral("🤖 ") + ai_;
+    painter.fillPath(roundedRectPath(aiLabel_, 999), QColor(0, 0, 0, 110));
+    paintFittedText(painter, aiLabel_, aiText, 13, QFont::Black, Qt::white, 8);
+    const QString youText = e.playerBest() ? QStringLiteral("%1 · %2").arg(you_, pokerHandName(e.playerBest()->category, chinese_)) : you_;
+    paintTablePill(painter, playerLabel_, youText, QColor::fromRgba(0xFFFEF3C7), true, 13, isDark());
+
+    const auto draw = [&](const QRectF& rect, const PokerCard& card, bool hidden) {
+        motion().draw(painter, card.index(), rect, [card, hidden](QPainter& p, const QRectF& r) { paintPokerCard(p, r, card, hidden); });
+    };
+    for (int i = 0; i < 5; ++i) {
+        if (i < int(e.board().size()))
+            draw(board_[i], e.board()[std::size_t(i)], false);
+        else
+            paintPokerCard(painter, board_[i], {}, true);
+    }
+    for (std::size_t i = 0; i < e.aiHole().size() && i < 2; ++i)
+        draw(aiCards_[i], e.aiHole()[i], !reveal);
+    for (std::size_t i = 0; i < e.playerHole().size() && i < 2; ++i)
+        draw(playerCards_[i], e.playerHole()[i], false);
+
+    for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
+        const Button button = shownButtons_[i];
+        const QRgb colour = button == Button::fold ? 0xFFFEE2E2 : button == Button::check ? 0xFF38BDF8 : 0xFFFACC15;
+        paintTablePill(painter, buttons_[i], buttonLabel(button), QColor::fromRgba(colour), true, 14, isDark());
+    }
+}
+
+bool TexasHoldemView::handleShortcut(int key)
+{
+    switch (key) {
+    case Qt::Key_F:
+        press(Button::fold);
+        return true;
+    case Qt::Key_C:
+        press(Button::check);
+        return true;
+    case Qt::Key_R:
+        press(Button::raise);
+        return true;
+    case Qt::Key_N:
+        press(Button::next);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TexasHoldemView::launchNewCards(std::size_t boardBefore, bool newHand)
+{
+    relayout();
+    const TexasHoldemEngine& e = *engine_;
+    for (std::size_t i = boardBefore; i < e.board().size(); ++i)
+        motion().launchFrom(e.board()[i].index(), deck_);
+    if (newHand)
+        for (const auto* hole : { &e.playerHole(), &e.aiHole() })
+            for (const PokerCard& card : *hole)
+                motion().launchFrom(card.index(), deck_);
+}
+
+void TexasHoldemView::press(Button button)
+{
+    if (!isPlaying())
+        return;
+    const std::size_t boardBefore = engine_->board().size();
+    bool newHand = false;
+    switch (button) {
+    case Button::fold:
+        engine_->fold();
+        break;
+    case Button::check:
+        engine_->checkOrCall();
+        break;
+    case Button::raise:
+        engine_->raiseBet();
+        break;
+    case Button::next:
+        if (!showsNext())
+            return;
+        engine_->dealNextHand();
+        newHand = !engine_->isOver();
+        break;
+    }
+    launchNewCards(newHand ? 0 : boardBefore, newHand);
+    reportMove(engine_->playerChips(), engine_->won() ? MoveOutcome::won : engine_->lost() ? MoveOutcome::lost : MoveOutcome::continues);
+}
+
+GameModulePtr makeTexasHoldemModule(std::string_view gameId) { return makeCardGameModuleOf<TexasHoldemView>(gameId); }
+
+} // namespace tavlorin

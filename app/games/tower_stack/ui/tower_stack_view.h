@@ -1,0 +1,37 @@
+// The tower stack playing view: the tower on a perspective backdrop, stepped by the frame loop; a press on
+// the board, Space or the down arrow drops the sliding slab.
+#pragma once
+
+#include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/arcade_hud.h"
+#include "games/tower_stack/logic/tower_stack_engine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavlorin {
+
+class TowerStackView : public ArcadeGameView {
+public:
+    TowerStackView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const TowerStackEngine& engine() const { return *engine_; }
+    QRectF boardRect() const;
+
+protected:
+    void initFresh() override;
+    void onFrame(double seconds) override;
+    void onKeyAction(int action) override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void dropSlab();
+
+    std::unique_ptr<TowerStackEngine> engine_;
+    FramedBoardCache board_;
+};
+
+GameModulePtr makeTowerStackModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,47 @@
+// The whack-a-mole playing view: the time and score pills over a square board of holes, stepped by the frame
+// loop; a press on a hole whacks it. Moles rise and sink over 110 ms.
+#pragma once
+
+#include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/arcade_hud.h"
+#include "games/whack_a_mole/logic/whack_a_mole_engine.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tavlorin {
+
+class WhackAMoleView : public ArcadeGameView {
+public:
+    static constexpr double riseSeconds = 0.11;
+
+    WhackAMoleView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
+
+    const WhackAMoleEngine& engine() const { return *engine_; }
+    QRectF boardRect() const;
+    // The circle of a hole on the screen.
+    QRectF holeRect(int index) const;
+    QString timePill() const;
+
+protected:
+    void initFresh() override;
+    void onFrame(double seconds) override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct ShownHole {
+        HoleContent content = HoleContent::empty;
+        double rise = 0; // 0 sunk .. 1 up
+    };
+
+    QString timeLabel_;
+    std::unique_ptr<WhackAMoleEngine> engine_;
+    std::vector<ShownHole> shown_;
+    FramedBoardCache board_;
+};
+
+GameModulePtr makeWhackAMoleModule(std::string_view gameId);
+
+} // namespace tavlorin

@@ -1,0 +1,254 @@
+// Every game of the catalogue, opened in the real frame over a real database: a seeded burst of clicks, drags
+// and keys over its view, pause and resume, restart, another difficulty and level where it has them, and
+// close. A game passes when nothing crashes, Qt warns about nothing, a replaced view takes its session
+// listener with it, the session's state follows every command, and the visit's session ends after close.
+#include "core/providers/app_container.h"
+#include "core/providers/catalog_assembly.h"
+#include "l10n/app_localizations.h"
+#include "shared/frame/game_scaffold.h"
+#include "shared/widgets/frame_controls.h"
+#include "shared/widgets/game_3d_stage.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "qt_test_app.h"
+
+namespace tavlorin {
+namespace {
+
+// Qt's warnings and criticals of the running game; the platform's own notices are not the game's.
+QStringList& qtWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool platformNotice = message.startsWith(QLatin1String("This plugin does not support"))
+        || message.contains(QLatin1String("XDG_RUNTIME_DIR"));
+    if (type != QtDebugMsg && type != QtInfoMsg && !platformNotice)
+        qtWarnings().append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+std::vector<std::string> catalogueIds()
+{
+    std::vector<std::string> ids;
+    for (const GameModulePtr& module : assembleCatalog(defaultCatalogSources(), RemoteCatalogSnapshot {}))
+        ids.push_back(module->metadata().id.toStdString());
+    return ids;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return condition();
+}
+
+void settle(int ms = 1)
+{
+    QTest::qWait(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Counts the paint events of the game view and everything in it.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+class AllGamesTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite()
+    {
+        fixtures::ensureQtApp();
+        previousHandler = qInstallMessageHandler(collectWarnings);
+        l10n::setCurrentLocale(l10n::Locale::parse("en"));
+        dir_ = new QTemporaryDir;
+        store_ = new KeyValueStore(dir_->filePath(QStringLiteral("prefs.ini")));
+        ContainerOptions options;
+        options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
+        options.databasePath = dir_->filePath(QStringLiteral("tavlorin_db.sqlite"));
+        container_ = new AppContainer(store_, nullptr, options);
+    }
+    static void TearDownTestSuite()
+    {
+        delete container_;
+        delete store_;
+        delete dir_;
+        qInstallMessageHandler(previousHandler);
+    }
+    void SetUp() override { qtWarnings().clear(); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(qtWarnings().isEmpty()) << qtWarnings().join(QLatin1Char('\n')).toStdString();
+    }
+
+    static QTemporaryDir* dir_;
+    static KeyValueStore* store_;
+    static AppContainer* container_;
+};
+
+QTemporaryDir* AllGamesTest::dir_ = nullptr;
+KeyValueStore* AllGamesTest::store_ = nullptr;
+AppContainer* AllGamesTest::container_ = nullptr;
+
+// Input as a player gives it: a press goes to whatever the window shows at that point of the game view (a
+// card over a paused game takes it), a key to the widget with the focus.
+class Player {
+public:
+    Player(QWidget* window, unsigned seed)
+        : window_(window)
+        , random_(seed)
+    {
+    }
+
+    // `view` is the game view: the burst stops when it goes (a new level, a restart from a card).
+    void burst(QWidget* view, QWidget* stage, int actions = 16)
+    {
+        static const Qt::Key keys[] = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space,
+            Qt::Key_Return, Qt::Key_Backspace, Qt::Key_A, Qt::Key_L, Qt::Key_W, Qt::Key_S, Qt::Key_1, Qt::Key_5 };
+        QPointer<QWidget> guard(view);
+        for (int i = 0; i < actions && guard; ++i) {
+            const unsigned kind = random_() % 20;
+            if (kind < 9) {
+                const auto [target, at] = targetAt(pointIn(stage));
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+            } else if (kind < 13) {
+                const QPoint from = pointIn(stage);
+                const QPoint to = pointIn(stage);
+                const auto [target, at] = targetAt(from);
+                QPointer<QWidget> pressed(target);
+                QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+                for (int step = 1; step <= 3 && pressed; ++step)
+                    QTest::mouseMove(target, target->mapFrom(window_, from + (to - from) * step / 3));
+                if (pressed)
+                    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window_, to));
+            } else {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus && window_->isAncestorOf(focus) ? focus : window_, keys[random_() % std::size(keys)]);
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+private:
+    // A random point of the stage that shows the game view, in the window's coordinates.
+    QPoint pointIn(QWidget* stage)
+    {
+        const QSize size = stage->size();
+        const QPoint local(int(random_() % unsigned(std::max(1, size.width()))), int(random_() % unsigned(std::max(1, size.height()))));
+        return stage->mapTo(window_, local);
+    }
+
+    std::pair<QWidget*, QPoint> targetAt(QPoint point)
+    {
+        QWidget* child = window_->childAt(point);
+        QWidget* target = child ? child : window_;
+        return { target, target->mapFrom(window_, point) };
+    }
+
+    QWidget* window_;
+    std::mt19937 random_;
+};
+
+bool statusIsOneOf(GameSessionStatus status, std::initializer_list<GameSessionStatus> options)
+{
+    return std::find(options.begin(), options.end(), status) != options.end();
+}
+
+TEST_P(AllGamesTest, OpensPlaysPausesRestartsAndCloses)
+{
+    const QString id = QString::fromStdString(GetParam());
+    const GameModulePtr module = container_->gameRegistry()->byId(id);
+    ASSERT_NE(module, nullptr);
+    QPointer<GameScaffold> frame = new GameScaffold(*container_, module, std::nullopt, std::nullopt);
+    std::weak_ptr<GameSessionController> weakSession = frame->session().weak_from_this();
+    GameSessionController& session = frame->session();
+    frame->resize(900, 700);
+    frame->show();
+    PaintCounter painted;
+    ASSERT_TRUE(waitFor([&] { return frame->gameView() != nullptr; })) << "no game view";
+    QPointer<QWidget> view = frame->gameView();
+    view->installEventFilter(&painted);
+    view->update();
+    ASSERT_TRUE(waitFor([&] { return painted.paints > 0; }))
+        << "the game view never painted";
+    const int listening = session.listenerCount();
+
+    Player player(frame, unsigned(qHash(id)));
+    player.burst(view, frame->stage());
+    ASSERT_FALSE(session.isDisposed());
+    ASSERT_TRUE(statusIsOneOf(session.status(),
+        { GameSessionStatus::playing, GameSessionStatus::won, GameSessionStatus::lost, GameSessionStatus::draw }));
+
+    if (session.status() == GameSessionStatus::playing) {
+        QTest::mouseClick(frame->control(GameScaffold::Control::pause), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(session.status(), GameSessionStatus::paused);
+        const qint64 score = session.score();
+        const int level = session.currentLevel();
+        player.burst(view, frame->stage());
+        // The pause card's own buttons may have resumed or restarted the game; otherwise nothing moved.
+        if (session.status() == GameSessionStatus::paused && session.currentLevel() == level) {
+            EXPECT_EQ(session.score(), score) << "input counted while paused";
+            QTest::mouseClick(frame->control(GameScaffold::Control::pause), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(session.status(), GameSessionStatus::playing);
+        }
+    }
+
+    const int nonce = session.restartNonce();
+    QTest::mouseClick(frame->control(GameScaffold::Control::restart), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return session.restartNonce() == nonce + 1 && frame->gameView() && frame->gameView() != view; }))
+        << "restart did not bring a fresh view";
+    EXPECT_EQ(session.status(), GameSessionStatus::playing);
+    EXPECT_EQ(session.score(), 0);
+    settle(20);
+    EXPECT_EQ(session.listenerCount(), listening) << "a replaced view left its session listener behind";
+    player.burst(frame->gameView(), frame->stage());
+
+    if (frame->control(GameScaffold::Control::difficulty)) {
+        session.setDifficulty(GameDifficulty::hard);
+        ASSERT_TRUE(waitFor([&] { return frame->gameViewKey().contains(QLatin1String("hard")); }));
+        player.burst(frame->gameView(), frame->stage());
+    }
+    if (frame->control(GameScaffold::Control::levelChip)) {
+        session.setLevel(2);
+        settle(20);
+        player.burst(frame->gameView(), frame->stage());
+    }
+    EXPECT_EQ(session.listenerCount(), listening);
+
+    delete frame;
+    EXPECT_TRUE(waitFor([&] { return weakSession.expired(); })) << "the visit's session outlived its frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, AllGamesTest, ::testing::ValuesIn(catalogueIds()),
+    [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
+} // namespace tavlorin

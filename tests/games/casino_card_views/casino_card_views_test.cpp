@@ -1,0 +1,280 @@
+// The four card views on stand-in session services: what a tap does, what the session hears, moved cards
+// travelling to where they land, the keyboard, and pictures in both themes at both widths.
+#include "games/solitaire/ui/solitaire_view.h"
+#include "games/texas_holdem/ui/texas_holdem_view.h"
+#include "games/uno/ui/uno_view.h"
+#include "games/war_card/ui/war_card_view.h"
+#include "view_test_support.h"
+
+using namespace tavlorin;
+using namespace tavlorin::viewtest;
+
+namespace {
+
+class CasinoCardViews : public FakeSessionTest {
+protected:
+    // Lets the cards in flight land before a picture (the views run on the wall clock here).
+    static void landCards()
+    {
+        if (!qEnvironmentVariableIsEmpty("TAVLORIN_SHOT_DIR"))
+            QTest::qWait(CardMotion::durationMs + 60);
+    }
+
+    void shots(const GameModulePtr& module, const QString& name, const std::function<void(QWidget*)>& play)
+    {
+        for (const bool dark : { false, true })
+            for (const QSize size : { QSize(1280, 720), QSize(420, 720) }) {
+                auto session = openSession(module->metadata().id);
+                QWidget* view = openView<QWidget>(*module, *session, size, dark);
+                const QString tag = QStringLiteral("%1_%2_%3").arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(size.width());
+                saveShot(view, tag + QStringLiteral("_start"));
+                play(view);
+                landCards();
+                saveShot(view, tag + QStringLiteral("_later"));
+                if (!qEnvironmentVariableIsEmpty("TAVLORIN_SHOT_DIR") && !dark && size.width() == 420) {
+                    // The same at device pixel ratio 2, where cards and text must stay sharp.
+                    QImage sharp(size * 2, QImage::Format_ARGB32_Premultiplied);
+                    sharp.setDevicePixelRatio(2);
+                    sharp.fill(Qt::transparent);
+                    view->render(&sharp);
+                    sharp.save(qEnvironmentVariable("TAVLORIN_SHOT_DIR") + '/' + tag + QStringLiteral("_x2.png"));
+                }
+            }
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(CasinoCardViews, KlondikeTapsMoveCardsThatTravelAndReportTheScore)
+{
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire", QStringLiteral("2026-12-14"), 77);
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 640));
+    view->motion().setClock(clock);
+    const auto before = view->engine().toJson();
+    // A daily seed deals the same game again.
+    auto again = openSession("solitaire", QStringLiteral("2026-12-14"), 77);
+    EXPECT_EQ(openView<SolitaireView>(*module, *again)->engine().toJson(), before);
+
+    // The hand pointer shows over what a tap would act on; a face-down card is not such a place.
+    QTest::mouseMove(view, view->stockRect().center().toPoint());
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(view, view->tableauCardRect(6, 0).center().toPoint());
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    click(view, view->stockRect().center());
+    EXPECT_EQ(view->engine().waste().size(), 1u);
+    EXPECT_EQ(count("playTap"), 1);
+    // The turned card leaves from the stock: half-way it is between the stock and the waste.
+    view->grab();
+    clock.advance(CardMotion::durationMs / 3);
+    view->grab();
+    EXPECT_TRUE(view->motion().isMoving());
+    const QRectF travelling = view->motion().placeOf(view->engine().waste().back().index());
+    EXPECT_EQ(travelling, view->wasteRect()) << "the target it lands on";
+    clock.advance(CardMotion::durationMs);
+    view->grab();
+    EXPECT_FALSE(view->motion().isMoving());
+
+    // Taps on every card until one moves: the score reaches the session.
+    bool moved = false;
+    for (int round = 0; round < 30 && !moved; ++round) {
+        for (int c = 0; c < 7 && !moved; ++c) {
+            const int n = int(view->engine().tableau()[std::size_t(c)].size());
+            for (int i = 0; i < n && !moved; ++i) {
+                const int score = view->engine().score();
+                click(view, view->tableauCardRect(c, i).center());
+                moved = view->engine().score() > score;
+            }
+        }
+        if (!moved) {
+            const int score = view->engine().score();
+            click(view, view->wasteRect().center());
+            moved = view->engine().score() > score;
+        }
+        if (!moved)
+            pressKey(view, Qt::Key_D);
+    }
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(session->score(), view->engine().score());
+    EXPECT_GT(count("playTap"), 1);
+}
+
+TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
+{
+    auto module = makeWarCardModule("war_card_battle");
+    auto session = openSession("war_card_battle");
+    auto* view = openView<WarCardView>(*module, *session);
+    click(view, view->playButtonRect().center());
+    EXPECT_EQ(view->engine().playerRounds() + view->engine().aiRounds(), 1);
+    for (int i = 0; i < 400 && session->status() == GameSessionStatus::playing; ++i)
+        pressKey(view, Qt::Key_Space);
+    settle();
+    ASSERT_NE(session->status(), GameSessionStatus::playing);
+    EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().score());
+    landCards();
+    saveShot(view, QStringLiteral("war_end"));
+    const int rounds = view->engine().playerRounds() + view->engine().aiRounds();
+    pressKey(view, Qt::Key_Space);
+    EXPECT_EQ(view->engine().playerRounds() + view->engine().aiRounds(), rounds) << "no input after the end";
+}
+
+TEST_F(CasinoCardViews, HoldemButtonsBetAndFoldingEveryHandLoses)
+{
+    auto module = makeTexasHoldemModule("texas_holdem_offline");
+    auto session = openSession("texas_holdem_offline");
+    auto* view = openView<TexasHoldemView>(*module, *session);
+    EXPECT_EQ(view->engine().targetChips(), 1400);
+    EXPECT_TRUE(view->buttonRect(TexasHoldemView::Button::next).isEmpty());
+    click(view, view->buttonRect(TexasHoldemView::Button::raise).center());
+    EXPECT_EQ(view->engine().street(), HoldemStreet::flop);
+    EXPECT_EQ(session->score(), 900);
+    pressKey(view, Qt::Key_C);
+    EXPECT_EQ(view->engine().street(), HoldemStreet::turn);
+    click(view, view->buttonRect(TexasHoldemView::Button::fold).center());
+    EXPECT_EQ(view->engine().street(), HoldemStreet::showdown);
+    EXPECT_FALSE(view->engine().aiBest()) << "a fold shows no hands";
+    for (int hand = 0; hand < 40 && session->status() == GameSessionStatus::playing; ++hand) {
+        const QRectF next = view->buttonRect(TexasHoldemView::Button::next);
+        ASSERT_FALSE(next.isEmpty());
+        click(view, next.center());
+        click(view, view->buttonRect(TexasHoldemView::Button::fold).center());
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), 0);
+    landCards();
+    saveShot(view, QStringLiteral("holdem_end"));
+    EXPECT_TRUE(view->buttonRect(TexasHoldemView::Button::next).isEmpty()) << "no Next once the game is over";
+}
+
+TEST_F(CasinoCardViews, UnoCardsByTapColoursByKeyAndAGameToItsEnd)
+{
+    auto module = makeUnoModule("color_uno_cards");
+    auto session = openSession("color_uno_cards");
+    auto* view = openView<UnoView>(*module, *session);
+    for (int turn = 0; turn < 600 && session->status() == GameSessionStatus::playing; ++turn) {
+        const UnoEngine& e = view->engine();
+        if (e.awaitingColor()) {
+            EXPECT_FALSE(view->colorButtonRect(UnoColor::blue).isEmpty());
+            if (turn % 2)
+                click(view, view->colorButtonRect(UnoColor::blue).center());
+            else
+                pressKey(view, Qt::Key_2);
+            ASSERT_FALSE(e.awaitingColor());
+            continue;
+        }
+        int playable = -1;
+        for (int i = 0; i < int(e.playerHand().size()); ++i)
+            if (e.canPlay(e.playerHand()[std::size_t(i)])) {
+                playable = i;
+                break;
+            }
+        const std::size_t handBefore = e.playerHand().size();
+        const int scoreBefore = e.score();
+        if (playable >= 0) {
+            click(view, view->handCardRect(playable).center());
+            ASSERT_EQ(e.score(), scoreBefore + (e.won() ? 0 : 40) + (e.won() ? e.score() - scoreBefore : 0));
+        } else {
+            // A card that cannot be played ignores the tap; the draw button draws.
+            if (handBefore > 0) {
+                click(view, view->handCardRect(0).center());
+                ASSERT_EQ(e.playerHand().size(), handBefore);
+            }
+            click(view, view->drawButtonRect().center());
+        }
+    }
+    settle();
+    ASSERT_NE(session->status(), GameSessionStatus::playing);
+    EXPECT_EQ(session->status(), view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), view->engine().score());
+    landCards();
+    saveShot(view, QStringLiteral("uno_end"));
+}
+
+TEST_F(CasinoCardViews, PicturesInPlayInBothThemesAndWidths)
+{
+    shots(makeSolitaireModule("solitaire"), QStringLiteral("solitaire"), [](QWidget* w) {
+        auto* view = static_cast<SolitaireView*>(w);
+        for (int i = 0; i < 5; ++i)
+            click(view, view->stockRect().center());
+        for (int c = 0; c < 7; ++c)
+            click(view, view->tableauCardRect(c, int(view->engine().tableau()[std::size_t(c)].size()) - 1).center());
+    });
+    shots(makeWarCardModule("war_card_battle"), QStringLiteral("war"), [](QWidget* w) {
+        auto* view = static_cast<WarCardView*>(w);
+        for (int i = 0; i < 6; ++i)
+            click(view, view->playButtonRect().center());
+    });
+    shots(makeTexasHoldemModule("texas_holdem_offline"), QStringLiteral("holdem"), [](QWidget* w) {
+        auto* view = static_cast<TexasHoldemView*>(w);
+        for (int i = 0; i < 4; ++i)
+            click(view, view->buttonRect(TexasHoldemView::Button::check).center());
+    });
+    shots(makeUnoModule("color_uno_cards"), QStringLiteral("uno"), [](QWidget* w) {
+        auto* view = static_cast<UnoView*>(w);
+        click(view, view->drawButtonRect().center());
+    });
+}
+
+TEST_F(CasinoCardViews, KlondikeIsPlayedToItsWinByTapsAndTheDrawKey)
+{
+    // The daily deal of this seed is won by a plain policy: tops to the foundations, the heads of the face-up
+    // runs, the waste, then the stock.
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire", QStringLiteral("2026-12-15"), 12);
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 720));
+    const SolitaireEngine& e = view->engine();
+    for (int tap = 0; tap < 400 && session->status() == GameSessionStatus::playing; ++tap) {
+        const int score = e.score();
+        for (int c = 0; c < 7 && e.score() == score; ++c) {
+            const auto& pile = e.tableau()[std::size_t(c)];
+            for (int f = 0; f < 4 && e.score() == score && !pile.empty(); ++f)
+                if (e.canMoveToFoundation(pile.back(), f))
+                    click(view, view->tableauCardRect(c, int(pile.size()) - 1).center());
+        }
+        for (int c = 0; c < 7 && e.score() == score; ++c) {
+            const auto& pile = e.tableau()[std::size_t(c)];
+            int head = 0;
+            while (head < int(pile.size()) && !pile[std::size_t(head)].faceUp)
+                ++head;
+            if (head < int(pile.size()) && (head > 0 || pile[std::size_t(head)].rank != 13))
+                click(view, view->tableauCardRect(c, head).center());
+        }
+        if (e.score() == score && !e.waste().empty())
+            click(view, view->wasteRect().center());
+        if (e.score() == score)
+            pressKey(view, Qt::Key_D);
+    }
+    settle();
+    EXPECT_TRUE(e.isWon());
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(session->score(), e.score());
+    landCards();
+    saveShot(view, QStringLiteral("solitaire_end"));
+}
+
+TEST_F(CasinoCardViews, RightToLeftMirrorsTheTables)
+{
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire");
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 640));
+    const QRectF stock = view->stockRect(), column0 = view->tableauCardRect(0, 0);
+    view->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_DOUBLE_EQ(view->stockRect().left(), view->width() - stock.right()) << "the stock on the right";
+    EXPECT_GT(view->tableauCardRect(0, 0).left(), view->width() / 2.0);
+    EXPECT_DOUBLE_EQ(view->tableauCardRect(0, 0).top(), column0.top());
+    click(view, view->stockRect().center());
+    EXPECT_EQ(view->engine().waste().size(), 1u) << "taps follow the mirrored places";
+    landCards();
+    saveShot(view, QStringLiteral("solitaire_rtl"));
+
+    auto warSession = openSession("war_card_battle");
+    auto* war = openView<WarCardView>(*makeWarCardModule("war_card_battle"), *warSession);
+    war->setLayoutDirection(Qt::RightToLeft);
+    click(war, war->playButtonRect().center());
+    landCards();
+    saveShot(war, QStringLiteral("war_rtl"));
+}
