@@ -39,10 +39,9 @@ void SpiderSolitaireView::layoutScene(CardTapTargets& targets)
     const double runsWidth = tablePillWidth(runsText(), pillTextSize);
     const double drawWidth = tablePillWidth(drawText(), pillTextSize) + iconSide + 4;
     const double left = board.center().x() - (runsWidth + pillGap + drawWidth) / 2;
-    // The runs pill comes first in reading order: on the right in a right-to-left layout.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    runsPill_ = QRectF(rtl ? left + drawWidth + pillGap : left, board.top(), runsWidth, barHeight);
-    drawPill_ = QRectF(rtl ? left : left + runsWidth + pillGap, board.top(), drawWidth, barHeight);
+    // The whole table mirrors in a right-to-left language, as the other card tables do.
+    runsPill_ = place(QRectF(left, board.top(), runsWidth, barHeight));
+    drawPill_ = place(QRectF(left + runsWidth + pillGap, board.top(), drawWidth, barHeight));
     targets.add(drawPill_, [this] { tapDraw(); }, canDraw());
 
     const double columnWidth = board.width() / SpiderSolitaireEngine::columnCount;
@@ -57,11 +56,11 @@ void SpiderSolitaireView::layoutScene(CardTapTargets& targets)
         // A long column closes up to stay on the table rather than scroll.
         const double step = n > 1 ? std::min(columnStep * scale, (available - upHeight) / (n - 1)) : columnStep * scale;
         const double x = board.left() + c * columnWidth + 2;
-        columns_[std::size_t(c)] = QRectF(x, top, columnWidth - 4, upHeight);
+        columns_[std::size_t(c)] = place(QRectF(x, top, columnWidth - 4, upHeight));
         auto& rects = cards_[std::size_t(c)];
         rects.clear();
         for (int i = 0; i < n; ++i)
-            rects.emplace_back(x, top + i * step, columnWidth - 4, pile[std::size_t(i)].card.faceUp ? upHeight : downHeight);
+            rects.push_back(place(QRectF(x, top + i * step, columnWidth - 4, pile[std::size_t(i)].card.faceUp ? upHeight : downHeight)));
         // The last target added wins a tap, so a covered card answers on its visible strip.
         for (int i = 0; i < n; ++i)
             targets.add(rects[std::size_t(i)], [this, c, i] { tapCard(c, i); }, pile[std::size_t(i)].card.faceUp);
