@@ -64,7 +64,7 @@ TEST(CatalogAssembly, BuiltFamilyEntriesFollowTheHandBuiltGamesInListOrder)
     ASSERT_GT(ids.size(), hand);
     EXPECT_EQ(ids.mid(hand, 3), (QStringList { "hexa_block_puzzle", "tile_triple_match", "coin_sort" }));
     EXPECT_FALSE(ids.contains("magnet_ball_pop")) << "left out by the allow-list";
-    EXPECT_FALSE(ids.contains("twin_paddle_breaker")) << "its family is not built";
+    EXPECT_FALSE(ids.contains("connect_6")) << "its family is not built";
 }
 
 TEST(CatalogAssembly, DisabledIdsAndRemoteGames)

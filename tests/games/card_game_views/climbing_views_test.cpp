@@ -250,8 +250,9 @@ TEST_F(ClimbingViews, TractorDimsCardsThatMayNotBePlayedAndPlaysThirteenTricksBy
             if (target > 0) {
                 pressKey(view, Qt::Key_Right);
                 pressKey(view, Qt::Key_Return);
-                if (!hand->entry(0).enabled)
+                if (!hand->entry(0).enabled) {
                     EXPECT_EQ(view->engine().hand(0).size(), before) << "a dimmed card is not played";
+                }
             }
             for (int i = hand->cursorIndex(); i < target; ++i)
                 pressKey(view, Qt::Key_Right);

@@ -64,10 +64,11 @@ TEST(Tractor, TheDealIsPinnedAndEachHandInDealOrder)
             const DdzCard &a = hand[i], &b = hand[i + 1];
             const bool ta = engine.isTrump(a), tb = engine.isTrump(b);
             ASSERT_TRUE(ta || !tb) << "trumps first";
-            if (ta && tb)
+            if (ta && tb) {
                 EXPECT_GE(engine.cardPower(a, 99), engine.cardPower(b, 99));
-            else if (!ta && !tb)
+            } else if (!ta && !tb) {
                 EXPECT_TRUE(a.suit < b.suit || (a.suit == b.suit && a.rank > b.rank));
+            }
         }
         for (const DdzCard& c : hand)
             all.insert(c.id);

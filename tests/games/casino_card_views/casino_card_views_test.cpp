@@ -23,7 +23,7 @@ protected:
     void shots(const GameModulePtr& module, const QString& name, const std::function<void(QWidget*)>& play)
     {
         for (const bool dark : { false, true })
-            for (const QSize size : { QSize(1280, 720), QSize(420, 720) }) {
+            for (const QSize size : { QSize(1280, 720), QSize(420, 540) }) {
                 auto session = openSession(module->metadata().id);
                 QWidget* view = openView<QWidget>(*module, *session, size, dark);
                 const QString tag = QStringLiteral("%1_%2_%3").arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(size.width());

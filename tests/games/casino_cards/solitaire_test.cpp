@@ -108,7 +108,7 @@ TEST(Solitaire, ASeedDealsTheSameTableauWithOnlyTheColumnTopsFaceUp)
 
 TEST(Solitaire, TheStockTurnsOneOrThreeByDifficultyAndTheWasteTurnsBackInTheSameOrder)
 {
-    for (const auto [difficulty, count] : { std::pair(Difficulty::easy, 1), std::pair(Difficulty::normal, 1),
+    for (const auto& [difficulty, count] : { std::pair(Difficulty::easy, 1), std::pair(Difficulty::normal, 1),
              std::pair(Difficulty::hard, 3), std::pair(Difficulty::expert, 3) }) {
         SolitaireEngine engine(difficulty, 5);
         const CardPile stock = engine.stock();

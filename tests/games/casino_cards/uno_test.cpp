@@ -227,8 +227,9 @@ TEST(Uno, SeededGamesEndWithUniqueIds)
                     played = true;
                     break;
                 }
-            if (!played)
+            if (!played) {
                 ASSERT_TRUE(engine.drawHuman());
+            }
             std::set<int> all = ids(engine.drawPile());
             all.insert(engine.topCard().id);
             std::size_t total = engine.drawPile().size() + 1;

@@ -23,7 +23,7 @@ std::deque<PokerCard> ranks(std::initializer_list<int> list)
 TEST(WarCard, TheBattleTargetGrowsWithTheLevel)
 {
     const std::pair<int, int> cases[] = { { 1, 10 }, { 3, 10 }, { 4, 11 }, { 7, 11 }, { 28, 17 }, { 30, 17 }, { 40, 18 } };
-    for (const auto [level, target] : cases)
+    for (const auto& [level, target] : cases)
         EXPECT_EQ(WarCardEngine::targetRoundsFor(level), target) << level;
 }
 
@@ -113,8 +113,9 @@ TEST(WarCard, SeededGamesEndByTheRoundTargetAndKeepEveryCard)
         EXPECT_TRUE(engine.playerRounds() == engine.targetRounds() || engine.aiRounds() == engine.targetRounds()
             || engine.playerDeck().empty() || engine.aiDeck().empty());
         (engine.won() ? won : lost) += 1;
-        if (engine.won())
+        if (engine.won()) {
             EXPECT_GE(engine.score(), 300 + 60 * engine.playerRounds());
+        }
     }
     EXPECT_GT(won, 50);
     EXPECT_GT(lost, 50);

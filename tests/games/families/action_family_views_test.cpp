@@ -223,10 +223,14 @@ TEST_F(ActionFamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEndByInput)
             auto session = openSession(id);
             QWidget* view = open(id, *session, QSize(1280, 720), dark);
             int steps = 0;
+            bool playShot = false;
             while (session->status() == GameSessionStatus::playing && steps < 40000) {
                 playStep(view);
                 frames(1);
-                if (++steps == 400) {
+                // The families without a loop end within a few inputs: their picture in play comes earlier.
+                const bool tapFamily = dynamic_cast<TargetAimView*>(view) || dynamic_cast<TimingTapView*>(view);
+                if (++steps == 400 || (tapFamily && progressOf(view) == 2 && !playShot)) {
+                    playShot = true;
                     saveShot(view, name + "_play_wide");
                     view->resize(420, 760);
                     saveShot(view, name + "_play_narrow");
@@ -408,22 +412,26 @@ TEST_F(ActionFamilyViewsTest, LaneDodgeTakesArrowsLettersButtonsAndLanes)
 
 TEST_F(ActionFamilyViewsTest, FrameTimesAt1280x720)
 {
+    // A frame is the loop's step and a full paint of the view; the first one fills the picture caches and
+    // is shown apart. The figures go to the output only: timing never decides a test.
     for (const char* id : { "river_hopper", "twin_paddle_breaker", "nine_ball_pool", "gravity_blocks", "lane_tower_defense",
              "space_invaders" }) {
         auto session = openSession(id);
         QWidget* view = open(id, *session, QSize(1280, 720));
         QImage canvas(view->size(), QImage::Format_ARGB32_Premultiplied);
         std::vector<double> times;
-        for (int i = 0; i < 300 && session->status() == GameSessionStatus::playing; ++i) {
-            playStep(view);
+        for (int i = 0; i < 400 && session->status() == GameSessionStatus::playing; ++i) {
+            if (i % 12 == 0)
+                playStep(view);
             QElapsedTimer timer;
             timer.start();
             frames(1);
             view->render(&canvas);
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        std::sort(times.begin(), times.end());
+        const double first = times.front();
+        std::sort(times.begin() + 1, times.end());
         std::cout << id << " frame ms at 1280x720: median " << times[times.size() / 2] << ", worst " << times.back()
-                  << " (" << times.size() << " frames)\n";
+                  << " (" << times.size() << " frames; the first, filling the caches, " << first << ")\n";
     }
 }

@@ -501,12 +501,22 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
             registered.emplace_back(entry.id);
     const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
         "card_stack_sort" };
-    ASSERT_EQ(registered.size(), 54u + 7 + 8);
+    // List B's 54, then the built families of the later lists: strategy board 7, brain grid 8, the six action
+    // families 55, card table, dice board and party duel 31.
+    ASSERT_EQ(registered.size(), 54u + 7 + 8 + 55 + 31);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
     EXPECT_EQ(registered[53], "gravity_flip_maze") << "the last of list B";
-    EXPECT_EQ(registered.back(), "odd_one_out");
     EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10 + 22) << "left-out entries exist too";
-    EXPECT_TRUE(builtFamilyListModules("phaseCGameModules").empty()) << "families not built are absent";
+    // Families not built are absent: a list holds exactly its entries that have a builder.
+    std::set<std::string_view> withBuilder;
+    for (const auto& [id, builder] : builtFamilyBuilders())
+        withBuilder.insert(id);
+    for (const char* list : { "phaseCGameModules", "phaseDGameModules", "phaseEGameModules", "phaseFGameModules" }) {
+        const auto entries = familyCatalogEntries();
+        const auto count = std::count_if(entries.begin(), entries.end(),
+            [&](const FamilyCatalogEntry& e) { return e.list == list && withBuilder.contains(e.id); });
+        EXPECT_EQ(builtFamilyListModules(list).size(), std::size_t(count)) << list;
+    }
     EXPECT_EQ(builtFamilyModule("gem_merge"), builtFamilyModule("gem_merge")) << "made once";
 
     const GameModulePtr module = builtFamilyModule("hexa_block_puzzle");

@@ -172,7 +172,14 @@ TEST_F(FrameLoopGamesTest, FrameTimesArePrinted)
     auto whack = daily("whack_a_mole");
     measure("whack-a-mole", open<WhackAMoleView>(*whack), *whack);
     auto tower = daily("tower_stack");
-    measure("tower stack", open<TowerStackView>(*tower), *tower);
+    auto* stack = open<TowerStackView>(*tower);
+    // A full tower of twelve slabs and more, as a long game shows it.
+    for (int frame = 0; stack->engine().stack().size() < 14 && frame < 20000; ++frame) {
+        frames(1);
+        if (std::abs(stack->engine().movingX() - stack->engine().stack().back().x) < 4)
+            pressKey(stack, Qt::Key_Space);
+    }
+    measure("tower stack", stack, *tower);
     auto fruit = daily("fruit_slice");
     measure("fruit slice", open<FruitSliceView>(*fruit), *fruit);
 }

@@ -111,7 +111,6 @@ protected:
         frame_->show();
         waitFor([&] { return frame_->gameView() != nullptr; });
         settle();
-        frame_->gameView()->setFocus();
         return frame_->gameView();
     }
     template <class T> static T await(QFuture<T> future)
@@ -128,6 +127,10 @@ TEST_F(QuickArcadeFrame, EveryGameIsBuiltByItsModuleAndTakesAMoveThroughInput)
     for (const GameCase& game : gameCases()) {
         SCOPED_TRACE(game.id);
         QWidget* view = open(game.module, QSize(1280, 720));
+        const QString id = QString::fromLatin1(game.id);
+        if (id == "falling_blocks" || id == "snake" || id == "tower_stack" || id == "reaction_test"
+            || id == "gold_miner_claw")
+            EXPECT_EQ(view->window()->focusWidget(), view) << "the keys work as soon as the game is shown";
         EXPECT_TRUE(game.move(view));
         close();
     }

@@ -71,6 +71,13 @@ void SnakeView::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+// The arrow keys work as soon as the game is shown.
+void SnakeView::showEvent(QShowEvent* event)
+{
+    ArcadeGameView::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
 void SnakeView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

@@ -36,7 +36,6 @@ bool WarCardView::isTouched() const { return engine_->playerRounds() > 0 || engi
 void WarCardView::resetGame()
 {
     engine_->reset();
-    battles_ = 0;
     update();
 }
 
@@ -106,7 +105,6 @@ void WarCardView::play()
     if (!isPlaying() || !engine_->flip())
         return;
     relayout();
-    ++battles_;
     // Each side's card comes up from beyond its own edge of the table.
     motion().launchFrom(playerKey, playerCard_.translated(0, height() - playerCard_.top()));
     motion().launchFrom(aiKey, aiCard_.translated(0, -aiCard_.bottom()));

@@ -34,7 +34,6 @@ private:
     std::unique_ptr<WarCardEngine> engine_;
     std::vector<QRectF> counters_;
     QRectF playerCard_, aiCard_, versus_, button_;
-    int battles_ = 0;
 };
 
 GameModulePtr makeWarCardModule(std::string_view gameId);

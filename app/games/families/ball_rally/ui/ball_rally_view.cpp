@@ -6,6 +6,7 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -85,26 +86,32 @@ void BallRallyView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const BallRallyEngine& engine = *engine_;
     const QRectF content = contentRect();
-    painter.setFont(hudFont());
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-    painter.drawText(QRectF(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height()),
-        Qt::AlignCenter, hudText());
+    const QString text = hudText();
+    const QRectF line(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height());
+    hud_.paint(painter, line, qHash(text), [&](QPainter& p) {
+        p.setFont(hudFont());
+        p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+        p.drawText(line, Qt::AlignCenter, text);
+    });
 
     const QRectF court = courtRect();
-    const QColor base = argb(config_.courtColor);
-    QRadialGradient floor(court.center(), 0.88 * std::min(court.width(), court.height()));
-    floor.setColorAt(0, shiftLightness(base, 0.12, 0.1, 0.9));
-    floor.setColorAt(1, shiftLightness(base, -0.12, 0.05, 0.85));
     const QPainterPath shape = roundedRectPath(court, courtRadius);
-    painter.fillPath(shape, floor);
+    backdrop_.paint(painter, court, 0, [&](QPainter& p) {
+        const QColor base = argb(config_.courtColor);
+        QRadialGradient floor(court.center(), 0.88 * std::min(court.width(), court.height()));
+        floor.setColorAt(0, shiftLightness(base, 0.12, 0.1, 0.9));
+        floor.setColorAt(1, shiftLightness(base, -0.12, 0.05, 0.85));
+        p.fillPath(shape, floor);
+        p.setClipPath(shape);
+        p.setPen(QPen(withOpacity(Qt::white, 0.45), 3));
+        p.drawLine(QPointF(court.left(), court.center().y()), QPointF(court.right(), court.center().y()));
+        p.setPen(QPen(withOpacity(Qt::white, 0.28), 2.5));
+        p.setBrush(Qt::NoBrush);
+        const double circle = 0.16 * court.width();
+        p.drawEllipse(court.center(), circle, circle);
+    });
     painter.save();
     painter.setClipPath(shape);
-    painter.setPen(QPen(withOpacity(Qt::white, 0.45), 3));
-    painter.drawLine(QPointF(court.left(), court.center().y()), QPointF(court.right(), court.center().y()));
-    painter.setPen(QPen(withOpacity(Qt::white, 0.28), 2.5));
-    painter.setBrush(Qt::NoBrush);
-    const double circle = 0.16 * court.width();
-    painter.drawEllipse(court.center(), circle, circle);
 
     const double sx = court.width() / BallRallyEngine::width, sy = court.height() / BallRallyEngine::height;
     const auto paddle = [&](double x, double y, const QColor& color) {

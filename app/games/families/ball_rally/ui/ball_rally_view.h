@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/families/ball_rally/logic/ball_rally_engine.h"
+#include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_view.h"
 
 #include <memory>
@@ -36,6 +37,8 @@ private:
 
     const BallRallyConfig config_;
     std::unique_ptr<BallRallyEngine> engine_;
+    CachedBackdrop backdrop_;
+    CachedBackdrop hud_;
 };
 
 } // namespace tavlorin::families

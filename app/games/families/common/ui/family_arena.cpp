@@ -1,4 +1,4 @@
-// The cached arena and the lane grid.
+// The arena, the cached backdrop and the lane grid.
 #include "games/families/common/ui/family_arena.h"
 
 #include "shared/rendering/cartoon_style.h"
@@ -10,34 +10,35 @@
 
 namespace tavlorin::families {
 
-CachedArena::CachedArena(ArenaLook look, std::function<void(QPainter&, QSizeF)> extra)
-    : look_(std::move(look))
-    , extra_(std::move(extra))
+void paintArena(QPainter& painter, const QRectF& box, double radius, const ArenaLook& look)
 {
+    painter.save();
+    painter.setClipPath(roundedRectPath(box, radius), Qt::IntersectClip);
+    painter.translate(box.topLeft());
+    Cartoon3D::drawPerspectiveArena(painter, box.size(), look.floorFar, look.floorNear, look.skyLow, look.skyHigh,
+        look.horizon, look.options);
+    painter.restore();
 }
 
-void CachedArena::paint(QPainter& painter, const QRectF& box, double radius)
+void CachedBackdrop::paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw)
 {
     const qreal ratio = painterPixelRatio(painter);
-    const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
+    const QRectF whole = region.toAlignedRect();
+    const QSize pixels(int(std::ceil(whole.width() * ratio)), int(std::ceil(whole.height() * ratio)));
     if (pixels.isEmpty())
         return;
-    if (cache_.size() != pixels || cache_.devicePixelRatio() != ratio) {
+    if (cache_.size() != pixels || cache_.devicePixelRatio() != ratio || region_ != whole || key_ != key) {
         cache_ = QPixmap(pixels);
         cache_.setDevicePixelRatio(ratio);
         cache_.fill(Qt::transparent);
+        region_ = whole;
+        key_ = key;
         QPainter p(&cache_);
         p.setRenderHint(QPainter::Antialiasing);
-        const QSizeF size = QSizeF(pixels) / ratio;
-        Cartoon3D::drawPerspectiveArena(p, size, look_.floorFar, look_.floorNear, look_.skyLow, look_.skyHigh,
-            look_.horizon, look_.options);
-        if (extra_)
-            extra_(p, size);
+        p.translate(-whole.topLeft());
+        draw(p);
     }
-    painter.save();
-    painter.setClipPath(roundedRectPath(box, radius), Qt::IntersectClip);
-    painter.drawPixmap(box.topLeft(), cache_);
-    painter.restore();
+    painter.drawPixmap(whole.topLeft(), cache_);
 }
 
 QRectF LaneGrid::column(int lane) const

@@ -1,5 +1,5 @@
-// What the lane and field families share: the perspective arena drawn once per size into a cached picture,
-// and the geometry of a field of equal lane columns.
+// What the lane and field families share: the perspective arena, a cached picture of what stays still
+// between frames, and the geometry of a field of equal lane columns.
 #pragma once
 
 #include "shared/rendering/cartoon_3d.h"
@@ -23,18 +23,20 @@ struct ArenaLook {
     ArenaOptions options {};
 };
 
-// The arena changes only with its size, so it is painted once per size and pixel ratio; `extra` paints
-// what belongs to the backdrop over it (lane dividers), in the arena's own coordinates.
-class CachedArena {
+// The arena filling `box`, clipped to rounded corners of `radius`.
+void paintArena(QPainter& painter, const QRectF& box, double radius, const ArenaLook& look);
+
+// What stays still between frames (the board, its backdrop, lanes), drawn once into a picture of `region`
+// and drawn again only when the region, the pixel ratio or `key` changes; a frame then costs one copy.
+class CachedBackdrop {
 public:
-    explicit CachedArena(ArenaLook look, std::function<void(QPainter&, QSizeF)> extra = {});
-    // Fills `box`, clipped to rounded corners of `radius`.
-    void paint(QPainter& painter, const QRectF& box, double radius);
+    // `draw` paints in the view's coordinates.
+    void paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw);
 
 private:
-    ArenaLook look_;
-    std::function<void(QPainter&, QSizeF)> extra_;
     QPixmap cache_;
+    QRectF region_;
+    quint64 key_ = 0;
 };
 
 // `lanes` equal columns of `rows` equal cells filling `area`, `gap` apart on each side of a column.

@@ -48,8 +48,12 @@ void paintChipRow(QPainter& painter, double centreX, double top, const QStringLi
 
 double pillRowHeight() { return countPillRect(0, 0, QStringLiteral("0")).height() + 3; }
 
-void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& given, double gap,
+    bool rightToLeft)
 {
+    std::vector<FamilyPill> pills = given;
+    if (rightToLeft)
+        std::reverse(pills.begin(), pills.end());
     double total = gap * std::max<double>(0, double(pills.size()) - 1);
     std::vector<QRectF> boxes;
     for (const FamilyPill& pill : pills) {
@@ -67,10 +71,11 @@ void paintPillRow(QPainter& painter, double centreX, double top, const std::vect
     }
 }
 
-void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap)
+void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+    bool rightToLeft)
 {
     const qreal ratio = painterPixelRatio(painter);
-    QString key = QString::number(ratio) + QChar(1) + QString::number(gap);
+    QString key = QString::number(ratio) + QChar(1) + QString::number(gap) + (rightToLeft ? QChar('r') : QChar('l'));
     for (const FamilyPill& pill : pills)
         key += QChar(1) + pill.text + QChar(2) + QString::number(pill.fill.rgba()) + QChar(2) + QString::number(pill.ink.rgba());
     if (key != key_) {
@@ -85,7 +90,7 @@ void CachedPillRow::paint(QPainter& painter, double centreX, double top, const s
         cache_.fill(Qt::transparent);
         QPainter p(&cache_);
         p.setRenderHint(QPainter::Antialiasing);
-        paintPillRow(p, width_ / 2, 0, pills, gap);
+        paintPillRow(p, width_ / 2, 0, pills, gap, rightToLeft);
     }
     painter.drawPixmap(QPointF(centreX - width_ / 2, top), cache_);
 }
@@ -158,7 +163,7 @@ std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, doub
 void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill)
 {
     const QRectF face = box.adjusted(0, 0, 0, -pillDepth);
-    paintCartoonBlock(painter, face, { pill.color, face.height() / 2, pillDepth, 1.8 });
+    paintCartoonBlock(painter, face, { pill.fill, face.height() / 2, pillDepth, 1.8 });
     double x = face.left() + pillPadX;
     if (!pill.icon.empty()) {
         paintFamilySymbol(painter, QRectF(x, face.center().y() - pillIcon / 2, pillIcon, pillIcon), pill.icon, pill.ink);
@@ -183,6 +188,68 @@ void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout)
 {
     for (std::size_t i = 0; i < layout.pills.size() && i < layout.boxes.size(); ++i)
         paintFamilyPill(painter, layout.boxes[i], layout.pills[i]);
+}
+
+} // namespace tavlorin::families
+
+namespace tavlorin::families {
+
+std::vector<QRectF> layoutWrappedRow(const std::vector<QSizeF>& sizes, double centreX, double top, double maxWidth,
+    double gap, double lineGap, bool rtl)
+{
+    std::vector<QRectF> boxes;
+    std::size_t first = 0;
+    double y = top;
+    while (first < sizes.size()) {
+        std::size_t last = first;
+        double width = sizes[first].width(), height = sizes[first].height();
+        while (last + 1 < sizes.size() && width + gap + sizes[last + 1].width() <= maxWidth) {
+            width += gap + sizes[++last].width();
+            height = std::max(height, sizes[last].height());
+        }
+        double x = centreX - width / 2;
+        for (std::size_t i = first; i <= last; ++i) {
+            const double w = sizes[i].width();
+            const double left = rtl ? 2 * centreX - x - w : x;
+            boxes.emplace_back(left, y + (height - sizes[i].height()) / 2, w, sizes[i].height());
+            x += w + gap;
+        }
+        y += height + lineGap;
+        first = last + 1;
+    }
+    return boxes;
+}
+
+namespace {
+    constexpr double buttonText = 16, buttonIcon = 22, buttonIconGap = 8, buttonPadX = 20, buttonHeight = 48,
+                     buttonDepth = 4;
+    QFont buttonFont() { return cartoonFont(buttonText, QFont::Black); }
+}
+
+QSizeF familyButtonSize(const FamilyButton& button)
+{
+    const double text = QFontMetricsF(buttonFont()).horizontalAdvance(button.label);
+    return { text + 2 * buttonPadX + (button.icon.empty() ? 0 : buttonIcon + buttonIconGap), buttonHeight };
+}
+
+void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity)
+{
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    const QRectF face = box.adjusted(0, 0, 0, -buttonDepth);
+    paintCartoonBlock(painter, face, { button.fill, face.height() / 2, buttonDepth, 2 });
+    const double text = QFontMetricsF(buttonFont()).horizontalAdvance(button.label);
+    const double icon = button.icon.empty() ? 0 : buttonIcon + buttonIconGap;
+    const double start = face.center().x() - (icon + text) / 2;
+    const double iconLeft = rtl ? start + text + buttonIconGap : start;
+    const double textLeft = rtl ? start : start + icon;
+    if (!button.icon.empty())
+        paintFamilySymbol(painter, QRectF(iconLeft, face.center().y() - buttonIcon / 2, buttonIcon, buttonIcon),
+            button.icon, button.ink);
+    painter.setFont(buttonFont());
+    painter.setPen(button.ink);
+    painter.drawText(QRectF(textLeft, face.top(), text + 1, face.height()), Qt::AlignCenter, button.label);
+    painter.restore();
 }
 
 } // namespace tavlorin::families

@@ -25,15 +25,19 @@ struct FamilyPill {
     QString text;
     QColor fill;
     QColor ink = QColor::fromRgba(0xFF0F172A);
+    std::string icon = {}; // an icon-set name, or empty
 };
 double pillRowHeight();
-void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+// Right to left, the first pill stands at the right.
+void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+    bool rightToLeft = false);
 
 // The same row drawn once per change of its texts: glyphs such as the colour emoji are slow to draw
 // every frame.
 class CachedPillRow {
 public:
-    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
+    void paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
+        bool rightToLeft = false);
 
 private:
     QString key_;
@@ -56,13 +60,7 @@ QRectF fitAspect(const QRectF& available, double width, double height);
 QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
     double maxHeight);
 
-// A coloured HUD pill: a fully rounded raised block with an optional icon before its text.
-struct FamilyPill {
-    QString text;
-    QColor color;
-    QColor ink;
-    std::string icon; // an icon-set name, or empty
-};
+// A coloured HUD pill (`FamilyPill`, with `icon` before its text when set): a fully rounded raised block.
 // The pills' boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
 std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth,
     double gap = 8);
@@ -77,5 +75,25 @@ struct PillsOverBoard {
 };
 PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content);
 void paintFamilyPills(QPainter& painter, const PillsOverBoard& layout);
+
+} // namespace tavlorin::families
+
+namespace tavlorin::families {
+
+// Boxes of `sizes` in order, `gap` apart, filled greedily into lines within `maxWidth` that are `lineGap`
+// apart, each line centred on `centreX` from `top` (mirrored when `rtl`).
+std::vector<QRectF> layoutWrappedRow(const std::vector<QSizeF>& sizes, double centreX, double top, double maxWidth,
+    double gap, double lineGap, bool rtl = false);
+
+// A raised pill button painted in place: the icon and the label side by side (icon last when `rtl`), at
+// `opacity` when it takes no input.
+struct FamilyButton {
+    QString label;
+    std::string icon; // an icon-set name, or empty
+    QColor fill;
+    QColor ink = Qt::white;
+};
+QSizeF familyButtonSize(const FamilyButton& button);
+void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity = 1);
 
 } // namespace tavlorin::families

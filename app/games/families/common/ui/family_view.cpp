@@ -58,6 +58,7 @@ void FamilyView::onSession()
         return;
     seenRestartNonce_ = nonce;
     resetEngine();
+    frameMs_ = 0; // a fresh game waits a whole period for its first tick
     update();
 }
 

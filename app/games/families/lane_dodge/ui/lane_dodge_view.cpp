@@ -53,8 +53,6 @@ namespace {
 LaneDodgeView::LaneDodgeView(const GameBuildContext& context, GameSessionController& session, LaneDodgeConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
-    , arena_({ argb(0xFF334155), argb(0xFF475569), argb(0xFF60A5FA), argb(0xFF1D4ED8), 0.14, { .isRoad = true } },
-          [lanes = config_.lanes](QPainter& painter, QSizeF size) { paintDividers(painter, size, lanes); })
 {
     engine_ = std::make_unique<LaneDodgeEngine>(laneDodgeForLevel(config_, sessionLevel()), seed());
     setFocusPolicy(Qt::StrongFocus);
@@ -142,9 +140,17 @@ void LaneDodgeView::paintEvent(QPaintEvent*)
         { { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()), argb(0xFFFEE2E2) },
             { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
                 argb(0xFFFEF9C3) } },
-        8);
-    const QRectF inner = paintCartoonBoard(painter, boardRect(), roadStyle, isDark());
-    arena_.paint(painter, inner, 14);
+        8, layoutDirection() == Qt::RightToLeft);
+    const QRectF board = boardRect();
+    backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), 0, [&](QPainter& p) {
+        const QRectF inner = paintCartoonBoard(p, board, roadStyle, isDark());
+        paintArena(p, inner, 14, { argb(0xFF334155), argb(0xFF475569), argb(0xFF60A5FA), argb(0xFF1D4ED8), 0.14, { .isRoad = true } });
+        p.save();
+        p.setClipPath(roundedRectPath(inner, 14));
+        p.translate(inner.topLeft());
+        paintDividers(p, inner.size(), config_.lanes);
+        p.restore();
+    });
     const LaneGrid grid = road();
     for (const LaneObstacle& item : engine.obstacles()) {
         if (item.row == LaneDodgeEngine::playerRow && item.lane == engine.playerLane())

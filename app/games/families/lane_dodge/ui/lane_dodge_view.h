@@ -44,7 +44,7 @@ private:
 
     const LaneDodgeConfig config_;
     std::unique_ptr<LaneDodgeEngine> engine_;
-    CachedArena arena_;
+    CachedBackdrop backdrop_;
     CachedPillRow pills_;
     CartoonPillButton* left_ = nullptr;
     CartoonPillButton* right_ = nullptr;

@@ -6,6 +6,7 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -28,7 +29,6 @@ namespace {
 TargetAimView::TargetAimView(const GameBuildContext& context, GameSessionController& session, TargetAimConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
-    , arena_(fieldLook(config_))
 {
     engine_ = std::make_unique<TargetAimEngine>(targetAimForLevel(config_, sessionLevel()), seed());
     start();
@@ -65,26 +65,34 @@ void TargetAimView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const TargetAimEngine& engine = *engine_;
     const QRectF content = contentRect();
-    painter.setFont(hudFont());
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-    const double line = QFontMetricsF(hudFont()).height();
-    painter.drawText(QRectF(content.left(), content.top(), content.width(), line), Qt::AlignCenter, hudText());
+    // The line's arrows come from a fallback font, slow to draw on every paint: it is drawn once per change.
+    const QString text = hudText();
+    const QRectF line(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height());
+    hud_.paint(painter, line, qHash(text), [&](QPainter& p) {
+        p.setFont(hudFont());
+        p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+        p.drawText(line, Qt::AlignCenter, text);
+    });
 
     const QRectF field = fieldRect();
-    arena_.paint(painter, field, fieldRadius);
-    painter.save();
-    painter.setClipPath(roundedRectPath(field, fieldRadius));
-    Cartoon3D::drawBullseyeTarget(painter, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),
-        0.2 * field.width());
-    if (engine.lastShotX() && engine.lastShotY()) {
-        const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
-        Cartoon3D::drawStarburst(painter, shot, 18);
-        Cartoon3D::drawSphere(painter, shot, argb(0xFFEF4444), 7.5);
-    }
-    painter.restore();
-    painter.setPen(QPen(withOpacity(QColor::fromRgba(ink::dark), 0.35), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedRectPath(field.adjusted(1, 1, -1, -1), fieldRadius - 1));
+    // The field changes only with a shot or a new target.
+    const quint64 key = qHashMulti(0, engine.targetX(), engine.targetY(), engine.lastShotX().value_or(-1),
+        engine.lastShotY().value_or(-1), engine.shotsLeft());
+    backdrop_.paint(painter, field, key, [&](QPainter& p) {
+        paintArena(p, field, fieldRadius, fieldLook(config_));
+        p.setClipPath(roundedRectPath(field, fieldRadius));
+        Cartoon3D::drawBullseyeTarget(p, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),
+            0.2 * field.width());
+        if (engine.lastShotX() && engine.lastShotY()) {
+            const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
+            Cartoon3D::drawStarburst(p, shot, 18);
+            Cartoon3D::drawSphere(p, shot, argb(0xFFEF4444), 7.5);
+        }
+        p.setClipping(false);
+        p.setPen(QPen(withOpacity(QColor::fromRgba(ink::dark), 0.35), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRectPath(field.adjusted(1, 1, -1, -1), fieldRadius - 1));
+    });
 }
 
 void TargetAimView::mousePressEvent(QMouseEvent* event)

@@ -34,7 +34,8 @@ private:
 
     const TargetAimConfig config_;
     std::unique_ptr<TargetAimEngine> engine_;
-    CachedArena arena_;
+    CachedBackdrop backdrop_;
+    CachedBackdrop hud_;
 };
 
 } // namespace tavlorin::families

@@ -37,7 +37,6 @@ namespace {
 TimingTapView::TimingTapView(const GameBuildContext& context, GameSessionController& session, TimingTapConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
-    , arena_(stageLook(config_))
 {
     engine_ = std::make_unique<TimingTapEngine>(timingTapForLevel(config_, sessionLevel()), seed());
     setFocusPolicy(Qt::StrongFocus);
@@ -53,10 +52,7 @@ QRectF TimingTapView::boardRect() const
     const QRectF content = contentRect();
     const BoardStyle style = boardStyle(config_);
     const double height = style.padding.top() + stageHeight + gap + barHeight + gap + buttonHeight + style.padding.bottom();
-    // Centred in the height left under the pills.
-    const double top = content.top() + pillRowHeight() + gap;
-    const double room = content.bottom() - top - boardShadow;
-    return QRectF(content.left(), top + std::max(0.0, (room - height) / 2), content.width(), height);
+    return QRectF(content.left(), content.top() + pillRowHeight() + gap, content.width(), height);
 }
 
 QRectF TimingTapView::stageRect() const
@@ -114,12 +110,20 @@ void TimingTapView::paintEvent(QPaintEvent*)
             { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()), argb(0xFFFEE2E2) },
             { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
                 argb(0xFFFEF9C3) } },
-        8);
-    paintCartoonBoard(painter, boardRect(), boardStyle(config_), isDark());
-
-    // The stage: the arena, a starburst while the marker is in the zone, and the round block in the middle.
+        8, layoutDirection() == Qt::RightToLeft);
+    const QRectF board = boardRect();
     const QRectF stage = stageRect();
-    arena_.paint(painter, stage, 14);
+    const QRectF bar = barRect();
+    backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), 0, [&](QPainter& p) {
+        paintCartoonBoard(p, board, boardStyle(config_), isDark());
+        paintArena(p, stage, 14, stageLook(config_));
+        SurfaceStyle barStyle;
+        barStyle.color = argb(0xFF1E293B);
+        barStyle.depth = 2;
+        paintCartoonSurface(p, bar, barStyle, isDark());
+    });
+
+    // The stage: a starburst while the marker is in the zone, and the round block in the middle.
     if (inZone) {
         painter.save();
         painter.setClipPath(roundedRectPath(stage, 14));
@@ -133,11 +137,6 @@ void TimingTapView::paintEvent(QPaintEvent*)
         inZone ? argb(0xFF0F172A) : QColor(Qt::white));
 
     // The bar: the zone as an extruded box and the marker as a ball, on a track 8 in from each end.
-    const QRectF bar = barRect();
-    SurfaceStyle barStyle;
-    barStyle.color = argb(0xFF1E293B);
-    barStyle.depth = 2;
-    paintCartoonSurface(painter, bar, barStyle, isDark());
     const double track = bar.width() - 16;
     if (track >= 18) {
         const double zw = std::clamp(engine.config().zoneWidth * track, 18.0, track);

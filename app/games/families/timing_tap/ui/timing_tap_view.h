@@ -38,7 +38,7 @@ private:
 
     const TimingTapConfig config_;
     std::unique_ptr<TimingTapEngine> engine_;
-    CachedArena arena_;
+    CachedBackdrop backdrop_;
     CachedPillRow pills_;
 };
 

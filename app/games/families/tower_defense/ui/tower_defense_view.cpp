@@ -28,7 +28,6 @@ namespace {
 TowerDefenseView::TowerDefenseView(const GameBuildContext& context, GameSessionController& session, TowerDefenseConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
-    , arena_({ argb(0xFF22C55E), argb(0xFF86EFAC), argb(0xFFBAE6FD), argb(0xFF38BDF8), 0.14, { .isGrass = true } })
 {
     engine_ = std::make_unique<TowerDefenseEngine>(towerDefenseForLevel(config_, sessionLevel()), seed());
     start();
@@ -43,8 +42,7 @@ QRectF TowerDefenseView::boardRect() const
     const double top = content.top() + pillRowHeight() + 8 + legendHeight() + 12;
     const double height = fieldStyle.padding.top() + 2 * inset + config_.lanes * (laneHeight + 2 * laneGap)
         + fieldStyle.padding.bottom();
-    const double room = content.bottom() - top - boardShadow;
-    return QRectF(content.left(), top + std::max(0.0, (room - height) / 2), content.width(), height);
+    return QRectF(content.left(), top, content.width(), height);
 }
 
 QRectF TowerDefenseView::laneRect(int lane) const
@@ -105,7 +103,7 @@ void TowerDefenseView::paintEvent(QPaintEvent*)
             { l10n::toQString(texts().hudGold()) + QStringLiteral(": ") + QString::number(engine.gold()), argb(0xFFFACC15) },
             { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
                 argb(0xFFFEF9C3) } },
-        8);
+        8, layoutDirection() == Qt::RightToLeft);
     // The price legend.
     const QFont font = legendFont();
     const double legendWidth = QFontMetricsF(font).horizontalAdvance(priceLegend) + 24;
@@ -120,24 +118,31 @@ void TowerDefenseView::paintEvent(QPaintEvent*)
     painter.setPen(argb(0xFF475569));
     painter.drawText(legend, Qt::AlignCenter, priceLegend);
 
-    const QRectF inner = paintCartoonBoard(painter, boardRect(), fieldStyle, isDark());
-    arena_.paint(painter, inner, 14);
+    const QRectF board = boardRect();
     const QColor ink = argb(0xFF0F172A);
-    for (int lane = 0; lane < config_.lanes; ++lane) {
-        const int level = engine.turretLevels()[std::size_t(lane)];
-        const QRectF turret = turretRect(lane).adjusted(0, 0, 0, -3.5);
-        paintCartoonBlock(painter, turret, { level > 0 ? argb(config_.accentColor) : argb(0xFFE2E8F0), 12, 3.5, 2 });
-        const QColor fore = level > 0 ? QColor(Qt::white) : ink;
-        paintFamilySymbol(painter, QRectF(turret.center().x() - 9, turret.top() + 4, 18, 18), config_.icon, fore);
-        painter.setFont(cartoonFont(11, QFont::Black));
-        painter.setPen(fore);
-        painter.drawText(QRectF(turret.left(), turret.top() + 23, turret.width(), turret.height() - 24), Qt::AlignHCenter | Qt::AlignTop,
-            QStringLiteral("Lv") + QString::number(level));
+    // The turrets change only with a purchase.
+    quint64 levels = 0;
+    for (const int level : engine.turretLevels())
+        levels = levels * 4 + quint64(level);
+    backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), levels, [&](QPainter& p) {
+        const QRectF inner = paintCartoonBoard(p, board, fieldStyle, isDark());
+        paintArena(p, inner, 14, { argb(0xFF22C55E), argb(0xFF86EFAC), argb(0xFFBAE6FD), argb(0xFF38BDF8), 0.14, { .isGrass = true } });
+        for (int lane = 0; lane < config_.lanes; ++lane) {
+            const int level = engine.turretLevels()[std::size_t(lane)];
+            const QRectF turret = turretRect(lane).adjusted(0, 0, 0, -3.5);
+            paintCartoonBlock(p, turret, { level > 0 ? argb(config_.accentColor) : argb(0xFFE2E8F0), 12, 3.5, 2 });
+            const QColor fore = level > 0 ? QColor(Qt::white) : ink;
+            paintFamilySymbol(p, QRectF(turret.center().x() - 9, turret.top() + 4, 18, 18), config_.icon, fore);
+            p.setFont(cartoonFont(11, QFont::Black));
+            p.setPen(fore);
+            p.drawText(QRectF(turret.left(), turret.top() + 23, turret.width(), turret.height() - 24), Qt::AlignHCenter | Qt::AlignTop,
+                QStringLiteral("Lv") + QString::number(level));
 
-        const QPainterPath strip = roundedRectPath(stripRect(lane), 12);
-        painter.fillPath(strip, withOpacity(Qt::white, 0.42));
-        painter.strokePath(strip, QPen(withOpacity(ink, 0.25), 1.5));
-    }
+            const QPainterPath strip = roundedRectPath(stripRect(lane), 12);
+            p.fillPath(strip, withOpacity(Qt::white, 0.42));
+            p.strokePath(strip, QPen(withOpacity(ink, 0.25), 1.5));
+        }
+    });
     std::vector<std::vector<bool>> shown(std::size_t(config_.lanes), std::vector<bool>(TowerDefenseEngine::cells + 1, false));
     for (const TdEnemy& enemy : engine.enemies()) {
         if (enemy.lane < 0 || enemy.lane >= config_.lanes || enemy.distance < 1 || enemy.distance > TowerDefenseEngine::cells

@@ -38,7 +38,7 @@ private:
 
     const TowerDefenseConfig config_;
     std::unique_ptr<TowerDefenseEngine> engine_;
-    CachedArena arena_;
+    CachedBackdrop backdrop_;
     CachedPillRow pills_;
 };
 

@@ -35,7 +35,6 @@ namespace {
 WaveShooterView::WaveShooterView(const GameBuildContext& context, GameSessionController& session, WaveShooterConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
-    , arena_(fieldLook(config_))
 {
     engine_ = std::make_unique<WaveShooterEngine>(waveShooterForLevel(config_, sessionLevel()), seed());
     setFocusPolicy(Qt::StrongFocus);
@@ -102,16 +101,20 @@ void WaveShooterView::paintEvent(QPaintEvent*)
             { QStringLiteral("\U0001F3AF ") + l10n::toQString(texts().hudGoal()) + QStringLiteral(": ")
                     + QString::number(engine.config().targetScore),
                 argb(0xFFFACC15) } },
-        8);
-    const QRectF inner = paintCartoonBoard(painter, boardRect(), fieldStyle(config_), isDark());
-    arena_.paint(painter, inner, 12);
+        8, layoutDirection() == Qt::RightToLeft);
+    const QRectF board = boardRect();
     const LaneGrid grid = field();
-    for (int lane = 0; lane < config_.lanes; ++lane) {
-        const bool hero = lane == engine.heroLane();
-        const QPainterPath path = roundedRectPath(grid.column(lane), 10);
-        painter.fillPath(path, hero ? withOpacity(Qt::white, 0.08) : withOpacity(Qt::black, 0.14));
-        painter.strokePath(path, QPen(hero ? withOpacity(argb(0xFFFACC15), 0.65) : withOpacity(Qt::white, 0.12), hero ? 1.8 : 1.0));
-    }
+    // The lanes change look only when the hero changes lane.
+    backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), quint64(engine.heroLane()), [&](QPainter& p) {
+        const QRectF inner = paintCartoonBoard(p, board, fieldStyle(config_), isDark());
+        paintArena(p, inner, 12, fieldLook(config_));
+        for (int lane = 0; lane < config_.lanes; ++lane) {
+            const bool hero = lane == engine.heroLane();
+            const QPainterPath path = roundedRectPath(grid.column(lane), 10);
+            p.fillPath(path, hero ? withOpacity(Qt::white, 0.08) : withOpacity(Qt::black, 0.14));
+            p.strokePath(path, QPen(hero ? withOpacity(argb(0xFFFACC15), 0.65) : withOpacity(Qt::white, 0.12), hero ? 1.8 : 1.0));
+        }
+    });
     std::vector<std::vector<bool>> taken(std::size_t(config_.lanes), std::vector<bool>(WaveShooterEngine::rows, false));
     for (const WaveEnemy& enemy : engine.enemies()) {
         if (enemy.lane < 0 || enemy.lane >= config_.lanes || enemy.row < 0 || enemy.row >= WaveShooterEngine::rows)

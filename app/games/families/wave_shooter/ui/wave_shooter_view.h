@@ -36,7 +36,7 @@ private:
 
     const WaveShooterConfig config_;
     std::unique_ptr<WaveShooterEngine> engine_;
-    CachedArena arena_;
+    CachedBackdrop backdrop_;
     CachedPillRow pills_;
 };
 

@@ -1,0 +1,95 @@
+// Card table: blackjack hands against a dealer who draws to 17, or a rank-match clear of an 18-card tableau
+// onto the open card, chosen by the record's mode.
+#pragma once
+
+#include "games/families/common/logic/family_rules.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavlorin::families {
+
+enum class CardTableMode { blackjack21, rankMatchClear };
+
+struct CardTableConfig {
+    CardTableMode mode = CardTableMode::blackjack21;
+    int targetScore = 600;
+    std::uint32_t tableColor = 0xFF14532D;
+    std::uint32_t accentColor = 0xFF15803D;
+};
+
+// The copy the view plays: the target scaled by level with the factor 0.05.
+CardTableConfig cardTableForLevel(const CardTableConfig& config, int level);
+
+struct PlayingCardItem {
+    int rank = 1; // 1 ace .. 13 king
+    int suit = 0; // spades, hearts, diamonds, clubs
+    bool operator==(const PlayingCardItem&) const = default;
+};
+std::string rankLabel(int rank);
+
+class CardTableEngine {
+public:
+    static constexpr int tableauSize = 18;
+    static constexpr int handPoints = 150;
+    static constexpr int matchPoints = 50;
+    static constexpr int clearBonus = 300;
+
+    CardTableEngine(CardTableConfig config, std::uint64_t seed);
+
+    void reset();
+    // Blackjack: each answers whether it was taken (never in the other mode or after the end).
+    bool hit();
+    bool stand();
+    // Rank-match clear: Draw answers false on an empty stock (which loses) and after the end.
+    bool drawStock();
+    bool tapTableau(int index);
+    bool canTake(int index) const;
+
+    static int handTotal(const std::vector<PlayingCardItem>& cards);
+    static bool ranksMatch(int a, int b);
+
+    const CardTableConfig& config() const { return config_; }
+    const std::vector<PlayingCardItem>& stock() const { return stock_; }
+    const std::vector<PlayingCardItem>& playerHand() const { return playerHand_; }
+    const std::vector<PlayingCardItem>& dealerHand() const { return dealerHand_; }
+    const std::vector<std::optional<PlayingCardItem>>& tableau() const { return tableau_; }
+    const std::optional<PlayingCardItem>& openCard() const { return openCard_; }
+    int score() const { return score_; }
+    int handsPlayed() const { return handsPlayed_; }
+    bool won() const { return won_; }
+    bool lost() const { return lost_; }
+
+    // For crafted tests: the piles as given (the stock draws from its end).
+    void setStock(std::vector<PlayingCardItem> stock) { stock_ = std::move(stock); }
+    void setHands(std::vector<PlayingCardItem> player, std::vector<PlayingCardItem> dealer)
+    {
+        playerHand_ = std::move(player), dealerHand_ = std::move(dealer);
+    }
+    void setTableau(std::vector<std::optional<PlayingCardItem>> tableau, std::optional<PlayingCardItem> open)
+    {
+        tableau_ = std::move(tableau), openCard_ = open;
+    }
+    void setProgress(int score, int handsPlayed) { score_ = score, handsPlayed_ = handsPlayed; }
+
+private:
+    void buildDeck();
+    PlayingCardItem takeCard();
+    void dealBlackjackRound();
+    void dealTableau();
+
+    CardTableConfig config_;
+    games::SeededRandom random_;
+    std::vector<PlayingCardItem> stock_;
+    std::vector<PlayingCardItem> playerHand_;
+    std::vector<PlayingCardItem> dealerHand_;
+    std::vector<std::optional<PlayingCardItem>> tableau_;
+    std::optional<PlayingCardItem> openCard_;
+    int score_ = 0;
+    int handsPlayed_ = 0;
+    bool won_ = false;
+    bool lost_ = false;
+};
+
+} // namespace tavlorin::families

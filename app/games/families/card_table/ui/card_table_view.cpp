@@ -1,0 +1,219 @@
+// The card table.
+#include "games/families/card_table/ui/card_table_view.h"
+
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/playing_card.h"
+#include "shared/widgets/card_table.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double cardWidth = 54, cardHeight = 74, cardShadow = 4;
+    const QStringList suitSymbols { QStringLiteral("♠"), QStringLiteral("♥"), QStringLiteral("♦"), QStringLiteral("♣") };
+
+    PlayingCardFace faceOf(const PlayingCardItem& card)
+    {
+        PlayingCardFace face;
+        face.rankText = QString::fromStdString(rankLabel(card.rank));
+        face.suitText = suitSymbols[std::clamp(card.suit, 0, 3)];
+        face.isRed = card.suit == 1 || card.suit == 2;
+        face.compact = true;
+        return face;
+    }
+
+    std::vector<QSizeF> cardSizes(std::size_t count)
+    {
+        return std::vector<QSizeF>(count, QSizeF(cardWidth, cardHeight + cardShadow));
+    }
+
+    double bottomOf(const std::vector<QRectF>& boxes, double fallback)
+    {
+        double bottom = fallback;
+        for (const QRectF& box : boxes)
+            bottom = std::max(bottom, box.bottom());
+        return bottom;
+    }
+
+    // The chip look of each mode, in the order of chipTexts.
+    struct ChipLook {
+        std::uint32_t fill, ink;
+    };
+    constexpr ChipLook roundChip { 0xFFFACC15, 0xFF0F172A }, goalChip { 0xFF38BDF8, 0xFF0F172A },
+        dealerChip { 0xFF1E293B, 0xFFFFFFFF }, youChip { 0xFF22C55E, 0xFFFFFFFF };
+}
+
+CardTableView::CardTableView(const GameBuildContext& context, GameSessionController& session, CardTableConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+{
+    engine_ = std::make_unique<CardTableEngine>(cardTableForLevel(config_, sessionLevel()), seed());
+    start();
+}
+
+QStringList CardTableView::chipTexts() const
+{
+    const CardTableEngine& e = *engine_;
+    const QString sep = QStringLiteral(": ");
+    if (!blackjack())
+        return { QStringLiteral("🂠 ") + l10n::toQString(texts().gameDraw()) + sep + QString::number(e.stock().size()) };
+    return { QStringLiteral("🃏 ") + l10n::toQString(texts().hudRound()) + sep + QString::number(e.handsPlayed() + 1),
+        QStringLiteral("🎯 ") + l10n::toQString(texts().hudGoal()) + sep + QString::number(e.config().targetScore),
+        QStringLiteral("🎩 ") + l10n::toQString(texts().hudDealer()) + QStringLiteral(" (")
+            + QString::number(CardTableEngine::handTotal(e.dealerHand())) + QStringLiteral(")"),
+        QStringLiteral("⭐ ") + l10n::toQString(texts().hudYou()) + QStringLiteral(" (")
+            + QString::number(CardTableEngine::handTotal(e.playerHand())) + QStringLiteral(")") };
+}
+
+CardTableView::Layout CardTableView::layout() const
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const CardTableEngine& e = *engine_;
+    Layout l;
+    l.table = QRectF(rect()).adjusted(4, 4, -4, -4);
+    const QRectF content = cardTableContent(l.table).adjusted(4, 6, -4, -4);
+    const double width = std::min(460.0, content.width());
+    const double centre = content.center().x();
+    const QStringList chips = chipTexts();
+    auto pillsOf = [&](int from, int to) {
+        std::vector<FamilyPill> pills;
+        for (int i = from; i < to; ++i)
+            pills.push_back({ chips[i], {}, {} });
+        return pills;
+    };
+    auto placeChips = [&](int from, int to, double top) {
+        std::vector<QRectF> boxes = layoutFamilyPills(pillsOf(from, to), centre, top, width);
+        for (QRectF& box : boxes) {
+            if (rtl)
+                box.moveLeft(2 * centre - box.right());
+            l.chips.push_back(box);
+        }
+        return bottomOf(boxes, top);
+    };
+    double y = 0;
+    if (blackjack()) {
+        y = placeChips(0, 2, y) + 12;
+        y = placeChips(2, 3, y) + 8;
+        l.dealer = layoutWrappedRow(cardSizes(e.dealerHand().size()), centre, y, width, 8, 8, rtl);
+        y = bottomOf(l.dealer, y) + 16;
+        y = placeChips(3, 4, y) + 8;
+        l.player = layoutWrappedRow(cardSizes(e.playerHand().size()), centre, y, width, 8, 8, rtl);
+        y = bottomOf(l.player, y) + 18;
+        const auto buttons = layoutWrappedRow({ familyButtonSize({ l10n::toQString(texts().hudHit()), "add_circle_outline_rounded", {} }),
+                                                  familyButtonSize({ l10n::toQString(texts().hudStand()), "pan_tool_alt_rounded", {} }) },
+            centre, y, width, 12, 8, rtl);
+        l.first = buttons[0];
+        l.second = buttons[1];
+        y = std::max(l.first.bottom(), l.second.bottom());
+    } else {
+        y = placeChips(0, 1, y) + 12;
+        // Cleared slots take no room: the cards still there close up.
+        std::vector<int> present;
+        for (int i = 0; i < int(e.tableau().size()); ++i)
+            if (e.tableau()[std::size_t(i)])
+                present.push_back(i);
+        const auto boxes = layoutWrappedRow(cardSizes(present.size()), centre, y, width, 6, 8, rtl);
+        l.tableau.assign(e.tableau().size(), QRectF());
+        for (std::size_t k = 0; k < present.size(); ++k)
+            l.tableau[std::size_t(present[k])] = boxes[k];
+        y = bottomOf(boxes, y) + 16;
+        std::vector<QSizeF> row { familyButtonSize({ l10n::toQString(texts().gameDraw()), "style_rounded", {} }) };
+        if (e.openCard())
+            row.push_back(QSizeF(cardWidth, cardHeight + cardShadow));
+        const auto placed = layoutWrappedRow(row, centre, y, width, 14, 8, rtl);
+        l.first = placed[0];
+        if (e.openCard())
+            l.open = placed[1];
+        y = bottomOf(placed, y);
+    }
+    // The column stands in the middle of the felt when it fits, at its top otherwise.
+    const double shift = content.top() + std::max(0.0, (content.height() - y) / 2);
+    for (auto* boxes : { &l.chips, &l.dealer, &l.player, &l.tableau })
+        for (QRectF& box : *boxes)
+            if (!box.isNull())
+                box.translate(0, shift);
+    for (QRectF* box : { &l.open, &l.first, &l.second })
+        if (!box->isNull())
+            box->translate(0, shift);
+    return l;
+}
+
+bool CardTableView::tapTargetAt(QPointF point) const
+{
+    const Layout l = layout();
+    if (l.first.contains(point) || l.second.contains(point))
+        return true;
+    for (int i = 0; i < int(l.tableau.size()); ++i)
+        if (l.tableau[std::size_t(i)].contains(point) && engine_->tableau()[std::size_t(i)])
+            return true;
+    return false;
+}
+
+void CardTableView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const CardTableEngine& e = *engine_;
+    const Layout l = layout();
+    const QColor table = argb(config_.tableColor);
+    paintCardTable(painter, l.table, shiftLightness(table, 0.08, 0.15, 0.65), shiftLightness(table, -0.14, 0.05, 0.45));
+
+    const QStringList chips = chipTexts();
+    const std::vector<ChipLook> looks = blackjack() ? std::vector<ChipLook> { roundChip, goalChip, dealerChip, youChip }
+                                                    : std::vector<ChipLook> { roundChip };
+    for (int i = 0; i < chips.size() && i < int(l.chips.size()); ++i)
+        paintFamilyPill(painter, l.chips[std::size_t(i)], { chips[i], argb(looks[std::size_t(i)].fill), argb(looks[std::size_t(i)].ink) });
+    auto paintCard = [&](const QRectF& box, const PlayingCardItem& card) {
+        paintPlayingCard(painter, QRectF(box.topLeft(), QSizeF(cardWidth, cardHeight)), faceOf(card));
+    };
+    if (blackjack()) {
+        for (std::size_t i = 0; i < l.dealer.size(); ++i)
+            paintCard(l.dealer[i], e.dealerHand()[i]);
+        for (std::size_t i = 0; i < l.player.size(); ++i)
+            paintCard(l.player[i], e.playerHand()[i]);
+        paintFamilyButton(painter, l.first, { l10n::toQString(texts().hudHit()), "add_circle_outline_rounded", argb(config_.accentColor) }, rtl);
+        paintFamilyButton(painter, l.second,
+            { l10n::toQString(texts().hudStand()), "pan_tool_alt_rounded", argb(0xFFFACC15), argb(0xFF0F172A) }, rtl);
+        return;
+    }
+    for (std::size_t i = 0; i < l.tableau.size(); ++i)
+        if (e.tableau()[i])
+            paintCard(l.tableau[i], *e.tableau()[i]);
+    paintFamilyButton(painter, l.first, { l10n::toQString(texts().gameDraw()), "style_rounded", argb(config_.accentColor) }, rtl);
+    if (e.openCard())
+        paintCard(l.open, *e.openCard());
+}
+
+void CardTableView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isPlaying())
+        return;
+    const QPointF at = event->position();
+    const Layout l = layout();
+    CardTableEngine& e = *engine_;
+    if (blackjack()) {
+        if (l.first.contains(at))
+            e.hit();
+        else if (l.second.contains(at))
+            e.stand();
+        else
+            return;
+    } else if (l.first.contains(at)) {
+        // Draw reports whatever it answers: an empty stock ends the game.
+        e.drawStock();
+    } else {
+        bool taken = false;
+        for (int i = 0; i < int(l.tableau.size()) && !taken; ++i)
+            if (e.tableau()[std::size_t(i)] && l.tableau[std::size_t(i)].contains(at))
+                taken = e.tapTableau(i);
+        if (!taken)
+            return;
+    }
+    reportMove(e.score(), e.won(), e.lost());
+}
+
+} // namespace tavlorin::families

@@ -1,0 +1,49 @@
+// The card table: on the wooden table with its felt, either the blackjack hands (round and goal chips, the
+// dealer's and the player's hands with their totals, Hit and Stand) or the rank-match tableau (the stock
+// chip, the cards still there, Draw and the open card).
+#pragma once
+
+#include "games/families/card_table/logic/card_table_engine.h"
+#include "games/families/common/ui/family_view.h"
+
+#include <memory>
+#include <vector>
+
+namespace tavlorin::families {
+
+class CardTableView : public FamilyView {
+public:
+    CardTableView(const GameBuildContext& context, GameSessionController& session, CardTableConfig config);
+
+    const CardTableConfig& config() const { return config_; }
+    const CardTableEngine& engine() const { return *engine_; }
+    CardTableEngine& engine() { return *engine_; }
+
+    struct Layout {
+        QRectF table;
+        std::vector<QRectF> chips;
+        std::vector<QRectF> dealer;    // blackjack
+        std::vector<QRectF> player;    // blackjack
+        std::vector<QRectF> tableau;   // rank match: one per slot, empty where the slot is cleared
+        QRectF open;                   // rank match
+        QRectF first;                  // Hit or Draw
+        QRectF second;                 // Stand (blackjack)
+    };
+    Layout layout() const;
+    QStringList chipTexts() const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->handsPlayed() > 0; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override;
+
+private:
+    bool blackjack() const { return config_.mode == CardTableMode::blackjack21; }
+
+    const CardTableConfig config_;
+    std::unique_ptr<CardTableEngine> engine_;
+};
+
+} // namespace tavlorin::families

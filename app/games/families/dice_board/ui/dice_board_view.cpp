@@ -1,0 +1,130 @@
+// The dice board panel.
+#include "games/families/dice_board/ui/dice_board_view.h"
+
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double die = 64, dieDepth = 4.5;
+    const BoardStyle panelStyle(const DiceBoardConfig& config)
+    {
+        return { argb(config.accentColor), argb(0xFFFEF9C3), { 16, 18, 16, 18 }, 24 };
+    }
+    const std::vector<std::uint32_t> chipFills { 0xFF22C55E, 0xFF38BDF8, 0xFFFACC15 };
+    const std::vector<std::uint32_t> chipInks { 0xFFFFFFFF, 0xFF0F172A, 0xFF0F172A };
+}
+
+DiceBoardView::DiceBoardView(const GameBuildContext& context, GameSessionController& session, DiceBoardConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+{
+    engine_ = std::make_unique<DiceBoardEngine>(diceBoardForLevel(config_, sessionLevel()), seed());
+    start();
+}
+
+QStringList DiceBoardView::chipTexts() const
+{
+    const DiceBoardEngine& e = *engine_;
+    const QString sep = QStringLiteral(": ");
+    return { l10n::toQString(texts().hudYou()) + sep + QString::number(e.bankedPoints()) + QStringLiteral("/")
+            + QString::number(e.config().targetPoints),
+        l10n::toQString(texts().hudAi()) + sep + QString::number(e.aiPoints()),
+        l10n::toQString(texts().hudBank()) + sep + QString::number(e.turnPoints()) };
+}
+
+QString DiceBoardView::bankLabel() const
+{
+    return l10n::toQString(texts().hudBank()) + QStringLiteral(" (") + QString::number(engine_->turnPoints())
+        + QStringLiteral(")");
+}
+
+DiceBoardView::Layout DiceBoardView::layout() const
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const BoardStyle style = panelStyle(config_);
+    const QRectF area = rect().adjusted(14, 14, -14, -14 - boardShadow);
+    const double width = std::min(440.0, area.width());
+    const double inner = width - style.padding.left() - style.padding.right();
+    const double centre = area.center().x();
+    // Laid out from 0, then moved down so that the panel stands in the middle of the height.
+    std::vector<FamilyPill> pills;
+    const QStringList chips = chipTexts();
+    for (int i = 0; i < chips.size(); ++i)
+        pills.push_back({ chips[i], argb(chipFills[std::size_t(i)]), argb(chipInks[std::size_t(i)]) });
+    Layout l;
+    double y = style.padding.top();
+    l.chips = layoutFamilyPills(pills, centre, y, inner);
+    if (rtl)
+        for (QRectF& box : l.chips)
+            box.moveLeft(2 * centre - box.right());
+    y = l.chips.back().bottom() + 20;
+    l.dice = layoutWrappedRow(std::vector<QSizeF>(engine_->dice().size(), QSizeF(die, die + dieDepth)), centre, y,
+        inner, 12, 12, rtl);
+    y = l.dice.back().bottom() + 24;
+    const std::vector<QRectF> buttons = layoutWrappedRow(
+        { familyButtonSize({ l10n::toQString(texts().hudRoll()), config_.icon, {} }),
+            familyButtonSize({ bankLabel(), "savings_rounded", {} }) },
+        centre, y, inner, 12, 8, rtl);
+    l.roll = buttons[0];
+    l.bank = buttons[1];
+    const double height = std::max(l.roll.bottom(), l.bank.bottom()) + style.padding.bottom();
+    const double top = area.top() + std::max(0.0, (area.height() - height) / 2);
+    l.board = QRectF(centre - width / 2, top, width, height);
+    for (auto* boxes : { &l.chips, &l.dice })
+        for (QRectF& box : *boxes)
+            box.translate(0, top);
+    l.roll.translate(0, top);
+    l.bank.translate(0, top);
+    return l;
+}
+
+bool DiceBoardView::tapTargetAt(QPointF point) const
+{
+    const Layout l = layout();
+    return l.roll.contains(point) || (engine_->turnPoints() > 0 && l.bank.contains(point));
+}
+
+void DiceBoardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const Layout l = layout();
+    paintCartoonBoard(painter, l.board, panelStyle(config_), isDark());
+    const QStringList chips = chipTexts();
+    for (int i = 0; i < chips.size(); ++i)
+        paintFamilyPill(painter, l.chips[std::size_t(i)],
+            { chips[i], argb(chipFills[std::size_t(i)]), argb(chipInks[std::size_t(i)]) });
+    painter.setFont(cartoonFont(28, QFont::Black));
+    for (std::size_t i = 0; i < l.dice.size(); ++i) {
+        const QRectF face = l.dice[i].adjusted(0, 0, 0, -dieDepth);
+        paintCartoonBlock(painter, face, { argb(config_.accentColor), 16, dieDepth, 2.2 });
+        painter.setPen(Qt::white);
+        painter.drawText(face, Qt::AlignCenter, QString::number(engine_->dice()[i]));
+    }
+    paintFamilyButton(painter, l.roll, { l10n::toQString(texts().hudRoll()), config_.icon, argb(config_.accentColor) },
+        rtl);
+    paintFamilyButton(painter, l.bank, { bankLabel(), "savings_rounded", argb(0xFFFACC15), argb(0xFF0F172A) }, rtl,
+        engine_->turnPoints() > 0 ? 1.0 : 0.5);
+}
+
+void DiceBoardView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isPlaying())
+        return;
+    const Layout l = layout();
+    bool taken = false;
+    if (l.roll.contains(event->position()))
+        taken = engine_->roll();
+    else if (l.bank.contains(event->position()))
+        taken = engine_->bank();
+    if (taken)
+        reportMove(engine_->score(), engine_->won(), engine_->lost());
+}
+
+} // namespace tavlorin::families

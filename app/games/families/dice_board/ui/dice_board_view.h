@@ -1,0 +1,44 @@
+// The dice board: on a framed panel the totals and the points at stake as chips, the dice of the last roll,
+// and the Roll and Bank buttons (Bank dimmed and deaf while nothing is at stake).
+#pragma once
+
+#include "games/families/common/ui/family_view.h"
+#include "games/families/dice_board/logic/dice_board_engine.h"
+
+#include <memory>
+#include <vector>
+
+namespace tavlorin::families {
+
+class DiceBoardView : public FamilyView {
+public:
+    DiceBoardView(const GameBuildContext& context, GameSessionController& session, DiceBoardConfig config);
+
+    const DiceBoardConfig& config() const { return config_; }
+    const DiceBoardEngine& engine() const { return *engine_; }
+    DiceBoardEngine& engine() { return *engine_; }
+
+    struct Layout {
+        QRectF board;
+        std::vector<QRectF> chips;
+        std::vector<QRectF> dice;
+        QRectF roll;
+        QRectF bank;
+    };
+    Layout layout() const;
+    QStringList chipTexts() const;
+    QString bankLabel() const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->rolls() > 0; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override;
+
+private:
+    const DiceBoardConfig config_;
+    std::unique_ptr<DiceBoardEngine> engine_;
+};
+
+} // namespace tavlorin::families

@@ -1,0 +1,216 @@
+// The party duel pads and the party wheel.
+#include "games/families/party_duel/ui/party_duel_view.h"
+
+#include "core/session/game_session_controller.h"
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+namespace tavlorin::families {
+namespace {
+    constexpr double padGap = 10, padDepth = 4, iconBlock = 84, wheelGap = 16, cardPad = 18;
+    const BoardStyle duelStyle { argb(0xFF334155), argb(0xFFF0F6FF), { 10, 10, 10, 10 }, 22 };
+    BoardStyle wheelStyle(const PartyDuelConfig& config) { return { argb(config.p1Color), argb(0xFFFEF9C3), { 16, 16, 16, 16 }, 22 }; }
+    QFont padFont() { return cartoonFont(19, QFont::Black); }
+    QFont chipFont() { return cartoonFont(12, QFont::Black); }
+    QFont cardFont() { return cartoonFont(22, QFont::Black); }
+}
+
+PartyDuelView::PartyDuelView(const GameBuildContext& context, GameSessionController& session, PartyDuelConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+{
+    engine_ = std::make_unique<PartyDuelEngine>(config_, seed());
+    if (duel())
+        setFocusPolicy(Qt::StrongFocus);
+    start();
+}
+
+void PartyDuelView::showEvent(QShowEvent*)
+{
+    if (duel())
+        setFocus(Qt::OtherFocusReason);
+}
+
+QString PartyDuelView::padLabel(int player) const
+{
+    const PartyDuelEngine& e = *engine_;
+    return l10n::toQString(player == 1 ? texts().hudPlayer1() : texts().hudPlayer2()) + QStringLiteral(": ")
+        + QString::number(player == 1 ? e.p1Points() : e.p2Points()) + QStringLiteral("/")
+        + QString::number(e.config().targetPoints);
+}
+
+QString PartyDuelView::spinLabel() const
+{
+    return l10n::toQString(texts().hudSpin()) + QStringLiteral(" (#") + QString::number(engine_->spinCount() + 1)
+        + QStringLiteral(")");
+}
+
+QString PartyDuelView::cardText() const
+{
+    if (engine_->spinCount() == 0)
+        return l10n::toQString(texts().hudSpin());
+    return QString::fromStdString(engine_->promptText(texts().localeName().starts_with("zh")));
+}
+
+double PartyDuelView::cardHeight() const
+{
+    const double width = std::max(40.0, cartoonBoardContent(boardRect(), wheelStyle(config_)).width() - 2 * cardPad);
+    const QRectF text = QFontMetricsF(cardFont()).boundingRect(QRectF(0, 0, width, 1000), Qt::AlignCenter | Qt::TextWordWrap, cardText());
+    return std::max(90.0, text.height() + 2 * cardPad);
+}
+
+QRectF PartyDuelView::boardRect() const
+{
+    const QRectF area = QRectF(rect()).adjusted(12, 12, -12, -12 - boardShadow);
+    if (duel()) {
+        const double w = std::min(460.0, area.width()), h = std::min(540.0, area.height());
+        return QRectF(area.center().x() - w / 2, area.center().y() - h / 2, w, h);
+    }
+    const double w = std::min(420.0, area.width());
+    const BoardStyle style = wheelStyle(config_);
+    // The card's height depends on the width only, so it is measured on a board of the final width.
+    const QRectF probe(area.center().x() - w / 2, area.top(), w, 100);
+    const double inner = cartoonBoardContent(probe, style).width() - 2 * cardPad;
+    const QRectF text = QFontMetricsF(cardFont()).boundingRect(QRectF(0, 0, std::max(40.0, inner), 1000),
+        Qt::AlignCenter | Qt::TextWordWrap, cardText());
+    const double card = std::max(90.0, text.height() + 2 * cardPad);
+    const double h = style.padding.top() + iconBlock + wheelGap + card + wheelGap
+        + familyButtonSize({ spinLabel(), config_.icon, {} }).height() + style.padding.bottom();
+    return QRectF(area.center().x() - w / 2, area.top() + std::max(0.0, (area.height() - h) / 2), w, h);
+}
+
+QRectF PartyDuelView::padRect(int player) const
+{
+    const QRectF inner = cartoonBoardContent(boardRect(), duelStyle);
+    const double h = (inner.height() - padGap) / 2;
+    return player == 2 ? QRectF(inner.left(), inner.top(), inner.width(), h)
+                       : QRectF(inner.left(), inner.bottom() - h, inner.width(), h);
+}
+
+QRectF PartyDuelView::iconRect() const
+{
+    const QRectF inner = cartoonBoardContent(boardRect(), wheelStyle(config_));
+    return QRectF(inner.center().x() - iconBlock / 2, inner.top(), iconBlock, iconBlock);
+}
+
+QRectF PartyDuelView::cardRect() const
+{
+    const QRectF inner = cartoonBoardContent(boardRect(), wheelStyle(config_));
+    return QRectF(inner.left(), iconRect().bottom() + wheelGap, inner.width(), cardHeight());
+}
+
+QRectF PartyDuelView::spinRect() const
+{
+    const QSizeF size = familyButtonSize({ spinLabel(), config_.icon, {} });
+    const QRectF card = cardRect();
+    return QRectF(card.center().x() - size.width() / 2, card.bottom() + wheelGap, size.width(), size.height());
+}
+
+bool PartyDuelView::tapTargetAt(QPointF point) const
+{
+    return duel() ? padRect(1).contains(point) || padRect(2).contains(point) : spinRect().contains(point);
+}
+
+void PartyDuelView::tap(int player)
+{
+    PartyDuelEngine& e = *engine_;
+    player == 1 ? e.tapP1() : e.tapP2();
+    // The end check runs after every tap, counted or not; the session keeps only the first finish.
+    session().updateScore((e.p1Points() + e.p2Points()) * 10);
+    if (e.winner() != 0)
+        session().finish(e.p1Points() * 20, e.winner() == 1 ? GameSessionStatus::won : GameSessionStatus::lost);
+    update();
+}
+
+void PartyDuelView::spin()
+{
+    engine_->spinParty();
+    report(engine_->p1Points(), Result::none);
+}
+
+void PartyDuelView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!duel() || (key != Qt::Key_A && key != Qt::Key_L)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !isPlaying())
+        return;
+    tap(key == Qt::Key_A ? 1 : 2);
+}
+
+void PartyDuelView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isPlaying())
+        return;
+    if (!duel()) {
+        if (spinRect().contains(event->position()))
+            spin();
+        return;
+    }
+    for (const int player : { 1, 2 })
+        if (padRect(player).contains(event->position()))
+            tap(player);
+}
+
+void PartyDuelView::paintPad(QPainter& painter, int player) const
+{
+    const QRectF pad = padRect(player);
+    painter.save();
+    // Player 2's pad reads the right way from the far side of the screen.
+    painter.translate(pad.center());
+    if (player == 2)
+        painter.rotate(180);
+    const QRectF face(-pad.width() / 2, -pad.height() / 2, pad.width(), pad.height() - padDepth);
+    paintCartoonBlock(painter, face, { argb(player == 1 ? config_.p1Color : config_.p2Color), 20, padDepth, 2.2 });
+    const QString label = padLabel(player);
+    const QString hint = player == 1 ? QStringLiteral("[A]") : QStringLiteral("[L]");
+    const double labelHeight = QFontMetricsF(padFont()).height();
+    const QFontMetricsF chipMetrics(chipFont());
+    const QSizeF chip(chipMetrics.horizontalAdvance(hint) + 22, chipMetrics.height() + 8);
+    const double icon = std::min(38.0, std::max(16.0, face.height() - labelHeight - chip.height() - 24));
+    const double total = icon + 6 + labelHeight + 6 + chip.height();
+    double y = face.center().y() - total / 2;
+    paintFamilySymbol(painter, QRectF(-icon / 2, y, icon, icon), config_.icon, Qt::white);
+    y += icon + 6;
+    painter.setFont(padFont());
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(face.left(), y, face.width(), labelHeight), Qt::AlignCenter, label);
+    y += labelHeight + 6;
+    const QRectF chipBox(-chip.width() / 2, y, chip.width(), chip.height());
+    paintCartoonBlock(painter, chipBox, { argb(0xFFFACC15), chipBox.height() / 2, 0, 1.8 });
+    painter.setFont(chipFont());
+    painter.setPen(argb(0xFF0F172A));
+    painter.drawText(chipBox, Qt::AlignCenter, hint);
+    painter.restore();
+}
+
+void PartyDuelView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (duel()) {
+        paintCartoonBoard(painter, boardRect(), duelStyle, isDark());
+        paintPad(painter, 2);
+        paintPad(painter, 1);
+        return;
+    }
+    paintCartoonBoard(painter, boardRect(), wheelStyle(config_), isDark());
+    paintIconBlock(painter, iconRect(), argb(config_.p1Color), 4, 2.2, config_.icon, 48);
+    const QRectF card = cardRect();
+    paintCartoonBlock(painter, card.adjusted(0, 0, 0, -4), { Qt::white, 18, 4, 2 });
+    painter.setFont(cardFont());
+    painter.setPen(argb(0xFF0F172A));
+    painter.drawText(card.adjusted(cardPad, cardPad, -cardPad, -cardPad - 4), Qt::AlignCenter | Qt::TextWordWrap, cardText());
+    paintFamilyButton(painter, spinRect(), { spinLabel(), config_.icon, argb(config_.p1Color) },
+        layoutDirection() == Qt::RightToLeft);
+}
+
+} // namespace tavlorin::families

@@ -1,0 +1,54 @@
+// Party duel: the duel's two pads (player 2's on top, turned upside down for the far side; A and L keys),
+// or the party wheel's icon, challenge card and spin button.
+#pragma once
+
+#include "games/families/common/ui/family_view.h"
+#include "games/families/party_duel/logic/party_duel_engine.h"
+
+#include <memory>
+
+namespace tavlorin::families {
+
+class PartyDuelView : public FamilyView {
+public:
+    PartyDuelView(const GameBuildContext& context, GameSessionController& session, PartyDuelConfig config);
+
+    const PartyDuelConfig& config() const { return config_; }
+    const PartyDuelEngine& engine() const { return *engine_; }
+    PartyDuelEngine& engine() { return *engine_; }
+
+    QRectF boardRect() const;
+    // The duel's pads.
+    QRectF padRect(int player) const;
+    // The wheel's pieces.
+    QRectF iconRect() const;
+    QRectF cardRect() const;
+    QRectF spinRect() const;
+    QString cardText() const;
+    QString spinLabel() const;
+    QString padLabel(int player) const;
+
+protected:
+    bool engineShowsProgress() const override
+    {
+        return engine_->p1Points() > 0 || engine_->p2Points() > 0 || engine_->spinCount() > 0;
+    }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool tapTargetAt(QPointF point) const override;
+
+private:
+    bool duel() const { return config_.mode == PartyMode::splitDuel2P; }
+    void tap(int player);
+    void spin();
+    double cardHeight() const;
+    void paintPad(QPainter& painter, int player) const;
+
+    const PartyDuelConfig config_;
+    std::unique_ptr<PartyDuelEngine> engine_;
+};
+
+} // namespace tavlorin::families
