@@ -126,3 +126,22 @@ TEST_F(DominoesViewTest, TheKeyboardPicksAHandTileAndDraws)
     EXPECT_EQ(view->engine().boneyard().size(), boneyard - 1);
     EXPECT_EQ(view->engine().playerHand().size(), 7u);
 }
+
+TEST_F(DominoesViewTest, ALaidTileTravelsFromTheHandToTheLineAndTheComputersFromItsChip)
+{
+    auto session = openSession("dominoes", QStringLiteral("2026-12-14"), 6);
+    auto* view = open(*session, QSize(720, 620));
+    ManualClock clock;
+    view->motion().setClock(clock);
+    view->grab();
+    const QRectF from = view->handTileRect(0);
+    click(view, from.center());
+    ASSERT_EQ(view->engine().line().size(), 2u) << "the computer answered";
+    view->grab(); // the first paint starts the flights
+    EXPECT_TRUE(view->motion().isMoving());
+    clock.advance(120);
+    saveShot(view, "dominoes_moving");
+    clock.advance(120);
+    view->grab();
+    EXPECT_FALSE(view->motion().isMoving()) << "settled after 240 ms";
+}

@@ -145,3 +145,18 @@ TEST_F(MahjongViewTest, TheKeyboardMovesTheFocusOverTheTilesAndPicksThem)
     pressKey(view, Qt::Key_S);
     EXPECT_TRUE(view->hintedIds().empty());
 }
+
+TEST_F(MahjongViewTest, RightToLeftPutsTheHintOnTheRight)
+{
+    auto session = openSession("mahjong_solitaire");
+    auto* view = open(*session);
+    EXPECT_LT(view->hintButton()->x(), view->shuffleButton()->x());
+    view->setLayoutDirection(Qt::RightToLeft);
+    view->resize(521, 620);
+    settle();
+    EXPECT_GT(view->hintButton()->x(), view->shuffleButton()->x());
+    const auto before = view->tileRect(0);
+    view->setLayoutDirection(Qt::LeftToRight);
+    view->resize(521, 620);
+    EXPECT_EQ(view->tileRect(0), before) << "the board itself is not mirrored";
+}

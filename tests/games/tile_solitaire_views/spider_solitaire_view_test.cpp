@@ -138,3 +138,15 @@ TEST_F(SpiderViewTest, TheKeyboardDealsAndMovesARun)
     EXPECT_EQ(view->engine().tableau()[std::size_t(move->first)].size(), std::size_t(move->second)) << "the run left";
     EXPECT_EQ(count("playTap"), 2);
 }
+
+TEST_F(SpiderViewTest, TheTableMirrorsRightToLeft)
+{
+    auto session = openSession("spider_solitaire");
+    auto* view = open(*session);
+    const QRectF runs = view->runsPillRect(), first = view->columnRect(0);
+    EXPECT_LT(runs.left(), view->drawPillRect().left());
+    view->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_GT(view->runsPillRect().left(), view->drawPillRect().left());
+    EXPECT_NEAR(view->columnRect(0).right(), view->width() - first.left(), 0.01) << "column 0 on the right";
+    EXPECT_NEAR(view->cardRect(0, 0).right(), view->width() - first.left(), 0.01);
+}

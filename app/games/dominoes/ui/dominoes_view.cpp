@@ -26,6 +26,9 @@ namespace {
 
     QString tileText(const DominoTile& tile) { return QStringLiteral("%1 | %2").arg(tile.left).arg(tile.right); }
 
+    // One key per tile of the set, whichever way round it lies.
+    int tileKey(const DominoTile& tile) { return std::min(tile.left, tile.right) * 7 + std::max(tile.left, tile.right); }
+
     void paintDomino(QPainter& painter, const QRectF& box, const DominoTile& tile, QRgb color, double depth)
     {
         BlockStyle style;
@@ -46,6 +49,7 @@ DominoesView::DominoesView(const GameBuildContext& context, GameSessionControlle
     : FreshEngineGameView(context, session)
     , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
     , drawLabel_(l10n::toQString(viewTexts(context).gameDraw()))
+    , motion_(this)
 {
     CartoonPillButton::Options options;
     options.color = QColor::fromRgba(0xFFFACC15);
@@ -144,25 +148,34 @@ void DominoesView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QStringList texts = chipTexts();
     std::vector<GameChip> chips { { texts[0], QStringLiteral("round/smart_toy"), false, false }, { texts[1], {}, false, false } };
-    const auto boxes = layoutGameChips(chips, width() / 2.0, margin);
+    const auto boxes = chipRects();
     for (std::size_t i = 0; i < chips.size(); ++i)
         paintGameChip(painter, boxes[i], chips[i], isDark());
 
     const QRectF content = paintCartoonBoard(painter, lineBoard().adjusted(0, 0, 0, -boardShadow), tableStyle(), isDark());
+    motion_.beginPaint();
     painter.save();
     painter.setClipRect(content);
-    for (int i = 0; i < int(engine_->line().size()); ++i)
-        paintDomino(painter, lineTileRect(i), engine_->line()[std::size_t(i)], 0xFFFFFFFF, 3);
+    for (int i = 0; i < int(engine_->line().size()); ++i) {
+        const DominoTile tile = engine_->line()[std::size_t(i)];
+        motion_.draw(painter, tileKey(tile), lineTileRect(i),
+            [tile](QPainter& p, const QRectF& r) { paintDomino(p, r, tile, 0xFFFFFFFF, 3); });
+    }
     painter.restore();
 
     for (int i = 0; i < int(engine_->playerHand().size()); ++i) {
-        const DominoTile& tile = engine_->playerHand()[std::size_t(i)];
+        const DominoTile tile = engine_->playerHand()[std::size_t(i)];
         const bool fits = engine_->winner() == 0 && engine_->canPlayTile(tile);
-        painter.setOpacity(fits ? 1 : 0.5);
-        // A tile that fits stands raised; the others lie flat.
-        paintDomino(painter, handTileRect(i), tile, fits ? 0xFFFEF08A : 0xFFE2E8F0, fits ? 5 : 1.5);
-        painter.setOpacity(1);
+        // A tile that fits stands raised; the others lie flat and faded.
+        motion_.draw(painter, tileKey(tile), handTileRect(i), [tile, fits](QPainter& p, const QRectF& r) {
+            p.save();
+            p.setOpacity(fits ? 1 : 0.5);
+            paintDomino(p, r, tile, fits ? 0xFFFEF08A : 0xFFE2E8F0, fits ? 5 : 1.5);
+            p.restore();
+        });
     }
+    // Tiles in flight (laid, drawn) cross the board's edge on top of everything.
+    motion_.endPaint(painter);
     relayout();
     targets_.paintFocus(painter);
 }
@@ -223,8 +236,10 @@ void DominoesView::tapHandTile(int index)
         || !engine_->canPlayTile(engine_->playerHand()[std::size_t(index)]))
         return;
     const std::optional<DominoTile> front = engine_->line().empty() ? std::nullopt : std::optional(engine_->line().front());
+    motion_.remember();
     if (!engine_->playFromPlayer(index))
         return;
+    launchComputerTiles();
     session().audio().playTap();
     const int left = int(engine_->playerHand().size());
     // The line scrolls to the end the last tile went to.
@@ -241,14 +256,43 @@ void DominoesView::drawOrPass()
         return;
     session().audio().playTap();
     const std::optional<DominoTile> front = engine_->line().empty() ? std::nullopt : std::optional(engine_->line().front());
-    const std::size_t laid = engine_->line().size();
+    const std::size_t laid = engine_->line().size(), hand = engine_->playerHand().size();
+    motion_.remember();
     engine_->drawOrPassPlayer();
+    // A drawn tile comes from the boneyard's chip, a tile of the computer from its chip.
+    const auto chips = chipRects();
+    for (std::size_t i = hand; i < engine_->playerHand().size(); ++i)
+        motion_.launchFrom(tileKey(engine_->playerHand()[i]), chips[1]);
+    launchComputerTiles();
     if (engine_->line().size() != laid)
         scroll_ = front && engine_->line().front() == *front ? clampedScroll(1e9) : 0;
     refreshButton();
     placeButtons();
     update();
     checkEnd();
+}
+
+std::vector<QRectF> DominoesView::chipRects() const
+{
+    const QStringList texts = chipTexts();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    std::vector<GameChip> chips { { texts[0], QStringLiteral("round/smart_toy"), false, false }, { texts[1], {}, false, false } };
+    if (rtl)
+        std::swap(chips[0], chips[1]);
+    auto boxes = layoutGameChips(chips, width() / 2.0, margin);
+    // The computer's chip comes first in reading order: on the right in a right-to-left layout.
+    if (rtl)
+        std::swap(boxes[0], boxes[1]);
+    return boxes;
+}
+
+void DominoesView::launchComputerTiles()
+{
+    // A tile of the line that was not on the table at the last paint came from the computer's hidden hand.
+    const QRectF from = chipRects()[0];
+    for (const DominoTile& tile : engine_->line())
+        if (motion_.placeOf(tileKey(tile)).isNull())
+            motion_.launchFrom(tileKey(tile), from);
 }
 
 void DominoesView::checkEnd()

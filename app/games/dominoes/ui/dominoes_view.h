@@ -32,6 +32,8 @@ public:
     // The pill now shown: "Draw" while the boneyard has tiles, else "Pass".
     CartoonPillButton* actionButton() const;
 
+    CardMotion& motion() { return motion_; }
+
     void tapHandTile(int index);
     void drawOrPass();
 
@@ -57,6 +59,9 @@ private:
     double clampedScroll(double scroll) const;
     void placeButtons();
     void checkEnd();
+    std::vector<QRectF> chipRects() const;
+    // The tiles the computer just laid start at its chip.
+    void launchComputerTiles();
     void refreshButton();
     // The hand's tiles that fit as tap targets, for the keyboard focus.
     void relayout();
@@ -64,6 +69,7 @@ private:
     QString aiLabel_, drawLabel_;
     std::unique_ptr<DominoesEngine> engine_;
     CardTapTargets targets_;
+    CardMotion motion_;
     // How far the line is scrolled to the left, when it is wider than its board.
     double scroll_ = 0;
     CartoonPillButton* draw_ = nullptr;

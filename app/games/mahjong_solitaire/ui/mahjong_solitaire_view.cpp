@@ -104,8 +104,10 @@ void MahjongSolitaireView::resizeEvent(QResizeEvent*)
     const QSize a = hint_->sizeHint(), b = shuffle_->sizeHint();
     const double top = boardRect().bottom() + buttonGap;
     const double left = width() / 2.0 - (a.width() + buttonGap + b.width()) / 2;
-    hint_->setGeometry(int(left), int(top), a.width(), a.height());
-    shuffle_->setGeometry(int(left + a.width() + buttonGap), int(top), b.width(), b.height());
+    // The hint comes first in reading order: on the right in a right-to-left layout.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    hint_->setGeometry(int(rtl ? left + b.width() + buttonGap : left), int(top), a.width(), a.height());
+    shuffle_->setGeometry(int(rtl ? left : left + a.width() + buttonGap), int(top), b.width(), b.height());
 }
 
 void MahjongSolitaireView::paintTile(QPainter& painter, const MahjongTile& tile) const

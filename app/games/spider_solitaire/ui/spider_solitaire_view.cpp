@@ -39,8 +39,9 @@ void SpiderSolitaireView::layoutScene(CardTapTargets& targets)
     const double runsWidth = tablePillWidth(runsText(), pillTextSize);
     const double drawWidth = tablePillWidth(drawText(), pillTextSize) + iconSide + 4;
     const double left = board.center().x() - (runsWidth + pillGap + drawWidth) / 2;
-    runsPill_ = QRectF(left, board.top(), runsWidth, barHeight);
-    drawPill_ = QRectF(left + runsWidth + pillGap, board.top(), drawWidth, barHeight);
+    // The whole table mirrors in a right-to-left language, as the other card tables do.
+    runsPill_ = place(QRectF(left, board.top(), runsWidth, barHeight));
+    drawPill_ = place(QRectF(left + runsWidth + pillGap, board.top(), drawWidth, barHeight));
     targets.add(drawPill_, [this] { tapDraw(); }, canDraw());
 
     const double columnWidth = board.width() / SpiderSolitaireEngine::columnCount;
@@ -52,14 +53,26 @@ void SpiderSolitaireView::layoutScene(CardTapTargets& targets)
     for (int c = 0; c < SpiderSolitaireEngine::columnCount; ++c) {
         const auto& pile = engine_->tableau()[std::size_t(c)];
         const int n = int(pile.size());
-        // A long column closes up to stay on the table rather than scroll.
-        const double step = n > 1 ? std::min(columnStep * scale, (available - upHeight) / (n - 1)) : columnStep * scale;
+        // A covered face-up card shows its rank and suit (the kit's corner index is two lines high); a covered
+        // back needs less. A long column closes up to stay on the table rather than scroll.
+        const double upStep = std::max(columnStep * scale, faceUpStrip), downStep = columnStep * scale * 0.7;
+        std::vector<double> steps;
+        double total = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            steps.push_back(pile[std::size_t(i)].card.faceUp ? upStep : downStep);
+            total += steps.back();
+        }
+        const double shrink = total > available - upHeight && total > 0 ? std::max(0.0, available - upHeight) / total : 1.0;
         const double x = board.left() + c * columnWidth + 2;
-        columns_[std::size_t(c)] = QRectF(x, top, columnWidth - 4, upHeight);
+        columns_[std::size_t(c)] = place(QRectF(x, top, columnWidth - 4, upHeight));
         auto& rects = cards_[std::size_t(c)];
         rects.clear();
-        for (int i = 0; i < n; ++i)
-            rects.emplace_back(x, top + i * step, columnWidth - 4, pile[std::size_t(i)].card.faceUp ? upHeight : downHeight);
+        double y = top;
+        for (int i = 0; i < n; ++i) {
+            rects.push_back(place(QRectF(x, y, columnWidth - 4, pile[std::size_t(i)].card.faceUp ? upHeight : downHeight)));
+            if (i + 1 < n)
+                y += steps[std::size_t(i)] * shrink;
+        }
         // The last target added wins a tap, so a covered card answers on its visible strip.
         for (int i = 0; i < n; ++i)
             targets.add(rects[std::size_t(i)], [this, c, i] { tapCard(c, i); }, pile[std::size_t(i)].card.faceUp);

@@ -15,7 +15,8 @@ namespace tavlorin {
 
 class SpiderSolitaireView : public PaintedCardView<FreshEngineGameView> {
 public:
-    static constexpr double maxBoardWidth = 640, barHeight = 34, columnStep = 17, faceUpHeight = 52, faceDownHeight = 44;
+    static constexpr double maxBoardWidth = 640, barHeight = 34, columnStep = 17, faceUpHeight = 52, faceDownHeight = 44,
+                            faceUpStrip = 29;
 
     SpiderSolitaireView(const GameBuildContext& context, GameSessionController& session);
     ~SpiderSolitaireView() override;
