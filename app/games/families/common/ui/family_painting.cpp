@@ -158,7 +158,7 @@ std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, doub
 void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill)
 {
     const QRectF face = box.adjusted(0, 0, 0, -pillDepth);
-    paintCartoonBlock(painter, face, { pill.color, face.height() / 2, pillDepth, 1.8 });
+    paintCartoonBlock(painter, face, { pill.fill, face.height() / 2, pillDepth, 1.8 });
     double x = face.left() + pillPadX;
     if (!pill.icon.empty()) {
         paintFamilySymbol(painter, QRectF(x, face.center().y() - pillIcon / 2, pillIcon, pillIcon), pill.icon, pill.ink);

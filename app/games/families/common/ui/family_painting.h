@@ -25,6 +25,7 @@ struct FamilyPill {
     QString text;
     QColor fill;
     QColor ink = QColor::fromRgba(0xFF0F172A);
+    std::string icon = {}; // an icon-set name, or empty
 };
 double pillRowHeight();
 void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap);
@@ -56,13 +57,7 @@ QRectF fitAspect(const QRectF& available, double width, double height);
 QRectF boundedContent(const QRectF& area, double left, double top, double right, double bottom, double maxWidth,
     double maxHeight);
 
-// A coloured HUD pill: a fully rounded raised block with an optional icon before its text.
-struct FamilyPill {
-    QString text;
-    QColor color;
-    QColor ink;
-    std::string icon; // an icon-set name, or empty
-};
+// A coloured HUD pill (`FamilyPill`, with `icon` before its text when set): a fully rounded raised block.
 // The pills' boxes, `gap` apart, centred on `centreX` from `top`, wrapping onto lines 6 apart within `maxWidth`.
 std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth,
     double gap = 8);
