@@ -81,8 +81,9 @@ QuizTriviaView::Layout QuizTriviaView::layout() const
     Layout l;
     const QuizTriviaEngine& engine = *engine_;
     const l10n::AppLocalizations& t = *hudTexts_;
+    // The round on screen stops at the last one: a won quiz would otherwise read one round past its end.
     l.pills = {
-        { QStringLiteral("🎯 %1 %2/%3").arg(l10n::toQString(t.hudRound())).arg(engine.answered() + 1).arg(config_.totalRounds),
+        { QStringLiteral("🎯 %1 %2/%3").arg(l10n::toQString(t.hudRound())).arg(std::min(engine.answered() + 1, config_.totalRounds)).arg(config_.totalRounds),
             argb(0xFF38BDF8), argb(ink), {} },
         { QStringLiteral("🔥 %1: %2x").arg(l10n::toQString(t.hudStreak())).arg(engine.streak()), argb(0xFFFACC15), argb(ink), {} },
         { QStringLiteral("❤️ %1: %2").arg(l10n::toQString(t.gameLives())).arg(engine.lives()), argb(0xFFEF4444), Qt::white, {} },

@@ -85,14 +85,17 @@ WordGuessView::Layout WordGuessView::layout() const
     l.deleteLabel = l10n::toQString(texts().hudDelete());
     l.submitLabel = l10n::toQString(texts().hudSubmit());
     const int length = std::max(1, engine_->wordLength());
-    const double boardWidth = length * (tileSide + tileGap) + 20;
+    // The frame's own width comes on top of the padding.
+    const QRectF probe(0, 0, 1000, 1000);
+    const QSizeF frame = probe.size() - cartoonBoardContent(probe, boardStyle(config_)).size();
+    const double boardWidth = length * (tileSide + tileGap) + frame.width();
     const double keysWidth = 10 * keyWidth + 9 * keyGap;
     const double buttonsWidth = buttonWidth(l.deleteLabel) + buttonGap + buttonWidth(l.submitLabel);
     l.columnWidth = std::max({ boardWidth, keysWidth, buttonsWidth });
     const double centre = l.columnWidth / 2;
     l.pills = layoutFamilyPills(pills(), centre, 0, l.columnWidth);
     const double boardTop = (l.pills.empty() ? 0 : l.pills.back().bottom()) + 10;
-    const double boardHeight = config_.maxAttempts * (tileSide + 2 * rowPad) + 20;
+    const double boardHeight = config_.maxAttempts * (tileSide + 2 * rowPad) + frame.height();
     l.board = QRectF(centre - boardWidth / 2, boardTop, boardWidth, boardHeight);
     l.keyboardTop = l.board.bottom() + boardShadow + 12;
     l.buttonsTop = l.keyboardTop + 3 * (keyHeight + 2 * keyRowPad) + 10;
