@@ -130,6 +130,16 @@ TEST_F(WordFamilyViews, WordGuessTakesTheOnScreenAndThePhysicalKeyboard)
     pressKey(view, Qt::Key_Enter);
     ASSERT_EQ(view->engine().guesses().size(), 1u);
     EXPECT_TRUE(view->engine().currentGuess().empty());
+
+    // A short view scales the column down; taps still land on the keys drawn there.
+    view->resize(420, 380);
+    EXPECT_LT(view->keyRect('E').height(), 30);
+    for (char c : std::string("KNIGHT"))
+        click(view, view->keyRect(c).center());
+    EXPECT_EQ(view->engine().currentGuess(), "KNIGHT");
+    click(view, view->deleteRect().center());
+    EXPECT_EQ(view->engine().currentGuess(), "KNIGH");
+    saveShot(view, "word_guess_6_short");
 }
 
 TEST_F(WordFamilyViews, WordGuessIsPlayedToItsEndsByInput)
