@@ -140,6 +140,15 @@ TEST_F(WordFamilyViews, WordGuessTakesTheOnScreenAndThePhysicalKeyboard)
     click(view, view->deleteRect().center());
     EXPECT_EQ(view->engine().currentGuess(), "KNIGH");
     saveShot(view, "word_guess_6_short");
+
+    // Mirrored, Submit comes left of Delete and still takes the guess.
+    view->resize(520, 720);
+    view->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_LT(view->submitRect().right(), view->deleteRect().left());
+    click(view, view->keyRect('T').center());
+    saveShot(view, "word_guess_6_rtl");
+    click(view, view->submitRect().center());
+    EXPECT_EQ(view->engine().guesses().size(), 2u);
 }
 
 TEST_F(WordFamilyViews, WordGuessIsPlayedToItsEndsByInput)
@@ -260,6 +269,9 @@ TEST_F(WordFamilyViews, TheQuizStartsOverOnlyWhenTheLanguageTurnsChineseOrBack)
     const QuizTriviaEngine chinese(view->config(), true, engineSeedOf(session->effectiveSeed()));
     EXPECT_EQ(view->engine().current().text, chinese.current().text) << "from the same seed";
     saveShot(view, "world_capitals_quiz_zh_hant");
+    view->setLayoutDirection(Qt::RightToLeft);
+    saveShot(view, "world_capitals_quiz_zh_hant_rtl");
+    view->setLayoutDirection(Qt::LeftToRight);
     switchTo("en");
     EXPECT_FALSE(view->engine().isChinese());
     EXPECT_EQ(view->engine().current().text, first);

@@ -88,6 +88,8 @@ QuizTriviaView::Layout QuizTriviaView::layout() const
         { QStringLiteral("🔥 %1: %2x").arg(l10n::toQString(t.hudStreak())).arg(engine.streak()), argb(0xFFFACC15), argb(ink), {} },
         { QStringLiteral("❤️ %1: %2").arg(l10n::toQString(t.gameLives())).arg(engine.lives()), argb(0xFFEF4444), Qt::white, {} },
     };
+    if (layoutDirection() == Qt::RightToLeft)
+        std::reverse(l.pills.begin(), l.pills.end());
     const QRectF area = rect().marginsRemoved(QMargins(int(margin), int(margin), int(margin), int(margin)));
     const double width = std::clamp(area.width(), 280.0, 440.0);
     const double inner = width - 2 * boardPad;
@@ -156,16 +158,21 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < 4; ++i) {
         const QRectF face = l.rows[i].adjusted(0, 0, 0, -3.5);
         paintCartoonBlock(painter, face, { Qt::white, 14, 3.5, 2 });
-        const QRectF badge(face.left() + rowInsetX, face.center().y() - badgeSide / 2, badgeSide, badgeSide - 2);
+        // The badge leads the row: on its right in a right-to-left language.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF badge(rtl ? face.right() - rowInsetX - badgeSide : face.left() + rowInsetX,
+            face.center().y() - badgeSide / 2, badgeSide, badgeSide - 2);
         paintCartoonBlock(painter, badge, { accent, 8, 2, 1.5 });
         painter.setFont(cartoonFont(13, QFont::Black));
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, QString::fromLatin1(badgeLetters[i]));
         painter.setFont(optionFont());
         painter.setPen(argb(ink));
-        const QRectF text(badge.right() + 12, face.top() + rowInsetY, face.right() - rowInsetX - badge.right() - 12,
-            face.height() - 2 * rowInsetY);
-        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeading | wrap, QString::fromStdString(question.options[i]));
+        const double textLeft = rtl ? face.left() + rowInsetX : badge.right() + 12;
+        const double textRight = rtl ? badge.left() - 12 : face.right() - rowInsetX;
+        const QRectF text(textLeft, face.top() + rowInsetY, textRight - textLeft, face.height() - 2 * rowInsetY);
+        painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | wrap,
+            QString::fromStdString(question.options[i]));
     }
 }
 

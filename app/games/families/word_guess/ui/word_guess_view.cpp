@@ -72,11 +72,14 @@ WordGuessView::WordGuessView(const GameBuildContext& context, GameSessionControl
 
 std::vector<FamilyPill> WordGuessView::pills() const
 {
-    return {
+    std::vector<FamilyPill> pills {
         { QStringLiteral("🔤 %1: %2").arg(l10n::toQString(texts().hudGoal())).arg(engine_->wordLength()), argb(0xFF38BDF8), argb(ink), {} },
         { QStringLiteral("📝 %1: %2/%3").arg(l10n::toQString(texts().gameMoves())).arg(engine_->guesses().size()).arg(config_.maxAttempts),
             argb(0xFFFACC15), argb(ink), {} },
     };
+    if (layoutDirection() == Qt::RightToLeft)
+        std::reverse(pills.begin(), pills.end());
+    return pills;
 }
 
 WordGuessView::Layout WordGuessView::layout() const
@@ -130,19 +133,24 @@ QRectF WordGuessView::keyRect(char letter) const
     return {};
 }
 
+// Delete comes first in reading order, Submit second. The board and the keys keep their order: the words are
+// Latin and read left to right in every language.
 QRectF WordGuessView::deleteRect() const
 {
     const Layout l = layout();
     const double total = buttonWidth(l.deleteLabel) + buttonGap + buttonWidth(l.submitLabel);
-    return l.toScreen(QRectF(l.columnWidth / 2 - total / 2, l.buttonsTop, buttonWidth(l.deleteLabel), buttonHeight));
+    const double left = layoutDirection() == Qt::RightToLeft ? l.columnWidth / 2 + total / 2 - buttonWidth(l.deleteLabel)
+                                                             : l.columnWidth / 2 - total / 2;
+    return l.toScreen(QRectF(left, l.buttonsTop, buttonWidth(l.deleteLabel), buttonHeight));
 }
 
 QRectF WordGuessView::submitRect() const
 {
     const Layout l = layout();
     const double total = buttonWidth(l.deleteLabel) + buttonGap + buttonWidth(l.submitLabel);
-    return l.toScreen(QRectF(l.columnWidth / 2 - total / 2 + buttonWidth(l.deleteLabel) + buttonGap, l.buttonsTop,
-        buttonWidth(l.submitLabel), buttonHeight));
+    const double left = layoutDirection() == Qt::RightToLeft ? l.columnWidth / 2 - total / 2
+                                                             : l.columnWidth / 2 + total / 2 - buttonWidth(l.submitLabel);
+    return l.toScreen(QRectF(left, l.buttonsTop, buttonWidth(l.submitLabel), buttonHeight));
 }
 
 std::optional<char> WordGuessView::keyAt(QPointF point) const
@@ -218,12 +226,14 @@ void WordGuessView::paintEvent(QPaintEvent*)
     const auto button = [&](const QRectF& box, const QString& label, const QColor& fill, const QColor& fore, const char* icon) {
         const QRectF face = box.adjusted(0, 0, 0, -3);
         paintCartoonBlock(painter, face, { fill, face.height() / 2, 3, 2 });
-        const QRectF iconBox(face.left() + 14, face.center().y() - 10, 20, 20);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF iconBox(rtl ? face.right() - 34 : face.left() + 14, face.center().y() - 10, 20, 20);
         paintMaterialIcon(painter, iconBox, familyIconPath(QString::fromLatin1(icon)), fore);
         painter.setFont(buttonFont());
         painter.setPen(fore);
-        painter.drawText(QRectF(iconBox.right() + 6, face.top(), face.right() - iconBox.right() - 6, face.height()),
-            Qt::AlignVCenter | Qt::AlignLeft, label);
+        const QRectF text = rtl ? QRectF(face.left(), face.top(), iconBox.left() - 6 - face.left(), face.height())
+                                : QRectF(iconBox.right() + 6, face.top(), face.right() - iconBox.right() - 6, face.height());
+        painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label);
     };
     button(natural(deleteRect()), l.deleteLabel, Qt::white, argb(ink), "backspace_outlined");
     button(natural(submitRect()), l.submitLabel, argb(config_.accentColor), Qt::white, "check_circle_outline_rounded");
