@@ -135,6 +135,11 @@ def main(data_dir, enabled_path, families_path, out_path):
                 if not value.isidentifier():
                     fail(f"{e['where']}: {name} is no enumerator")
                 value = f"{kind[5:]}::{value}"
+            elif kind == "named":
+                # A list the family's header gives by name, such as a word bank.
+                if not value.isidentifier():
+                    fail(f"{e['where']}: {name} names no list")
+                value = f"{value}()"
             elif kind == "texts":
                 value = "{ " + ", ".join(cpp_string(v) for v in value.split(",")) + " }"
             else:

@@ -64,7 +64,8 @@ TEST(CatalogAssembly, BuiltFamilyEntriesFollowTheHandBuiltGamesInListOrder)
     ASSERT_GT(ids.size(), hand);
     EXPECT_EQ(ids.mid(hand, 3), (QStringList { "hexa_block_puzzle", "tile_triple_match", "coin_sort" }));
     EXPECT_FALSE(ids.contains("magnet_ball_pop")) << "left out by the allow-list";
-    EXPECT_FALSE(ids.contains("word_guess_5")) << "its family is not built";
+    EXPECT_EQ(ids.size(), 250) << "every hand-built game and every enabled family entry";
+    EXPECT_EQ(ids.back(), "party_dice_cup");
 }
 
 TEST(CatalogAssembly, DisabledIdsAndRemoteGames)

@@ -501,9 +501,8 @@ TEST_F(FamilyViewsTest, BuiltEntriesRegisterInListOrderWithTheirKeys)
             registered.emplace_back(entry.id);
     const std::vector<std::string> firstFive { "hexa_block_puzzle", "tile_triple_match", "coin_sort", "nut_bolt_sort",
         "card_stack_sort" };
-    // List B's 54, then the built families of the later lists: strategy board 7, brain grid 8, the six action
-    // families 55, card table, dice board and party duel 31.
-    ASSERT_EQ(registered.size(), 54u + 7 + 8 + 55 + 31);
+    // Every family is built: every enabled entry registers.
+    ASSERT_EQ(registered.size(), 181u);
     EXPECT_TRUE(std::equal(firstFive.begin(), firstFive.end(), registered.begin()));
     EXPECT_EQ(registered[53], "gravity_flip_maze") << "the last of list B";
     EXPECT_EQ(builtFamilyListModules("phaseBGameModules").size(), 8u + 6 + 9 + 8 + 8 + 10 + 10 + 22) << "left-out entries exist too";

@@ -1,0 +1,189 @@
+// The quiz trivia view.
+#include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
+
+#include "games/common/ui/fresh_engine_game_view.h"
+#include "games/families/common/ui/family_painting.h"
+#include "l10n/qt_text.h"
+#include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/cartoon_controls.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace tavlorin::families {
+namespace {
+    constexpr QRgb ink = 0xFF0F172A;
+    constexpr double margin = 14, boardPad = 16, headerSide = 52, cardInset = 18, rowInsetX = 14, rowInsetY = 11,
+                     badgeSide = 26, rowGap = 4.5;
+    constexpr std::array<const char*, 4> badgeLetters { "A", "B", "C", "D" };
+
+    BoardStyle boardStyle(const QuizTriviaConfig& config)
+    {
+        return { argb(config.accentColor), argb(0xFFFEF9C3), { boardPad, boardPad, boardPad, boardPad }, 24 };
+    }
+
+    QFont questionFont() { return cartoonFont(22, QFont::Black); }
+    QFont optionFont() { return cartoonFont(15.5, QFont::ExtraBold); }
+    constexpr int wrap = Qt::TextWordWrap;
+
+    double textHeight(const QFont& font, double width, const QString& text)
+    {
+        return QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(1.0, width), 10000), wrap, text).height();
+    }
+}
+
+// Boxes in natural units; the column is scaled down, never up, to fit the view.
+struct QuizTriviaView::Layout {
+    double scale = 1;
+    QPointF origin;
+    QRectF board;
+    QRectF header;
+    std::vector<FamilyPill> pills;
+    std::vector<QRectF> pillBoxes;
+    QRectF card;
+    std::array<QRectF, 4> rows;
+
+    QRectF toScreen(const QRectF& box) const { return QRectF(origin + box.topLeft() * scale, box.size() * scale); }
+};
+
+QuizTriviaView::QuizTriviaView(const GameBuildContext& context, GameSessionController& session, QuizTriviaConfig config)
+    : FamilyView(context, session)
+    , config_(std::move(config))
+{
+    followLocale(texts().localeName());
+    start();
+}
+
+void QuizTriviaView::followLocale(std::string_view localeName)
+{
+    GameBuildContext context;
+    context.localeCode = QString::fromUtf8(localeName.data(), qsizetype(localeName.size()));
+    hudTexts_ = &viewTexts(context);
+    // Traditional Chinese gets the Simplified texts too; every other language the English ones.
+    const bool chinese = localeName.substr(0, 2) == "zh";
+    if (!engine_ || engine_->isChinese() != chinese)
+        engine_ = std::make_unique<QuizTriviaEngine>(config_, chinese, seed());
+    update();
+}
+
+void QuizTriviaView::changeEvent(QEvent* event)
+{
+    FamilyView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        followLocale(l10n::AppLocalizations::of().localeName());
+}
+
+QuizTriviaView::Layout QuizTriviaView::layout() const
+{
+    Layout l;
+    const QuizTriviaEngine& engine = *engine_;
+    const l10n::AppLocalizations& t = *hudTexts_;
+    // The round on screen stops at the last one: a won quiz would otherwise read one round past its end.
+    l.pills = {
+        { QStringLiteral("🎯 %1 %2/%3").arg(l10n::toQString(t.hudRound())).arg(std::min(engine.answered() + 1, config_.totalRounds)).arg(config_.totalRounds),
+            argb(0xFF38BDF8), argb(ink), {} },
+        { QStringLiteral("🔥 %1: %2x").arg(l10n::toQString(t.hudStreak())).arg(engine.streak()), argb(0xFFFACC15), argb(ink), {} },
+        { QStringLiteral("❤️ %1: %2").arg(l10n::toQString(t.gameLives())).arg(engine.lives()), argb(0xFFEF4444), Qt::white, {} },
+    };
+    if (layoutDirection() == Qt::RightToLeft)
+        std::reverse(l.pills.begin(), l.pills.end());
+    const QRectF area = rect().marginsRemoved(QMargins(int(margin), int(margin), int(margin), int(margin)));
+    const double width = std::clamp(area.width(), 280.0, 440.0);
+    const double inner = width - 2 * boardPad;
+    double y = boardPad;
+    l.header = QRectF(width / 2 - headerSide / 2, y, headerSide, headerSide);
+    y += headerSide + 3.5 + 10;
+    l.pillBoxes = layoutFamilyPills(l.pills, width / 2, y, inner);
+    y = (l.pillBoxes.empty() ? y : l.pillBoxes.back().bottom()) + 14;
+    const double card = textHeight(questionFont(), inner - 2 * cardInset, QString::fromStdString(engine.current().text)) + 2 * cardInset;
+    l.card = QRectF(boardPad, y, inner, card);
+    y += card + 4 + 14;
+    const double textWidth = inner - 2 * rowInsetX - badgeSide - 12;
+    for (std::size_t i = 0; i < 4; ++i) {
+        y += rowGap;
+        const double text = textHeight(optionFont(), textWidth, QString::fromStdString(engine.current().options[i]));
+        const double row = std::max(badgeSide, text) + 2 * rowInsetY;
+        l.rows[i] = QRectF(boardPad, y, inner, row + 3.5);
+        y += row + 3.5 + rowGap;
+    }
+    l.board = QRectF(0, 0, width, y + boardPad);
+    const double height = l.board.height() + boardShadow;
+    l.scale = std::clamp(std::min(area.width() / width, area.height() / height), 0.3, 1.0);
+    l.origin = QPointF(area.center().x() - width * l.scale / 2, area.top() + std::max(0.0, (area.height() - height * l.scale) / 2));
+    return l;
+}
+
+QRectF QuizTriviaView::optionRect(int option) const
+{
+    if (option < 0 || option > 3)
+        return {};
+    const Layout l = layout();
+    return l.toScreen(l.rows[std::size_t(option)]);
+}
+
+std::optional<int> QuizTriviaView::optionAt(QPointF point) const
+{
+    const Layout l = layout();
+    for (int option = 0; option < 4; ++option)
+        if (l.toScreen(l.rows[std::size_t(option)]).contains(point))
+            return option;
+    return std::nullopt;
+}
+
+void QuizTriviaView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Layout l = layout();
+    painter.translate(l.origin);
+    painter.scale(l.scale, l.scale);
+    const QColor accent = argb(config_.accentColor);
+    paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
+
+    paintCartoonBlock(painter, l.header, { accent, 16, 3.5, 2 });
+    paintFamilySymbol(painter, l.header.adjusted(10, 10, -10, -10), config_.icon, Qt::white);
+    for (std::size_t i = 0; i < l.pills.size() && i < l.pillBoxes.size(); ++i)
+        paintFamilyPill(painter, l.pillBoxes[i], l.pills[i]);
+
+    const QuizQuestion& question = engine_->current();
+    paintCartoonBlock(painter, l.card, { Qt::white, 18, 4, 2.2 });
+    painter.setFont(questionFont());
+    painter.setPen(argb(question.ink.value_or(ink)));
+    painter.drawText(l.card.adjusted(cardInset, cardInset, -cardInset, -cardInset), Qt::AlignCenter | wrap,
+        QString::fromStdString(question.text));
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QRectF face = l.rows[i].adjusted(0, 0, 0, -3.5);
+        paintCartoonBlock(painter, face, { Qt::white, 14, 3.5, 2 });
+        // The badge leads the row: on its right in a right-to-left language.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF badge(rtl ? face.right() - rowInsetX - badgeSide : face.left() + rowInsetX,
+            face.center().y() - badgeSide / 2, badgeSide, badgeSide - 2);
+        paintCartoonBlock(painter, badge, { accent, 8, 2, 1.5 });
+        painter.setFont(cartoonFont(13, QFont::Black));
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, QString::fromLatin1(badgeLetters[i]));
+        painter.setFont(optionFont());
+        painter.setPen(argb(ink));
+        const double textLeft = rtl ? face.left() + rowInsetX : badge.right() + 12;
+        const double textRight = rtl ? badge.left() - 12 : face.right() - rowInsetX;
+        const QRectF text(textLeft, face.top() + rowInsetY, textRight - textLeft, face.height() - 2 * rowInsetY);
+        painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | wrap,
+            QString::fromStdString(question.options[i]));
+    }
+}
+
+void QuizTriviaView::mousePressEvent(QMouseEvent* event)
+{
+    const auto option = optionAt(event->position());
+    if (!option)
+        return;
+    // Every tap is reported; after the end the engine refuses it and the session ignores the repeated finish.
+    engine_->answer(*option);
+    reportMove(engine_->score(), engine_->won(), engine_->lost());
+}
+
+} // namespace tavlorin::families

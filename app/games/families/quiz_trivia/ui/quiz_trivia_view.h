@@ -1,0 +1,43 @@
+// The quiz board: a framed panel with the topic's icon block, the round, streak and lives pills, the
+// question card and four lettered answer rows. The quiz follows the interface's language: a switch between
+// Chinese and another language starts it over in the other language.
+#pragma once
+
+#include "games/families/common/ui/family_view.h"
+#include "games/families/quiz_trivia/logic/quiz_trivia_engine.h"
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin::families {
+
+class QuizTriviaView : public FamilyView {
+public:
+    QuizTriviaView(const GameBuildContext& context, GameSessionController& session, QuizTriviaConfig config);
+
+    const QuizTriviaConfig& config() const { return config_; }
+    const QuizTriviaEngine& engine() const { return *engine_; }
+    // The answer row of `option` on screen.
+    QRectF optionRect(int option) const;
+
+protected:
+    bool engineShowsProgress() const override { return engine_->answered() > 0; }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool tapTargetAt(QPointF point) const override { return optionAt(point).has_value(); }
+
+private:
+    struct Layout;
+    Layout layout() const;
+    std::optional<int> optionAt(QPointF point) const;
+    // Takes the texts of `localeName` and makes the engine anew when the language of the questions changes.
+    void followLocale(std::string_view localeName);
+
+    const QuizTriviaConfig config_;
+    const l10n::AppLocalizations* hudTexts_ = nullptr;
+    std::unique_ptr<QuizTriviaEngine> engine_;
+};
+
+} // namespace tavlorin::families

@@ -1,0 +1,52 @@
+// The word guess board: the goal and moves pills over a framed board of guess rows, the three letter rows
+// of the on-screen keyboard and the Delete and Submit buttons. Letters, Backspace and Enter also come from
+// the physical keyboard.
+#pragma once
+
+#include "games/families/common/ui/family_painting.h"
+#include "games/families/common/ui/family_view.h"
+#include "games/families/word_guess/logic/word_guess_engine.h"
+
+#include <memory>
+#include <optional>
+
+namespace tavlorin::families {
+
+class WordGuessView : public FamilyView {
+public:
+    WordGuessView(const GameBuildContext& context, GameSessionController& session, WordGuessConfig config);
+
+    const WordGuessConfig& config() const { return config_; }
+    const WordGuessEngine& engine() const { return *engine_; }
+
+    // Where things are on screen, for taps (and tests).
+    QRectF tileRect(int row, int position) const;
+    QRectF keyRect(char letter) const;
+    QRectF deleteRect() const;
+    QRectF submitRect() const;
+
+protected:
+    bool engineShowsProgress() const override
+    {
+        return !engine_->guesses().empty() || !engine_->currentGuess().empty();
+    }
+    void resetEngine() override { engine_->reset(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool tapTargetAt(QPointF point) const override;
+
+private:
+    struct Layout;
+    Layout layout() const;
+    std::vector<FamilyPill> pills() const;
+    std::optional<char> keyAt(QPointF point) const;
+    void typeLetter(char letter);
+    void erase();
+    void submitGuess();
+
+    const WordGuessConfig config_;
+    std::unique_ptr<WordGuessEngine> engine_;
+};
+
+} // namespace tavlorin::families

@@ -1,0 +1,279 @@
+// The word guess and quiz trivia entries played through their views on a real session: every enabled entry
+// takes one input and restarts in place, one entry of each family is played to its end by input, and
+// pictures in English and Chinese.
+#include "games/families/common/ui/family_catalog.h"
+#include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
+#include "games/families/word_guess/ui/word_guess_view.h"
+#include "view_test_support.h"
+
+#include <QtGui/QKeyEvent>
+
+using namespace tavlorin;
+using namespace tavlorin::families;
+using namespace tavlorin::viewtest;
+
+namespace word_family_views {
+
+// One accepted input: a letter key of the on-screen keyboard.
+bool wordPlayOne(QWidget* view)
+{
+    if (auto* v = dynamic_cast<WordGuessView*>(view)) {
+        const std::size_t before = v->engine().currentGuess().size();
+        click(v, v->keyRect('Q').center());
+        const std::string& typed = v->engine().currentGuess();
+        return typed.size() == before + 1 && typed.back() == 'Q';
+    }
+    if (auto* v = dynamic_cast<QuizTriviaView*>(view)) {
+        const int before = v->engine().answered();
+        click(v, v->optionRect(v->engine().current().correctIndex).center());
+        return v->engine().answered() == before + 1 && v->engine().streak() == 1;
+    }
+    return false;
+}
+
+// Inputs taken so far: 0 on a fresh game.
+int wordProgress(QWidget* view)
+{
+    if (auto* v = dynamic_cast<WordGuessView*>(view))
+        return int(v->engine().guesses().size() + v->engine().currentGuess().size());
+    if (auto* v = dynamic_cast<QuizTriviaView*>(view))
+        return v->engine().answered();
+    return -1;
+}
+
+QString qid(std::string_view id) { return QString::fromUtf8(id.data(), qsizetype(id.size())); }
+
+class WordFamilyViews : public FakeSessionTest {
+protected:
+    QWidget* open(std::string_view id, GameSessionController& session, QSize size = QSize(520, 720), bool dark = false,
+        const QString& locale = QStringLiteral("en"))
+    {
+        const GameModulePtr module = builtFamilyModule(id);
+        EXPECT_NE(module, nullptr) << id;
+        if (!module)
+            return nullptr;
+        GameBuildContext context = englishContext(nullptr, dark);
+        context.localeCode = locale;
+        QWidget* view = module->buildGame(context, session);
+        views.emplace_back(view);
+        view->resize(size);
+        view->show();
+        settle();
+        return view;
+    }
+
+    // Pictures of the view at its present state, wide and narrow.
+    void shots(QWidget* view, const QString& name)
+    {
+        const QSize size = view->size();
+        saveShot(view, name + "_wide");
+        view->resize(420, 760);
+        saveShot(view, name + "_narrow");
+        view->resize(size);
+    }
+};
+
+} // namespace word_family_views
+
+using namespace word_family_views;
+
+TEST_F(WordFamilyViews, EveryEnabledEntryTakesOneInputAndRestartsFresh)
+{
+    int opened = 0;
+    for (const FamilyCatalogEntry& entry : familyCatalogEntries()) {
+        if (!entry.enabled || (entry.family != "word_guess" && entry.family != "quiz_trivia"))
+            continue;
+        SCOPED_TRACE(std::string(entry.id));
+        auto session = openSession(qid(entry.id));
+        QWidget* view = open(entry.id, *session);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(wordProgress(view), 0);
+        ASSERT_TRUE(wordPlayOne(view));
+        EXPECT_EQ(wordProgress(view), 1);
+        ++opened;
+        session->restart();
+        settle();
+        EXPECT_EQ(wordProgress(view), 0) << "reset in place";
+        EXPECT_EQ(session->score(), 0);
+        EXPECT_EQ(session->status(), GameSessionStatus::playing);
+    }
+    EXPECT_EQ(opened, 6 + 20);
+}
+
+TEST_F(WordFamilyViews, WordGuessTakesTheOnScreenAndThePhysicalKeyboard)
+{
+    auto session = openSession("word_guess_6");
+    auto* view = dynamic_cast<WordGuessView*>(open("word_guess_6", *session));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->engine().wordLength(), 6);
+    EXPECT_EQ(view->config().accentColor, 0xFF0EA5E9u);
+    for (Qt::Key key : { Qt::Key_P, Qt::Key_L, Qt::Key_A })
+        pressKey(view, key);
+    click(view, view->keyRect('N').center());
+    EXPECT_EQ(view->engine().currentGuess(), "PLAN");
+    pressKey(view, Qt::Key_Return);
+    EXPECT_TRUE(view->engine().guesses().empty()) << "a short guess is ignored";
+    pressKey(view, Qt::Key_Backspace);
+    click(view, view->deleteRect().center());
+    EXPECT_EQ(view->engine().currentGuess(), "PL");
+
+    // Keys reach the paused view under its card but count only while playing.
+    session->pause();
+    settle();
+    pressKey(view, Qt::Key_E);
+    EXPECT_EQ(view->engine().currentGuess(), "PL");
+    session->resume();
+    settle();
+    for (Qt::Key key : { Qt::Key_A, Qt::Key_N, Qt::Key_E, Qt::Key_Z })
+        pressKey(view, key);
+    EXPECT_EQ(view->engine().currentGuess(), "PLANEZ");
+    pressKey(view, Qt::Key_Enter);
+    ASSERT_EQ(view->engine().guesses().size(), 1u);
+    EXPECT_TRUE(view->engine().currentGuess().empty());
+
+    // A short view scales the column down; taps still land on the keys drawn there.
+    view->resize(420, 380);
+    EXPECT_LT(view->keyRect('E').height(), 30);
+    for (char c : std::string("KNIGHT"))
+        click(view, view->keyRect(c).center());
+    EXPECT_EQ(view->engine().currentGuess(), "KNIGHT");
+    click(view, view->deleteRect().center());
+    EXPECT_EQ(view->engine().currentGuess(), "KNIGH");
+    saveShot(view, "word_guess_6_short");
+
+    // Mirrored, Submit comes left of Delete and still takes the guess.
+    view->resize(520, 720);
+    view->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_LT(view->submitRect().right(), view->deleteRect().left());
+    click(view, view->keyRect('T').center());
+    saveShot(view, "word_guess_6_rtl");
+    click(view, view->submitRect().center());
+    EXPECT_EQ(view->engine().guesses().size(), 2u);
+}
+
+TEST_F(WordFamilyViews, WordGuessIsPlayedToItsEndsByInput)
+{
+    for (const bool dark : { false, true }) {
+        for (const QString& locale : { QStringLiteral("en"), QStringLiteral("zh") }) {
+            const QString name = QStringLiteral("word_guess_5_") + locale + (dark ? "_dark" : "_light");
+            SCOPED_TRACE(name.toStdString());
+            log.calls.clear();
+            auto session = openSession("word_guess_5");
+            auto* view = dynamic_cast<WordGuessView*>(open("word_guess_5", *session, QSize(1280, 720), dark, locale));
+            ASSERT_NE(view, nullptr);
+            const std::string secret = view->engine().secret();
+            // Two misses typed on the screen, then the word on the physical keyboard: won on the third guess.
+            for (const char* miss : { "SOLOS", "QUERY" }) {
+                for (const char* c = miss; *c; ++c)
+                    click(view, view->keyRect(*c).center());
+                click(view, view->submitRect().center());
+            }
+            ASSERT_EQ(view->engine().guesses().size(), 2u);
+            shots(view, name + "_play");
+            EXPECT_EQ(session->status(), GameSessionStatus::playing);
+            for (char c : secret)
+                pressKey(view, Qt::Key(Qt::Key_A + (c - 'A')));
+            pressKey(view, Qt::Key_Return);
+            settle();
+            EXPECT_EQ(session->status(), GameSessionStatus::won);
+            EXPECT_EQ(session->score(), 4 * 150);
+            shots(view, name + "_end");
+            EXPECT_EQ(count("playSuccess"), 1);
+            click(view, view->keyRect('A').center());
+            EXPECT_TRUE(view->engine().currentGuess().empty()) << "nothing counts after the end";
+        }
+    }
+
+    // Six misses lose with nothing, and the word stays hidden.
+    log.calls.clear();
+    auto session = openSession("word_guess_5");
+    auto* view = dynamic_cast<WordGuessView*>(open("word_guess_5", *session));
+    const std::string miss = view->engine().secret() == "ZEBRA" ? "APPLE" : "ZEBRA";
+    for (int i = 0; i < 6; ++i) {
+        for (char c : miss)
+            click(view, view->keyRect(c).center());
+        click(view, view->submitRect().center());
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), 0);
+    EXPECT_EQ(count("playError"), 1);
+    shots(view, "word_guess_5_lost");
+}
+
+TEST_F(WordFamilyViews, QuizIsPlayedToItsEndsByTaps)
+{
+    for (const bool dark : { false, true }) {
+        for (const QString& locale : { QStringLiteral("en"), QStringLiteral("zh") }) {
+            const QString name = QStringLiteral("speed_mental_math_") + locale + (dark ? "_dark" : "_light");
+            SCOPED_TRACE(name.toStdString());
+            log.calls.clear();
+            auto session = openSession("speed_mental_math");
+            auto* view = dynamic_cast<QuizTriviaView*>(open("speed_mental_math", *session, QSize(1280, 720), dark, locale));
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->engine().isChinese(), locale == "zh");
+            int taps = 0;
+            while (session->status() == GameSessionStatus::playing && taps < 20) {
+                // One miss on the second question: the streak starts over.
+                const int right = view->engine().current().correctIndex;
+                click(view, view->optionRect(taps == 1 ? (right + 1) % 4 : right).center());
+                if (++taps == 3)
+                    shots(view, name + "_play");
+            }
+            settle();
+            EXPECT_EQ(taps, 8);
+            EXPECT_EQ(session->status(), GameSessionStatus::won);
+            EXPECT_EQ(session->score(), 120 + (120 + 140 + 160 + 180 + 200 + 220));
+            EXPECT_EQ(count("playSuccess"), 1);
+            shots(view, name + "_end");
+            click(view, view->optionRect(0).center());
+            EXPECT_EQ(view->engine().answered(), 8) << "nothing counts after the end";
+        }
+    }
+
+    // Three misses lose with what was scored before them.
+    log.calls.clear();
+    auto session = openSession("stroop_color_test");
+    auto* view = dynamic_cast<QuizTriviaView*>(open("stroop_color_test", *session, QSize(420, 760)));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->config().totalRounds, 10);
+    saveShot(view, "stroop_color_test_play_narrow");
+    for (int miss = 0; miss < 3; ++miss)
+        click(view, view->optionRect((view->engine().current().correctIndex + 1) % 4).center());
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    EXPECT_EQ(session->score(), 0);
+    EXPECT_EQ(count("playError"), 1);
+}
+
+TEST_F(WordFamilyViews, TheQuizStartsOverOnlyWhenTheLanguageTurnsChineseOrBack)
+{
+    auto session = openSession("world_capitals_quiz");
+    auto* view = dynamic_cast<QuizTriviaView*>(open("world_capitals_quiz", *session));
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->engine().isChinese());
+    const std::string first = view->engine().current().text;
+    click(view, view->optionRect(view->engine().current().correctIndex).center());
+    ASSERT_EQ(view->engine().answered(), 1);
+
+    const auto switchTo = [view](const char* locale) {
+        l10n::setCurrentLocale(l10n::Locale::parse(locale));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(view, &change);
+    };
+    switchTo("fr");
+    EXPECT_EQ(view->engine().answered(), 1) << "another non-Chinese language keeps the quiz";
+    switchTo("zh_Hant");
+    EXPECT_TRUE(view->engine().isChinese()) << "Traditional Chinese takes the Chinese texts";
+    EXPECT_EQ(view->engine().answered(), 0) << "started over";
+    const QuizTriviaEngine chinese(view->config(), true, engineSeedOf(session->effectiveSeed()));
+    EXPECT_EQ(view->engine().current().text, chinese.current().text) << "from the same seed";
+    saveShot(view, "world_capitals_quiz_zh_hant");
+    view->setLayoutDirection(Qt::RightToLeft);
+    saveShot(view, "world_capitals_quiz_zh_hant_rtl");
+    view->setLayoutDirection(Qt::LeftToRight);
+    switchTo("en");
+    EXPECT_FALSE(view->engine().isChinese());
+    EXPECT_EQ(view->engine().current().text, first);
+    EXPECT_EQ(session->status(), GameSessionStatus::playing);
+}
