@@ -311,8 +311,9 @@ TEST(QuizTrivia, BankQuestionsComeAsStoredInTheLanguageOfTheFlag)
                 EXPECT_EQ(zh.current().options, (std::array<std::string, 4> { "东京", "京都", "大阪", "首尔" }));
                 EXPECT_EQ(en.current().correctIndex, 0);
             }
-            if (en.current().text == "Chemical symbol for Water?")
+            if (en.current().text == "Chemical symbol for Water?") {
                 EXPECT_EQ(zh.current().options, en.current().options) << "the symbols read the same";
+            }
         }
     }
     EXPECT_EQ(seen.size(), 8u + 8u + 6u) << "every stored question is drawn";
