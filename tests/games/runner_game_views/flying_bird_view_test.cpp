@@ -31,10 +31,13 @@ TEST_F(FlyingBirdViewTest, FlapsByKeyOrTapWhilePlayingAndWaitsForTheFirst)
     EXPECT_EQ(std::tuple(view->engine().vy, count("playTap")), std::tuple(-340.0, 2)) << "flaps also in the air";
 }
 
+constexpr qint64 kFlightSeed = 1;
+
 TEST_F(FlyingBirdViewTest, AFlightScoresEachPipeAndEndsLost)
 {
     for (const bool dark : { false, true }) {
-        auto session = openSession("flying_bird");
+        // A daily run, so the pipes come in the same order every time and the simple flapper gets through three.
+        auto session = openSession("flying_bird", QStringLiteral("2026-12-14"), kFlightSeed);
         auto* view = open<FlyingBirdView>(*session, QSize(1280, 720), dark);
         const QString name = QStringLiteral("flying_bird_%1").arg(dark ? "dark" : "light");
         pressKey(view, Qt::Key_Space);
