@@ -1,0 +1,89 @@
+// Opening each game of the catalogue: from building its frame to the first painted frame of its game view,
+// at 1280 × 720 offscreen over a real database. Prints the median and worst over all games and the slowest
+// five (each game opened three times, its median kept).
+#include "core/providers/app_container.h"
+#include "l10n/app_localizations.h"
+#include "shared/frame/game_scaffold.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavlorin;
+
+namespace {
+
+// Notes the first paint of the open frame's game view or anything in it.
+class FirstPaint : public QObject {
+public:
+    GameScaffold* frame = nullptr;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && frame && !painted) {
+            QWidget* view = frame->gameView();
+            auto* widget = qobject_cast<QWidget*>(watched);
+            painted = view && widget && (widget == view || view->isAncestorOf(widget));
+        }
+        return false;
+    }
+};
+
+double openOnce(AppContainer& container, const GameModulePtr& module, FirstPaint& watch)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto* frame = new GameScaffold(container, module, std::nullopt, std::nullopt);
+    watch.frame = frame;
+    watch.painted = false;
+    frame->resize(1280, 720);
+    frame->show();
+    while (!watch.painted && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    watch.frame = nullptr;
+    delete frame;
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
+    QTemporaryDir dir;
+    KeyValueStore store(dir.filePath(QStringLiteral("prefs.ini")));
+    ContainerOptions options;
+    options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
+    options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    AppContainer container(&store, nullptr, options);
+    FirstPaint watch;
+    app.installEventFilter(&watch);
+
+    std::vector<std::pair<double, QString>> results;
+    for (const GameModulePtr& module : container.gameRegistry()->all()) {
+        std::vector<double> times;
+        for (int run = 0; run < 3; ++run)
+            times.push_back(openOnce(container, module, watch));
+        std::sort(times.begin(), times.end());
+        results.emplace_back(times[1], module->metadata().id);
+    }
+    std::sort(results.begin(), results.end());
+    std::printf("%zu games, open to first frame: median %.1f ms, worst %.1f ms\nslowest:\n", results.size(),
+        results[results.size() / 2].first, results.back().first);
+    for (std::size_t i = results.size() - std::min<std::size_t>(5, results.size()); i < results.size(); ++i)
+        std::printf("  %-28s %.1f ms\n", qPrintable(results[i].second), results[i].first);
+    return 0;
+}
