@@ -4,11 +4,14 @@
 // listener with it, the session's state follows every command, and the visit's session ends after close.
 #include "core/providers/app_container.h"
 #include "core/providers/catalog_assembly.h"
+#include "core/theme/app_theme.h"
+#include "features/catalog/catalog_screen.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -245,6 +248,30 @@ TEST_P(AllGamesTest, OpensPlaysPausesRestartsAndCloses)
 
     delete frame;
     EXPECT_TRUE(waitFor([&] { return weakSession.expired(); })) << "the visit's session outlived its frame";
+}
+
+// Pictures of the whole catalogue at full width, written only when TAVLORIN_SCREENSHOTS names a folder.
+TEST_F(AllGamesTest, CatalogueScreenshots)
+{
+    const QString folder = qEnvironmentVariable("TAVLORIN_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set TAVLORIN_SCREENSHOTS to a folder to write the pictures";
+    QDir().mkpath(folder);
+    for (const char* locale : { "en", "ar", "ja" }) {
+        l10n::setCurrentLocale(l10n::Locale::parse(locale));
+        for (const bool dark : { false, true }) {
+            container_->setDarkTheme(dark);
+            CatalogScreen catalog(*container_);
+            applyTheme(&catalog, AppTheme::forBrightness(dark));
+            catalog.setLayoutDirection(QString(locale) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+            catalog.resize(1600, 1000);
+            catalog.show();
+            settle(100);
+            catalog.grab().save(folder + "/catalogue_" + locale + (dark ? "_dark" : "_light") + ".png");
+        }
+    }
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
+    container_->setDarkTheme(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, AllGamesTest, ::testing::ValuesIn(catalogueIds()),
