@@ -9,6 +9,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedLayout>
@@ -159,7 +160,17 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     });
     syncPages();
 
-    // One background refresh per run, once the first frame has been queued.
+}
+
+void TavlorinApp::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // One background refresh per run, once the first frame is on the screen: setting up the network (its
+    // certificates alone take a while) must not hold that frame back.
+    QWindow* shown = window()->windowHandle();
+    if (refreshStarted_ || !shown || !shown->isExposed())
+        return;
+    refreshStarted_ = true;
     QTimer::singleShot(0, this, [this] { container_.remoteCatalog().refreshInBackground(); });
 }
 
