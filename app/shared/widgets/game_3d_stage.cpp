@@ -286,9 +286,9 @@ namespace {
                         bl = texel(ix, iy + 1);
                         br = texel(ix + 1, iy + 1);
                     }
-                    quint32 c = mix256(mix256(tl, 256 - distx, tr, distx), 256 - disty, mix256(bl, 256 - distx, br, distx), disty);
-                    if (alpha < 256)
-                        c = scale256(c, alpha);
+                    // The opacity rides on the vertical weights, which then add up to it instead of 256.
+                    const quint32 below = (disty * alpha) >> 8;
+                    const quint32 c = mix256(mix256(tl, 256 - distx, tr, distx), alpha - below, mix256(bl, 256 - distx, br, distx), below);
                     const quint32 a = c >> 24;
                     if (a == 255)
                         row[x] = c;
