@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavlorin {
 
@@ -271,24 +274,36 @@ namespace {
                 for (; x < end; ++x, fx += dx, fy += dy) {
                     const int ix = int(fx >> 16), iy = int(fy >> 16);
                     const quint32 distx = quint32(fx & 0xffff) >> 8, disty = quint32(fy & 0xffff) >> 8;
-                    quint32 tl, tr, bl, br;
+                    // The opacity rides on the vertical weights, which then add up to it instead of 256.
+                    const quint32 below = (disty * alpha) >> 8;
+                    quint32 c;
                     if (ix >= 0 && iy >= 0 && ix + 1 < sw && iy + 1 < sh) {
                         const quint32* p = src + iy * stride + ix;
-                        tl = p[0];
-                        tr = p[1];
-                        bl = p[stride];
-                        br = p[stride + 1];
+#if defined(__SSE2__)
+                        // Both texel pairs widened to 16 bits a channel: one vertical and one horizontal
+                        // weighted sum, every product within 255 × 256.
+                        const __m128i zero = _mm_setzero_si128();
+                        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+                        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+                        __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(alpha - below))),
+                            _mm_mullo_epi16(bottom, _mm_set1_epi16(short(below))));
+                        const __m128i half = _mm_set1_epi16(128);
+                        v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+                        const __m128i weights = _mm_set_epi16(short(distx), short(distx), short(distx), short(distx),
+                            short(256 - distx), short(256 - distx), short(256 - distx), short(256 - distx));
+                        __m128i h = _mm_mullo_epi16(v, weights);
+                        h = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), half), 8);
+                        c = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+                        c = mix256(mix256(p[0], 256 - distx, p[1], distx), alpha - below,
+                            mix256(p[stride], 256 - distx, p[stride + 1], distx), below);
+#endif
                     } else {
                         if (ix < -1 || iy < -1 || ix >= sw || iy >= sh)
                             continue;
-                        tl = texel(ix, iy);
-                        tr = texel(ix + 1, iy);
-                        bl = texel(ix, iy + 1);
-                        br = texel(ix + 1, iy + 1);
+                        c = mix256(mix256(texel(ix, iy), 256 - distx, texel(ix + 1, iy), distx), alpha - below,
+                            mix256(texel(ix, iy + 1), 256 - distx, texel(ix + 1, iy + 1), distx), below);
                     }
-                    // The opacity rides on the vertical weights, which then add up to it instead of 256.
-                    const quint32 below = (disty * alpha) >> 8;
-                    const quint32 c = mix256(mix256(tl, 256 - distx, tr, distx), alpha - below, mix256(bl, 256 - distx, br, distx), below);
                     const quint32 a = c >> 24;
                     if (a == 255)
                         row[x] = c;
