@@ -8,10 +8,73 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedLayout>
 
+#include <algorithm>
+#include <map>
+
 namespace tavlorin {
+
+namespace {
+
+    QFontDatabase::WritingSystem writingSystemOf(const l10n::Locale& locale)
+    {
+        static const std::map<std::string, QFontDatabase::WritingSystem> systems {
+            { "ja", QFontDatabase::Japanese }, { "ko", QFontDatabase::Korean }, { "ar", QFontDatabase::Arabic },
+            { "he", QFontDatabase::Hebrew }, { "th", QFontDatabase::Thai }, { "hi", QFontDatabase::Devanagari },
+            { "el", QFontDatabase::Greek }, { "ru", QFontDatabase::Cyrillic }, { "uk", QFontDatabase::Cyrillic },
+            { "vi", QFontDatabase::Vietnamese },
+        };
+        if (locale.language == "zh")
+            return locale.script == "Hant" ? QFontDatabase::TraditionalChinese : QFontDatabase::SimplifiedChinese;
+        const auto it = systems.find(locale.language);
+        return it == systems.end() ? QFontDatabase::Latin : it->second;
+    }
+
+    // A sans-serif family among `families` if there is one, else the first.
+    QString plainestFamily(const QStringList& families)
+    {
+        for (const QString& family : families) {
+            if (family.contains(QLatin1String("Sans")) && !family.contains(QLatin1String("Mono")))
+                return family;
+        }
+        return families.value(0);
+    }
+
+    // The default family followed by one that writes the locale's script and one with emoji, chosen once per
+    // writing system. Text finds its glyphs in these before the font matcher walks through every system font,
+    // which it would otherwise do for each new font size that meets an emoji or a non-Latin letter.
+    QStringList fontFamiliesFor(const l10n::Locale& locale)
+    {
+        static const QString primary = QApplication::font().family();
+        static std::map<QFontDatabase::WritingSystem, QStringList> cache;
+        const QFontDatabase::WritingSystem system = writingSystemOf(locale);
+        if (const auto it = cache.find(system); it != cache.end())
+            return it->second;
+        QStringList families { primary };
+        if (!QFontDatabase::writingSystems(primary).contains(system)) {
+            const QString script = plainestFamily(QFontDatabase::families(system));
+            if (!script.isEmpty())
+                families << script;
+        }
+        QStringList emoji;
+        for (const QString& family : QFontDatabase::families()) {
+            if (family.contains(QLatin1String("Emoji"), Qt::CaseInsensitive))
+                emoji << family;
+        }
+        const auto color = std::find_if(emoji.begin(), emoji.end(), [](const QString& f) { return f.contains(QLatin1String("Color")); });
+        if (color != emoji.end())
+            families << *color;
+        else if (!emoji.isEmpty())
+            families << emoji.front();
+        return cache[system] = families;
+    }
+
+} // namespace
 
 std::optional<l10n::Locale> parseLocale(const std::optional<QString>& code)
 {
@@ -97,7 +160,17 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     });
     syncPages();
 
-    // One background refresh per run, once the first frame has been queued.
+}
+
+void TavlorinApp::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // One background refresh per run, once the first frame is on the screen: setting up the network (its
+    // certificates alone take a while) must not hold that frame back.
+    QWindow* shown = window()->windowHandle();
+    if (refreshStarted_ || !shown || !shown->isExposed())
+        return;
+    refreshStarted_ = true;
     QTimer::singleShot(0, this, [this] { container_.remoteCatalog().refreshInBackground(); });
 }
 
@@ -125,6 +198,12 @@ void TavlorinApp::applyPreferences()
         locale_ = systemUiLocale(QLocale::system().uiLanguages());
     }
     l10n::setCurrentLocale(locale_);
+    const QStringList families = fontFamiliesFor(locale_);
+    if (QApplication::font().families() != families) {
+        QFont font = QApplication::font();
+        font.setFamilies(families);
+        QApplication::setFont(font);
+    }
     const bool rtl = locale_.canonicalLanguage() == "ar" || locale_.canonicalLanguage() == "he";
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     if (shell_)

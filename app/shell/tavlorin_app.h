@@ -44,6 +44,9 @@ public:
     // The system's dark preference as the host reports it.
     void setSystemPrefersDark(std::optional<bool> dark);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void applyPreferences();
     void syncPages();
@@ -57,6 +60,7 @@ private:
     std::vector<GameRoutePage*> pages_;
     l10n::Locale locale_;
     std::optional<bool> systemPrefersDark_;
+    bool refreshStarted_ = false;
 };
 
 } // namespace tavlorin

@@ -6,6 +6,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <cstdio>
 
@@ -167,9 +168,11 @@ void Engine::forceRedraw()
             view_->update();
             return;
         }
-        // A hidden window gets no paint events: draw the frame offscreen so the first frame exists
-        // before the window is shown.
-        view_->grab();
+        // A hidden window gets no paint events: drawing one pixel of it offscreen tells that the frame is
+        // ready (the window shows and paints it right away); a whole offscreen frame would double the
+        // cost of the first one.
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        view_->render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
     });
 }
 

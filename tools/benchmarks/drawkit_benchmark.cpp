@@ -97,9 +97,9 @@ void stageFrameCalm(benchmark::State& state)
 void stageFrameFlat(benchmark::State& state) { runFrames(state, false); }
 void stageFrameTilted(benchmark::State& state) { runFrames(state, true); }
 
-BENCHMARK(stageFrameCalm)->Unit(benchmark::kMillisecond);
-BENCHMARK(stageFrameFlat)->Unit(benchmark::kMillisecond);
-BENCHMARK(stageFrameTilted)->Unit(benchmark::kMillisecond);
+BENCHMARK(stageFrameCalm)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(stageFrameFlat)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(stageFrameTilted)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -95,13 +95,22 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
-    for (int i = 2; i + 1 < argc; i += 2) {
-        std::vector<double> times;
-        for (int run = 0; run < runs; ++run)
-            times.push_back(measure(argv[i], argv[i + 1]));
-        std::sort(times.begin(), times.end());
-        std::printf("%-40s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", argv[i + 1], times[times.size() / 2],
-            times.front(), times.back(), runs);
+    const int programs = (argc - 2) / 2;
+    // Runs of the programs alternate, so that a busy machine slows each of them alike and the ratio holds.
+    std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
+    for (int run = 0; run < runs; ++run)
+        for (int p = 0; p < programs; ++p)
+            times[std::size_t(p)].push_back(measure(argv[2 + 2 * p], argv[3 + 2 * p]));
+    std::vector<double> medians;
+    for (int p = 0; p < programs; ++p) {
+        auto& t = times[std::size_t(p)];
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+        std::printf("%-40s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", argv[3 + 2 * p], medians.back(), t.front(),
+            t.back(), runs);
     }
+    // The first program against the last: the program beside its floor.
+    if (programs >= 2 && medians.back() > 0)
+        std::printf("ratio %s / %s: %.2f\n", argv[2], argv[argc - 2], medians.front() / medians.back());
     return 0;
 }

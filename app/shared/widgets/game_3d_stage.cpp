@@ -7,10 +7,17 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
+#include <QtGui/QPaintEngine>
 #include <QtWidgets/QGraphicsProxyWidget>
+#include <QtWidgets/QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavlorin {
 
@@ -194,6 +201,142 @@ QTransform StageDirector::viewTransform(QSizeF viewSize) const
 
 namespace {
 
+    // Two premultiplied pixels blended with weights a + b = 256, two channels at a time.
+    inline quint32 mix256(quint32 x, quint32 a, quint32 y, quint32 b)
+    {
+        quint32 t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+        t = (t >> 8) & 0xff00ff;
+        quint32 u = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+        return (u & 0xff00ff00) | t;
+    }
+
+    inline quint32 scale256(quint32 x, quint32 a)
+    {
+        const quint32 t = (((x & 0xff00ff) * a) >> 8) & 0xff00ff;
+        return ((((x >> 8) & 0xff00ff) * a) & 0xff00ff00) | t;
+    }
+
+    // Draws `source` (premultiplied, one pixel a unit) over `target` through the projective `transform`
+    // (source to target pixels), filtered bilinearly, within `clip`. Qt's own projective path divides and
+    // filters each pixel in floating point; here the exact position is taken every 16 pixels and stepped
+    // in fixed point between, which differs from it by far less than a pixel at the stage's small tilts.
+    // Texels outside the source read as transparent, so the edges come out smooth as with antialiasing.
+    void drawProjected(QImage& target, const QRect& clip, const QImage& source, const QTransform& transform, double opacity)
+    {
+        bool invertible = false;
+        const QTransform inverse = transform.inverted(&invertible);
+        const int sw = source.width(), sh = source.height();
+        if (!invertible || sw < 2 || sh < 2)
+            return;
+        const QPolygonF quad = transform.map(QPolygonF(QRectF(0, 0, sw, sh)));
+        const QRect area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip & target.rect();
+        if (area.isEmpty())
+            return;
+        const quint32 alpha = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
+        if (alpha == 0)
+            return;
+        const auto* src = reinterpret_cast<const quint32*>(source.constBits());
+        const qsizetype stride = source.bytesPerLine() / 4;
+        auto texel = [&](int x, int y) -> quint32 {
+            return (x < 0 || y < 0 || x >= sw || y >= sh) ? 0u : src[y * stride + x];
+        };
+        constexpr int step = 16;
+        const auto rows = [&](int top, int bottom) {
+        for (int y = top; y <= bottom; ++y) {
+            // The row's span inside the quad, one pixel wider on each side for the soft edge.
+            const double cy = y + 0.5;
+            double left = area.right() + 1, right = area.left();
+            for (int i = 0; i < 4; ++i) {
+                const QPointF p = quad[i], q = quad[(i + 1) % 4];
+                if ((cy < p.y()) == (cy < q.y()))
+                    continue;
+                const double x = p.x() + (cy - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            const int x0 = std::max(area.left(), int(std::floor(left)) - 1);
+            const int x1 = std::min(area.right(), int(std::ceil(right)) + 1);
+            if (x0 > x1)
+                continue;
+            auto* row = reinterpret_cast<quint32*>(target.scanLine(y));
+            auto sourceAt = [&](int x) {
+                const double cx = x + 0.5;
+                const double w = inverse.m13() * cx + inverse.m23() * cy + inverse.m33();
+                const double u = (inverse.m11() * cx + inverse.m21() * cy + inverse.m31()) / w - 0.5;
+                const double v = (inverse.m12() * cx + inverse.m22() * cy + inverse.m32()) / w - 0.5;
+                return std::pair<qint64, qint64>(qint64(std::floor(u * 65536 + 0.5)), qint64(std::floor(v * 65536 + 0.5)));
+            };
+            auto [fx, fy] = sourceAt(x0);
+            for (int x = x0; x <= x1;) {
+                const int end = std::min(x1 + 1, x + step);
+                const auto [ex, ey] = sourceAt(end);
+                const qint64 dx = (ex - fx) / (end - x), dy = (ey - fy) / (end - x);
+                for (; x < end; ++x, fx += dx, fy += dy) {
+                    const int ix = int(fx >> 16), iy = int(fy >> 16);
+                    const quint32 distx = quint32(fx & 0xffff) >> 8, disty = quint32(fy & 0xffff) >> 8;
+                    // The opacity rides on the vertical weights, which then add up to it instead of 256.
+                    const quint32 below = (disty * alpha) >> 8;
+                    quint32 c;
+                    if (ix >= 0 && iy >= 0 && ix + 1 < sw && iy + 1 < sh) {
+                        const quint32* p = src + iy * stride + ix;
+#if defined(__SSE2__)
+                        // Both texel pairs widened to 16 bits a channel: one vertical and one horizontal
+                        // weighted sum, every product within 255 × 256.
+                        const __m128i zero = _mm_setzero_si128();
+                        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+                        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+                        __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(alpha - below))),
+                            _mm_mullo_epi16(bottom, _mm_set1_epi16(short(below))));
+                        const __m128i half = _mm_set1_epi16(128);
+                        v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+                        const __m128i weights = _mm_set_epi16(short(distx), short(distx), short(distx), short(distx),
+                            short(256 - distx), short(256 - distx), short(256 - distx), short(256 - distx));
+                        __m128i h = _mm_mullo_epi16(v, weights);
+                        h = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), half), 8);
+                        c = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+                        c = mix256(mix256(p[0], 256 - distx, p[1], distx), alpha - below,
+                            mix256(p[stride], 256 - distx, p[stride + 1], distx), below);
+#endif
+                    } else {
+                        if (ix < -1 || iy < -1 || ix >= sw || iy >= sh)
+                            continue;
+                        c = mix256(mix256(texel(ix, iy), 256 - distx, texel(ix + 1, iy), distx), alpha - below,
+                            mix256(texel(ix, iy + 1), 256 - distx, texel(ix + 1, iy + 1), distx), below);
+                    }
+                    const quint32 a = c >> 24;
+                    if (a == 255)
+                        row[x] = c;
+                    else if (c != 0) {
+                        const quint32 rest = 255 - a;
+                        row[x] = c + scale256(row[x], rest + (rest >> 7));
+                    }
+                }
+                fx = ex;
+                fy = ey;
+            }
+        }
+        };
+        // Bands of rows share the work among the pool's threads, as Qt's own image drawing does.
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int bands = std::clamp(std::min(pool->maxThreadCount(), area.height() / 64), 1, 4);
+        if (bands == 1) {
+            rows(area.top(), area.bottom());
+            return;
+        }
+        QSemaphore finished;
+        const int height = area.height();
+        for (int band = 1; band < bands; ++band) {
+            const int top = area.top() + height * band / bands, bottom = area.top() + height * (band + 1) / bands - 1;
+            pool->start([&rows, &finished, top, bottom] {
+                rows(top, bottom);
+                finished.release();
+            });
+        }
+        rows(area.top(), area.top() + height / bands - 1);
+        finished.acquire(bands - 1);
+    }
+
     // The effects over the stage's host: it takes no input and fills nothing, so everything under it shows
     // and is hit as if it were not there.
     class StageEffectsLayer : public CoverLayer {
@@ -230,8 +373,38 @@ namespace {
 
 } // namespace
 
+// The game view's proxy. Whatever it paints into its item cache it also keeps in `picture`, a plain image in
+// the view's own coordinates, so a tilted frame can draw that picture through its perspective in one pass.
+class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
+public:
+    QImage picture;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        if (cacheMode() != ItemCoordinateCache || painter->device()->devicePixelRatio() != 1) {
+            picture = {};
+            QGraphicsProxyWidget::paint(painter, option, widget);
+            return;
+        }
+        const QSize size = boundingRect().size().toSize();
+        if (picture.size() != size)
+            picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        const QRect exposed = option->exposedRect.toAlignedRect() & picture.rect();
+        {
+            QPainter p(&picture);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(exposed, Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setRenderHints(painter->renderHints());
+            p.setClipRect(exposed);
+            QGraphicsProxyWidget::paint(&p, option, widget);
+        }
+        painter->drawImage(exposed.topLeft(), picture, exposed);
+    }
+};
+
 Game3DStage::Game3DStage(QWidget* parent)
-    : QGraphicsView(parent), proxy_(new QGraphicsProxyWidget)
+    : QGraphicsView(parent), proxy_(new ViewProxy)
 {
     setScene(&scene_);
     scene_.addItem(proxy_);
@@ -243,6 +416,8 @@ Game3DStage::Game3DStage(QWidget* parent)
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     // The effects move everywhere at once; redrawing the whole view is cheaper than tracking regions.
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Items are drawn through drawItems, where a tilted frame takes its own faster path.
+    setOptimizationFlag(QGraphicsView::IndirectPainting);
     setBackgroundBrush(Qt::NoBrush);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -402,6 +577,39 @@ void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
     QGraphicsView::mouseReleaseEvent(event);
     director_.pointerUp();
     kick();
+}
+
+void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[])
+{
+    const QTransform device = proxy_->sceneTransform() * painter->deviceTransform();
+    auto* image = dynamic_cast<QImage*>(painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr);
+    const bool projected = device.type() == QTransform::TxProject && count == 1 && items[0] == proxy_;
+    if (!projected || !image || image->devicePixelRatio() != 1
+        || (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)) {
+        QGraphicsView::drawItems(painter, count, items, options);
+        return;
+    }
+    // The scene brings the item cache (and with it the picture) up to date while it draws the item; drawn
+    // onto a single pixel, that drawing itself costs nothing.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter probe(&pixel);
+        probe.setWorldTransform(painter->worldTransform());
+        QGraphicsView::drawItems(&probe, count, items, options);
+    }
+    if (proxy_->picture.isNull()) {
+        QGraphicsView::drawItems(painter, count, items, options);
+        return;
+    }
+    QRegion clip = painter->paintEngine()->systemClip();
+    if (clip.isEmpty())
+        clip = QRegion(image->rect());
+    if (painter->hasClipping())
+        clip &= painter->deviceTransform().map(painter->clipRegion());
+    painter->beginNativePainting();
+    for (const QRect& rect : clip)
+        drawProjected(*image, rect, proxy_->picture, device, proxy_->effectiveOpacity() * painter->opacity());
+    painter->endNativePainting();
 }
 
 void Game3DStage::drawForeground(QPainter* painter, const QRectF&)

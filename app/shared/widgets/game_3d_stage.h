@@ -15,6 +15,7 @@
 #include <optional>
 
 class QGraphicsProxyWidget;
+class QStyleOptionGraphicsItem;
 
 namespace tavlorin {
 
@@ -138,14 +139,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[]) override;
 
 private:
+    class ViewProxy;
     void applyTransform();
     void kick();
 
     StageDirector director_;
     QGraphicsScene scene_;
-    QGraphicsProxyWidget* proxy_;
+    ViewProxy* proxy_;
     QTimer ticker_;
     QPointer<QWidget> effectsLayer_;
 };
