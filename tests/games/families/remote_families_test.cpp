@@ -386,9 +386,9 @@ protected:
     bool takesInput(QWidget* view)
     {
         const QImage before = view->grab().toImage();
-        for (int i = 1; i <= 5; ++i)
-            for (int j = 1; j <= 5; ++j)
-                click(view, QPointF(view->width() * i / 6.0, view->height() * j / 6.0));
+        for (int i = 1; i <= 14; ++i)
+            for (int j = 1; j <= 14; ++j)
+                click(view, QPointF(view->width() * i / 15.0, view->height() * j / 15.0));
         for (Qt::Key key : { Qt::Key_Left, Qt::Key_Up, Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Down })
             pressKey(view, key);
         scheduler->advance(60 * FrameLoop::intervalMs);
