@@ -8,7 +8,7 @@
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
 #include "games/families/lane_dodge/logic/lane_dodge_engine.h"
 #include "games/families/logic_grid/logic/logic_grid_engine.h"
-#include "games/families/maze_path/logic/maze_path_engine.h"
+#include "games/families/maze_path/ui/maze_path_view.h"
 #include "games/families/party_duel/logic/party_duel_engine.h"
 #include "games/families/remote/remote_family_configs.h"
 #include "games/families/remote/remote_family_factory.h"
@@ -422,6 +422,11 @@ TEST_F(RemoteCatalogueTest, ServedGamesAppearAfterRefreshAndEachOpensAndTakesInp
         QWidget* view = openView<QWidget>(*module, *session);
         ASSERT_NE(view, nullptr);
         saveShot(view, QStringLiteral("remote_") + family);
+        if (auto* maze = dynamic_cast<MazePathView*>(view)) {
+            EXPECT_EQ(maze->config().size, 11) << "the size 10 raised to odd";
+            EXPECT_EQ(maze->config().goalIcon, "emoji_events_rounded");
+            EXPECT_EQ(maze->config().accentColor, 0xFFD97706u);
+        }
         EXPECT_TRUE(takesInput(view));
     }
 }
