@@ -2,6 +2,7 @@
 // the readers, and a served catalogue whose games open, play and survive a re-assembly.
 #include "core/providers/app_container.h"
 #include "core/providers/catalog_assembly.h"
+#include "core/remote/remote_l10n_registry.h"
 #include "games/common/ui/frame_loop.h"
 #include "games/families/ball_rally/logic/ball_rally_engine.h"
 #include "games/families/cluster_pop/logic/cluster_pop_engine.h"
@@ -412,6 +413,9 @@ TEST_F(RemoteCatalogueTest, ServedGamesAppearAfterRefreshAndEachOpensAndTakesInp
     for (const char* family : builtRemoteFamilies)
         expected << QStringLiteral("remote_") + family;
     ASSERT_EQ(registryIds(), expected) << "unknown families and taken ids are left out";
+    EXPECT_EQ(RemoteL10nRegistry::resolve("remote_remote_maze_path_title", "en"),
+        std::optional<std::string>("<b>Remote</b> remote_maze_path"))
+        << "the catalogue's own title, kept as written for plain-text labels";
 
     for (const char* family : builtRemoteFamilies) {
         SCOPED_TRACE(family);
