@@ -3,6 +3,7 @@
 
 #include "core/providers/hand_built_catalog.h"
 #include "games/families/common/ui/family_catalog.h"
+#include "games/families/remote/remote_family_factory.h"
 
 #include <QtCore/QSet>
 
@@ -20,7 +21,7 @@ CatalogSources defaultCatalogSources()
                 modules.push_back(std::move(module));
         return modules;
     };
-    sources.remoteModule = [](const RemoteGameSpec&) { return GameModulePtr {}; };
+    sources.remoteModule = families::RemoteFamilyFactory::buildModule;
     return sources;
 }
 
