@@ -11,12 +11,14 @@
 #include "games/families/logic_grid/logic/logic_grid_engine.h"
 #include "games/families/maze_path/ui/maze_path_view.h"
 #include "games/families/party_duel/logic/party_duel_engine.h"
+#include "games/families/quiz_trivia/logic/quiz_trivia_engine.h"
 #include "games/families/remote/remote_family_configs.h"
 #include "games/families/remote/remote_family_factory.h"
 #include "games/families/remote/remote_readers.h"
 #include "games/families/strategy_board/logic/strategy_board_engine.h"
 #include "games/families/target_aim/logic/target_aim_engine.h"
 #include "games/families/timing_tap/logic/timing_tap_engine.h"
+#include "games/families/word_guess/logic/word_guess_engine.h"
 #include "fake_game_module.h"
 // Both support headers define this helper; the network one is not needed under the Qt application.
 #define ensureApplication ensureNetworkApplication
@@ -42,7 +44,8 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 const char* const builtRemoteFamilies[] = { "cluster_pop", "triple_tile", "tube_sort", "drop_merge", "launch_brick",
     "maze_path", "lights_toggle", "logic_grid", "lane_dodge", "timing_tap", "ball_rally", "target_aim", "dice_board",
-    "strategy_board", "card_table", "brain_grid", "wave_shooter", "tower_defense", "party_duel" };
+    "strategy_board", "card_table", "brain_grid", "quiz_trivia", "word_guess", "wave_shooter", "tower_defense",
+    "party_duel" };
 
 RemoteJson withValue(const RemoteJson& value) { return RemoteJson { { "k", value } }; }
 
@@ -203,11 +206,21 @@ TEST(RemoteFamilyConfigs, KeysDefaultsAndLimits)
     const RemoteQuizTriviaValues quizValues = remoteQuizTriviaValues(quiz.config, remoteFixedValues(quiz));
     EXPECT_EQ(quizValues.topic, 2);
     EXPECT_EQ(quizValues.totalRounds, 20);
+    EXPECT_EQ(remoteQuizTriviaConfig(quiz.config, remoteFixedValues(quiz)).topic, QuizTopic::romanNumerals);
+
+    // Only the words the game can play stay; a bank with none of them gives the family's own.
+    const WordGuessConfig mixed = remoteWordGuessConfig(
+        { { "wordBank", RemoteJson::array({ "crane", "sl8te", "GRAPE", "toolong", "élan", "plum" }) } }, fixed);
+    EXPECT_EQ(mixed.wordBank, (std::vector<std::string> { "CRANE", "GRAPE" }));
+    const WordGuessConfig six = remoteWordGuessConfig({ { "wordBank", RemoteJson::array({ "planet", "orange", "crane" }) } }, fixed);
+    EXPECT_EQ(six.wordBank, (std::vector<std::string> { "PLANET", "ORANGE" }));
+    const WordGuessConfig none = remoteWordGuessConfig({ { "wordBank", RemoteJson::array({ "12345", "a b c" }) } }, fixed);
+    EXPECT_EQ(none.wordBank, fiveLetterWordBank());
 }
 
 TEST(RemoteFamilyFactory, FamiliesMatchExactlyAndTheModuleCarriesTheLook)
 {
-    for (const char* family : { "Cluster_pop", "cluster pop", " cluster_pop", "", "chess", "quiz_trivia", "word_guess" })
+    for (const char* family : { "Cluster_pop", "cluster pop", " cluster_pop", "", "chess", "Word_guess" })
         EXPECT_EQ(RemoteFamilyFactory::buildModule(specOf("x", family)), nullptr) << family;
     for (const char* family : builtRemoteFamilies)
         EXPECT_NE(RemoteFamilyFactory::buildModule(specOf("x", family)), nullptr) << family;

@@ -13,6 +13,7 @@
 #include "games/families/logic_grid/logic/logic_grid_engine.h"
 #include "games/families/maze_path/logic/maze_path_engine.h"
 #include "games/families/party_duel/logic/party_duel_engine.h"
+#include "games/families/quiz_trivia/logic/quiz_trivia_engine.h"
 #include "games/families/remote/remote_readers.h"
 #include "games/families/strategy_board/logic/strategy_board_engine.h"
 #include "games/families/target_aim/logic/target_aim_engine.h"
@@ -21,6 +22,7 @@
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
 #include "games/families/tube_sort/logic/tube_sort_engine.h"
 #include "games/families/wave_shooter/logic/wave_shooter_engine.h"
+#include "games/families/word_guess/logic/word_guess_engine.h"
 
 #include <span>
 
@@ -327,6 +329,36 @@ RemoteWordGuessValues remoteWordGuessValues(const RemoteJson& config)
         .wordBank = read.strListVal("wordBank", { "APPLE", "CLOUD", "SPARK", "MAGIC", "TIGER", "SOLAR", "QUEST" }),
         .maxAttempts = read.intVal("maxAttempts", 6, 4, 8),
     };
+}
+
+QuizTriviaConfig remoteQuizTriviaConfig(const RemoteJson& config, const RemoteFixedValues& fixed)
+{
+    const RemoteQuizTriviaValues values = remoteQuizTriviaValues(config, fixed);
+    QuizTriviaConfig c;
+    c.topic = QuizTopic(values.topic);
+    c.totalRounds = values.totalRounds;
+    c.accentColor = fixed.primary;
+    c.icon = fixed.icon;
+    return c;
+}
+
+WordGuessConfig remoteWordGuessConfig(const RemoteJson& config, const RemoteFixedValues& fixed)
+{
+    const RemoteWordGuessValues values = remoteWordGuessValues(config);
+    int length = 5;
+    for (const std::string& word : values.wordBank) {
+        const std::vector<std::string> one = remoteWordBank({ word }, int(word.size()), {});
+        if (!one.empty()) {
+            length = word.size() == 6 ? 6 : 5;
+            break;
+        }
+    }
+    WordGuessConfig c;
+    c.wordBank = length == 6 ? remoteWordBank(values.wordBank, 6, sixLetterWordBank())
+                             : remoteWordBank(values.wordBank, 5, fiveLetterWordBank());
+    c.maxAttempts = values.maxAttempts;
+    c.accentColor = fixed.primary;
+    return c;
 }
 
 } // namespace tavlorin::families

@@ -21,6 +21,7 @@ struct LightsToggleConfig;
 struct LogicGridConfig;
 struct MazePathConfig;
 struct PartyDuelConfig;
+struct QuizTriviaConfig;
 struct StrategyBoardConfig;
 struct TargetAimConfig;
 struct TimingTapConfig;
@@ -28,6 +29,7 @@ struct TowerDefenseConfig;
 struct TripleTileConfig;
 struct TubeSortConfig;
 struct WaveShooterConfig;
+struct WordGuessConfig;
 
 // What a remote game fixes once for its life: its colours and icon, the mode (or quiz topic) of a family
 // that has one, as a position in the family's enumeration, and the maze size.
@@ -74,5 +76,10 @@ struct RemoteWordGuessValues {
     int maxAttempts = 6;
 };
 RemoteWordGuessValues remoteWordGuessValues(const RemoteJson& config);
+
+QuizTriviaConfig remoteQuizTriviaConfig(const RemoteJson& config, const RemoteFixedValues& fixed);
+// The remote bank keeps only the words the game can play (A to Z, one length: five letters unless its first
+// such word has six); with none left the family's own bank of that length serves.
+WordGuessConfig remoteWordGuessConfig(const RemoteJson& config, const RemoteFixedValues& fixed);
 
 } // namespace tavlorin::families

@@ -13,6 +13,7 @@
 #include "games/families/logic_grid/ui/logic_grid_view.h"
 #include "games/families/maze_path/ui/maze_path_view.h"
 #include "games/families/party_duel/ui/party_duel_view.h"
+#include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
 #include "games/families/remote/remote_family_configs.h"
 #include "games/families/remote/remote_readers.h"
 #include "games/families/strategy_board/ui/strategy_board_view.h"
@@ -22,6 +23,7 @@
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "games/families/wave_shooter/ui/wave_shooter_view.h"
+#include "games/families/word_guess/ui/word_guess_view.h"
 
 #include <string_view>
 
@@ -41,7 +43,7 @@ namespace {
 
     struct RemoteFamily {
         std::string_view id;
-        BuilderMaker make; // null for a family this build does not play yet
+        BuilderMaker make;
     };
 
     const RemoteFamily remoteFamilies[] = {
@@ -61,8 +63,8 @@ namespace {
         { "strategy_board", builderOf<StrategyBoardView, remoteStrategyBoardConfig> },
         { "card_table", builderOf<CardTableView, remoteCardTableConfig> },
         { "brain_grid", builderOf<BrainGridView, remoteBrainGridConfig> },
-        { "quiz_trivia", nullptr },
-        { "word_guess", nullptr },
+        { "quiz_trivia", builderOf<QuizTriviaView, remoteQuizTriviaConfig> },
+        { "word_guess", builderOf<WordGuessView, remoteWordGuessConfig> },
         { "wave_shooter", builderOf<WaveShooterView, remoteWaveShooterConfig> },
         { "tower_defense", builderOf<TowerDefenseView, remoteTowerDefenseConfig> },
         { "party_duel", builderOf<PartyDuelView, remotePartyDuelConfig> },
