@@ -13,7 +13,7 @@ CatalogSources defaultCatalogSources()
 {
     CatalogSources sources;
     sources.handBuilt = handBuiltModules;
-    // The allow-list's entries in its order; an entry whose family is not built yet is simply absent.
+    // The allow-list's entries in its order (every family is built: the catalogue test pins all 181).
     sources.familyEntries = [] {
         std::vector<GameModulePtr> modules;
         for (const EnabledFamilyEntry& entry : enabledCatalogGameIds())

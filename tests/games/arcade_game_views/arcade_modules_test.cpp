@@ -5,7 +5,6 @@
 #include "games/bubble_shooter/ui/bubble_shooter_view.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_game_view.h"
-#include "games/common/ui/coming_soon_game_view.h"
 #include "games/eight_ball/ui/eight_ball_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/pong/ui/pong_view.h"
@@ -37,20 +36,20 @@ TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndPlay)
         GameCategory category;
         GameEngineTier tier;
         std::vector<GameMode> modes;
-        bool daily, featured, playable;
+        bool daily, featured;
         QRgb start; // the gradient's first colour, at the tile's top-left
     };
     const std::vector<GameMode> ai { GameMode::vsAi }, solo { GameMode::singlePlayer };
     const Case cases[] = {
-        { makePongModule("pong"), "pong", "gamePong", GameCategory::sports, GameEngineTier::spriteEngineTier, ai, false, false, true, 0xFF0F172A },
-        { makeAirHockeyModule("air_hockey"), "air_hockey", "gameAirHockey", GameCategory::sports, GameEngineTier::physicsEngineTier, ai, false, true, true, 0xFF0EA5E9 },
+        { makePongModule("pong"), "pong", "gamePong", GameCategory::sports, GameEngineTier::spriteEngineTier, ai, false, false, 0xFF0F172A },
+        { makeAirHockeyModule("air_hockey"), "air_hockey", "gameAirHockey", GameCategory::sports, GameEngineTier::physicsEngineTier, ai, false, true, 0xFF0EA5E9 },
         { makeTapBattleModule("tap_battle"), "tap_battle", "gameTapBattle", GameCategory::sports, GameEngineTier::canvasTier,
-            { GameMode::vsAi, GameMode::localMultiplayer }, false, false, true, 0xFFEF4444 },
-        { makeBasketballShotModule("basketball_shot"), "basketball_shot", "gameBasketball", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, false, true, 0xFFF97316 },
-        { makeBubbleShooterModule("bubble_shooter"), "bubble_shooter", "gameBubbleShooter", GameCategory::casual, GameEngineTier::spriteEngineTier, solo, true, true, true, 0xFFEC4899 },
-        { makeGoldMinerModule("gold_miner_claw"), "gold_miner_claw", "gameGoldMiner", GameCategory::arcade, GameEngineTier::canvasTier, solo, true, true, true, 0xFFF59E0B },
-        { makeEightBallModule("eight_ball"), "eight_ball", "gameEightBall", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, true, true, 0xFF059669 },
-        { makeSnakeModule("snake"), "snake", "gameSnake", GameCategory::arcade, GameEngineTier::spriteEngineTier, solo, true, true, true, 0xFF10B981 },
+            { GameMode::vsAi, GameMode::localMultiplayer }, false, false, 0xFFEF4444 },
+        { makeBasketballShotModule("basketball_shot"), "basketball_shot", "gameBasketball", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, false, 0xFFF97316 },
+        { makeBubbleShooterModule("bubble_shooter"), "bubble_shooter", "gameBubbleShooter", GameCategory::casual, GameEngineTier::spriteEngineTier, solo, true, true, 0xFFEC4899 },
+        { makeGoldMinerModule("gold_miner_claw"), "gold_miner_claw", "gameGoldMiner", GameCategory::arcade, GameEngineTier::canvasTier, solo, true, true, 0xFFF59E0B },
+        { makeEightBallModule("eight_ball"), "eight_ball", "gameEightBall", GameCategory::sports, GameEngineTier::physicsEngineTier, solo, false, true, 0xFF059669 },
+        { makeSnakeModule("snake"), "snake", "gameSnake", GameCategory::arcade, GameEngineTier::spriteEngineTier, solo, true, true, 0xFF10B981 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -77,15 +76,11 @@ TEST_F(ArcadeModules, DescribeThemselvesDrawTheirTilesAndPlay)
 
         auto session = openSession(m.id);
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
-        auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
-        EXPECT_EQ(soon == nullptr, c.playable);
-        if (soon) {
-            EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
-        }
+        EXPECT_TRUE(view) << c.id;
         view.reset();
     }
     EXPECT_EQ(makeGoldMinerModule("gold_miner_claw")->metadata().tags.back(), QStringLiteral("黄金矿工"));
-    EXPECT_THROW(makeArcadeGameModule("chess"), std::invalid_argument);
+    EXPECT_THROW(makeArcadeGameModule("chess", {}), std::invalid_argument);
 }
 
 TEST(ArcadeField, LetterboxesTheFieldOnWholePixelsAndMapsBothWays)

@@ -4,7 +4,6 @@
 #include "games/battleship/ui/battleship_view.h"
 #include "games/checkers/ui/checkers_view.h"
 #include "games/common/ui/board_game_module.h"
-#include "games/common/ui/coming_soon_game_view.h"
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
 #include "games/go_baduk/ui/go_baduk_view.h"
 #include "games/gomoku/ui/gomoku_view.h"
@@ -166,21 +165,21 @@ TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndPlay)
         GameModulePtr module;
         const char* id;
         const char* name;
-        bool twoPlayers, daily, featured, playable;
+        bool twoPlayers, daily, featured;
         QRgb topLeft;
     };
     const Case cases[] = {
-        { makeChessModule("chess"), "chess", "Chess", true, false, true, true, 0xFF475569 },
-        { makeXiangqiModule("xiangqi_chess"), "xiangqi_chess", "Xiangqi", true, true, true, true, 0xFFF59E0B },
-        { makeGoBadukModule("go_baduk"), "go_baduk", "GoBaduk", false, true, true, true, 0xFFF59E0B },
-        { makeBattleshipModule("battleship"), "battleship", "Battleship", false, true, false, true, 0xFF38BDF8 },
-        { makeMancalaModule("mancala_kalah"), "mancala_kalah", "Mancala", false, true, false, true, 0xFF92400E },
-        { makeCheckersModule("checkers"), "checkers", "Checkers", true, false, false, true, 0xFFF87171 },
-        { makeGomokuModule("gomoku"), "gomoku", "Gomoku", true, false, true, true, 0xFFFBBF24 },
-        { makeReversiModule("reversi"), "reversi", "Reversi", true, false, false, true, 0xFF22C55E },
-        { makeFourInARowModule("four_in_a_row"), "four_in_a_row", "FourInARow", true, false, false, true, 0xFF3B82F6 },
-        { makeTicTacToeModule("tic_tac_toe"), "tic_tac_toe", "TicTacToe", true, false, false, true, 0xFF6366F1 },
-        { makeLudoModule("ludo"), "ludo", "Ludo", false, false, false, true, 0xFFFFFFFF },
+        { makeChessModule("chess"), "chess", "Chess", true, false, true, 0xFF475569 },
+        { makeXiangqiModule("xiangqi_chess"), "xiangqi_chess", "Xiangqi", true, true, true, 0xFFF59E0B },
+        { makeGoBadukModule("go_baduk"), "go_baduk", "GoBaduk", false, true, true, 0xFFF59E0B },
+        { makeBattleshipModule("battleship"), "battleship", "Battleship", false, true, false, 0xFF38BDF8 },
+        { makeMancalaModule("mancala_kalah"), "mancala_kalah", "Mancala", false, true, false, 0xFF92400E },
+        { makeCheckersModule("checkers"), "checkers", "Checkers", true, false, false, 0xFFF87171 },
+        { makeGomokuModule("gomoku"), "gomoku", "Gomoku", true, false, true, 0xFFFBBF24 },
+        { makeReversiModule("reversi"), "reversi", "Reversi", true, false, false, 0xFF22C55E },
+        { makeFourInARowModule("four_in_a_row"), "four_in_a_row", "FourInARow", true, false, false, 0xFF3B82F6 },
+        { makeTicTacToeModule("tic_tac_toe"), "tic_tac_toe", "TicTacToe", true, false, false, 0xFF6366F1 },
+        { makeLudoModule("ludo"), "ludo", "Ludo", false, false, false, 0xFFFFFFFF },
     };
     auto session = openSession("board");
     for (const Case& c : cases) {
@@ -213,11 +212,7 @@ TEST_F(BoardBindings, BoardModulesDescribeThemselvesDrawTheirTilesAndPlay)
         saveShot(icon.get(), QStringLiteral("icon_%1").arg(QString::fromLatin1(c.id)));
 
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
-        auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
-        EXPECT_EQ(soon == nullptr, c.playable);
-        if (soon) {
-            EXPECT_EQ(soon->label(), QStringLiteral("Coming soon"));
-        }
+        EXPECT_TRUE(view) << c.id;
     }
-    EXPECT_THROW(makeBoardGameModule("snake"), std::invalid_argument);
+    EXPECT_THROW(makeBoardGameModule("snake", {}), std::invalid_argument);
 }

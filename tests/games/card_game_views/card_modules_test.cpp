@@ -1,7 +1,6 @@
 // The eleven card and tile modules: their catalogue entries, their tiles and the "coming soon" view.
 #include "view_test_support.h"
 #include "games/common/ui/card_game_module.h"
-#include "games/common/ui/coming_soon_game_view.h"
 #include "games/big_two/ui/big_two_view.h"
 #include "games/dominoes/ui/dominoes_module.h"
 #include "games/dou_dizhu/ui/dou_dizhu_view.h"
@@ -23,7 +22,7 @@ class CardModules : public FakeSessionTest { };
 
 } // namespace
 
-TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoonUntilTheyLand)
+TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndPlay)
 {
     struct Case {
         GameModulePtr module;
@@ -76,8 +75,7 @@ TEST_F(CardModules, CardModulesDescribeThemselvesDrawTheirTilesAndShowComingSoon
         saveShot(icon.get(), QStringLiteral("icon_%1").arg(QString::fromLatin1(c.id)));
 
         std::unique_ptr<QWidget> view(c.module->buildGame(englishContext(nullptr), *session));
-        auto* soon = dynamic_cast<ComingSoonGameView*>(view.get());
-        EXPECT_EQ(soon, nullptr) << "every card and tile game plays";
+        EXPECT_TRUE(view) << c.id;
     }
-    EXPECT_THROW(makeCardGameModule("chess"), std::invalid_argument);
+    EXPECT_THROW(makeCardGameModule("chess", {}), std::invalid_argument);
 }

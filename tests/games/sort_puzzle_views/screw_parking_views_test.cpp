@@ -68,7 +68,8 @@ TEST_F(ScrewParkingViewTest, ScrewTapsPickBoltsMoveThemAndStaySilentOnRefusals)
 
 TEST_F(ScrewParkingViewTest, AScrewPuzzleIsClearedThroughTapsAndUndoAfterTheWinReportsTheLowerScore)
 {
-    auto session = openSession("screw_puzzle");
+    // A daily seed, so the deal is one the simple player below is known to clear.
+    auto session = openSession("screw_puzzle", QStringLiteral("2026-12-14"), 7);
     session->setDifficulty(GameDifficulty::expert);
     auto* view = openView<ScrewPuzzleView>(screws, *session);
     ManualClock clock;

@@ -2,7 +2,6 @@
 #include "games/common/ui/arcade_game_module.h"
 
 #include "games/common/ui/board_icons.h"
-#include "games/common/ui/coming_soon_game_view.h"
 #include "games/common/ui/view_game_module.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -162,9 +161,7 @@ namespace {
         QWidget* buildIcon(QWidget* parent) const override { return makeArcadeGameIcon(row_.id, parent); }
         QWidget* buildGame(const GameBuildContext& context, GameSessionController& session) const override
         {
-            if (makeView_)
-                return makeView_(context, session);
-            return new ComingSoonGameView(context, metadata_.titleKey);
+            return makeView_(context, session);
         }
 
     private:

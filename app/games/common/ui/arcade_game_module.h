@@ -6,9 +6,8 @@
 
 namespace tavlorin {
 
-// An arcade module by id (one of the table's rows; any other id throws std::invalid_argument). Without a
-// factory the game shows the "coming soon" view.
-GameModulePtr makeArcadeGameModule(std::string_view gameId, GameViewFactory makeView = {});
+// An arcade module by id (one of the table's rows; any other id throws std::invalid_argument).
+GameModulePtr makeArcadeGameModule(std::string_view gameId, GameViewFactory makeView);
 
 // The module of an arcade game whose view is `View(context, session)`.
 template <class View> GameModulePtr makeArcadeGameModuleOf(std::string_view gameId)

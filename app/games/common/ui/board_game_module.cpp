@@ -2,7 +2,6 @@
 #include "games/common/ui/board_game_module.h"
 
 #include "games/common/ui/board_icons.h"
-#include "games/common/ui/coming_soon_game_view.h"
 #include "games/common/ui/view_game_module.h"
 
 #include <stdexcept>
@@ -51,9 +50,7 @@ namespace {
         QWidget* buildIcon(QWidget* parent) const override { return makeIcon_(row_.id, parent, 44); }
         QWidget* buildGame(const GameBuildContext& context, GameSessionController& session) const override
         {
-            if (makeView_)
-                return makeView_(context, session);
-            return new ComingSoonGameView(context, metadata_.titleKey);
+            return makeView_(context, session);
         }
 
     private:

@@ -27,13 +27,12 @@ struct CatalogGameRow {
 using GameIconMaker = QWidget* (*)(std::string_view gameId, QWidget* parent, int size);
 
 // A canvas-tier module of every difficulty that saves no games, described by `row`, listed in `category`,
-// with the icon of `makeIcon`; without a factory it shows the "coming soon" view.
+// with the icon of `makeIcon` and the view of `makeView`.
 GameModulePtr makeCatalogRowModule(const CatalogGameRow& row, GameCategory category, GameIconMaker makeIcon,
     GameViewFactory makeView);
 
-// A board game module by id (one of the table's rows; any other id throws std::invalid_argument). Without a
-// factory the game shows the "coming soon" view.
-GameModulePtr makeBoardGameModule(std::string_view gameId, GameViewFactory makeView = {});
+// A board game module by id (one of the table's rows; any other id throws std::invalid_argument).
+GameModulePtr makeBoardGameModule(std::string_view gameId, GameViewFactory makeView);
 
 // The module of a board game whose view is `View(context, session)`.
 template <class View> GameModulePtr makeBoardGameModuleOf(std::string_view gameId)

@@ -8,8 +8,7 @@
 namespace tavlorin {
 
 // A card or tile game module by id (one of the table's rows; any other id throws std::invalid_argument).
-// Without a factory the game shows the "coming soon" view.
-GameModulePtr makeCardGameModule(std::string_view gameId, GameViewFactory makeView = {});
+GameModulePtr makeCardGameModule(std::string_view gameId, GameViewFactory makeView);
 
 // The module of a card game whose view is `View(context, session)`.
 template <class View> GameModulePtr makeCardGameModuleOf(std::string_view gameId)
