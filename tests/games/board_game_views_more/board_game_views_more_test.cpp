@@ -265,6 +265,20 @@ TEST_F(BoardGameViewsMore, MancalaSowsSeedBySeedRefusingInputAndFreezingWhilePau
     EXPECT_EQ(view->shownPits(), (MancalaEngine::Pits { 4, 4, 4, 4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 0 }));
 }
 
+TEST_F(BoardGameViewsMore, MancalaPlaysAMoveAndItsAnswerOnQtTimers)
+{
+    auto session = GameSessionController::create({ QStringLiteral("mancala_kalah"), {}, {}, {} }, storage, audio,
+        SessionScheduler::qtTimers());
+    sessions.push_back(session);
+    const GameModulePtr module = makeMancalaModule("mancala_kalah");
+    auto* view = openView<MancalaView>(*module, *session);
+    click(view, view->pitRect(0).center());
+    ASSERT_TRUE(view->isAnimating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isAnimating(); }, 30000)) << "the sowings chain to their end";
+    EXPECT_EQ(view->shownPits(), view->engine().pits());
+    EXPECT_TRUE(view->engine().humanTurn());
+}
+
 TEST_F(BoardGameViewsMore, CheckersSlidesThenTheComputerAnswersAndAJumpTakesItsPiece)
 {
     auto session = openSession(QStringLiteral("checkers"));
