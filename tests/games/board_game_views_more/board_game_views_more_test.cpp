@@ -332,7 +332,7 @@ TEST_F(BoardGameViewsMore, GomokuGrowsTheStoneThenTheAnswer)
     ASSERT_TRUE(view->isAnimating()) << "the answer grows in";
     EXPECT_NE(view->engine().lastMove(), 7 * 15 + 7);
     ASSERT_TRUE(playOut(view));
-    tapPoint(view, 6, 6);
+    tapPoint(view, 0, 0); // far from the answer, which stays next to the first stone
     ASSERT_TRUE(view->isAnimating());
     session->setDifficulty(GameDifficulty::easy);
     EXPECT_FALSE(view->isAnimating()) << "another difficulty shows the new board at once";
