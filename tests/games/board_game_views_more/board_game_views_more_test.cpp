@@ -6,6 +6,7 @@
 #include "games/checkers/ui/checkers_view.h"
 #include "games/mancala/ui/mancala_view.h"
 #include "games/battleship/ui/battleship_view.h"
+#include "games/common/ui/move_animation.h"
 #include "view_test_support.h"
 
 #include <functional>
@@ -30,18 +31,20 @@ protected:
         }
     }
     static void tapPoint(GomokuView* view, int row, int col) { click(view, view->pointCentre(row, col)); }
-    // Black fills row after row from the middle until the game ends.
-    static void playGomokuToItsEnd(GomokuView* view)
+    // Black fills row after row from the middle until the game ends, each stone once the last has grown in.
+    void playGomokuToItsEnd(GomokuView* view)
     {
         for (int i = 0; i < 225 && view->engine().winner() == 0; ++i)
-            if (view->engine().cell((7 + i / 15) % 15, i % 15) == GomokuEngine::empty)
+            if (playOut(view) && view->engine().cell((7 + i / 15) % 15, i % 15) == GomokuEngine::empty)
                 tapPoint(view, (7 + i / 15) % 15, i % 15);
+        playOut(view);
     }
     static void tapCell(CheckersView* view, int row, int col) { click(view, view->cellRect(row, col).center()); }
-    // The side to move takes its first legal move by two taps until the game ends.
-    static void playCheckersToItsEnd(CheckersView* view)
+    // The side to move takes its first legal move by two taps, once the last move has landed, until the game
+    // ends.
+    void playCheckersToItsEnd(CheckersView* view)
     {
-        for (int ply = 0; ply < 400 && view->engine().winner() == 0; ++ply) {
+        for (int ply = 0; ply < 400 && playOut(view) && view->engine().winner() == 0; ++ply) {
             const auto moves = view->engine().legalMoves(view->engine().turn());
             if (moves.empty())
                 return;
@@ -49,10 +52,11 @@ protected:
             tapCell(view, moves.front().toRow, moves.front().toCol);
         }
     }
-    // The first enabled pit from the left until the game ends; every state in between offers a pit.
-    static void playMancalaToItsEnd(MancalaView* view)
+    // The first enabled pit from the left, once the last move's sowings have played, until the game ends;
+    // every state in between offers a pit.
+    void playMancalaToItsEnd(MancalaView* view)
     {
-        for (int move = 0; move < 300 && !view->engine().gameOver(); ++move) {
+        for (int move = 0; move < 300 && playOut(view) && !view->engine().gameOver(); ++move) {
             int pit = 0;
             while (pit < 6 && !view->pitEnabled(pit))
                 ++pit;
@@ -148,6 +152,7 @@ TEST_F(BoardGameViewsMore, GomokuPlacesByTapAndTheComputerAnswersNearby)
     auto* view = openView<GomokuView>(*module, *session);
     tapPoint(view, 7, 7);
     EXPECT_EQ(view->engine().cell(7, 7), GomokuEngine::black);
+    ASSERT_TRUE(playOut(view)) << "the stone grows in, then the answer";
     ASSERT_TRUE(view->engine().lastMove());
     const int reply = *view->engine().lastMove();
     EXPECT_EQ(view->engine().cells()[std::size_t(reply)], GomokuEngine::white);
@@ -174,6 +179,7 @@ TEST_F(BoardGameViewsMore, CheckersSelectsThenMovesAndTwoPlayersFinishAsWon)
     EXPECT_EQ(view->selected(), std::pair(5, 2));
     tapCell(view, 4, 3);
     EXPECT_EQ(view->engine().piece(4, 3), CheckersEngine::redMan);
+    ASSERT_TRUE(playOut(view));
     EXPECT_EQ(view->engine().turn(), CheckersEngine::red) << "the computer answered";
     EXPECT_FALSE(view->selected());
     EXPECT_EQ(count("playTap"), 1);
@@ -194,7 +200,8 @@ TEST_F(BoardGameViewsMore, MancalaSowsByTapAndReportsTheStoreScore)
     auto* view = openView<MancalaView>(*module, *session);
     click(view, view->pitRect(2).center());
     EXPECT_EQ(view->engine().pits()[MancalaEngine::playerStore], 1);
-    EXPECT_EQ(session->score(), 30);
+    ASSERT_TRUE(playOut(view));
+    EXPECT_EQ(session->score(), 30) << "reported once the sowing has been shown";
     EXPECT_TRUE(view->engine().humanTurn()) << "another turn";
     click(view, view->pitRect(2).center());
     EXPECT_EQ(view->engine().pits()[2], 0) << "an empty pit does nothing";
@@ -204,6 +211,132 @@ TEST_F(BoardGameViewsMore, MancalaSowsByTapAndReportsTheStoreScore)
     EXPECT_EQ(session->status(), view->engine().humanWon() ? GameSessionStatus::won : GameSessionStatus::lost);
     EXPECT_EQ(session->score(), view->engine().score());
     EXPECT_EQ(count("playSuccess") + count("playError"), 1);
+}
+
+TEST_F(BoardGameViewsMore, MancalaSowsSeedBySeedRefusingInputAndFreezingWhilePaused)
+{
+    auto session = openSession(QStringLiteral("mancala_kalah"));
+    const GameModulePtr module = makeMancalaModule("mancala_kalah");
+    for (const bool dark : { false, true }) {
+        auto* view = openView<MancalaView>(*module, *session, QSize(520, 620), dark);
+        // Pit 0's four seeds end in pit 4: the computer sows next.
+        click(view, view->pitRect(0).center());
+        ASSERT_TRUE(view->isAnimating());
+        const MancalaEngine::Pits after = view->engine().pits();
+        EXPECT_EQ(view->shownPits(), (MancalaEngine::Pits { 0, 4, 4, 4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 0 })) << "seeds in hand";
+        scheduler->advance(2 * MancalaView::seedMs + MoveAnimation::frameMs);
+        EXPECT_EQ(view->shownPits(), (MancalaEngine::Pits { 0, 5, 5, 4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 0 })) << "two seeds fell";
+        saveShot(view, QStringLiteral("mancala_sowing_%1").arg(dark ? "dark" : "light"));
+        for (int pit = 0; pit < 6; ++pit)
+            EXPECT_FALSE(view->pitEnabled(pit)) << pit;
+        click(view, view->pitRect(5).center());
+        EXPECT_EQ(view->engine().pits(), after) << "a tap while sowing is refused";
+
+        session->pause();
+        const MancalaEngine::Pits frozen = view->shownPits();
+        scheduler->advance(5000);
+        EXPECT_EQ(view->shownPits(), frozen) << "paused";
+        EXPECT_TRUE(view->isAnimating());
+        session->resume();
+        // Past the player's last seed and its rest, the computer's first sowing plays, input still refused.
+        scheduler->advance(3 * MancalaView::seedMs + MancalaView::restMs);
+        EXPECT_TRUE(view->isAnimating());
+        EXPECT_EQ(view->shownPits()[4], 5) << "the player's sowing has landed";
+        EXPECT_EQ(session->score(), 0) << "the move counts once the answer has been shown";
+        ASSERT_TRUE(playOut(view));
+        EXPECT_EQ(view->shownPits(), view->engine().pits());
+        EXPECT_EQ(view->shownPits(), after);
+        EXPECT_TRUE(view->pitEnabled(0) || view->pitEnabled(1) || view->pitEnabled(2) || view->pitEnabled(3)
+            || view->pitEnabled(4) || view->pitEnabled(5));
+        saveShot(view, QStringLiteral("mancala_rest_%1").arg(dark ? "dark" : "light"));
+        views.clear();
+        session->restart();
+    }
+    // A restart while a sowing plays shows the fresh board at once.
+    auto* view = openView<MancalaView>(*module, *session);
+    scheduler->advance(1000);
+    click(view, view->pitRect(2).center());
+    scheduler->advance(4 * MancalaView::seedMs + MoveAnimation::frameMs);
+    ASSERT_TRUE(view->isAnimating());
+    EXPECT_EQ(view->shownPits()[MancalaEngine::playerStore], 1) << "the last seed fell into the store";
+    saveShot(view, QStringLiteral("mancala_store_seed"));
+    session->restart();
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(view->shownPits(), (MancalaEngine::Pits { 4, 4, 4, 4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 0 }));
+}
+
+TEST_F(BoardGameViewsMore, MancalaPlaysAMoveAndItsAnswerOnQtTimers)
+{
+    auto session = GameSessionController::create({ QStringLiteral("mancala_kalah"), {}, {}, {} }, storage, audio,
+        SessionScheduler::qtTimers());
+    sessions.push_back(session);
+    const GameModulePtr module = makeMancalaModule("mancala_kalah");
+    auto* view = openView<MancalaView>(*module, *session);
+    click(view, view->pitRect(0).center());
+    ASSERT_TRUE(view->isAnimating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isAnimating(); }, 30000)) << "the sowings chain to their end";
+    EXPECT_EQ(view->shownPits(), view->engine().pits());
+    EXPECT_TRUE(view->engine().humanTurn());
+}
+
+TEST_F(BoardGameViewsMore, CheckersSlidesThenTheComputerAnswersAndAJumpTakesItsPiece)
+{
+    auto session = openSession(QStringLiteral("checkers"));
+    const GameModulePtr module = makeCheckersModule("checkers");
+    auto* view = openView<CheckersView>(*module, *session);
+    tapCell(view, 5, 2);
+    tapCell(view, 4, 3);
+    ASSERT_TRUE(view->isAnimating());
+    EXPECT_EQ(view->engine().turn(), CheckersEngine::dark) << "the computer waits for the landing";
+    tapCell(view, 5, 4);
+    EXPECT_FALSE(view->selected()) << "no tap counts while a piece slides";
+    session->pause();
+    scheduler->advance(3000);
+    EXPECT_EQ(view->engine().turn(), CheckersEngine::dark) << "paused";
+    session->resume();
+    scheduler->advance(CheckersView::stepMs + MoveAnimation::frameMs);
+    EXPECT_TRUE(view->isAnimating()) << "the answer slides";
+    EXPECT_EQ(view->engine().turn(), CheckersEngine::red);
+    ASSERT_TRUE(playOut(view));
+
+    // Two players: red steps up, dark steps next to it, red must jump.
+    tapMode(view, false);
+    const std::pair<int, int> moves[][2] = { { { 5, 2 }, { 4, 3 } }, { { 2, 5 }, { 3, 4 } }, { { 4, 3 }, { 2, 5 } } };
+    for (const auto& move : moves) {
+        ASSERT_TRUE(playOut(view));
+        tapCell(view, move[0].first, move[0].second);
+        tapCell(view, move[1].first, move[1].second);
+    }
+    ASSERT_TRUE(view->isAnimating());
+    EXPECT_EQ(view->engine().piece(3, 4), 0) << "taken";
+    scheduler->advance(CheckersView::jumpMs / 2);
+    saveShot(view, QStringLiteral("checkers_jump"));
+    tapMode(view, true);
+    EXPECT_FALSE(view->isAnimating()) << "a fresh game drops the jump";
+    EXPECT_EQ(view->engine().piece(5, 2), CheckersEngine::redMan);
+}
+
+TEST_F(BoardGameViewsMore, GomokuGrowsTheStoneThenTheAnswer)
+{
+    auto session = openSession(QStringLiteral("gomoku"));
+    const GameModulePtr module = makeGomokuModule("gomoku");
+    auto* view = openView<GomokuView>(*module, *session);
+    tapPoint(view, 7, 7);
+    ASSERT_TRUE(view->isAnimating());
+    EXPECT_EQ(view->engine().lastMove(), 7 * 15 + 7);
+    tapPoint(view, 0, 0);
+    EXPECT_EQ(view->engine().cell(0, 0), GomokuEngine::empty) << "refused while the stone grows";
+    scheduler->advance(GomokuView::growMs / 2);
+    saveShot(view, QStringLiteral("gomoku_growing"));
+    scheduler->advance(GomokuView::growMs / 2 + MoveAnimation::frameMs);
+    ASSERT_TRUE(view->isAnimating()) << "the answer grows in";
+    EXPECT_NE(view->engine().lastMove(), 7 * 15 + 7);
+    ASSERT_TRUE(playOut(view));
+    tapPoint(view, 0, 0); // far from the answer, which stays next to the first stone
+    ASSERT_TRUE(view->isAnimating());
+    session->setDifficulty(GameDifficulty::easy);
+    EXPECT_FALSE(view->isAnimating()) << "another difficulty shows the new board at once";
+    EXPECT_EQ(view->engine().cell(7, 7), GomokuEngine::empty);
 }
 
 TEST_F(BoardGameViewsMore, BattleshipFiresByTapAndScoresHits)
@@ -235,11 +368,11 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
     };
     const Game games[] = {
         { "four_in_a_row", [] { return makeFourInARowModule("four_in_a_row"); },
-            [](QWidget* widget) {
+            [this](QWidget* widget) {
                 auto* view = static_cast<FourInARowView*>(widget);
                 for (int col : { 0, 2, 6 })
                     tapColumn(view, col);
-                QTest::qWait(400); // the last disc lands
+                playOut(view); // the last disc lands
             },
             [](QWidget* widget) {
                 auto* view = static_cast<FourInARowView*>(widget);
@@ -247,35 +380,41 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                     tapColumn(view, i % 7);
             } },
         { "reversi", [] { return makeReversiModule("reversi"); },
-            [](QWidget* widget) {
+            [this](QWidget* widget) {
                 auto* view = static_cast<ReversiView*>(widget);
                 tapSquare(view, 2, 3);
                 tapSquare(view, view->engine().legalMoves(1).back().first, view->engine().legalMoves(1).back().second);
-                QTest::qWait(250);
+                playOut(view);
             },
             [](QWidget* widget) { playReversiToItsEnd(static_cast<ReversiView*>(widget)); } },
         { "gomoku", [] { return makeGomokuModule("gomoku"); },
-            [](QWidget* widget) {
+            [this](QWidget* widget) {
                 auto* view = static_cast<GomokuView*>(widget);
-                for (const auto& [r, c] : { std::pair(7, 7), std::pair(6, 8), std::pair(8, 6) })
+                for (const auto& [r, c] : { std::pair(7, 7), std::pair(6, 8), std::pair(8, 6) }) {
+                    playOut(view);
                     tapPoint(view, r, c);
+                }
+                playOut(view);
             },
-            [](QWidget* widget) { playGomokuToItsEnd(static_cast<GomokuView*>(widget)); } },
+            [this](QWidget* widget) { playGomokuToItsEnd(static_cast<GomokuView*>(widget)); } },
         { "checkers", [] { return makeCheckersModule("checkers"); },
-            [](QWidget* widget) {
+            [this](QWidget* widget) {
                 auto* view = static_cast<CheckersView*>(widget);
                 tapCell(view, 5, 2);
                 tapCell(view, 4, 3);
+                playOut(view);
                 tapCell(view, 5, 4);
             },
-            [](QWidget* widget) { playCheckersToItsEnd(static_cast<CheckersView*>(widget)); } },
+            [this](QWidget* widget) { playCheckersToItsEnd(static_cast<CheckersView*>(widget)); } },
         { "mancala_kalah", [] { return makeMancalaModule("mancala_kalah"); },
-            [](QWidget* widget) {
+            [this](QWidget* widget) {
                 auto* view = static_cast<MancalaView*>(widget);
                 click(view, view->pitRect(2).center());
+                playOut(view);
                 click(view, view->pitRect(4).center());
+                playOut(view);
             },
-            [](QWidget* widget) { playMancalaToItsEnd(static_cast<MancalaView*>(widget)); } },
+            [this](QWidget* widget) { playMancalaToItsEnd(static_cast<MancalaView*>(widget)); } },
         { "battleship", [] { return makeBattleshipModule("battleship"); },
             [](QWidget* widget) {
                 auto* view = static_cast<BattleshipView*>(widget);

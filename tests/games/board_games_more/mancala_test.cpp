@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <vector>
 
 using namespace tavlorin;
 using Pits = MancalaEngine::Pits;
@@ -105,4 +106,48 @@ TEST(Mancala, SeededGamesReachTheirEndsWithoutADeadEndAndRepeat)
     for (std::uint64_t seed = 0; seed < 200; ++seed)
         game(seed);
     EXPECT_EQ(game(42), game(42));
+}
+
+TEST(Mancala, ASowingVisitsThePitsInOrderPastTheOpponentsStore)
+{
+    struct Case {
+        int pit, seeds;
+        bool isHuman;
+        std::vector<int> path;
+    };
+    const Case cases[] = {
+        { 2, 4, true, { 3, 4, 5, 6 } },
+        { 5, 3, true, { 6, 7, 8 } },
+        { 10, 4, true, { 11, 12, 0, 1 } }, // the player never sows from here, but the store skipped is the computer's
+        { 11, 4, false, { 12, 13, 0, 1 } },
+        { 4, 4, false, { 5, 7, 8, 9 } },
+        { 5, 14, true, { 6, 7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5, 6 } },
+        { 0, 0, true, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MancalaEngine::sowingPath(c.pit, c.seeds, c.isHuman), c.path) << c.pit << " " << c.seeds;
+}
+
+TEST(Mancala, TheLastMoveKeepsEachSowingWithThePitsBeforeAndAfter)
+{
+    // The player's pit 0 ends in the empty pit 1 opposite 11: a capture, then the computer's turn.
+    const Pits start { 1, 0, 2, 0, 0, 3, 0, 1, 1, 1, 1, 5, 1, 0 };
+    auto engine = position(start);
+    ASSERT_TRUE(engine.playHumanPit(0));
+    const auto sowings = engine.lastSowings();
+    ASSERT_GE(sowings.size(), 2u) << "the player's sowing and at least one of the computer's";
+    EXPECT_EQ(sowings[0].pit, 0);
+    EXPECT_TRUE(sowings[0].byHuman);
+    EXPECT_EQ(sowings[0].before, start);
+    EXPECT_EQ(sowings[0].after, (Pits { 0, 0, 2, 0, 0, 3, 6, 1, 1, 1, 1, 0, 1, 0 })) << "the capture is in the after";
+    for (std::size_t i = 1; i < sowings.size(); ++i) {
+        EXPECT_FALSE(sowings[i].byHuman);
+        EXPECT_EQ(sowings[i].before, sowings[i - 1].after) << "one sowing starts where the last ended";
+        EXPECT_GE(sowings[i].pit, 7);
+    }
+    EXPECT_EQ(sowings.back().after, engine.pits());
+    EXPECT_FALSE(engine.playHumanPit(7));
+    EXPECT_EQ(engine.lastSowings().size(), sowings.size()) << "a refused move keeps the record";
+    engine.reset();
+    EXPECT_TRUE(engine.lastSowings().empty());
 }

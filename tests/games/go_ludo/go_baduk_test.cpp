@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,4 +251,37 @@ TEST(GoBaduk, SeededGamesReachBothEnds)
     }
     EXPECT_GT(wins, 0);
     EXPECT_GT(losses, 0);
+}
+
+TEST(GoBaduk, TheLastTurnKeepsEachSidesPointAndWhatItTook)
+{
+    // The player takes the corner stone; the computer answers elsewhere.
+    Picture corner = emptyBoard;
+    corner[0] = "OX.......";
+    GoBadukEngine taking = position(corner);
+    ASSERT_TRUE(taking.playHuman(1, 0));
+    EXPECT_EQ(taking.lastTurn().humanPoint, 9);
+    EXPECT_EQ(taking.lastTurn().humanTook, std::vector<int> { 0 });
+    ASSERT_TRUE(taking.lastTurn().aiPoint);
+    EXPECT_EQ(taking.lastTurn().aiPoint, taking.lastAiMove());
+    EXPECT_TRUE(taking.lastTurn().aiTook.empty());
+
+    // The computer's answer in the middle takes the three stones in atari.
+    GoBadukEngine taken = position(threeInAtari);
+    ASSERT_TRUE(taken.playHuman(0, 0));
+    EXPECT_TRUE(taken.lastTurn().humanTook.empty());
+    EXPECT_EQ(taken.lastTurn().aiPoint, 4 * 9 + 4);
+    std::vector<int> took = taken.lastTurn().aiTook;
+    std::sort(took.begin(), took.end());
+    EXPECT_EQ(took, (std::vector<int> { 3 * 9 + 4, 4 * 9 + 3, 5 * 9 + 4 }));
+
+    // The fortieth stone ends the game before any answer; a refused stone keeps the record.
+    GoBadukEngine last = position(emptyBoard, 0, 0, GoBadukEngine::humanMoveLimit - 1);
+    ASSERT_TRUE(last.playHuman(4, 4));
+    EXPECT_EQ(last.lastTurn().humanPoint, 40);
+    EXPECT_FALSE(last.lastTurn().aiPoint);
+    EXPECT_FALSE(last.playHuman(0, 0));
+    EXPECT_EQ(last.lastTurn().humanPoint, 40);
+    last.reset();
+    EXPECT_EQ(last.lastTurn().humanPoint, -1);
 }

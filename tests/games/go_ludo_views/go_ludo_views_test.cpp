@@ -1,5 +1,6 @@
 // The go and ludo views: moves by mouse and keys, the computer's answers, the guarded reset, whole games
 // played through input to their ends, and pictures in play and at the end.
+#include "games/common/ui/move_animation.h"
 #include "games/go_baduk/ui/go_baduk_view.h"
 #include "games/ludo/ui/ludo_view.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -24,14 +25,16 @@ protected:
             count += view->engine().cell(point / 9, point % 9) != GoBadukEngine::empty;
         return count;
     }
-    // The first point in a spreading order that the engine takes, by taps, until the game ends.
-    static void playGoToItsEnd(GoBadukView* view)
+    // The first point in a spreading order that the engine takes, by taps once the last turn has been shown,
+    // until the game ends.
+    void playGoToItsEnd(GoBadukView* view)
     {
-        for (int step = 0; step < 81 * 7 && view->engine().winner() == 0; ++step) {
+        for (int step = 0; step < 81 * 7 && playOut(view) && view->engine().winner() == 0; ++step) {
             const int point = (step * 7) % 81;
             if (view->engine().cell(point / 9, point % 9) == GoBadukEngine::empty)
                 tapPoint(view, point / 9, point % 9);
         }
+        playOut(view);
     }
     static void rollByButton(LudoView* view) { click(view->rollButton(), QPointF(view->rollButton()->rect().center())); }
     // Rolls and moves the first lit token by mouse until the game ends; every state in between offers the
@@ -71,6 +74,13 @@ TEST_F(GoLudoViews, GoPlacesByTapAndByKeysAndTheComputerAnswersAtOnce)
     tapPoint(view, 2, 2);
     EXPECT_EQ(view->engine().cell(2, 2), GoBadukEngine::human);
     EXPECT_EQ(stones(view), 2) << "the reply is on the board with the stone";
+    ASSERT_TRUE(view->isAnimating());
+    tapPoint(view, 6, 6);
+    EXPECT_EQ(view->engine().humanMoves(), 1) << "refused while the turn is shown";
+    EXPECT_EQ(session->score(), 0) << "the move counts once its answer has grown in";
+    scheduler->advance(GoBadukView::stoneMs + MoveAnimation::frameMs);
+    EXPECT_TRUE(view->isAnimating()) << "the answer grows in after the player's stone";
+    ASSERT_TRUE(playOut(view));
     EXPECT_EQ(session->score(), 20);
     tapPoint(view, 2, 2);
     EXPECT_EQ(view->engine().humanMoves(), 1) << "an occupied point";
@@ -80,6 +90,11 @@ TEST_F(GoLudoViews, GoPlacesByTapAndByKeysAndTheComputerAnswersAtOnce)
     for (Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Return })
         pressKey(view, key);
     EXPECT_EQ(view->engine().humanMoves(), 2);
+    session->pause();
+    scheduler->advance(5000);
+    EXPECT_TRUE(view->isAnimating()) << "a pause freezes the turn";
+    session->resume();
+    EXPECT_TRUE(playOut(view));
     EXPECT_EQ(view->engine().cell(5, 3), GoBadukEngine::human);
     EXPECT_EQ(count("playTap"), 0) << "go plays no sound of its own";
 }
@@ -92,14 +107,17 @@ TEST_F(GoLudoViews, GoResetsInPlaceOnlyWhenTouchedAndPlaysToItsEnd)
     scheduler->advance(1000);
     session->restart();
     EXPECT_EQ(stones(view), 0);
-    // The restart of the untouched game stays unseen; the score of the first stone then holds the reset off.
+    // The restart of the untouched game stays unseen; a restart while the first stone grows in, before its
+    // score counts, resets at once.
     tapPoint(view, 0, 0);
     ASSERT_EQ(stones(view), 2);
-    scheduler->advance(2000);
-    EXPECT_EQ(stones(view), 2) << "clock ticks leave the game alone";
+    ASSERT_TRUE(view->isAnimating());
     session->restart();
     EXPECT_EQ(stones(view), 0) << "touched, playing, score 0: reset in place";
     EXPECT_EQ(view->engine().humanMoves(), 0);
+    EXPECT_FALSE(view->isAnimating());
+    scheduler->advance(2000);
+    EXPECT_EQ(session->score(), 0) << "the dropped turn never counts";
 
     playGoToItsEnd(view);
     settle();
@@ -217,13 +235,17 @@ TEST_F(GoLudoViews, PicturesInPlayAndAtTheEnd)
     };
     const Game games[] = {
         { "go_baduk", [] { return makeGoBadukModule("go_baduk"); },
-            [](QWidget* widget) {
+            [this](QWidget* widget) {
                 auto* view = static_cast<GoBadukView*>(widget);
-                for (const auto& [r, c] : { std::pair(4, 4), std::pair(2, 6), std::pair(6, 2), std::pair(3, 3) })
+                for (const auto& [r, c] : { std::pair(4, 4), std::pair(2, 6), std::pair(6, 2), std::pair(3, 3) }) {
+                    playOut(view);
                     tapPoint(view, r, c);
-                QTest::qWait(GoBadukView::stoneMs + 60);
+                }
+                scheduler->advance(GoBadukView::stoneMs + MoveAnimation::frameMs);
+                saveShot(view, QStringLiteral("go_baduk_%1_%2_answering").arg(view->isDark() ? "dark" : "light").arg(view->width()));
+                playOut(view);
             },
-            [](QWidget* widget) { playGoToItsEnd(static_cast<GoBadukView*>(widget)); } },
+            [this](QWidget* widget) { playGoToItsEnd(static_cast<GoBadukView*>(widget)); } },
         { "ludo", [] { return makeLudoModule("ludo"); },
             [](QWidget* widget) {
                 auto* view = static_cast<LudoView*>(widget);

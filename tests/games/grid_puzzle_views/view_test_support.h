@@ -74,6 +74,15 @@ protected:
         settle();
     }
     int count(const QString& call) const { return int(log.calls.count(call)); }
+    // Moves the session's clock on, which ticks the view's move animations, until the last move has played
+    // out; answers whether it has.
+    template <class View> bool playOut(View* view)
+    {
+        for (int second = 0; second < 120 && view->isAnimating(); ++second)
+            scheduler->advance(1000);
+        settle();
+        return !view->isAnimating();
+    }
 
     CallLog log;
     FakeStorage storage { log };

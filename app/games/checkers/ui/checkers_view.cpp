@@ -3,6 +3,7 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/grid_painting.h"
+#include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -11,6 +12,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin {
 namespace {
@@ -25,10 +27,13 @@ namespace {
         return style;
     }
 
+    QColor pieceColor(int piece) { return QColor::fromRgba(piece > 0 ? 0xFFEF4444 : 0xFF1E293B); }
+
 } // namespace
 
 CheckersView::CheckersView(const GameBuildContext& context, GameSessionController& session)
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
+    , animation_(*this, session, [this] { onMoveShown(); })
 {
     start(false);
 }
@@ -39,6 +44,8 @@ void CheckersView::initFresh()
 {
     engine_ = std::make_unique<CheckersEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     selected_.reset();
+    motion_.reset();
+    animation_.cancel();
 }
 
 QRectF CheckersView::boardRect() const { return squareBoardBelow(modeSwitch()->geometry().bottom() + sectionGap, maxBoardSide); }
@@ -57,6 +64,14 @@ void CheckersView::paintEvent(QPaintEvent*)
         for (const CheckerMove& move : engine_->legalMoves(engine_->turn()))
             if (move.fromRow == selected_->first && move.fromCol == selected_->second)
                 targets.emplace_back(move.toRow, move.toCol);
+    const auto paintPiece = [&](QPointF centre, QSizeF cell, int piece) {
+        const double radius = std::clamp(0.44 * (std::min(cell.width(), cell.height()) - 8), 6.0, 24.0);
+        Cartoon3D::drawSphere(painter, centre, pieceColor(piece), radius);
+        if (piece == CheckersEngine::redKing || piece == CheckersEngine::darkKing)
+            paintFittedText(painter, QRectF(centre - QPointF(cell.width() / 2 - 4, cell.height() / 2 - 4), cell - QSizeF(8, 8)),
+                QStringLiteral("★"), 18, QFont::Black, QColor::fromRgba(0xFFFACC15), 0);
+    };
+    const bool sliding = motion_ && animation_.isRunning();
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
             const QRectF cell = cellRect(row, col);
@@ -69,14 +84,28 @@ void CheckersView::paintEvent(QPaintEvent*)
                 continue;
             }
             const int piece = engine_->piece(row, col);
-            if (piece == 0)
+            // The sliding piece is drawn on its way, above the board, not on the square it is heading for.
+            if (piece == 0 || (sliding && row == motion_->move.toRow && col == motion_->move.toCol))
                 continue;
-            const QRectF area = cell.adjusted(4, 4, -4, -4);
-            const double radius = std::clamp(0.44 * std::min(area.width(), area.height()), 6.0, 24.0);
-            Cartoon3D::drawSphere(painter, area.center(), QColor::fromRgba(piece > 0 ? 0xFFEF4444 : 0xFF1E293B), radius);
-            if (piece == CheckersEngine::redKing || piece == CheckersEngine::darkKing)
-                paintFittedText(painter, area, QStringLiteral("★"), 18, QFont::Black, QColor::fromRgba(0xFFFACC15), 0);
+            paintPiece(cell.center(), cell.size(), piece);
         }
+    if (!sliding)
+        return;
+    const CheckerMove& move = motion_->move;
+    const double t = std::clamp(double(animation_.elapsedMs()) / animation_.durationMs(), 0.0, 1.0);
+    if (move.isCapture()) {
+        // The taken piece fades as the jumping piece passes over it.
+        const QRectF cell = cellRect(*move.capturedRow, *move.capturedCol);
+        painter.save();
+        painter.setOpacity(std::clamp(1.5 - 2 * t, 0.0, 1.0));
+        paintPiece(cell.center(), cell.size(), motion_->taken);
+        painter.restore();
+    }
+    const QRectF from = cellRect(move.fromRow, move.fromCol), to = cellRect(move.toRow, move.toCol);
+    const double eased = curves::easeOut(t);
+    // A jump lifts the piece in an arc over the one it takes.
+    const double lift = move.isCapture() ? 0.35 * from.height() * std::sin(M_PI * t) : 0;
+    paintPiece(from.center() + (to.center() - from.center()) * eased - QPointF(0, lift), from.size(), motion_->piece);
 }
 
 void CheckersView::mousePressEvent(QMouseEvent* event)
@@ -87,21 +116,16 @@ void CheckersView::mousePressEvent(QMouseEvent* event)
 
 void CheckersView::onTap(int row, int col)
 {
-    if (!isPlaying())
+    if (!isPlaying() || isAnimating())
         return;
     if (selected_) {
-        const CheckerMove move { selected_->first, selected_->second, row, col, std::nullopt, std::nullopt };
-        if (engine_->applyMove(move)) {
+        for (const CheckerMove& move : engine_->legalMoves(engine_->turn())) {
+            if (move.fromRow != selected_->first || move.fromCol != selected_->second || move.toRow != row || move.toCol != col)
+                continue;
+            if (!play(move))
+                break;
             session().audio().playTap();
             selected_.reset();
-            update();
-            checkEnd();
-            if (engine_->winner() == 0 && vsAi() && engine_->turn() == CheckersEngine::dark) {
-                if (const auto reply = engine_->pickAiMove(); reply && engine_->applyMove(*reply)) {
-                    update();
-                    checkEnd();
-                }
-            }
             return;
         }
     }
@@ -111,6 +135,27 @@ void CheckersView::onTap(int row, int col)
     else
         selected_.reset();
     update();
+}
+
+bool CheckersView::play(const CheckerMove& move)
+{
+    const int piece = engine_->piece(move.fromRow, move.fromCol);
+    const int taken = move.isCapture() ? engine_->piece(*move.capturedRow, *move.capturedCol) : 0;
+    if (!engine_->applyMove(move))
+        return false;
+    motion_ = Motion { move, piece, taken };
+    animation_.start(move.isCapture() ? jumpMs : stepMs);
+    return true;
+}
+
+void CheckersView::onMoveShown()
+{
+    motion_.reset();
+    checkEnd();
+    if (engine_->winner() != 0 || !vsAi() || engine_->turn() != CheckersEngine::dark)
+        return;
+    if (const auto reply = engine_->pickAiMove())
+        play(*reply);
 }
 
 void CheckersView::checkEnd()

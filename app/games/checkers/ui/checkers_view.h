@@ -1,8 +1,10 @@
 // The checkers playing view: the mode switch above a wooden 8 × 8 board, a piece selected by a tap and
-// moved by a tap on one of its marked destinations.
+// moved by a tap on one of its marked destinations. A moved piece slides to its square and a captured one
+// fades out; the computer answers once the player's piece has landed.
 #pragma once
 
 #include "games/checkers/logic/checkers_engine.h"
+#include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 
 #include <memory>
@@ -15,6 +17,7 @@ namespace tavlorin {
 class CheckersView : public TwoPlayerGameView {
 public:
     static constexpr double maxBoardSide = 420;
+    static constexpr int stepMs = 170, jumpMs = 260;
 
     CheckersView(const GameBuildContext& context, GameSessionController& session);
     ~CheckersView() override;
@@ -22,6 +25,8 @@ public:
     const CheckersEngine& engine() const { return *engine_; }
     std::optional<std::pair<int, int>> selected() const { return selected_; }
     QRectF cellRect(int row, int col) const;
+    // Whether a move is still sliding; no tap counts meanwhile.
+    bool isAnimating() const { return animation_.isRunning(); }
 
 protected:
     void initFresh() override;
@@ -33,10 +38,21 @@ protected:
 private:
     QRectF boardRect() const;
     void onTap(int row, int col);
+    // Makes a legal move and starts its slide.
+    bool play(const CheckerMove& move);
+    // After a slide: the end, or the computer's answer.
+    void onMoveShown();
     void checkEnd();
 
     std::unique_ptr<CheckersEngine> engine_;
     std::optional<std::pair<int, int>> selected_;
+    // The move sliding, the piece as it left its square and the piece it takes.
+    struct Motion {
+        CheckerMove move;
+        int piece = 0, taken = 0;
+    };
+    std::optional<Motion> motion_;
+    MoveAnimation animation_;
 };
 
 GameModulePtr makeCheckersModule(std::string_view gameId);

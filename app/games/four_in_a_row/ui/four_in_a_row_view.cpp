@@ -16,7 +16,7 @@ namespace {
 
     constexpr double sectionGap = 14;
     // A disc falls one row in this many milliseconds.
-    constexpr double msPerRow = 45;
+    constexpr int msPerRow = 45;
     constexpr QRgb redDisc = 0xFFEF4444, yellowDisc = 0xFFFACC15;
 
     BoardStyle gridStyle()
@@ -31,17 +31,10 @@ namespace {
 
 FourInARowView::FourInARowView(const GameBuildContext& context, GameSessionController& session)
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
+    , fall_(*this, session, [this] { fallingRow_ = fallingCol_ = -1; })
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    fallTimer_.setInterval(16);
-    connect(&fallTimer_, &QTimer::timeout, this, [this] {
-        if (fallClock_.elapsed() >= (fallingRow_ + 1) * msPerRow) {
-            fallTimer_.stop();
-            fallingRow_ = fallingCol_ = -1;
-        }
-        update();
-    });
     start(false);
 }
 
@@ -50,7 +43,7 @@ FourInARowView::~FourInARowView() = default;
 void FourInARowView::initFresh()
 {
     engine_ = std::make_unique<FourInARowEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
-    fallTimer_.stop();
+    fall_.cancel();
     fallingRow_ = fallingCol_ = -1;
 }
 
@@ -103,15 +96,14 @@ void FourInARowView::paintEvent(QPaintEvent*)
             painter.setPen(QPen(ring, 1.6));
             painter.drawEllipse(cell.center(), radius, radius);
             const int value = engine_->cell(row, col);
-            if (value != FourInARowEngine::empty && !(row == fallingRow_ && col == fallingCol_))
+            if (value != FourInARowEngine::empty && !(fall_.isRunning() && row == fallingRow_ && col == fallingCol_))
                 paintDisc(cell.center(), radius, value);
         }
-    if (fallingRow_ >= 0) {
+    if (fallingRow_ >= 0 && fall_.isRunning()) {
         // Falls from above the top row, speeding up as it goes.
         const QRectF target = cellRect(fallingRow_, fallingCol_);
         const double radius = 0.45 * std::min(target.width(), target.height());
-        const double total = (fallingRow_ + 1) * msPerRow;
-        const double t = std::clamp(fallClock_.elapsed() / total, 0.0, 1.0);
+        const double t = std::clamp(double(fall_.elapsedMs()) / fall_.durationMs(), 0.0, 1.0);
         const double startY = cellRect(0, fallingCol_).center().y() - (target.height() + cellGap);
         const QPointF centre(target.center().x(), startY + (target.center().y() - startY) * t * t);
         painter.save();
@@ -148,8 +140,7 @@ void FourInARowView::startFall(int row, int col)
 {
     fallingRow_ = row;
     fallingCol_ = col;
-    fallClock_.start();
-    fallTimer_.start();
+    fall_.start((row + 1) * msPerRow);
 }
 
 void FourInARowView::dropColumn(int col)

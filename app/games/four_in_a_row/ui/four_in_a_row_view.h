@@ -1,11 +1,9 @@
 // The four in a row playing view: the mode switch above an upright blue grid whose discs fall into place.
 #pragma once
 
+#include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/four_in_a_row/logic/four_in_a_row_engine.h"
-
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
 
 #include <memory>
 #include <string_view>
@@ -22,6 +20,8 @@ public:
     const FourInARowEngine& engine() const { return *engine_; }
     // Where a cell is drawn, in view coordinates (row 0 at the top).
     QRectF cellRect(int row, int col) const;
+    // Whether a disc is still falling; input does not wait for it.
+    bool isAnimating() const { return fall_.isRunning(); }
 
 protected:
     void initFresh() override;
@@ -42,8 +42,7 @@ private:
     std::unique_ptr<FourInARowEngine> engine_;
     // The disc still falling into its cell, drawn above it until it lands.
     int fallingRow_ = -1, fallingCol_ = -1;
-    QElapsedTimer fallClock_;
-    QTimer fallTimer_;
+    MoveAnimation fall_;
 };
 
 GameModulePtr makeFourInARowModule(std::string_view gameId);

@@ -21,6 +21,7 @@ void GoBadukEngine::reset()
     board_.fill(empty);
     humanCaptures_ = aiCaptures_ = humanMoves_ = score_ = winner_ = 0;
     lastAiMove_.reset();
+    lastTurn_ = {};
 }
 
 std::vector<int> GoBadukEngine::neighbors(int point)
@@ -60,14 +61,14 @@ std::pair<std::vector<int>, int> GoBadukEngine::groupAndLiberties(int point) con
     return { group, liberties };
 }
 
-int GoBadukEngine::tryPlace(int row, int col, int player)
+std::optional<std::vector<int>> GoBadukEngine::tryPlace(int row, int col, int player)
 {
     const int point = row * size + col;
     if (board_[std::size_t(point)] != empty)
-        return -1;
+        return std::nullopt;
     board_[std::size_t(point)] = player;
     const int other = player == human ? ai : human;
-    int captured = 0;
+    std::vector<int> captured;
     // A chain touching the new stone twice is gone by the time its second side is looked at.
     for (int next : neighbors(point)) {
         if (board_[std::size_t(next)] != other)
@@ -77,11 +78,11 @@ int GoBadukEngine::tryPlace(int row, int col, int player)
             continue;
         for (int stone : group)
             board_[std::size_t(stone)] = empty;
-        captured += int(group.size());
+        captured.insert(captured.end(), group.begin(), group.end());
     }
-    if (captured == 0 && groupAndLiberties(point).second == 0) {
+    if (captured.empty() && groupAndLiberties(point).second == 0) {
         board_[std::size_t(point)] = empty;
-        return -1;
+        return std::nullopt;
     }
     return captured;
 }
@@ -90,12 +91,14 @@ bool GoBadukEngine::playHuman(int row, int col)
 {
     if (winner_ != 0 || row < 0 || row >= size || col < 0 || col >= size)
         return false;
-    const int captured = tryPlace(row, col, human);
-    if (captured < 0)
+    auto captured = tryPlace(row, col, human);
+    if (!captured)
         return false;
-    humanCaptures_ += captured;
+    const int took = int(captured->size());
+    lastTurn_ = { row * size + col, std::move(*captured), std::nullopt, {} };
+    humanCaptures_ += took;
     ++humanMoves_;
-    score_ += 20 + 120 * captured;
+    score_ += 20 + 120 * took;
     // The computer does not answer the stone that ends the game.
     if (humanCaptures_ >= captureGoal || humanMoves_ >= humanMoveLimit)
         finishByScore();
@@ -123,11 +126,13 @@ void GoBadukEngine::aiTurn()
     // Equal weights keep their board order, so a seed always plays the same game.
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.weight > b.weight; });
     for (const Candidate& candidate : candidates) {
-        const int captured = tryPlace(candidate.point / size, candidate.point % size, ai);
-        if (captured < 0)
+        auto captured = tryPlace(candidate.point / size, candidate.point % size, ai);
+        if (!captured)
             continue;
         lastAiMove_ = candidate.point;
-        aiCaptures_ += captured;
+        aiCaptures_ += int(captured->size());
+        lastTurn_.aiPoint = candidate.point;
+        lastTurn_.aiTook = std::move(*captured);
         if (aiCaptures_ >= captureGoal)
             finishByScore();
         return;

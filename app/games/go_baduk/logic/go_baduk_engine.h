@@ -21,6 +21,15 @@ public:
     // Captures by either side that end the game, and the player's stones that do.
     static constexpr int captureGoal = 5, humanMoveLimit = 40;
 
+    // What the last accepted playHuman did, in play order: the player's point and the stones it took, then
+    // the computer's answer (none when the game ended first) and the stones that took.
+    struct Turn {
+        int humanPoint = -1;
+        std::vector<int> humanTook;
+        std::optional<int> aiPoint;
+        std::vector<int> aiTook;
+    };
+
     explicit GoBadukEngine(std::optional<std::uint64_t> seed);
 
     // An empty board and every counter at 0; the generator carries on.
@@ -38,14 +47,16 @@ public:
     int winner() const { return winner_; }
     // The point of the computer's last stone, row * size + col.
     std::optional<int> lastAiMove() const { return lastAiMove_; }
+    const Turn& lastTurn() const { return lastTurn_; }
 
     nlohmann::ordered_json toJson() const;
     // A position to play on (for tests); none when the state does not read.
     static std::optional<GoBadukEngine> fromJson(const nlohmann::json& state, std::optional<std::uint64_t> seed);
 
 private:
-    // The stones captured, or -1 when the point is taken or the stone would have no liberty and capture nothing.
-    int tryPlace(int row, int col, int player);
+    // The points of the stones captured, or none when the point is taken or the stone would have no liberty
+    // and capture nothing.
+    std::optional<std::vector<int>> tryPlace(int row, int col, int player);
     // The chain holding the stone at `point` and how many distinct empty points touch it.
     std::pair<std::vector<int>, int> groupAndLiberties(int point) const;
     // Above, below, left, right, leaving out what is off the board.
@@ -61,6 +72,7 @@ private:
     int score_ = 0;
     int winner_ = 0;
     std::optional<int> lastAiMove_;
+    Turn lastTurn_;
 };
 
 } // namespace tavlorin

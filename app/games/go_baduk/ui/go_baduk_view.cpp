@@ -5,6 +5,7 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
+#include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -39,7 +40,7 @@ GoBadukView::GoBadukView(const GameBuildContext& context, GameSessionController&
     , youLabel_(l10n::toQString(viewTexts(context).hudYou()))
     , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
     , engine_(std::make_unique<GoBadukEngine>(engineLevelSeed(session)))
-    , driver_(this, [this] { return change_.isRunning(driver_.now()); })
+    , animation_(*this, session, [this] { onTurnShown(); })
 {
     setFocusPolicy(Qt::StrongFocus);
     start();
@@ -52,7 +53,7 @@ bool GoBadukView::isTouched() const { return engine_->humanMoves() > 0; }
 void GoBadukView::resetGame()
 {
     engine_->reset();
-    change_.stop();
+    animation_.cancel();
     cursor_.reset();
     update();
 }
@@ -87,28 +88,43 @@ void GoBadukView::paintEvent(QPaintEvent*)
         for (int col = 0; col < n; ++col)
             painter.drawRect(grid.cell(row, col));
 
-    // The player's stone grows in during the first half, the computer's reply during the second; stones
-    // captured by the move shrink away meanwhile.
-    const double t = change_.isRunning(driver_.now()) ? change_.value(driver_.now()) : 1.0;
+    // The player's stone grows in and what it takes fades out, then the same for the computer's answer.
+    const GoBadukEngine::Turn& turn = engine_->lastTurn();
+    const int elapsed = animation_.elapsedMs();
+    const double first = std::clamp(double(elapsed) / stoneMs, 0.0, 1.0);
+    const double second = std::clamp(double(elapsed - stoneMs) / stoneMs, 0.0, 1.0);
+    const auto took = [](const std::vector<int>& points, int point) {
+        return std::find(points.begin(), points.end(), point) != points.end();
+    };
     for (int row = 0; row < n; ++row)
         for (int col = 0; col < n; ++col) {
-            const int stone = engine_->cell(row, col), was = before_[std::size_t(row * n + col)];
-            double scale = 1;
-            int shown = stone;
-            if (t < 1 && stone != was) {
-                if (stone == GoBadukEngine::empty) {
-                    shown = was;
-                    scale = 1 - std::min(1.0, 2 * t);
-                } else {
-                    const double phase = stone == GoBadukEngine::human ? std::min(1.0, 2 * t) : std::max(0.0, 2 * t - 1);
-                    scale = curves::easeOutBack(phase);
+            const int point = row * n + col;
+            int shown = engine_->cell(row, col);
+            double scale = 1, opacity = 1;
+            if (isAnimating()) {
+                if (point == turn.humanPoint) {
+                    shown = GoBadukEngine::human;
+                    scale = curves::easeOutBack(first);
+                    opacity = took(turn.aiTook, point) ? 1 - second : 1;
+                } else if (point == turn.aiPoint && second > 0) {
+                    scale = curves::easeOutBack(second);
+                } else if (took(turn.humanTook, point)) {
+                    shown = GoBadukEngine::ai;
+                    opacity = 1 - first;
+                } else if (point == turn.aiPoint) {
+                    shown = GoBadukEngine::empty;
+                } else if (took(turn.aiTook, point)) {
+                    shown = GoBadukEngine::human;
+                    opacity = 1 - second;
                 }
             }
-            if (shown == GoBadukEngine::empty || scale <= 0.01)
+            if (shown == GoBadukEngine::empty || scale <= 0.01 || opacity <= 0.01)
                 continue;
             const QRectF cell = grid.cell(row, col);
+            painter.setOpacity(opacity);
             Cartoon3D::drawSphere(painter, cell.center(), stoneColor(shown), 0.42 * std::min(cell.width(), cell.height()) * scale);
         }
+    painter.setOpacity(1);
     if (cursor_ && hasFocus())
         paintCellCursor(painter, grid.cell(cursor_->row, cursor_->col), 4);
 }
@@ -137,15 +153,14 @@ void GoBadukView::keyPressEvent(QKeyEvent* event)
 
 void GoBadukView::tapPoint(int row, int col)
 {
-    std::array<int, n * n> board {};
-    for (int point = 0; point < n * n; ++point)
-        board[std::size_t(point)] = engine_->cell(point / n, point % n);
-    // The engine refuses every move once its game is over, so the session's status needs no look here.
-    if (!engine_->playHuman(row, col))
+    // The engine refuses every move once its game is over; a pause or a turn still being shown refuses here.
+    if (!isPlaying() || isAnimating() || !engine_->playHuman(row, col))
         return;
-    before_ = board;
-    change_.start(driver_.now());
-    driver_.kick();
+    animation_.start(engine_->lastTurn().aiPoint ? 2 * stoneMs : stoneMs);
+}
+
+void GoBadukView::onTurnShown()
+{
     const int winner = engine_->winner();
     reportMove(engine_->score(), winner == GoBadukEngine::human ? MoveOutcome::won
             : winner == GoBadukEngine::ai                       ? MoveOutcome::lost

@@ -1,13 +1,12 @@
-// The go playing view: the two capture chips above a 9 × 9 board of shaded stones; new stones grow in and
-// captured ones shrink away.
+// The go playing view: the two capture chips above a 9 × 9 board of shaded stones. The player's stone grows
+// in while what it takes fades out, then the computer's answer does the same.
 #pragma once
 
 #include "games/common/logic/grid.h"
 #include "games/common/ui/guarded_reset_game_view.h"
+#include "games/common/ui/move_animation.h"
 #include "games/go_baduk/logic/go_baduk_engine.h"
-#include "shared/widgets/animation_driver.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -17,7 +16,8 @@ namespace tavlorin {
 class GoBadukView : public GuardedResetGameView {
 public:
     static constexpr double maxBoardSide = 440;
-    static constexpr int stoneMs = 260;
+    // Each side's stone grows in over this, and the stones it takes fade out meanwhile.
+    static constexpr int stoneMs = 120;
 
     GoBadukView(const GameBuildContext& context, GameSessionController& session);
     ~GoBadukView() override;
@@ -25,7 +25,8 @@ public:
     const GoBadukEngine& engine() const { return *engine_; }
     // The cell of a point, in view coordinates.
     QRectF cellRect(int row, int col) const;
-    void setClock(const Clock& clock) { driver_.setClock(clock); }
+    // Whether the last turn is still being shown; no input counts meanwhile.
+    bool isAnimating() const { return animation_.isRunning(); }
 
 protected:
     bool isTouched() const override;
@@ -39,14 +40,12 @@ private:
     std::vector<QRectF> chipRects() const;
     QRectF boardRect() const;
     void tapPoint(int row, int col);
+    void onTurnShown();
 
     QString youLabel_;
     QString aiLabel_;
     std::unique_ptr<GoBadukEngine> engine_;
-    // The board before the last move, so its placed and captured stones can be told apart while they animate.
-    std::array<int, GoBadukEngine::size * GoBadukEngine::size> before_ {};
-    Tween change_ { stoneMs };
-    AnimationDriver driver_;
+    MoveAnimation animation_;
     std::optional<games::GridCell> cursor_;
 };
 

@@ -2,6 +2,7 @@
 #include "games/gomoku/ui/gomoku_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -10,7 +11,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavlorin {
 namespace {
@@ -32,6 +35,7 @@ namespace {
 
 GomokuView::GomokuView(const GameBuildContext& context, GameSessionController& session)
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
+    , animation_(*this, session, [this] { onStoneShown(); })
 {
     start(false);
 }
@@ -41,6 +45,7 @@ GomokuView::~GomokuView() = default;
 void GomokuView::initFresh()
 {
     engine_ = std::make_unique<GomokuEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
+    animation_.cancel();
 }
 
 QRectF GomokuView::boardRect() const { return squareBoardBelow(modeSwitch()->geometry().bottom() + sectionGap, maxBoardSide); }
@@ -80,12 +85,16 @@ void GomokuView::paintEvent(QPaintEvent*)
         painter.drawLine(grid.topLeft() + QPointF(0.5 * s, at), grid.topLeft() + QPointF(grid.width() - 0.5 * s, at));
         painter.drawLine(grid.topLeft() + QPointF(at, 0.5 * s), grid.topLeft() + QPointF(at, grid.width() - 0.5 * s));
     }
+    // The last stone grows in while the animation runs; its marker comes once it has.
+    const std::optional<int> last = engine_->lastMove();
+    const double growth = isAnimating() ? curves::easeOutBack(double(animation_.elapsedMs()) / animation_.durationMs()) : 1.0;
     for (int row = 0; row < n; ++row)
         for (int col = 0; col < n; ++col)
             if (const int stone = engine_->cell(row, col); stone != GomokuEngine::empty)
                 Cartoon3D::drawSphere(painter, pointCentre(row, col),
-                    QColor::fromRgba(stone == GomokuEngine::black ? 0xFF1E293B : 0xFFF8FAFC), 0.42 * s);
-    if (const auto last = engine_->lastMove()) {
+                    QColor::fromRgba(stone == GomokuEngine::black ? 0xFF1E293B : 0xFFF8FAFC),
+                    0.42 * s * (last == row * n + col ? std::max(0.05, growth) : 1.0));
+    if (last && !isAnimating()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(0xFFEF4444));
         painter.drawEllipse(pointCentre(*last / n, *last % n), 0.14 * s, 0.14 * s);
@@ -103,17 +112,25 @@ void GomokuView::mousePressEvent(QMouseEvent* event)
 
 void GomokuView::onTapCell(int row, int col)
 {
-    if (!isPlaying() || !engine_->play(row, col))
+    if (!isPlaying() || isAnimating() || !place(row, col))
         return;
     session().audio().playTap();
-    update();
+}
+
+bool GomokuView::place(int row, int col)
+{
+    if (!engine_->play(row, col))
+        return false;
+    animation_.start(growMs);
+    return true;
+}
+
+void GomokuView::onStoneShown()
+{
     checkEnd();
-    if (engine_->winner() == 0 && vsAi() && engine_->turn() == GomokuEngine::white) {
-        if (const auto reply = engine_->pickAiMove(); reply && engine_->play(reply->first, reply->second)) {
-            update();
-            checkEnd();
-        }
-    }
+    if (engine_->winner() == 0 && vsAi() && engine_->turn() == GomokuEngine::white)
+        if (const auto reply = engine_->pickAiMove())
+            place(reply->first, reply->second);
 }
 
 void GomokuView::checkEnd()

@@ -1,6 +1,8 @@
-// The gomoku playing view: the mode switch above a wooden 15 × 15 grid of stones.
+// The gomoku playing view: the mode switch above a wooden 15 × 15 grid of stones. A new stone grows in, and
+// the computer answers once the player's stone has.
 #pragma once
 
+#include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/gomoku/logic/gomoku_engine.h"
 
@@ -12,6 +14,7 @@ namespace tavlorin {
 class GomokuView : public TwoPlayerGameView {
 public:
     static constexpr double maxBoardSide = 440;
+    static constexpr int growMs = 120;
 
     GomokuView(const GameBuildContext& context, GameSessionController& session);
     ~GomokuView() override;
@@ -19,6 +22,8 @@ public:
     const GomokuEngine& engine() const { return *engine_; }
     // The centre of a point of the grid, in view coordinates.
     QPointF pointCentre(int row, int col) const;
+    // Whether a new stone is still growing in; no tap counts meanwhile.
+    bool isAnimating() const { return animation_.isRunning(); }
 
 protected:
     void initFresh() override;
@@ -31,9 +36,13 @@ private:
     QRectF boardRect() const;
     QRectF gridRect() const;
     void onTapCell(int row, int col);
+    bool place(int row, int col);
+    // After a stone has grown in: the end, or the computer's answer.
+    void onStoneShown();
     void checkEnd();
 
     std::unique_ptr<GomokuEngine> engine_;
+    MoveAnimation animation_;
 };
 
 GameModulePtr makeGomokuModule(std::string_view gameId);

@@ -22,21 +22,29 @@ void MancalaEngine::reset()
     humanTurn_ = true;
     gameOver_ = false;
     score_ = 0;
+    lastSowings_.clear();
+}
+
+std::vector<int> MancalaEngine::sowingPath(int pit, int seeds, bool isHuman)
+{
+    const int skip = isHuman ? aiStore : playerStore;
+    std::vector<int> path;
+    for (int at = pit; int(path.size()) < seeds;) {
+        at = (at + 1) % 14;
+        if (at != skip)
+            path.push_back(at);
+    }
+    return path;
 }
 
 bool MancalaEngine::sow(int pit, bool isHuman)
 {
-    int seeds = pits_[std::size_t(pit)];
+    Sowing sowing { pit, isHuman, pits_, {} };
+    const std::vector<int> path = sowingPath(pit, pits_[std::size_t(pit)], isHuman);
     pits_[std::size_t(pit)] = 0;
-    const int skip = isHuman ? aiStore : playerStore;
-    int at = pit;
-    while (seeds > 0) {
-        at = (at + 1) % 14;
-        if (at == skip)
-            continue;
+    for (int at : path)
         ++pits_[std::size_t(at)];
-        --seeds;
-    }
+    const int at = path.back();
     const bool ownPit = isHuman ? at >= 0 && at <= 5 : at >= 7 && at <= 12;
     const int store = isHuman ? playerStore : aiStore;
     const int opposite = 12 - at;
@@ -44,6 +52,9 @@ bool MancalaEngine::sow(int pit, bool isHuman)
         pits_[std::size_t(store)] += pits_[std::size_t(opposite)] + 1;
         pits_[std::size_t(opposite)] = pits_[std::size_t(at)] = 0;
     }
+    checkEnd();
+    sowing.after = pits_;
+    lastSowings_.push_back(sowing);
     return at == store;
 }
 
@@ -51,9 +62,11 @@ bool MancalaEngine::playHumanPit(int pit)
 {
     if (gameOver_ || !humanTurn_ || pit < 0 || pit > 5 || pits_[std::size_t(pit)] == 0)
         return false;
+    lastSowings_.clear();
     const bool again = sow(pit, true);
-    score_ = 30 * pits_[playerStore];
-    if (!checkEnd() && !again) {
+    if (!gameOver_)
+        score_ = 30 * pits_[playerStore];
+    if (!gameOver_ && !again) {
         humanTurn_ = false;
         aiTurn();
     }
@@ -78,7 +91,7 @@ void MancalaEngine::aiTurn()
                 break;
             }
         const bool again = sow(chosen, false);
-        if (checkEnd())
+        if (gameOver_)
             return;
         if (!again)
             humanTurn_ = true;

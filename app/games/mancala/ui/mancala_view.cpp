@@ -11,11 +11,13 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace tavlorin {
 namespace {
 
     constexpr double margin = 12, chipHeight = 38, chipWidth = 130, gap = 10;
+    constexpr QRgb glowColor = 0xFFFDE047;
 
     BoardStyle boardStyle()
     {
@@ -26,6 +28,27 @@ namespace {
         return style;
     }
 
+    // The ring round a pit or a store chip that a seed just fell into or a capture changed.
+    void paintGlow(QPainter& painter, const QRectF& face, double radius)
+    {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor::fromRgba(glowColor), 3.5));
+        const double r = std::min(radius, face.height() / 2) + 2;
+        painter.drawRoundedRect(face.adjusted(-2, -2, 2, 2), r, r);
+        painter.restore();
+    }
+
+    // The board a sowing shows once its first `dropped` seeds fell.
+    MancalaEngine::Pits sownPits(const MancalaEngine::Sowing& sowing, const std::vector<int>& path, std::size_t dropped)
+    {
+        MancalaEngine::Pits pits = sowing.before;
+        pits[std::size_t(sowing.pit)] = 0;
+        for (std::size_t i = 0; i < std::min(dropped, path.size()); ++i)
+            ++pits[std::size_t(path[i])];
+        return pits;
+    }
+
 } // namespace
 
 MancalaView::MancalaView(const GameBuildContext& context, GameSessionController& session)
@@ -33,6 +56,7 @@ MancalaView::MancalaView(const GameBuildContext& context, GameSessionController&
     , youLabel_(l10n::toQString(viewTexts(context).hudYou()))
     , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
     , engine_(std::make_unique<MancalaEngine>(engineLevelSeed(session)))
+    , animation_(*this, session, [this] { onSowingEnd(); })
 {
     start();
 }
@@ -47,7 +71,48 @@ bool MancalaView::isTouched() const
 void MancalaView::resetGame()
 {
     engine_->reset();
+    animation_.cancel();
+    sowings_.clear();
     update();
+}
+
+MancalaEngine::Pits MancalaView::shownPits() const
+{
+    if (!isAnimating())
+        return engine_->pits();
+    const MancalaEngine::Sowing& sowing = sowings_[playing_];
+    return sweepShown() ? sowing.after : sownPits(sowing, path_, std::size_t(seedsDropped()));
+}
+
+int MancalaView::seedsDropped() const
+{
+    return std::min(int(path_.size()), animation_.elapsedMs() / seedMs);
+}
+
+bool MancalaView::sweepShown() const
+{
+    const MancalaEngine::Sowing& sowing = sowings_[playing_];
+    return animation_.elapsedMs() >= int(path_.size()) * seedMs + holdMs && sownPits(sowing, path_, path_.size()) != sowing.after;
+}
+
+void MancalaView::playSowing(std::size_t index)
+{
+    playing_ = index;
+    const MancalaEngine::Sowing& sowing = sowings_[index];
+    path_ = MancalaEngine::sowingPath(sowing.pit, sowing.before[std::size_t(sowing.pit)], sowing.byHuman);
+    const bool sweeps = sownPits(sowing, path_, path_.size()) != sowing.after;
+    animation_.start(int(path_.size()) * seedMs + (sweeps ? holdMs + sweepMs : restMs));
+}
+
+void MancalaView::onSowingEnd()
+{
+    if (playing_ + 1 < sowings_.size()) {
+        playSowing(playing_ + 1);
+        return;
+    }
+    // The move counts once the player has seen all of it, the computer's answer included.
+    sowings_.clear();
+    reportMove(engine_->score(), !engine_->gameOver() ? MoveOutcome::continues : engine_->humanWon() ? MoveOutcome::won : MoveOutcome::lost);
 }
 
 QRectF MancalaView::chipRect(int index) const
@@ -77,22 +142,37 @@ QRectF MancalaView::pitRect(int pit) const
 
 bool MancalaView::pitEnabled(int pit) const
 {
-    return pit >= 0 && pit <= 5 && !engine_->gameOver() && engine_->humanTurn() && engine_->pits()[std::size_t(pit)] > 0;
+    return pit >= 0 && pit <= 5 && !isAnimating() && !engine_->gameOver() && engine_->humanTurn()
+        && engine_->pits()[std::size_t(pit)] > 0;
 }
 
 void MancalaView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto& pits = engine_->pits();
-    const QString chips[2] = { QStringLiteral("%1: %2").arg(aiLabel_).arg(pits[MancalaEngine::aiStore]),
-        QStringLiteral("%1: %2").arg(youLabel_).arg(pits[MancalaEngine::playerStore]) };
+    const MancalaEngine::Pits pits = shownPits();
+    // What glows: the pit the last seed fell into, or every pit and store a capture or the sweep changed.
+    std::array<bool, 14> glows {};
+    if (isAnimating()) {
+        const MancalaEngine::Sowing& sowing = sowings_[playing_];
+        if (sweepShown()) {
+            const MancalaEngine::Pits sown = sownPits(sowing, path_, path_.size());
+            for (std::size_t pit = 0; pit < pits.size(); ++pit)
+                glows[pit] = sown[pit] != sowing.after[pit];
+        } else if (const int dropped = seedsDropped(); dropped > 0) {
+            glows[std::size_t(path_[std::size_t(dropped - 1)])] = true;
+        }
+    }
+    const int stores[2] = { MancalaEngine::aiStore, MancalaEngine::playerStore };
     for (int i = 0; i < 2; ++i) {
         SurfaceStyle chip;
         chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFDCFCE7);
         chip.depth = 2.5;
         paintCartoonSurface(painter, chipRect(i), chip, isDark());
-        paintFittedText(painter, chipRect(i).adjusted(0, 0, 0, -2.5), chips[i], 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
+        const QString text = QStringLiteral("%1: %2").arg(i == 0 ? aiLabel_ : youLabel_).arg(pits[std::size_t(stores[i])]);
+        paintFittedText(painter, chipRect(i).adjusted(0, 0, 0, -2.5), text, 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
+        if (glows[std::size_t(stores[i])])
+            paintGlow(painter, chipRect(i).adjusted(0, 0, 0, -2.5), chip.radius);
     }
     paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
     for (int pit = 0; pit <= 12; ++pit) {
@@ -104,6 +184,8 @@ void MancalaView::paintEvent(QPaintEvent*)
         const QRectF face = pitRect(pit).adjusted(0, 0, 0, -block.depth);
         paintCartoonBlock(painter, face, block);
         paintFittedText(painter, face, QString::number(pits[std::size_t(pit)]), 26, QFont::Black, QColor::fromRgba(ink::dark), 4);
+        if (glows[std::size_t(pit)])
+            paintGlow(painter, face, block.radius);
     }
 }
 
@@ -112,9 +194,10 @@ void MancalaView::mousePressEvent(QMouseEvent* event)
     for (int pit = 0; pit <= 5; ++pit) {
         if (!pitRect(pit).contains(event->position()) || !pitEnabled(pit))
             continue;
-        if (!engine_->playHumanPit(pit))
+        if (!isPlaying() || !engine_->playHumanPit(pit))
             return;
-        reportMove(engine_->score(), !engine_->gameOver() ? MoveOutcome::continues : engine_->humanWon() ? MoveOutcome::won : MoveOutcome::lost);
+        sowings_ = engine_->lastSowings();
+        playSowing(0);
         return;
     }
 }

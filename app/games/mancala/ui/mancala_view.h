@@ -1,18 +1,23 @@
 // The mancala playing view: the two stores in chips above a wooden board of the computer's pits over the
-// player's.
+// player's. Each sowing of a move is shown seed by seed, the player's first, then each of the computer's.
 #pragma once
 
 #include "games/common/ui/guarded_reset_game_view.h"
+#include "games/common/ui/move_animation.h"
 #include "games/mancala/logic/mancala_engine.h"
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace tavlorin {
 
 class MancalaView : public GuardedResetGameView {
 public:
     static constexpr double maxBoardWidth = 520, pitHeight = 58;
+    // One seed falls each `seedMs`; a capture or the end's sweep shows after `holdMs` and stays `sweepMs`
+    // before the next sowing; a sowing without one rests `restMs`.
+    static constexpr int seedMs = 75, holdMs = 160, sweepMs = 320, restMs = 140;
 
     MancalaView(const GameBuildContext& context, GameSessionController& session);
     ~MancalaView() override;
@@ -20,8 +25,11 @@ public:
     const MancalaEngine& engine() const { return *engine_; }
     // Where pit 0..5 or 7..12 is drawn, in view coordinates.
     QRectF pitRect(int pit) const;
-    // Whether the player can tap the pit now.
+    // Whether the player can tap the pit now: never while a sowing plays.
     bool pitEnabled(int pit) const;
+    bool isAnimating() const { return animation_.isRunning(); }
+    // The pits and stores as drawn: part-way through the sowing that plays, else the engine's.
+    MancalaEngine::Pits shownPits() const;
 
 protected:
     bool isTouched() const override;
@@ -33,10 +41,21 @@ protected:
 private:
     QRectF chipRect(int index) const;
     QRectF boardRect() const;
+    // The part of the sowing playing that has been shown: how many seeds fell, and whether its capture or
+    // sweep shows.
+    int seedsDropped() const;
+    bool sweepShown() const;
+    void playSowing(std::size_t index);
+    void onSowingEnd();
 
     QString youLabel_;
     QString aiLabel_;
     std::unique_ptr<MancalaEngine> engine_;
+    // The sowings of the last move, the one playing and the pits its seeds fall into.
+    std::vector<MancalaEngine::Sowing> sowings_;
+    std::size_t playing_ = 0;
+    std::vector<int> path_;
+    MoveAnimation animation_;
 };
 
 GameModulePtr makeMancalaModule(std::string_view gameId);

@@ -18,7 +18,7 @@ namespace tavlorin {
 namespace {
 
     constexpr double sectionGap = 14;
-    constexpr double turnMs = 160;
+    constexpr int turnMs = 160;
     QFont chipFont() { return cartoonFont(13, QFont::Bold); }
 
     BoardStyle boardStyle()
@@ -51,16 +51,9 @@ namespace {
 
 ReversiView::ReversiView(const GameBuildContext& context, GameSessionController& session)
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
+    , turn_(*this, session, [this] { before_ = engine_->board(); })
 {
     setMouseTracking(true);
-    turnTimer_.setInterval(16);
-    connect(&turnTimer_, &QTimer::timeout, this, [this] {
-        if (turnClock_.elapsed() >= turnMs) {
-            turnTimer_.stop();
-            before_ = engine_->board();
-        }
-        update();
-    });
     start(false);
 }
 
@@ -69,7 +62,7 @@ ReversiView::~ReversiView() = default;
 void ReversiView::initFresh()
 {
     engine_ = std::make_unique<ReversiEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
-    turnTimer_.stop();
+    turn_.cancel();
     before_ = engine_->board();
 }
 
@@ -100,8 +93,8 @@ void ReversiView::paintEvent(QPaintEvent*)
     painter.drawText(chipBox.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, countText());
 
     paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
-    const bool turning = turnTimer_.isActive();
-    const double t = turning ? std::clamp(turnClock_.elapsed() / turnMs, 0.0, 1.0) : 1.0;
+    const bool turning = turn_.isRunning();
+    const double t = turning ? std::clamp(double(turn_.elapsedMs()) / turnMs, 0.0, 1.0) : 1.0;
     std::vector<ReversiEngine::Square> hints;
     if (engine_->winner() == 0 && isPlaying())
         hints = engine_->legalMoves(engine_->turn());
@@ -150,10 +143,9 @@ bool ReversiView::playAndTurn(int row, int col)
     if (!engine_->play(row, col))
         return false;
     // A disc still turning from the move before keeps its start colour for this turn too.
-    if (!turnTimer_.isActive())
+    if (!turn_.isRunning())
         before_ = previous;
-    turnClock_.start();
-    turnTimer_.start();
+    turn_.start(turnMs);
     update();
     return true;
 }

@@ -2,11 +2,9 @@
 // discs change colour as they turn.
 #pragma once
 
+#include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/reversi/logic/reversi_engine.h"
-
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
 
 #include <memory>
 #include <string_view>
@@ -22,6 +20,8 @@ public:
 
     const ReversiEngine& engine() const { return *engine_; }
     QRectF cellRect(int row, int col) const;
+    // Whether discs are still turning; input does not wait for them.
+    bool isAnimating() const { return turn_.isRunning(); }
 
 protected:
     void initFresh() override;
@@ -43,8 +43,7 @@ private:
     std::unique_ptr<ReversiEngine> engine_;
     // The colours before the last move, for the discs still turning.
     ReversiEngine::Board before_ {};
-    QElapsedTimer turnClock_;
-    QTimer turnTimer_;
+    MoveAnimation turn_;
 };
 
 GameModulePtr makeReversiModule(std::string_view gameId);
