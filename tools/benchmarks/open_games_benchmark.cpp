@@ -1,6 +1,6 @@
 // Opening each game of the catalogue: from building its frame to the first painted frame of its game view,
 // at 1280 × 720 offscreen over a real database. Prints the median and worst over all games and the slowest
-// five (each game opened three times, its median kept).
+// five (each game opened three times, its median kept). Game ids given as arguments open only those games.
 #include "core/providers/app_container.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
@@ -72,13 +72,20 @@ int main(int argc, char** argv)
     FirstPaint watch;
     app.installEventFilter(&watch);
 
+    const QStringList only = app.arguments().mid(1);
     std::vector<std::pair<double, QString>> results;
     for (const GameModulePtr& module : container.gameRegistry()->all()) {
+        if (!only.isEmpty() && !only.contains(module->metadata().id))
+            continue;
         std::vector<double> times;
         for (int run = 0; run < 3; ++run)
             times.push_back(openOnce(container, module, watch));
         std::sort(times.begin(), times.end());
         results.emplace_back(times[1], module->metadata().id);
+    }
+    if (results.empty()) {
+        std::fprintf(stderr, "no game of the catalogue has the ids given\n");
+        return 1;
     }
     std::sort(results.begin(), results.end());
     std::printf("%zu games, open to first frame: median %.1f ms, worst %.1f ms\nslowest:\n", results.size(),
