@@ -41,18 +41,30 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// Waits for a visible window with the given title; returns its id or empty.
-QString waitForWindow(const QString& title, int timeoutMs)
+// Waits for a visible window of the process with the given title; returns its id or empty.
+QString waitForWindow(qint64 pid, const QString& title, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
-        const QString id = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^" + title + "$" });
+        const QString id = run(QStringLiteral("xdotool"),
+            { "search", "--onlyvisible", "--pid", QString::number(pid), "--name", "^" + title + "$" });
         if (!id.isEmpty())
             return id.split('\n').first();
         QThread::msleep(50);
     }
     return {};
+}
+
+// The program's environment with a home of its own, so a test never reads or writes the user's games and
+// two test runs at once never share a database.
+QProcessEnvironment privateHome(const QTemporaryDir& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+        environment.remove(QString::fromLatin1(name));
+    return environment;
 }
 
 bool haveX() { return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths::findExecutable("xdotool").isEmpty(); }
@@ -70,13 +82,15 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     if (!haveX())
         GTEST_SKIP() << "needs an X display and xdotool";
     const auto [scale, expectedSize] = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = privateHome(home);
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TAVLORIN_EXE), {});
     ASSERT_TRUE(program.waitForStarted());
-    const QString id = waitForWindow(QStringLiteral("tavlorin"), 20000);
+    const QString id = waitForWindow(program.processId(), QStringLiteral("tavlorin"), 20000);
     ASSERT_FALSE(id.isEmpty());
     const QString geometry = run(QStringLiteral("xdotool"), { "getwindowgeometry", id });
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: ") + QLatin1String(expectedSize))) << geometry.toStdString();
@@ -112,6 +126,7 @@ TEST(HostWindow, MissingOrBrokenApplicationExitsWithOneAndShowsNothing)
             library.write("not a library");
         }
         QProcess program;
+        program.setProcessEnvironment(privateHome(dir));
         program.start(exe, {});
         ASSERT_TRUE(program.waitForFinished(15000));
         EXPECT_EQ(program.exitCode(), 1);
