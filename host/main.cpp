@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // The main window alone decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
+    host::platform::prepareAccessibility();
 
     auto arguments = host::platform::nativeArguments();
     auto window = std::make_unique<host::EngineHostWindow>(
