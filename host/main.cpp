@@ -13,6 +13,7 @@ engine::ProjectDescription buildProject(std::vector<std::string> arguments)
     engine::ProjectDescription project;
     project.assetsPath = data + QLatin1Char('/') + QLatin1String(engine::kAssetsFolderName);
     project.textShapingDataPath = data + QLatin1Char('/') + QLatin1String(engine::kTextShapingDataName);
+    project.pluginsPath = data + QLatin1Char('/') + QLatin1String(engine::kPluginsFolderName);
     project.applicationLibraryPath = data + QLatin1Char('/') + QLatin1String(engine::kApplicationLibraryName);
     project.entrypointArguments = std::move(arguments);
     return project;

@@ -17,6 +17,8 @@ struct ProjectDescription {
     QString assetsPath;
     QString textShapingDataPath;
     QString applicationLibraryPath;
+    // The folder of the plug-ins that are loaded on their first call.
+    QString pluginsPath;
     QString entrypoint; // empty: the application's default entry point
     std::vector<std::string> entrypointArguments;
 };
@@ -25,6 +27,7 @@ struct ProjectDescription {
 inline constexpr const char* kAssetsFolderName = "assets";
 inline constexpr const char* kTextShapingDataName = "unicode.dat";
 inline constexpr const char* kApplicationLibraryName = "app";
+inline constexpr const char* kPluginsFolderName = "plugins";
 
 class Engine;
 
