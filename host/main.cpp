@@ -3,6 +3,8 @@
 #include "host_rules.h"
 #include "platform.h"
 
+#include <QtCore/QThreadPool>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -29,6 +31,9 @@ int main(int argc, char** argv)
     // The main window alone decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
     host::platform::prepareAccessibility();
+    // The first text measured waits for the font database to read every system font. Its functions are
+    // thread-safe, so a pool thread fills it while the window is made and the application library loads.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 
     auto arguments = host::platform::nativeArguments();
     auto window = std::make_unique<host::EngineHostWindow>(
