@@ -99,6 +99,11 @@ private:
     std::unique_ptr<View> view_;
 };
 
+// Starts loading the project's application library on a pool thread (where the system's loader allows it),
+// so that mapping and relocating it overlaps with making the window; Engine::run then finds it loaded.
+// Called after the application object exists: the library's static initialisers may use Qt.
+void preloadApplicationLibrary(const ProjectDescription& project);
+
 // Resolves a project path against the folder of the running executable.
 QString resolveProjectPath(const QString& relativePath);
 
