@@ -1,21 +1,67 @@
 // The main window that hosts the engine.
 #include "engine_host_window.h"
 
-#include "audio_player/audio_player_plugin.h"
 #include "channels.h"
 #include "share/share_plugin.h"
 #include "platform.h"
 #include "url_launcher/url_launcher_plugin.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QLibrary>
+#include <QtCore/QThreadPool>
+#include <cstdio>
 
 namespace host {
 
+namespace {
+
+    using PluginEntry = void (*)(engine::PluginRegistrar*);
+
+    // Registers a plug-in from its own library when its channel is first called, so that what the library
+    // links (QtMultimedia and the sound system's libraries, for audio) is not loaded before the first frame.
+    // The plug-in's registration replaces this handler, which then hands the first call on to it.
+    QString pluginLibraryPath(const engine::Engine& engine, const char* library)
+    {
+        return engine::resolveProjectPath(engine.project().pluginsPath) + QLatin1Char('/') + QLatin1String(library);
+    }
+
+    void registerOnFirstCall(engine::Engine& engine, const char* registrarName, const char* channel, const char* library)
+    {
+        engine::PluginRegistrar* registrar = engine.registrarForPlugin(QString::fromLatin1(registrarName));
+        engine::BinaryMessenger* messenger = registrar->messenger();
+        const QString name = QString::fromLatin1(channel);
+        const QString path = pluginLibraryPath(engine, library);
+        messenger->setHandler(name, [registrar, messenger, name, path](const QString& method, const QVariant& arguments, engine::MessageReply reply) {
+            QLibrary module(path);
+            const auto entry = reinterpret_cast<PluginEntry>(module.resolve(plugins::kPluginEntrySymbol));
+            if (!entry) {
+                std::fprintf(stderr, "host: cannot load the plug-in %s: %s\n", qPrintable(path), qPrintable(module.errorString()));
+                // Answered like a channel without a plug-in from now on, without trying again.
+                messenger->setHandler(name, [](const QString&, const QVariant&, engine::MessageReply missing) {
+                    missing({}, QString::fromLatin1(engine::kMissingPluginError));
+                });
+                reply({}, QString::fromLatin1(engine::kMissingPluginError));
+                return;
+            }
+            entry(registrar);
+            messenger->send(name, method, arguments, std::move(reply));
+        });
+    }
+
+} // namespace
+
 void registerPlugins(engine::Engine& engine)
 {
-    plugins::registerAudioPlayerPlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kAudioPlayerRegistrar)));
+    registerOnFirstCall(engine, plugins::kAudioPlayerRegistrar, plugins::kAudioPlayerChannel, plugins::kAudioPlayerLibrary);
     plugins::registerUrlLauncherPlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kUrlLauncherRegistrar)));
     plugins::registerSharePlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kShareRegistrar)));
+}
+
+void preloadPlugins(engine::Engine& engine)
+{
+    // The loader maps and relocates the library on a pool thread; registering it on the first call then
+    // takes no time, so the first sound does not wait for QtMultimedia.
+    QThreadPool::globalInstance()->start([path = pluginLibraryPath(engine, plugins::kAudioPlayerLibrary)] { QLibrary(path).load(); });
 }
 
 void servePlatformChannel(engine::Engine& engine)
@@ -49,7 +95,11 @@ bool EngineHostWindow::onCreate()
     registerPlugins(*controller_->engine());
     servePlatformChannel(*controller_->engine());
     setContentChild(controller_->view());
-    controller_->engine()->setNextFrameCallback([this] { showWindow(); });
+    controller_->engine()->setNextFrameCallback([this] {
+        showWindow();
+        if (controller_ && controller_->engine())
+            preloadPlugins(*controller_->engine());
+    });
     controller_->engine()->forceRedraw();
     return true;
 }

@@ -29,6 +29,8 @@ private:
 
 // The plug-ins in their registration order: audio playback, link opening, sharing.
 void registerPlugins(engine::Engine& engine);
+// Loads the libraries of the plug-ins registered on first call in the background (after the first frame).
+void preloadPlugins(engine::Engine& engine);
 // Answers the application's questions about the desktop (its light or dark preference).
 void servePlatformChannel(engine::Engine& engine);
 

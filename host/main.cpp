@@ -3,6 +3,8 @@
 #include "host_rules.h"
 #include "platform.h"
 
+#include <QtCore/QThreadPool>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -13,6 +15,7 @@ engine::ProjectDescription buildProject(std::vector<std::string> arguments)
     engine::ProjectDescription project;
     project.assetsPath = data + QLatin1Char('/') + QLatin1String(engine::kAssetsFolderName);
     project.textShapingDataPath = data + QLatin1Char('/') + QLatin1String(engine::kTextShapingDataName);
+    project.pluginsPath = data + QLatin1Char('/') + QLatin1String(engine::kPluginsFolderName);
     project.applicationLibraryPath = data + QLatin1Char('/') + QLatin1String(engine::kApplicationLibraryName);
     project.entrypointArguments = std::move(arguments);
     return project;
@@ -27,10 +30,15 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // The main window alone decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
-
     auto arguments = host::platform::nativeArguments();
-    auto window = std::make_unique<host::EngineHostWindow>(
-        buildProject(arguments ? std::move(*arguments) : host::applicationArguments(argc, argv)));
+    engine::ProjectDescription project = buildProject(arguments ? std::move(*arguments) : host::applicationArguments(argc, argv));
+    engine::preloadApplicationLibrary(project);
+    host::platform::prepareAccessibility();
+    // The first text measured waits for the font database to read every system font. Its functions are
+    // thread-safe, so a pool thread fills it while the window is made and the application library loads.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+
+    auto window = std::make_unique<host::EngineHostWindow>(std::move(project));
     if (!window->create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720))) {
         window.reset();
         return 1;

@@ -16,6 +16,10 @@ void prepareConsole();
 void initializeCom();
 void uninitializeCom();
 
+// Starts, off the main thread, what the system's accessibility bridge will wait for when the first widget
+// reports a change. Called once the application object exists.
+void prepareAccessibility();
+
 // The arguments after the program name as the system splits its own command line, or none where the
 // C runtime's argv is already the truth (POSIX).
 std::optional<std::vector<std::string>> nativeArguments();

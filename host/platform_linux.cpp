@@ -4,6 +4,8 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
 #include <xcb/xcb.h>
 
@@ -12,6 +14,15 @@ namespace host::platform {
 void prepareConsole() { }
 void initializeCom() { }
 void uninitializeCom() { }
+
+void prepareAccessibility()
+{
+    // Qt's accessibility bridge connects to the session bus when the first label gets its text, long before
+    // the window shows, and waits for the connection there (where no bus runs, libdbus even starts one
+    // through dbus-launch). Made on a pool thread while the window and the application are built, the
+    // connection is ready when the bridge asks; the application object waits for the pool when it ends.
+    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+}
 
 std::optional<std::vector<std::string>> nativeArguments() { return std::nullopt; }
 

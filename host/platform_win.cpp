@@ -66,6 +66,9 @@ void prepareConsole()
 void initializeCom() { (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 void uninitializeCom() { CoUninitialize(); }
 
+// Windows reaches its accessibility clients through the window itself.
+void prepareAccessibility() { }
+
 std::optional<std::vector<std::string>> nativeArguments()
 {
     std::vector<std::string> arguments;

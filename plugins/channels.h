@@ -7,6 +7,11 @@ inline constexpr const char* kAudioPlayerRegistrar = "AudioPlayerPlugin";
 inline constexpr const char* kUrlLauncherRegistrar = "UrlLauncherPlugin";
 inline constexpr const char* kShareRegistrar = "SharePlugin";
 
+// A plug-in built as a library of its own (in the project's plug-in folder) exports this entry point, an
+// `extern "C" void (engine::PluginRegistrar*)` that registers it.
+inline constexpr const char* kPluginEntrySymbol = "tavlorinRegisterPlugin";
+inline constexpr const char* kAudioPlayerLibrary = "tavlorin_audio_player";
+
 inline constexpr const char* kAudioPlayerChannel = "tavlorin/audio_player";
 // Events from the players back to the application ("completed" with the player id).
 inline constexpr const char* kAudioPlayerEventsChannel = "tavlorin/audio_player/events";

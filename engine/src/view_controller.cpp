@@ -4,11 +4,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <cstdio>
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+#endif
 
 namespace engine {
 
@@ -64,6 +68,20 @@ QString resolveProjectPath(const QString& relativePath)
     if (QFileInfo(normalised).isAbsolute())
         return normalised;
     return QDir(QCoreApplication::applicationDirPath()).filePath(normalised);
+}
+
+void preloadApplicationLibrary(const ProjectDescription& project)
+{
+#if defined(Q_OS_LINUX)
+    // The same file and flags QLibrary opens: its later load only counts a reference. The handle is never
+    // closed, as the engine never unloads the library. A library that fails here fails again in run(),
+    // which reports it.
+    const QFileInfo library(resolveProjectPath(project.applicationLibraryPath));
+    const QByteArray path = QFile::encodeName(library.path() + QLatin1String("/lib") + library.fileName() + QLatin1String(".so"));
+    QThreadPool::globalInstance()->start([path] { dlopen(path.constData(), RTLD_LAZY); });
+#else
+    Q_UNUSED(project);
+#endif
 }
 
 View::View(Engine* engine, QWidget* parent)

@@ -20,6 +20,7 @@ engine::ProjectDescription testProject(std::vector<std::string> arguments, QStri
     engine::ProjectDescription project;
     project.assetsPath = QStringLiteral(TEST_APP_DIR "/data/assets");
     project.applicationLibraryPath = QStringLiteral(TEST_APP_DIR "/") + library;
+    project.pluginsPath = QStringLiteral(PLUGINS_DIR);
     project.entrypointArguments = std::move(arguments);
     return project;
 }
@@ -98,6 +99,27 @@ TEST(Engine, PluginsRegisterInOrderAndChannelsRoundTrip)
     audio.invokeMethod(QStringLiteral("playAsset"), QVariantMap { { "player", created }, { "path", "../../etc/passwd" } },
         [&](const QVariant&, const QString& error) { pathError = error; });
     EXPECT_EQ(pathError, QStringLiteral("Invalid asset path"));
+}
+
+TEST(Engine, PluginWithoutItsLibraryAnswersLikeAMissingOneAndTheOthersStillWork)
+{
+    QtApp app;
+    auto project = testProject({});
+    project.pluginsPath = QStringLiteral(TEST_APP_DIR "/no_such_folder");
+    engine::ViewController controller(100, 100, project);
+    ASSERT_NE(controller.engine(), nullptr);
+    host::registerPlugins(*controller.engine());
+    engine::MethodChannel audio(controller.engine()->messenger(), QString::fromLatin1(plugins::kAudioPlayerChannel));
+    for (int call = 0; call < 2; ++call) {
+        QString error = QStringLiteral("no answer");
+        audio.invokeMethod(QStringLiteral("create"), {}, [&](const QVariant&, const QString& e) { error = e; });
+        EXPECT_EQ(error, QString::fromLatin1(engine::kMissingPluginError));
+    }
+    QVariant shared;
+    engine::MethodChannel share(controller.engine()->messenger(), QString::fromLatin1(plugins::kShareChannel));
+    share.invokeMethod(QStringLiteral("shareText"), QVariantMap { { "text", "still here" } },
+        [&](const QVariant& result, const QString&) { shared = result; });
+    EXPECT_EQ(shared.toString(), QStringLiteral("success"));
 }
 
 TEST(SharePlugin, KeepsTheOfferedFileName)

@@ -405,6 +405,9 @@ HomeScreen::HomeScreen(AppContainer& container, HomeScreenOptions options, QWidg
     page->addWidget(bar_);
     page->addWidget(scroll_, 1);
 
+    // The first call assembles the catalogue and announces it; taken before listening, it leaves one
+    // refresh to build the screen instead of a second one nested inside the first.
+    container.gameRegistry();
     connect(&container, &AppContainer::registryChanged, this, [this] { refresh(); });
     connect(&container, &AppContainer::liveDataChanged, this, [this] { refresh(); });
     refresh();

@@ -17,6 +17,8 @@ struct ProjectDescription {
     QString assetsPath;
     QString textShapingDataPath;
     QString applicationLibraryPath;
+    // The folder of the plug-ins that are loaded on their first call.
+    QString pluginsPath;
     QString entrypoint; // empty: the application's default entry point
     std::vector<std::string> entrypointArguments;
 };
@@ -25,6 +27,7 @@ struct ProjectDescription {
 inline constexpr const char* kAssetsFolderName = "assets";
 inline constexpr const char* kTextShapingDataName = "unicode.dat";
 inline constexpr const char* kApplicationLibraryName = "app";
+inline constexpr const char* kPluginsFolderName = "plugins";
 
 class Engine;
 
@@ -95,6 +98,11 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<View> view_;
 };
+
+// Starts loading the project's application library on a pool thread (where the system's loader allows it),
+// so that mapping and relocating it overlaps with making the window; Engine::run then finds it loaded.
+// Called after the application object exists: the library's static initialisers may use Qt.
+void preloadApplicationLibrary(const ProjectDescription& project);
 
 // Resolves a project path against the folder of the running executable.
 QString resolveProjectPath(const QString& relativePath);
