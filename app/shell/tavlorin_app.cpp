@@ -9,6 +9,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -50,7 +51,10 @@ namespace {
     // which it would otherwise do for each new font size that meets an emoji or a non-Latin letter.
     QStringList fontFamiliesFor(const l10n::Locale& locale)
     {
-        static const QString primary = QApplication::font().family();
+        // The family the default font resolves to, not its name: an alias such as "Sans Serif" is no family of
+        // the database, and the list would then take digits and blanks from the emoji font, which has them
+        // (wide keycap glyphs).
+        static const QString primary = QFontInfo(QApplication::font()).family();
         static std::map<QFontDatabase::WritingSystem, QStringList> cache;
         const QFontDatabase::WritingSystem system = writingSystemOf(locale);
         if (const auto it = cache.find(system); it != cache.end())

@@ -11,6 +11,8 @@
 #include <QtCore/QElapsedTimer>
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontInfo>
+#include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
@@ -129,6 +131,26 @@ TEST(TavlorinApp, StartsAtHomeInTheStoredThemeAndLanguage)
     f.container->preferences().setThemeMode(ThemeMode::light).waitForFinished();
     EXPECT_FALSE(f.container->isDarkTheme());
     EXPECT_EQ(f.app->navShell()->currentBranch(), Branch::catalog);
+}
+
+TEST(TavlorinApp, TheLanguagesFontsKeepTheDefaultFontsDigitsAndBlanks)
+{
+    fixtures::ensureQtApp();
+    QFont plain = QApplication::font();
+    plain.setFamilies({ QFontInfo(plain).family() });
+    plain.setPixelSize(20);
+    const QString text = QStringLiteral("Play Offline 2026-12-15");
+    const double plainWidth = QFontMetricsF(plain).horizontalAdvance(text);
+    for (const char* code : { "en", "ja", "ar" }) {
+        SCOPED_TRACE(code);
+        AppFixture f;
+        f.store.setString(QStringLiteral("tavlorin.locale_code"), QString::fromLatin1(code));
+        f.start();
+        QFont font = QApplication::font();
+        ASSERT_GE(font.families().size(), 2) << "the list with the fallbacks is set";
+        font.setPixelSize(20);
+        EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), plainWidth, 0.5);
+    }
 }
 
 TEST(TavlorinApp, GamePagesStandOverTheFrameAndGoBack)
