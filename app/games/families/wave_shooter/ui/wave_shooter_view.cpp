@@ -104,8 +104,12 @@ void WaveShooterView::paintEvent(QPaintEvent*)
         8, layoutDirection() == Qt::RightToLeft);
     const QRectF board = boardRect();
     const LaneGrid grid = field();
-    // The lanes change look only when the hero changes lane.
-    backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), quint64(engine.heroLane()), [&](QPainter& p) {
+    // The lanes change look only when the hero changes lane: one picture per lane, so moving between lanes
+    // copies a picture instead of painting the whole arena again (several frames' budget).
+    const std::size_t heroLane = std::size_t(std::clamp(engine.heroLane(), 0, config_.lanes - 1));
+    if (backdrops_.size() != std::size_t(config_.lanes))
+        backdrops_.resize(std::size_t(config_.lanes));
+    backdrops_[heroLane].paint(painter, board.adjusted(0, 0, 0, boardShadow), 0, [&](QPainter& p) {
         const QRectF inner = paintCartoonBoard(p, board, fieldStyle(config_), isDark());
         paintArena(p, inner, 12, fieldLook(config_));
         for (int lane = 0; lane < config_.lanes; ++lane) {

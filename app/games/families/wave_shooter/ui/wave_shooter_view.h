@@ -8,6 +8,7 @@
 #include "games/families/wave_shooter/logic/wave_shooter_engine.h"
 
 #include <memory>
+#include <vector>
 
 namespace tavlorin::families {
 
@@ -36,7 +37,7 @@ private:
 
     const WaveShooterConfig config_;
     std::unique_ptr<WaveShooterEngine> engine_;
-    CachedBackdrop backdrop_;
+    std::vector<CachedBackdrop> backdrops_; // one per lane the hero stands in
     CachedPillRow pills_;
 };
 
