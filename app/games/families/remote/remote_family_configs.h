@@ -1,4 +1,4 @@
-// The configuration records of remote family games, read from a remote game's specification.
+// The configuration records of remote family games, read from a remote game's record in the served catalogue.
 #pragma once
 
 #include "core/remote/remote_catalog.h"

@@ -1,4 +1,4 @@
-// Turns a game specification of the remote catalogue into a family game module.
+// Turns a game record of the remote catalogue into a family game module.
 #pragma once
 
 #include "core/registry/game_module.h"
