@@ -131,6 +131,15 @@ TEST_F(StrategyBrainViews, TheStrategyBoardPlaysByKeysAndReportsItsEnds)
     EXPECT_EQ(session->score(), 25);
     EXPECT_EQ(view->engine().currentPlayer(), StrategyBoardEngine::player) << "the computer answered";
 
+    // Keys still reach the board under the pause card; they place nothing there.
+    const int moves = view->engine().moveCount();
+    session->pause();
+    pressKey(view, Qt::Key_Right);
+    pressKey(view, Qt::Key_Return);
+    EXPECT_EQ(view->engine().moveCount(), moves);
+    EXPECT_EQ(session->score(), 25);
+    session->resume();
+
     // A crafted board where the player's tap completes a line of three: won with 25 × moves + 400.
     view->engine().setBoard({ { 1, 1, 0, 2 }, { 0, 0, 0, 0 }, { 0, 2, 0, 0 }, { 0, 0, 0, 0 } });
     click(view, view->cellRect(0, 2).center());

@@ -38,9 +38,16 @@ PillsOverBoard BrainGridView::layout() const
         boundedContent(rect(), 10, 6, 10, 6, 420, 500));
 }
 
-QRectF BrainGridView::cellRect(int index) const
+QRectF BrainGridView::boardInner(const PillsOverBoard& layout) const
 {
-    const QRectF inner = cartoonBoardContent(layout().board, boardStyle(config_));
+    return cartoonBoardContent(layout.board, boardStyle(config_));
+}
+
+QRectF BrainGridView::cellRect(int index) const { return cellRect(boardInner(layout()), index); }
+
+// Laying out the pills measures their texts, so a paint or a press lays them out once, not once per cell.
+QRectF BrainGridView::cellRect(const QRectF& inner, int index) const
+{
     const int n = config_.size;
     const double cell = std::max(0.0, (std::min(inner.width(), inner.height()) - cellGap * (n - 1)) / n);
     return { inner.left() + (index % n) * (cell + cellGap), inner.top() + (index / n) * (cell + cellGap), cell, cell };
@@ -48,8 +55,9 @@ QRectF BrainGridView::cellRect(int index) const
 
 std::optional<int> BrainGridView::cellAt(QPointF point) const
 {
+    const QRectF inner = boardInner(layout());
     for (int index = 0; index < config_.size * config_.size; ++index)
-        if (cellRect(index).contains(point))
+        if (cellRect(inner, index).contains(point))
             return index;
     return std::nullopt;
 }
@@ -63,8 +71,9 @@ void BrainGridView::paintEvent(QPaintEvent*)
     paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
     const BrainGridEngine& engine = *engine_;
     const QColor accent = argb(config_.accentColor);
+    const QRectF inner = boardInner(l);
     for (int index = 0; index < config_.size * config_.size; ++index) {
-        const QRectF cell = cellRect(index);
+        const QRectF cell = cellRect(inner, index);
         if (config_.mode == BrainGridMode::schulteOrder) {
             const int number = engine.cells()[std::size_t(index)];
             const bool tapped = number < engine.nextNumber();

@@ -29,6 +29,8 @@ protected:
 
 private:
     PillsOverBoard layout() const;
+    QRectF boardInner(const PillsOverBoard& layout) const;
+    QRectF cellRect(const QRectF& inner, int index) const;
     std::optional<int> cellAt(QPointF point) const;
 
     const BrainGridConfig config_;

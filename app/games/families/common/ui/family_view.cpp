@@ -42,6 +42,26 @@ std::uint64_t FamilyView::seed() const { return engineSeedOf(session_.effectiveS
 
 bool FamilyView::isPlaying() const { return session_.status() == GameSessionStatus::playing; }
 
+bool FamilyView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (!isPlaying()) {
+            event->ignore();
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 int FamilyView::sessionLevel() const { return session_.currentLevel(); }
 
 bool FamilyView::sessionIsHardOrExpert() const

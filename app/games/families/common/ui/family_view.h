@@ -68,6 +68,9 @@ protected:
     // Whether a press at `point` would reach something that takes taps; the pointer shows a hand there.
     virtual bool tapTargetAt(QPointF) const { return false; }
 
+    // Keys and presses reach the game only while it plays: a paused game keeps the focus under its card, and
+    // an ended one under the result. They go on to the frame instead, which has its own keys.
+    bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -61,18 +61,26 @@ PillsOverBoard StrategyBoardView::layout() const
     return layoutPillsOverBoard(std::move(pills), boundedContent(rect(), 10, 6, 10, 6, 440, 520));
 }
 
-QRectF StrategyBoardView::cellRect(int row, int col) const
+QRectF StrategyBoardView::boardInner(const PillsOverBoard& layout) const
 {
-    const QRectF inner = cartoonBoardContent(layout().board, boardStyle(config_));
+    return cartoonBoardContent(layout.board, boardStyle(config_));
+}
+
+QRectF StrategyBoardView::cellRect(int row, int col) const { return cellRect(boardInner(layout()), row, col); }
+
+// Laying out the pills measures their texts, so a paint or a press lays them out once, not once per cell.
+QRectF StrategyBoardView::cellRect(const QRectF& inner, int row, int col) const
+{
     const double w = inner.width() / config_.size, h = inner.height() / config_.size;
     return { inner.left() + col * w, inner.top() + row * h, w, h };
 }
 
 std::optional<std::pair<int, int>> StrategyBoardView::cellAt(QPointF point) const
 {
+    const QRectF inner = boardInner(layout());
     for (int row = 0; row < config_.size; ++row)
         for (int col = 0; col < config_.size; ++col)
-            if (cellRect(row, col).contains(point))
+            if (cellRect(inner, row, col).contains(point))
                 return std::pair { row, col };
     return std::nullopt;
 }
@@ -84,9 +92,10 @@ void StrategyBoardView::paintEvent(QPaintEvent*)
     const PillsOverBoard l = layout();
     paintFamilyPills(painter, l);
     paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
+    const QRectF inner = boardInner(l);
     for (int row = 0; row < config_.size; ++row)
         for (int col = 0; col < config_.size; ++col) {
-            const QRectF cell = cellRect(row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
+            const QRectF cell = cellRect(inner, row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
             const int stone = engine_->board()[std::size_t(row)][std::size_t(col)];
             if (stone == StrategyBoardEngine::empty) {
                 paintCartoonBlock(painter, cell.adjusted(0, 1.5, 0, -2), { Qt::white, 8, 2, 1.4 });
@@ -101,7 +110,7 @@ void StrategyBoardView::paintEvent(QPaintEvent*)
             }
         }
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col).adjusted(cellInset, cellInset, -cellInset, -cellInset), 8);
+        paintCellCursor(painter, cellRect(inner, cursor_->row, cursor_->col).adjusted(cellInset, cellInset, -cellInset, -cellInset), 8);
 }
 
 void StrategyBoardView::mousePressEvent(QMouseEvent* event)

@@ -31,6 +31,8 @@ protected:
 
 private:
     PillsOverBoard layout() const;
+    QRectF boardInner(const PillsOverBoard& layout) const;
+    QRectF cellRect(const QRectF& inner, int row, int col) const;
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
     void place(int row, int col);
 
