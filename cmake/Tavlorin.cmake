@@ -93,27 +93,65 @@ function(tavlorin_automoc target)
   endforeach()
 endfunction()
 
-# Unity batches for a target when the build asks for them.
+# Unity batches for a target when the build asks for them: each batch is a generated file that includes up to
+# eight of the target's own sources. The batches name their sources by paths relative to themselves, so a
+# batch reads the same in every clone whose build folder sits at the same place, and ccache can answer it
+# from its direct cache without running the preprocessor (CMake's own batches name them by absolute paths).
 function(tavlorin_unity target)
-  if(TAVLORIN_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # A batch includes its sources like headers, so GCC takes a test fixture in an anonymous namespace for
-    # a header's type leaking out; within one program that is harmless.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(NOT TAVLORIN_UNITY_BUILD)
+    return()
   endif()
+  # A batch includes its sources like headers, so GCC takes a test fixture in an anonymous namespace for
+  # a header's type leaking out; within one program that is harmless.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(sources ${target} SOURCES)
+  set(members "")
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path})
+      list(APPEND members ${path})
+    endif()
+  endforeach()
+  list(LENGTH members count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  set(batch 0)
+  set(content "")
+  set(in_batch 0)
+  foreach(path IN LISTS members)
+    file(RELATIVE_PATH relative ${folder} ${path})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL 8)
+      file(CONFIGURE OUTPUT ${folder}/unity_${batch}.cpp CONTENT "${content}")
+      target_sources(${target} PRIVATE ${folder}/unity_${batch}.cpp)
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    file(CONFIGURE OUTPUT ${folder}/unity_${batch}.cpp CONTENT "${content}")
+    target_sources(${target} PRIVATE ${folder}/unity_${batch}.cpp)
+  endif()
+  set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()
 
 # One test program per subsystem; runs headless under ctest.
-#   tavlorin_test(name SOURCES ... [DEPS ...] [WINDOW] [TIMEOUT s])
+#   tavlorin_test(name SOURCES ... [DEPS ...] [WINDOW] [SEPARATE] [TIMEOUT s])
 # WINDOW tests need a real X display (the test script runs ctest under Xvfb); all others use the
-# offscreen platform.
+# offscreen platform. SEPARATE keeps the sources out of unity batches (files that reuse each other's names).
 function(tavlorin_test name)
-  cmake_parse_arguments(ARG "WINDOW" "TIMEOUT;SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOW;SEPARATE" "TIMEOUT;SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   tavlorin_test_code_model(${name})
   tavlorin_warnings(${name})
-  tavlorin_unity(${name})
+  if(NOT ARG_SEPARATE)
+    tavlorin_unity(${name})
+  endif()
   tavlorin_automoc(${name} ${ARG_SOURCES})
   # A test that reaches Qt, directly or through a Qt component, takes the Qt flavour of the headers.
   get_property(qt_components GLOBAL PROPERTY TAVLORIN_QT_COMPONENTS)
