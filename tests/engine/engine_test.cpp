@@ -1,6 +1,7 @@
 // The engine layer: loading an application library, arguments, plug-in order, channels, first frame.
 #include "engine_host_window.h"
 
+#include "build_paths.h"
 #include "channels.h"
 
 #include <QtCore/QBuffer>
@@ -18,9 +19,10 @@ namespace {
 engine::ProjectDescription testProject(std::vector<std::string> arguments, QString library = QStringLiteral("data/test_app"))
 {
     engine::ProjectDescription project;
-    project.assetsPath = QStringLiteral(TEST_APP_DIR "/data/assets");
-    project.applicationLibraryPath = QStringLiteral(TEST_APP_DIR "/") + library;
-    project.pluginsPath = QStringLiteral(PLUGINS_DIR);
+    const QString appDir = tavlorin::testing::besideTestProgram(QStringLiteral(TEST_APP_DIR));
+    project.assetsPath = appDir + QStringLiteral("/data/assets");
+    project.applicationLibraryPath = appDir + QLatin1Char('/') + library;
+    project.pluginsPath = tavlorin::testing::besideTestProgram(QStringLiteral(PLUGINS_DIR));
     project.entrypointArguments = std::move(arguments);
     return project;
 }
@@ -105,7 +107,7 @@ TEST(Engine, PluginWithoutItsLibraryAnswersLikeAMissingOneAndTheOthersStillWork)
 {
     QtApp app;
     auto project = testProject({});
-    project.pluginsPath = QStringLiteral(TEST_APP_DIR "/no_such_folder");
+    project.pluginsPath = tavlorin::testing::besideTestProgram(QStringLiteral(TEST_APP_DIR "/no_such_folder"));
     engine::ViewController controller(100, 100, project);
     ASSERT_NE(controller.engine(), nullptr);
     host::registerPlugins(*controller.engine());

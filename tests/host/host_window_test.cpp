@@ -1,4 +1,6 @@
 // The real program under X: one hidden-until-drawn window "tavlorin" of 1280 × 720, exit codes.
+#include "build_paths.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -10,6 +12,8 @@
 #include <xcb/xcb.h>
 
 namespace {
+
+QString programPath() { return tavlorin::testing::besideTestProgram(QStringLiteral(TAVLORIN_EXE)); }
 
 // Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
 void requestClose(xcb_window_t window)
@@ -88,7 +92,7 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     QProcessEnvironment environment = privateHome(home);
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TAVLORIN_EXE), {});
+    program.start(programPath(), {});
     ASSERT_TRUE(program.waitForStarted());
     const QString id = waitForWindow(program.processId(), QStringLiteral("tavlorin"), 20000);
     ASSERT_FALSE(id.isEmpty());
@@ -115,8 +119,8 @@ TEST(HostWindow, MissingOrBrokenApplicationExitsWithOneAndShowsNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString exe = dir.filePath(QStringLiteral("tavlorin"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVLORIN_EXE), exe));
-    QFile::setPermissions(exe, QFile::permissions(QStringLiteral(TAVLORIN_EXE)));
+    ASSERT_TRUE(QFile::copy(programPath(), exe));
+    QFile::setPermissions(exe, QFile::permissions(programPath()));
 
     for (bool broken : { false, true }) {
         if (broken) {
