@@ -33,7 +33,9 @@ void requestClose(xcb_window_t window)
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    // A round trip before leaving: the server may drop requests it has not read yet from a client that has
+    // already hung up, and this one would be lost.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
 }
 
@@ -102,12 +104,11 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     const QString all = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", "." });
     EXPECT_EQ(all.split('\n', Qt::SkipEmptyParts).size(), 1) << all.toStdString();
 
-    // Like a window manager's close button; asked again while the program is busy starting up.
-    for (int attempt = 0; attempt < 30 && program.state() != QProcess::NotRunning; ++attempt) {
-        requestClose(static_cast<xcb_window_t>(id.toULong()));
-        program.waitForFinished(2000);
-    }
-    ASSERT_EQ(program.state(), QProcess::NotRunning);
+    // Like a window manager's close button, asked once as soon as the window shows, while the program is still
+    // busy starting up.
+    requestClose(static_cast<xcb_window_t>(id.toULong()));
+    program.waitForFinished(20000);
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the close request was not acted on";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
