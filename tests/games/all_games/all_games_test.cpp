@@ -202,7 +202,8 @@ TEST_P(AllGamesTest, OpensPlaysPausesRestartsAndCloses)
         << "the game view never painted";
     const int listening = session.listenerCount();
 
-    Player player(frame, unsigned(qHash(id)));
+    // A fixed seed per game (Qt's string hash is seeded anew in every process), so a failing burst repeats.
+    Player player(frame, unsigned(qHash(id, 0)));
     player.burst(view, frame->stage());
     ASSERT_FALSE(session.isDisposed());
     ASSERT_TRUE(statusIsOneOf(session.status(),
