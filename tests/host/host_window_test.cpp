@@ -73,6 +73,19 @@ QProcessEnvironment privateHome(const QTemporaryDir& home)
     return environment;
 }
 
+// What to print when the window never shows: the windows the program has, its output, and where each of its
+// threads stands (when gdb is there), so a start-up that hangs can be told from one that is only slow.
+std::string whatTheProgramShows(QProcess& program)
+{
+    const QString pid = QString::number(program.processId());
+    QString report = QStringLiteral("windows: ") + run(QStringLiteral("xdotool"), { "search", "--pid", pid, "--name", "." })
+        + QStringLiteral("\noutput: ") + QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        report += QStringLiteral("\nthreads:\n")
+            + run(QStringLiteral("gdb"), { "-p", pid, "-batch", "-ex", "thread apply all bt" });
+    return report.toStdString();
+}
+
 bool haveX() { return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths::findExecutable("xdotool").isEmpty(); }
 
 } // namespace
@@ -97,7 +110,7 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     program.start(programPath(), {});
     ASSERT_TRUE(program.waitForStarted());
     const QString id = waitForWindow(program.processId(), QStringLiteral("tavlorin"), 20000);
-    ASSERT_FALSE(id.isEmpty());
+    ASSERT_FALSE(id.isEmpty()) << whatTheProgramShows(program);
     const QString geometry = run(QStringLiteral("xdotool"), { "getwindowgeometry", id });
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: ") + QLatin1String(expectedSize))) << geometry.toStdString();
     // One top-level window only.
