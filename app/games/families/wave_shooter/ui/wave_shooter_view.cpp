@@ -35,6 +35,7 @@ namespace {
 WaveShooterView::WaveShooterView(const GameBuildContext& context, GameSessionController& session, WaveShooterConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
+    , backdrops_(std::size_t(std::max(1, config_.lanes)))
 {
     engine_ = std::make_unique<WaveShooterEngine>(waveShooterForLevel(config_, sessionLevel()), seed());
     setFocusPolicy(Qt::StrongFocus);
@@ -106,9 +107,7 @@ void WaveShooterView::paintEvent(QPaintEvent*)
     const LaneGrid grid = field();
     // The lanes change look only when the hero changes lane: one picture per lane, so moving between lanes
     // copies a picture instead of painting the whole arena again (several frames' budget).
-    const std::size_t heroLane = std::size_t(std::clamp(engine.heroLane(), 0, config_.lanes - 1));
-    if (backdrops_.size() != std::size_t(config_.lanes))
-        backdrops_.resize(std::size_t(config_.lanes));
+    const std::size_t heroLane = std::size_t(std::clamp(engine.heroLane(), 0, int(backdrops_.size()) - 1));
     backdrops_[heroLane].paint(painter, board.adjusted(0, 0, 0, boardShadow), 0, [&](QPainter& p) {
         const QRectF inner = paintCartoonBoard(p, board, fieldStyle(config_), isDark());
         paintArena(p, inner, 12, fieldLook(config_));
