@@ -2,12 +2,24 @@
 #include "host_rules.h"
 #include "platform.h"
 
-#include <QtCore/QProcess>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
 #include <xcb/xcb.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace host::platform {
 
@@ -29,28 +41,131 @@ std::optional<std::vector<std::string>> nativeArguments() { return std::nullopt;
 // Qt places and scales the window under X11 and Wayland; the window manager draws the frame.
 void placeOuterFrame(std::uintptr_t, PixelRect) { }
 
+namespace {
+
+    // Reads a helper program's standard output. posix_spawn starts it without copying the program's page
+    // tables (fork would, and every page the program then writes would fault once more), which matters
+    // while the window is being made. `done` gets the output of a normal exit with status 0, else nothing;
+    // a helper that runs for more than two seconds is killed.
+    class HelperProcess final : public QObject {
+    public:
+        using Done = std::function<void(std::optional<QByteArray>)>;
+
+        static void run(const QByteArray& program, const std::vector<QByteArray>& arguments, Done done)
+        {
+            int pipe[2];
+            if (::pipe2(pipe, O_CLOEXEC) != 0) {
+                done(std::nullopt);
+                return;
+            }
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            std::vector<char*> argv { const_cast<char*>(program.constData()) };
+            for (const QByteArray& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.constData()));
+            argv.push_back(nullptr);
+            pid_t pid = 0;
+            const int failed = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            ::close(pipe[1]);
+            if (failed != 0) {
+                ::close(pipe[0]);
+                done(std::nullopt);
+                return;
+            }
+            new HelperProcess(pid, pipe[0], std::move(done));
+        }
+
+    private:
+        HelperProcess(pid_t pid, int output, Done done)
+            : pid_(pid)
+            , output_(output)
+            , done_(std::move(done))
+            , notifier_(output, QSocketNotifier::Read, this)
+        {
+            connect(&notifier_, &QSocketNotifier::activated, this, [this] { readOutput(); });
+            reaper_.setInterval(5);
+            connect(&reaper_, &QTimer::timeout, this, [this] { reap(); });
+            deadline_.start();
+        }
+
+        ~HelperProcess() override { ::close(output_); }
+
+        void readOutput()
+        {
+            char buffer[512];
+            const ssize_t got = ::read(output_, buffer, sizeof buffer);
+            if (got > 0 && text_.size() < kMaxOutput) {
+                text_.append(buffer, got);
+                return;
+            }
+            if (got < 0 && errno == EINTR)
+                return;
+            // End of the output (or an error): the helper is about to exit.
+            notifier_.setEnabled(false);
+            reap();
+            if (pid_ != 0)
+                reaper_.start();
+        }
+
+        void reap()
+        {
+            int status = 0;
+            const pid_t result = ::waitpid(pid_, &status, WNOHANG);
+            if (result == 0) {
+                if (deadline_.elapsed() < kTimeoutMs)
+                    return;
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                status = -1;
+            }
+            pid_ = 0;
+            reaper_.stop();
+            const bool ok = result != -1 && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            done_(ok ? std::optional<QByteArray>(text_) : std::nullopt);
+            deleteLater();
+        }
+
+        static constexpr qint64 kTimeoutMs = 2000;
+        static constexpr qsizetype kMaxOutput = 4096;
+
+        pid_t pid_;
+        int output_;
+        Done done_;
+        QByteArray text_;
+        QSocketNotifier notifier_;
+        QTimer reaper_;
+        QElapsedTimer deadline_;
+    };
+
+} // namespace
+
 void querySystemPrefersDark(std::function<void(std::optional<bool>)> done)
 {
-    // The desktop's colour-scheme setting; where gsettings is missing the system has no opinion. The
-    // helper process runs while the program starts, never in its way.
+    // The desktop's colour-scheme setting; where gsettings is missing the system has no opinion. Callers
+    // that ask while a helper runs share its answer. The helper runs while the program starts, never in
+    // its way.
+    static std::vector<std::function<void(std::optional<bool>)>> waiting;
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1)
+        return;
+    auto answer = [](std::optional<bool> dark) {
+        auto callers = std::move(waiting);
+        waiting.clear();
+        for (auto& caller : callers)
+            caller(dark);
+    };
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (gsettings.isEmpty()) {
-        done(std::nullopt);
+        answer(std::nullopt);
         return;
     }
-    auto* process = new QProcess;
-    QObject::connect(process, &QProcess::finished, process, [process, done](int exitCode, QProcess::ExitStatus status) {
-        const bool ok = status == QProcess::NormalExit && exitCode == 0;
-        done(ok ? darkFromColorScheme(process->readAllStandardOutput().toStdString()) : std::nullopt);
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        done(std::nullopt);
-        process->deleteLater();
-    });
-    process->start(gsettings, { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme") });
+    HelperProcess::run(QFile::encodeName(gsettings), { "get", "org.gnome.desktop.interface", "color-scheme" },
+        [answer](std::optional<QByteArray> output) {
+            answer(output ? darkFromColorScheme(output->toStdString()) : std::nullopt);
+        });
 }
 
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)

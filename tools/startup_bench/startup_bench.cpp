@@ -53,9 +53,18 @@ void requestClose(xcb_connection_t* c, xcb_window_t window)
 // One run: milliseconds from exec to the mapped window, or a negative value on failure.
 double measure(const std::string& title, const std::string& program)
 {
+    // The display may still be starting when the first run begins (xvfb-run started from another program
+    // can return early): try for two seconds before counting the run as failed.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c))
+    for (int attempt = 0; xcb_connection_has_error(c) && attempt < 40; ++attempt) {
+        xcb_disconnect(c);
+        usleep(50 * 1000);
+        c = xcb_connect(nullptr, nullptr);
+    }
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
         return -1;
+    }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
@@ -103,11 +112,20 @@ int main(int argc, char** argv)
             times[std::size_t(p)].push_back(measure(argv[2 + 2 * p], argv[3 + 2 * p]));
     std::vector<double> medians;
     for (int p = 0; p < programs; ++p) {
+        // A failed run has no time; counting it would pull the median down.
         auto& t = times[std::size_t(p)];
+        const auto failed = std::erase_if(t, [](double ms) { return ms < 0; });
+        if (t.empty()) {
+            std::printf("%-40s failed in all %d runs\n", argv[3 + 2 * p], runs);
+            return 1;
+        }
         std::sort(t.begin(), t.end());
         medians.push_back(t[t.size() / 2]);
-        std::printf("%-40s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", argv[3 + 2 * p], medians.back(), t.front(),
-            t.back(), runs);
+        std::printf("%-40s median %7.1f ms  (min %.1f, max %.1f, %zu runs", argv[3 + 2 * p], medians.back(), t.front(),
+            t.back(), t.size());
+        if (failed > 0)
+            std::printf(", %zu failed", std::size_t(failed));
+        std::printf(")\n");
     }
     // The first program against the last: the program beside its floor.
     if (programs >= 2 && medians.back() > 0)
