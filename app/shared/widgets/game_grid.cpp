@@ -154,7 +154,6 @@ void makeTransparent(QScrollArea* area)
     area->setFrameShape(QFrame::NoFrame);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     if (QWidget* content = area->widget())
         content->setAutoFillBackground(false);
 }

@@ -19,6 +19,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
@@ -108,16 +109,47 @@ QLabel* showSnackBar(QWidget* context, const QString& text, int durationMs)
     return bar;
 }
 
+namespace {
+
+    // Paints itself instead of taking a style sheet: a widget style sheet re-polishes the button and
+    // costs more than the whole button at start-up.
+    class AppBarIconButton final : public QToolButton {
+    public:
+        using QToolButton::QToolButton;
+
+        QSize sizeHint() const override { return iconSize() + QSize(2 * kPadding, 2 * kPadding); }
+        QSize minimumSizeHint() const override { return sizeHint(); }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (isEnabled() && underMouse()) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(255, 255, 255, 40));
+                painter.drawRoundedRect(QRectF(rect()), kHoverRadius, kHoverRadius);
+            }
+            icon().paint(&painter, QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, iconSize(), rect()),
+                Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        }
+
+    private:
+        static constexpr int kPadding = 10;
+        static constexpr qreal kHoverRadius = 20;
+    };
+
+} // namespace
+
 QToolButton* appBarIconButton(const QString& icon, const QString& tooltip, std::function<void()> onTap, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new AppBarIconButton(parent);
     button->setIcon(QIcon(materialIcon(icon, 24, Qt::white, 2.0)));
     button->setIconSize(QSize(24, 24));
+    // Auto-raise makes the button follow the pointer, for the hover circle.
     button->setAutoRaise(true);
     button->setToolTip(tooltip);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 8px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(255,255,255,40); border-radius: 20px; }"));
     QObject::connect(button, &QToolButton::clicked, button, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
