@@ -5,6 +5,7 @@
 #include "core/remote/web_service.h"
 #include "engine/app_entry.h"
 #include "l10n/app_localizations.h"
+#include "shared/icons/brand_logo.h"
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
 
@@ -15,6 +16,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     using namespace tavlorin;
     if (!context || !context->view)
         return false;
+    prepareBrandLogo();
     // The preference store is the one thing the first frame waits for; QSettings reads it synchronously.
     static KeyValueStore preferences(KeyValueStore::defaultFilePath());
     ContainerOptions options;

@@ -3,15 +3,32 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QImage>
+
+#include <future>
 
 namespace tavlorin {
 
+namespace {
+
+    // Decoding the picture (and, for the first picture of the program, Qt's look through its image format
+    // plug-ins) takes milliseconds that the first frame would otherwise wait for.
+    std::shared_future<QImage>& pendingLogo()
+    {
+        static std::shared_future<QImage> pending = [] {
+            const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets/brand/tavlorin_logo.png"));
+            return std::async(std::launch::async, [path] { return QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied); }).share();
+        }();
+        return pending;
+    }
+
+} // namespace
+
+void prepareBrandLogo() { pendingLogo(); }
+
 QPixmap brandLogo()
 {
-    static const QPixmap logo = [] {
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets/brand/tavlorin_logo.png"));
-        return QPixmap(path);
-    }();
+    static const QPixmap logo = QPixmap::fromImage(pendingLogo().get());
     return logo;
 }
 

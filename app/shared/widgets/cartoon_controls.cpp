@@ -447,14 +447,43 @@ void CartoonAppBar::paintEvent(QPaintEvent*)
 
 void paintPolkaBackground(QPainter& p, const QSizeF& size, bool dark)
 {
+    constexpr double period = 26, first = 12, radius = 2.1;
+    const QColor paper = QColor::fromRgba(dark ? 0xFF0B1120 : 0xFFF0F6FF);
+    const QColor dot = QColor::fromRgba(dark ? 0xFF1E293B : 0xFFDBEAFE);
+    auto drawDot = [&](QPainter& painter, QPointF centre) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(dot);
+        painter.drawEllipse(centre, radius, radius);
+    };
     p.save();
-    p.fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgba(dark ? 0xFF0B1120 : 0xFFF0F6FF));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(dark ? 0xFF1E293B : 0xFFDBEAFE));
-    for (double y = 12; y < size.height(); y += 26)
-        for (double x = 12; x < size.width(); x += 26)
-            p.drawEllipse(QPointF(x, y), 2.1, 2.1);
+    p.fillRect(QRectF(QPointF(0, 0), size), paper);
+    // A thousand antialiased dots take milliseconds on the first frame; one period drawn once and tiled gives
+    // the same pixels wherever a period is a whole number of device pixels under a plain translation.
+    const QTransform& transform = p.deviceTransform();
+    const double scale = transform.m11();
+    const bool tiles = transform.type() <= QTransform::TxScale && scale == transform.m22() && scale > 0
+        && std::abs(period * scale - std::round(period * scale)) < 1e-9
+        && std::abs(transform.dx() - std::round(transform.dx())) < 1e-9 && std::abs(transform.dy() - std::round(transform.dy())) < 1e-9;
+    const int columns = size.width() > first ? int(std::ceil((size.width() - first) / period)) : 0;
+    const int rows = size.height() > first ? int(std::ceil((size.height() - first) / period)) : 0;
+    if (tiles && columns > 0 && rows > 0) {
+        const int side = int(std::round(period * scale));
+        QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+        tile.setDevicePixelRatio(scale);
+        tile.fill(paper);
+        {
+            QPainter painter(&tile);
+            drawDot(painter, QPointF(first, first));
+        }
+        // The last row and column end where their dots do, as the dots themselves would.
+        p.setBrushOrigin(0, 0);
+        p.fillRect(QRectF(0, 0, std::min(size.width(), columns * period), std::min(size.height(), rows * period)), QBrush(tile));
+    } else {
+        for (double y = first; y < size.height(); y += period)
+            for (double x = first; x < size.width(); x += period)
+                drawDot(p, QPointF(x, y));
+    }
     p.restore();
 }
 

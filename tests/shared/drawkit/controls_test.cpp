@@ -283,5 +283,41 @@ namespace {
         EXPECT_TRUE(near(pixel(grab(wide), 38, 12), QColor::fromRgba(0xFFDBEAFE), 2));
     }
 
+    TEST(PolkaBackground, PagesOfAnySizeAndScaleMatchDotByDotDrawing)
+    {
+        struct Case {
+            QSize size;
+            qreal scale;
+        } cases[] = { { { 300, 200 }, 1 }, { { 311, 207 }, 1 }, { { 13, 40 }, 1 }, { { 250, 130 }, 2 }, { { 250, 130 }, 1.25 }, { { 5, 5 }, 1 } };
+        for (const Case& c : cases) {
+            for (bool dark : { false, true }) {
+                SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " at " << c.scale << (dark ? " dark" : ""));
+                auto page = [&] {
+                    QImage image(c.size * c.scale, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(c.scale);
+                    image.fill(Qt::magenta);
+                    return image;
+                };
+                QImage tiled = page();
+                {
+                    QPainter painter(&tiled);
+                    paintPolkaBackground(painter, c.size, dark);
+                }
+                QImage dotted = page();
+                {
+                    QPainter painter(&dotted);
+                    painter.fillRect(QRectF(QPointF(), c.size), QColor::fromRgba(dark ? 0xFF0B1120 : 0xFFF0F6FF));
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QColor::fromRgba(dark ? 0xFF1E293B : 0xFFDBEAFE));
+                    for (double y = 12; y < c.size.height(); y += 26)
+                        for (double x = 12; x < c.size.width(); x += 26)
+                            painter.drawEllipse(QPointF(x, y), 2.1, 2.1);
+                }
+                EXPECT_TRUE(tiled == dotted);
+            }
+        }
+    }
+
 } // namespace
 } // namespace tavlorin
