@@ -207,9 +207,7 @@ void HeroBannerCarousel::setSlides(std::vector<HeroBannerSlide> slides, bool dar
     slides_ = std::move(slides);
     dark_ = dark;
     for (const HeroBannerSlide& slide : slides_) {
-        auto* page = new HeroSlideWidget(slide, dark, this);
-        page->show();
-        pages_.push_back(page);
+        pages_.push_back(new HeroSlideWidget(slide, dark, this));
     }
     if (currentIndex_ >= int(slides_.size()))
         currentIndex_ = std::max(0, int(slides_.size()) - 1);
@@ -230,8 +228,13 @@ double HeroBannerCarousel::position() const
 void HeroBannerCarousel::placePages()
 {
     const double at = position();
-    for (std::size_t i = 0; i < pages_.size(); ++i)
-        pages_[i]->setGeometry(int(std::lround((double(i) - at) * width())), 0, width(), pageHeight());
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        const QRect place(int(std::lround((double(i) - at) * width())), 0, width(), pageHeight());
+        pages_[i]->setGeometry(place);
+        // Pages out of sight stay hidden, so they are laid out (their buttons measured) when they come in,
+        // not all of them for the first frame.
+        pages_[i]->setVisible(place.intersects(rect()));
+    }
     if (!turn_.isRunning(driver_.now()) && !dragPosition_)
         settle();
     update();

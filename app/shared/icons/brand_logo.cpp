@@ -4,6 +4,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 
 #include <future>
 
@@ -17,7 +18,13 @@ namespace {
     {
         static std::shared_future<QImage> pending = [] {
             const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets/brand/tavlorin_logo.png"));
-            return std::async(std::launch::async, [path] { return QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied); }).share();
+            return std::async(std::launch::async, [path] {
+                // Named as PNG, so Qt reads it with its own decoder and loads none of its format plug-ins
+                // (each would be opened to ask whether it can read the file).
+                QImageReader reader(path, "png");
+                reader.setAutoDetectImageFormat(false);
+                return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            }).share();
         }();
         return pending;
     }

@@ -116,11 +116,29 @@ TEST(HomeScreen, CarouselTurnsWrapsAndWaitsAFullPeriodAfterAChange)
     EXPECT_EQ(carousel->slide(0).badge, "🎮 4 • ⭐ 30 LVL");
     EXPECT_EQ(carousel->slide(1).title, "Daily Challenge"); // no eligible game: the fallback texts
 
+    // Only the pages in sight are shown: the current one, and two while a turn runs. A page that comes in
+    // has its buttons laid out.
+    auto shownPages = [carousel] {
+        std::vector<int> shown;
+        for (int i = 0; i < carousel->slideCount(); ++i)
+            if (carousel->slideWidget(i)->isVisible())
+                shown.push_back(i);
+        return shown;
+    };
+    EXPECT_EQ(shownPages(), std::vector<int> { 0 });
     for (int turn = 1; turn <= 5; ++turn) {
         timer->fire();
+        clock.advance(HeroBannerCarousel::kAutoTurnMs / 2);
+        carousel->frame();
+        EXPECT_EQ(shownPages().size(), 2u);
         clock.advance(HeroBannerCarousel::kAutoTurnMs);
         carousel->frame();
         EXPECT_EQ(carousel->currentIndex(), turn % 5);
+        EXPECT_EQ(shownPages(), std::vector<int> { turn % 5 });
+        const auto buttons = carousel->slideWidget(turn % 5)->findChildren<QWidget*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QWidget* button : buttons)
+            EXPECT_GT(button->width(), 20);
     }
     // A tap on a dot changes the page in 360 ms and restarts the timer.
     const int starts = timer->starts;
