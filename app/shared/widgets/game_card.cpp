@@ -157,6 +157,15 @@ void GameCard::updateTexts()
     title_ = resolveText(meta.titleKey);
     description_ = resolveText(meta.descriptionKey);
     chip_ = categoryEmoji(meta.category) + QLatin1Char(' ') + categoryLabel(meta.category);
+    textsLaidOut_ = false;
+    invalidate();
+}
+
+void GameCard::layoutTexts() const
+{
+    if (textsLaidOut_)
+        return;
+    textsLaidOut_ = true;
     const QRectF shape = shapeRect(0);
     const double textWidth = shape.width() - 2 * kPadX;
     titleLine_ = QFontMetricsF(titleFont()).elidedText(title_, Qt::ElideRight, std::max(0.0, textWidth));
@@ -165,7 +174,6 @@ void GameCard::updateTexts()
     const double room = shape.bottom() - 10 - kChipHeight - 6 - textTop;
     const int fit = int(room / QFontMetricsF(descriptionFont()).lineSpacing());
     descriptionLines_ = wrapLines(description_, descriptionFont(), textWidth, std::clamp(fit, 0, 2));
-    invalidate();
 }
 
 void GameCard::syncFavorite()
@@ -220,6 +228,7 @@ void GameCard::paintEvent(QPaintEvent*)
 
 void GameCard::paintTile(QPainter& p)
 {
+    layoutTexts();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const GameMetadata meta = module_->metadata();

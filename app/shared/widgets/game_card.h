@@ -42,8 +42,16 @@ public:
     double lift() const;
     double shadowDepth() const;
     // What the tile shows as text: the title's one line and the description's lines, cut with an ellipsis.
-    const QString& shownTitle() const { return titleLine_; }
-    const QStringList& shownDescription() const { return descriptionLines_; }
+    const QString& shownTitle() const
+    {
+        layoutTexts();
+        return titleLine_;
+    }
+    const QStringList& shownDescription() const
+    {
+        layoutTexts();
+        return descriptionLines_;
+    }
     bool showsTrophy() const { return bestScore_ && *bestScore_ > 0; }
     // The two circular buttons, in the tile's coordinates at rest.
     QRectF favoriteButtonRect() const;
@@ -55,6 +63,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void paintTile(QPainter& painter);
+    // Fits the title and description to the tile's size, when first needed after a change: a tile below
+    // the fold is laid out when it is first drawn, not when the screen is built.
+    void layoutTexts() const;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -85,8 +96,9 @@ private:
     Target pressed_ = Target::none;
     QWidget* icon_ = nullptr;
     QString title_, description_, chip_;
-    QString titleLine_;
-    QStringList descriptionLines_;
+    mutable QString titleLine_;
+    mutable QStringList descriptionLines_;
+    mutable bool textsLaidOut_ = false;
     // The tile at rest (hovered or not) as one picture, so a re-shown tile costs one pixmap draw.
     QPixmap cache_;
     AnimatedDouble hover_ { 0, kHoverMs, curves::easeOut };
