@@ -169,6 +169,19 @@ namespace {
         CartoonPillButton* secondary_;
     };
 
+    // The white, outlined square the daily game's icon sits in.
+    class IconBox : public QWidget {
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor::fromRgba(ink::frame), 2));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 13, 13);
+        }
+    };
+
     QLabel* heading(QWidget* parent = nullptr)
     {
         QLabel* label = plainLabel(QString(), parent);
@@ -448,9 +461,9 @@ void HomeScreen::refresh()
 
     carousel_->setSlides(slides(), isDark());
 
-    const QString ink = isDark() ? QStringLiteral("white") : QStringLiteral("#0f172a");
+    const QColor ink = isDark() ? QColor(Qt::white) : QColor::fromRgba(0xFF0F172A);
     featuredHeading_->setText(QStringLiteral("🔥 ") + uiText(t.homeFeatured()));
-    featuredHeading_->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
+    setLabelColor(featuredHeading_, ink);
     featuredList_ = featuredGames(all, byId, now.date());
     QSet<QString> ids;
     for (const GameModulePtr& module : all)
@@ -464,7 +477,7 @@ void HomeScreen::refresh()
             if (GameModulePtr module = registry_ ? registry_->byId(stat.gameId) : nullptr)
                 recentList_.push_back(module);
     recentHeading_->setText(QStringLiteral("🕹️ ") + uiText(t.homeRecentlyPlayed()));
-    recentHeading_->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
+    setLabelColor(recentHeading_, ink);
     recentHeading_->setVisible(!recentList_.empty());
     recentRow_->setVisible(!recentList_.empty());
     auto* row = static_cast<QHBoxLayout*>(recentHolder_->layout());
@@ -520,24 +533,21 @@ void HomeScreen::buildDailyCard(const GameModulePtr& module)
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* iconBox = new QWidget;
+    auto* iconBox = new IconBox;
     iconBox->setFixedSize(56, 56);
-    iconBox->setStyleSheet(QStringLiteral("background: white; border: 2px solid #1e293b; border-radius: 14px;"));
-    if (QWidget* icon = module->buildIcon(iconBox)) {
-        icon->setStyleSheet(QString());
+    if (QWidget* icon = module->buildIcon(iconBox))
         icon->setGeometry(6, 6, 44, 44);
-    }
     row->addWidget(iconBox);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLabel* line = plainLabel(QStringLiteral("⚡ ") + uiText(t.homeDailyChallenge()) + QStringLiteral(" • ") + daily_->dateKey);
     line->setObjectName(QStringLiteral("dailyLine"));
     line->setFont(cartoonFont(13, QFont::Black));
-    line->setStyleSheet(QStringLiteral("color: #f97316;"));
+    setLabelColor(line, QColor::fromRgba(0xFFF97316));
     QLabel* title = plainLabel(resolveText(module->metadata().titleKey));
     title->setObjectName(QStringLiteral("dailyTitle"));
     title->setFont(cartoonFont(16, QFont::Black));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(isDark() ? "white" : "#0f172a"));
+    setLabelColor(title, isDark() ? QColor(Qt::white) : QColor::fromRgba(0xFF0F172A));
     texts->addWidget(line);
     texts->addWidget(title);
     row->addLayout(texts, 1);

@@ -165,6 +165,13 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+void setLabelColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 namespace {
 
     // What a screen shows instead of itself when the game list cannot be built: the registry's own error,

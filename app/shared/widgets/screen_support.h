@@ -66,6 +66,10 @@ QToolButton* appBarIconButton(const QString& icon, const QString& tooltip, std::
 // A label that never reads its text as markup (titles and ids come from outside).
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 
+// Sets a label's text colour through its palette. A style sheet would do the same at the price of a style of
+// the label's own, re-polished whenever it moves in the widget tree.
+void setLabelColor(QLabel* label, const QColor& color);
+
 // The base of the five branch screens: the polka-dot page under everything, a redraw when the theme or
 // the locale changes. A new locale arrives as QEvent::LanguageChange, which reaches every tile too; the
 // screen sends it to itself when a preference change has switched the locale in force.
