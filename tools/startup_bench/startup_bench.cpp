@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,8 +54,8 @@ void requestClose(xcb_connection_t* c, xcb_window_t window)
 // One run: milliseconds from exec to the mapped window, or a negative value on failure.
 double measure(const std::string& title, const std::string& program)
 {
-    // The display may still be starting when the first run begins (xvfb-run started from another program
-    // can return early): try for two seconds before counting the run as failed.
+    // The display may be starting or resetting when a run begins: try for two seconds before counting the
+    // run as failed.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     for (int attempt = 0; xcb_connection_has_error(c) && attempt < 40; ++attempt) {
         xcb_disconnect(c);
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <runs> <title> <program> [<title> <program> ...]\n", argv[0]);
         return 2;
     }
+    // A connection the X server drops (it resets when its last client leaves, unless told not to) must fail
+    // the run, not end the tool.
+    std::signal(SIGPIPE, SIG_IGN);
     const int runs = std::max(1, std::atoi(argv[1]));
     const int programs = (argc - 2) / 2;
     // Runs of the programs alternate, so that a busy machine slows each of them alike and the ratio holds.
