@@ -92,11 +92,32 @@ namespace {
             , dark_(dark)
         {
             CartoonPillButton::Options main { .icon = QIcon(materialIcon(slide.primaryIcon, 18, Qt::black, 2.0)) };
-            primary_ = new CartoonPillButton(slide.primaryLabel, slide.onPrimary, main, this);
+            primary_ = new CartoonPillButton(slide.primaryLabel, [this] {
+                if (slide_.onPrimary)
+                    slide_.onPrimary();
+            }, main, this);
             CartoonPillButton::Options second;
             second.color = QColor::fromRgba(dark ? 0xFF1E293B : 0xFFFFFFFF);
             second.foregroundColor = QColor::fromRgba(dark ? 0xFFF1F5F9 : ink::frame);
-            secondary_ = new CartoonPillButton(slide.secondaryLabel, slide.onSecondary, second, this);
+            secondary_ = new CartoonPillButton(slide.secondaryLabel, [this] {
+                if (slide_.onSecondary)
+                    slide_.onSecondary();
+            }, second, this);
+        }
+
+        // Whether the page shows `slide` as it is: then only its actions need replacing.
+        bool shows(const HeroBannerSlide& slide, bool dark) const
+        {
+            const HeroBannerSlide& s = slide_;
+            return dark == dark_ && s.badge == slide.badge && s.badgeColor == slide.badgeColor && s.title == slide.title
+                && s.subtitle == slide.subtitle && s.primaryLabel == slide.primaryLabel && s.primaryIcon == slide.primaryIcon
+                && s.secondaryLabel == slide.secondaryLabel && s.gradient == slide.gradient && s.decorIcon == slide.decorIcon
+                && s.showLogo == slide.showLogo;
+        }
+        void setActions(const HeroBannerSlide& slide)
+        {
+            slide_.onPrimary = slide.onPrimary;
+            slide_.onSecondary = slide.onSecondary;
         }
 
     protected:
@@ -214,6 +235,16 @@ int HeroBannerCarousel::heightForWidth(int width) const { return (width >= 560 ?
 
 void HeroBannerCarousel::setSlides(std::vector<HeroBannerSlide> slides, bool dark)
 {
+    // The home screen refreshes whenever statistics or favourites change, mostly with the same slides: pages
+    // that would look the same are kept (and the automatic turn keeps its time), only their actions change.
+    const bool same = slides.size() == pages_.size() && std::equal(slides.begin(), slides.end(), pages_.begin(),
+        [dark](const HeroBannerSlide& slide, QWidget* page) { return static_cast<HeroSlideWidget*>(page)->shows(slide, dark); });
+    if (same) {
+        for (std::size_t i = 0; i < pages_.size(); ++i)
+            static_cast<HeroSlideWidget*>(pages_[i])->setActions(slides[i]);
+        slides_ = std::move(slides);
+        return;
+    }
     for (QWidget* page : pages_)
         page->deleteLater();
     pages_.clear();
@@ -521,6 +552,16 @@ QList<GameCard*> HomeScreen::recentTiles() const
 
 void HomeScreen::buildDailyCard(const GameModulePtr& module)
 {
+    const l10n::AppLocalizations& t = uiTexts();
+    // Everything the card shows; a refresh that would show the same keeps the card.
+    const QString key = daily_ && module
+        ? QStringList { module->metadata().id, daily_->dateKey, resolveText(module->metadata().titleKey), uiText(t.homeDailyChallenge()),
+              uiText(t.homeDailyPlay()), isDark() ? QStringLiteral("dark") : QStringLiteral("light") }
+              .join(QChar(0))
+        : QString();
+    if (dailyCard_ && key == dailyCardKey_)
+        return;
+    dailyCardKey_ = key;
     if (dailyCard_) {
         dailyCard_->deleteLater();
         dailyCard_ = nullptr;
@@ -528,7 +569,6 @@ void HomeScreen::buildDailyCard(const GameModulePtr& module)
     dailyHolder_->setVisible(daily_ && module);
     if (!daily_ || !module)
         return;
-    const l10n::AppLocalizations& t = uiTexts();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

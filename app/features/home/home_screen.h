@@ -167,6 +167,7 @@ private:
     HeroBannerCarousel* carousel_;
     QWidget* dailyHolder_;
     QWidget* dailyCard_ = nullptr;
+    QString dailyCardKey_;
     QLabel* featuredHeading_;
     GameGrid* featured_;
     QLabel* recentHeading_;

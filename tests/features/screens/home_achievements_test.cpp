@@ -95,6 +95,16 @@ TEST(HomeScreen, DailyCardRecentRowAndLaunches)
     screen.launchRandomByCategories({ GameCategory::board });
     EXPECT_EQ(fx.container->router().pageLocations().back(), "/g/chess");
     EXPECT_EQ(screen.sharePayload().highlights.front(), "3 3D Games");
+
+    // A refresh that shows the same keeps the daily card and the banner pages; a new theme rebuilds them.
+    QWidget* card = screen.dailyCard();
+    QWidget* firstPage = screen.carousel()->slideWidget(0);
+    screen.refresh();
+    EXPECT_EQ(screen.dailyCard(), card);
+    EXPECT_EQ(screen.carousel()->slideWidget(0), firstPage);
+    fx.container->setDarkTheme(!fx.container->isDarkTheme());
+    EXPECT_NE(screen.dailyCard(), card);
+    EXPECT_NE(screen.carousel()->slideWidget(0), firstPage);
 }
 
 TEST(HomeScreen, CarouselTurnsWrapsAndWaitsAFullPeriodAfterAChange)
