@@ -2,7 +2,6 @@
 #include "host_rules.h"
 #include "platform.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
@@ -88,7 +87,7 @@ namespace {
             connect(&notifier_, &QSocketNotifier::activated, this, [this] { readOutput(); });
             reaper_.setInterval(5);
             connect(&reaper_, &QTimer::timeout, this, [this] { reap(); });
-            deadline_.start();
+            QTimer::singleShot(kTimeoutMs, this, [this] { giveUp(); });
         }
 
         ~HelperProcess() override { ::close(output_); }
@@ -103,10 +102,11 @@ namespace {
             }
             if (got < 0 && errno == EINTR)
                 return;
-            // End of the output (or an error): the helper is about to exit.
+            // End of the output (or an error, or too much of it): the helper is about to exit, or is given
+            // until the time limit.
             notifier_.setEnabled(false);
             reap();
-            if (pid_ != 0)
+            if (!finished_)
                 reaper_.start();
         }
 
@@ -114,16 +114,26 @@ namespace {
         {
             int status = 0;
             const pid_t result = ::waitpid(pid_, &status, WNOHANG);
-            if (result == 0) {
-                if (deadline_.elapsed() < kTimeoutMs)
-                    return;
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                status = -1;
-            }
-            pid_ = 0;
+            if (result == 0)
+                return;
+            finish(result == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+
+        void giveUp()
+        {
+            if (finished_)
+                return;
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            finish(false);
+        }
+
+        void finish(bool ok)
+        {
+            finished_ = true;
+            notifier_.setEnabled(false);
             reaper_.stop();
-            const bool ok = result != -1 && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             done_(ok ? std::optional<QByteArray>(text_) : std::nullopt);
             deleteLater();
         }
@@ -137,7 +147,7 @@ namespace {
         QByteArray text_;
         QSocketNotifier notifier_;
         QTimer reaper_;
-        QElapsedTimer deadline_;
+        bool finished_ = false;
     };
 
 } // namespace

@@ -96,8 +96,9 @@ TEST(SystemColourScheme, NoOpinionWhenTheHelperIsMissingFailsOrHangs)
         { "missing", QByteArray() },
         { "fails", "echo \"'prefer-dark'\"; exit 1" },
         { "killed", "echo \"'prefer-dark'\"; kill -9 $$" },
-        // Closes its output and never exits: killed after the time limit.
-        { "hangs", "exec >&-; exec sleep 30" },
+        // Never exits, with its output open or closed: killed after the time limit.
+        { "hangs", "exec sleep 30" },
+        { "hangs with its output closed", "exec >&-; exec sleep 30" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
