@@ -406,10 +406,12 @@ void CartoonAppBar::paintEvent(QPaintEvent*)
     p.fillRect(rect(), background);
     p.fillRect(QRectF(0, height() - 2.6, width(), 2.6), inkColor);
 
-    double x = 16;
+    // The logo and the title stand at the leading edge (the right, right to left), the actions at the other.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double cy = appBarRow / 2.0;
+    double lead = 16;
     if (showLogo_) {
-        const QRectF frame(x, cy - 17, 34, 34);
+        const QRectF frame(rtl ? width() - 16 - 34 : 16, cy - 17, 34, 34);
         const QRectF image = frame.adjusted(2, 2, -2, -2);
         if (!logo_.isNull()) {
             p.save();
@@ -420,15 +422,14 @@ void CartoonAppBar::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(roundedRectPath(frame.adjusted(1, 1, -1, -1), 9));
-        x = frame.right() + 10;
+        lead = 16 + 34 + 10;
     }
     QFont font = cartoonFont(20, QFont::Black);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     const QFontMetricsF metrics(font);
-    double right = width() - 16;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    // Right to left the actions stand at the start, so the title keeps clear of them from the other side.
-    double left = x;
+    double left = rtl ? 16 : lead;
+    double right = rtl ? width() - lead : width() - 16;
+    // The title keeps clear of the actions, which stand at its far side.
     for (QWidget* action : actions_) {
         const double actionLeft = action->mapTo(this, QPoint(0, 0)).x();
         if (rtl)

@@ -259,6 +259,34 @@ namespace {
         EXPECT_TRUE(near(pixel(image, 398, 30), QColor::fromRgba(0xFF7C3AED), 4));
     }
 
+    TEST(AppBar, TheLogoStandsAtTheLeadingEdgeClearOfTheActions)
+    {
+        for (Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+            SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+            auto* action = new QWidget;
+            action->setFixedSize(40, 40);
+            CartoonAppBar bar(QStringLiteral("Tavlorin"), true, { action });
+            QPixmap logo(30, 30);
+            logo.fill(Qt::red);
+            bar.setLogo(logo);
+            bar.setLayoutDirection(direction);
+            bar.resize(400, 59);
+            bar.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+            const QImage image = grab(bar);
+            auto redIn = [&image](const QRect& area) {
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        if (near(pixel(image, x, y), Qt::red, 10))
+                            return true;
+                return false;
+            };
+            const bool rtl = direction == Qt::RightToLeft;
+            EXPECT_TRUE(redIn(QRect(rtl ? 400 - 33 : 33, 28, 1, 1)));
+            EXPECT_FALSE(redIn(action->geometry().translated(action->parentWidget()->mapTo(&bar, QPoint()))));
+        }
+    }
+
     TEST(PolkaBackground, ThirtyByThirtyShowsOneDotAt12)
     {
         for (bool dark : { false, true }) {
