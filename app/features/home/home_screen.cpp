@@ -553,15 +553,17 @@ QList<GameCard*> HomeScreen::recentTiles() const
 void HomeScreen::buildDailyCard(const GameModulePtr& module)
 {
     const l10n::AppLocalizations& t = uiTexts();
-    // Everything the card shows; a refresh that would show the same keeps the card.
+    // Everything the card shows; a refresh that would show the same keeps the card. The module itself counts
+    // (kept, so its address is not reused), as a new registry may give the same game another icon.
     const QString key = daily_ && module
-        ? QStringList { module->metadata().id, daily_->dateKey, resolveText(module->metadata().titleKey), uiText(t.homeDailyChallenge()),
+        ? QStringList { daily_->dateKey, resolveText(module->metadata().titleKey), uiText(t.homeDailyChallenge()),
               uiText(t.homeDailyPlay()), isDark() ? QStringLiteral("dark") : QStringLiteral("light") }
               .join(QChar(0))
         : QString();
-    if (dailyCard_ && key == dailyCardKey_)
+    if (dailyCard_ && module == dailyCardModule_ && key == dailyCardKey_)
         return;
     dailyCardKey_ = key;
+    dailyCardModule_ = module;
     if (dailyCard_) {
         dailyCard_->deleteLater();
         dailyCard_ = nullptr;

@@ -168,6 +168,7 @@ private:
     QWidget* dailyHolder_;
     QWidget* dailyCard_ = nullptr;
     QString dailyCardKey_;
+    GameModulePtr dailyCardModule_;
     QLabel* featuredHeading_;
     GameGrid* featured_;
     QLabel* recentHeading_;
