@@ -196,10 +196,7 @@ namespace {
         void paintEvent(QPaintEvent*) override
         {
             QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(QColor::fromRgba(ink::frame), 2));
-            p.setBrush(Qt::white);
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 13, 13);
+            paintCartoonShape(p, { QRectF(rect()), 14, QColor(Qt::white), 2, QColor::fromRgba(ink::frame) });
         }
     };
 
