@@ -1,6 +1,7 @@
 // The application's entry point: waits for the preference store, builds the container, starts the root view.
 #include "channels.h"
 #include "core/providers/app_container.h"
+#include "core/providers/catalog_assembly.h"
 #include "core/remote/remote_l10n_registry.h"
 #include "core/remote/web_service.h"
 #include "engine/app_entry.h"
@@ -17,6 +18,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     if (!context || !context->view)
         return false;
     prepareBrandLogo();
+    prepareDefaultCatalog();
     // The preference store is the one thing the first frame waits for; QSettings reads it synchronously.
     static KeyValueStore preferences(KeyValueStore::defaultFilePath());
     ContainerOptions options;

@@ -137,10 +137,10 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     // The screens read the language and theme while they are built, so both are in force first.
     applyPreferences();
     shell_ = new AdaptiveNavShell(
-        [this](Branch branch) -> QWidget* {
+        [this](Branch branch, QWidget* parent) -> QWidget* {
             if (views_.branchScreen)
-                return views_.branchScreen(branch, container_, nullptr);
-            auto* placeholder = new QLabel(QString::fromStdString(branchLocation(branch)));
+                return views_.branchScreen(branch, container_, parent);
+            auto* placeholder = new QLabel(QString::fromStdString(branchLocation(branch)), parent);
             placeholder->setAlignment(Qt::AlignCenter);
             return placeholder;
         },

@@ -6,6 +6,7 @@
 #include "games/families/remote/remote_family_factory.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QThreadPool>
 
 namespace tavlorin {
 
@@ -23,6 +24,12 @@ CatalogSources defaultCatalogSources()
     };
     sources.remoteModule = families::RemoteFamilyFactory::buildModule;
     return sources;
+}
+
+void prepareDefaultCatalog()
+{
+    // The table is a function-local static, so a caller that gets there first waits for this thread.
+    QThreadPool::globalInstance()->start([] { families::builtFamilyModule({}); });
 }
 
 std::vector<GameModulePtr> assembleCatalog(const CatalogSources& sources, const RemoteCatalogSnapshot& snapshot)

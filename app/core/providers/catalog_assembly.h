@@ -21,6 +21,10 @@ struct CatalogSources {
 // The default sources of this build.
 CatalogSources defaultCatalogSources();
 
+// Starts making the built-in family modules on a pool thread, so the first registry (wanted by the first
+// frame) finds them made. Safe to call any number of times, and from any thread.
+void prepareDefaultCatalog();
+
 // The ordered module list for `snapshot`: hand-built then family entries, minus disabled ids, plus one
 // module per remote spec whose id is free and whose family is known. Building a GameRegistry from it throws
 // only when the built-in lists repeat an id.

@@ -288,9 +288,9 @@ void AdaptiveNavShell::showBranch(Branch branch)
 {
     const int index = static_cast<int>(branch);
     if (!branches_[index]) {
-        QWidget* screen = factory_ ? factory_(branch) : nullptr;
+        QWidget* screen = factory_ ? factory_(branch, stack_) : nullptr;
         if (!screen)
-            screen = new QWidget;
+            screen = new QWidget(stack_);
         branches_[index] = screen;
         stack_->addWidget(screen);
     }

@@ -69,7 +69,8 @@ private:
 class AdaptiveNavShell : public QWidget {
     Q_OBJECT
 public:
-    using BranchFactory = std::function<QWidget*(Branch)>;
+    // A screen is made inside the widget given, so it is styled once as it is built, not again when moved in.
+    using BranchFactory = std::function<QWidget*(Branch, QWidget* parent)>;
     explicit AdaptiveNavShell(BranchFactory factory, QWidget* parent = nullptr);
 
     void showBranch(Branch branch);

@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "qt_test_app.h"
@@ -30,9 +31,11 @@ TEST(AdaptiveNavShell, BreakpointsAndBranchStateAcrossLayouts)
     EXPECT_EQ(navLayoutForWidth(719), NavLayout::bottomBar);
 
     int created = 0;
-    AdaptiveNavShell shell([&](Branch) {
+    std::vector<QWidget*> parents;
+    AdaptiveNavShell shell([&](Branch, QWidget* parent) {
         ++created;
-        return new QLineEdit;
+        parents.push_back(parent);
+        return new QLineEdit(parent);
     });
     shell.navigation()->setDestinations(destinations());
     shell.resize(1280, 720);
@@ -41,6 +44,11 @@ TEST(AdaptiveNavShell, BreakpointsAndBranchStateAcrossLayouts)
     shell.showBranch(Branch::catalog);
     auto* search = qobject_cast<QLineEdit*>(shell.branchWidget(Branch::catalog));
     ASSERT_NE(search, nullptr);
+    // Screens are made inside the shell (styled once, as they are built), and one made while the shell is
+    // on the screen still shows.
+    for (QWidget* parent : parents)
+        EXPECT_TRUE(parent && shell.isAncestorOf(parent));
+    EXPECT_TRUE(search->isVisible());
     search->setText(QStringLiteral("sudo"));
 
     for (int width : { 999, 719, 1000 }) {
@@ -57,7 +65,7 @@ TEST(AdaptiveNavShell, BreakpointsAndBranchStateAcrossLayouts)
 TEST(AdaptiveNavShell, TapsSwitchBranchesAndReselectReturnsHome)
 {
     fixtures::ensureQtApp();
-    AdaptiveNavShell shell([](Branch) { return new QWidget; });
+    AdaptiveNavShell shell([](Branch, QWidget*) { return new QWidget; });
     shell.navigation()->setDestinations(destinations());
     for (int width : { 1280, 800, 500 }) {
         shell.resize(width, 700);
@@ -76,7 +84,7 @@ TEST(AdaptiveNavShell, TapsSwitchBranchesAndReselectReturnsHome)
 TEST(AdaptiveNavShell, SelectedDestinationIsYellow)
 {
     fixtures::ensureQtApp();
-    AdaptiveNavShell shell([](Branch) { return new QWidget; });
+    AdaptiveNavShell shell([](Branch, QWidget*) { return new QWidget; });
     shell.navigation()->setDestinations(destinations());
     shell.resize(1280, 720);
     shell.showBranch(Branch::favorites);
