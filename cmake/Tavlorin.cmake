@@ -226,3 +226,19 @@ function(tavlorin_tsv_to_inc)
   file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${ARG_SOURCE})
   file(CONFIGURE OUTPUT ${ARG_OUTPUT} CONTENT "// Generated from ${relative}.\n${entries}")
 endfunction()
+
+# A plug-in as a library of its own in data/plugins/, which the host loads on the first call on its channel:
+# what the plug-in links stays out of the program's start. `entry` defines the registration entry point.
+function(tavlorin_plugin_module name entry plugin)
+  add_library(${name} MODULE ${entry})
+  target_link_libraries(${name} PRIVATE ${plugin})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${TAVLORIN_DATA_DIR}/plugins
+    RUNTIME_OUTPUT_DIRECTORY ${TAVLORIN_DATA_DIR}/plugins
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT WIN32 AND NOT APPLE)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,-O1 -Wl,--as-needed)
+  endif()
+  tavlorin_warnings(${name})
+endfunction()

@@ -18,7 +18,8 @@ namespace {
     using PluginEntry = void (*)(engine::PluginRegistrar*);
 
     // Registers a plug-in from its own library when its channel is first called, so that what the library
-    // links (QtMultimedia and the sound system's libraries, for audio) is not loaded before the first frame.
+    // links (QtMultimedia and the sound system's libraries for audio, QtNetwork and Kerberos for HTTP) is not
+    // loaded before the first frame.
     // The plug-in's registration replaces this handler, which then hands the first call on to it.
     QString pluginLibraryPath(const engine::Engine& engine, const char* library)
     {
@@ -53,15 +54,17 @@ namespace {
 void registerPlugins(engine::Engine& engine)
 {
     registerOnFirstCall(engine, plugins::kAudioPlayerRegistrar, plugins::kAudioPlayerChannel, plugins::kAudioPlayerLibrary);
+    registerOnFirstCall(engine, plugins::kHttpClientRegistrar, plugins::kHttpClientChannel, plugins::kHttpClientLibrary);
     plugins::registerUrlLauncherPlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kUrlLauncherRegistrar)));
     plugins::registerSharePlugin(engine.registrarForPlugin(QString::fromLatin1(plugins::kShareRegistrar)));
 }
 
 void preloadPlugins(engine::Engine& engine)
 {
-    // The loader maps and relocates the library on a pool thread; registering it on the first call then
-    // takes no time, so the first sound does not wait for QtMultimedia.
-    QThreadPool::globalInstance()->start([path = pluginLibraryPath(engine, plugins::kAudioPlayerLibrary)] { QLibrary(path).load(); });
+    // The loader maps and relocates the libraries on a pool thread; registering one on its first call then
+    // takes no time, so the first sound does not wait for QtMultimedia, nor the first request for QtNetwork.
+    for (const char* library : { plugins::kHttpClientLibrary, plugins::kAudioPlayerLibrary })
+        QThreadPool::globalInstance()->start([path = pluginLibraryPath(engine, library)] { QLibrary(path).load(); });
 }
 
 void servePlatformChannel(engine::Engine& engine)

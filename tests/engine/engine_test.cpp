@@ -3,6 +3,8 @@
 
 #include "build_paths.h"
 #include "channels.h"
+#include "http_client/http_messages.h"
+#include "test_http_server.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -13,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -69,7 +72,8 @@ TEST(Engine, PluginsRegisterInOrderAndChannelsRoundTrip)
     ASSERT_NE(controller.engine(), nullptr);
     host::registerPlugins(*controller.engine());
     EXPECT_EQ(controller.engine()->registrarOrder(),
-        (std::vector<QString> { plugins::kAudioPlayerRegistrar, plugins::kUrlLauncherRegistrar, plugins::kShareRegistrar }));
+        (std::vector<QString> { plugins::kAudioPlayerRegistrar, plugins::kHttpClientRegistrar, plugins::kUrlLauncherRegistrar,
+            plugins::kShareRegistrar }));
 
     QVariant echoed;
     engine::MethodChannel echo(controller.engine()->messenger(), QStringLiteral("test/echo"));
@@ -101,6 +105,33 @@ TEST(Engine, PluginsRegisterInOrderAndChannelsRoundTrip)
     audio.invokeMethod(QStringLiteral("playAsset"), QVariantMap { { "player", created }, { "path", "../../etc/passwd" } },
         [&](const QVariant&, const QString& error) { pathError = error; });
     EXPECT_EQ(pathError, QStringLiteral("Invalid asset path"));
+}
+
+TEST(Engine, HttpPluginLoadsOnTheFirstRequestAndAnswersOnItsChannel)
+{
+    // Before the engine: the plug-in's connections close with the engine, and the server would wait them out.
+    tavlorin::testing::TestHttpServer server;
+    QtApp app;
+    engine::ViewController controller(100, 100, testProject({}));
+    ASSERT_NE(controller.engine(), nullptr);
+    host::registerPlugins(*controller.engine());
+    server.answer([](const auto&) { return tavlorin::testing::Reply { 200, "caf\xe9", "text/plain; charset=\"ISO-8859-1\"" }; });
+    engine::MethodChannel http(controller.engine()->messenger(), QString::fromLatin1(plugins::kHttpClientChannel));
+    plugins::HttpRequest request;
+    request.url = QUrl(server.baseUrl() + QStringLiteral("/ping"));
+    std::optional<plugins::HttpAnswer> answer;
+    http.invokeMethod(QStringLiteral("send"), plugins::toMessage(request), [&](const QVariant& result, const QString& error) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        answer = plugins::answerFromMessage(result.toMap());
+    });
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, QByteArray("caf\xe9"));
+    EXPECT_EQ(answer->charset, QByteArray("ISO-8859-1"));
+    EXPECT_EQ(server.requests().size(), 1u);
+    QString unknown;
+    http.invokeMethod(QStringLiteral("get"), {}, [&](const QVariant&, const QString& error) { unknown = error; });
+    EXPECT_EQ(unknown, QStringLiteral("Unknown method"));
 }
 
 TEST(Engine, PluginWithoutItsLibraryAnswersLikeAMissingOneAndTheOthersStillWork)

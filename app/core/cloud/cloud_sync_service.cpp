@@ -100,13 +100,15 @@ DownloadedCopy readDownloadedCopy(const QByteArray& body, const QByteArray& char
 }
 
 HttpCloudSyncService::HttpCloudSyncService(SyncSnapshotPort storage, CredentialStore& credentials,
-    KeyValueStore& preferences, const QString& baseUrl, std::chrono::milliseconds timeout, QObject* parent)
+    KeyValueStore& preferences, const QString& baseUrl, std::shared_ptr<HttpClient> http,
+    std::chrono::milliseconds timeout, QObject* parent)
     : QObject(parent)
     , storage_(std::move(storage))
     , credentials_(credentials)
     , preferences_(preferences)
     , baseUrl_(trimBaseUrl(baseUrl))
     , timeout_(timeout)
+    , http_(std::move(http))
 {
 }
 
@@ -211,7 +213,11 @@ void HttpCloudSyncService::download(const QString& code, std::shared_ptr<QPromis
 {
     const QUrl url = QUrl::fromEncoded(
         (baseUrl_ + QStringLiteral("/api/v1/cloud-sync/")).toUtf8() + QUrl::toPercentEncoding(code), QUrl::StrictMode);
-    sendHttp(network_, QNetworkRequest(url), "GET", {}, timeout_, kMaxDownloadBytes, this,
+    HttpRequest request;
+    request.url = url;
+    request.timeout = timeout_;
+    request.maxBodyBytes = kMaxDownloadBytes;
+    http_->send(request, this,
         [this, code, promise](const HttpAnswer& answer) {
             if (answer.status == 0) {
                 fail(*promise, std::make_exception_ptr(transportError(answer)));
@@ -257,9 +263,14 @@ void HttpCloudSyncService::exportAndUpload(const QString& code, std::shared_ptr<
         upload["snapshot"] = exported.result();
         const QByteArray body = QByteArray::fromStdString(
             upload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-        QNetworkRequest request(QUrl(baseUrl_ + QStringLiteral("/api/v1/cloud-sync")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        sendHttp(network_, request, "PUT", body, timeout_, kMaxDownloadBytes, this, [promise](const HttpAnswer& answer) {
+        HttpRequest request;
+        request.url = QUrl(baseUrl_ + QStringLiteral("/api/v1/cloud-sync"));
+        request.verb = QByteArrayLiteral("PUT");
+        request.body = body;
+        request.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
+        request.timeout = timeout_;
+        request.maxBodyBytes = kMaxDownloadBytes;
+        http_->send(request, this, [promise](const HttpAnswer& answer) {
             if (answer.status == 0) {
                 fail(*promise, std::make_exception_ptr(transportError(answer)));
             } else if (answer.status < 200 || answer.status > 299) {

@@ -3,6 +3,7 @@
 
 #include "core/cloud/credential_store.h"
 #include "core/kvstore/key_value_store.h"
+#include "core/remote/http_exchange.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -10,7 +11,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QPromise>
 #include <QtCore/QString>
-#include <QtNetwork/QNetworkAccessManager>
 #include <nlohmann/json.hpp>
 #include <chrono>
 #include <exception>
@@ -72,7 +72,8 @@ public:
 
     // `preferences` is read only for a code that an earlier installation kept there.
     HttpCloudSyncService(SyncSnapshotPort storage, CredentialStore& credentials, KeyValueStore& preferences,
-        const QString& baseUrl, std::chrono::milliseconds timeout = kTimeout, QObject* parent = nullptr);
+        const QString& baseUrl, std::shared_ptr<HttpClient> http, std::chrono::milliseconds timeout = kTimeout,
+        QObject* parent = nullptr);
 
     QFuture<QString> getOrCreateSyncCode() override;
     QFuture<void> setSyncCode(const QString& code) override;
@@ -92,7 +93,7 @@ private:
     KeyValueStore& preferences_;
     QString baseUrl_;
     std::chrono::milliseconds timeout_;
-    QNetworkAccessManager network_;
+    std::shared_ptr<HttpClient> http_;
     // Callers waiting for the code being read or made; all of them get the same code.
     std::vector<std::shared_ptr<QPromise<QString>>> codeRequests_;
 };

@@ -177,7 +177,7 @@ CloudSyncService& AppContainer::cloudSyncService()
     if (!cloudSync_) {
         credentials_ = options_.credentialStore ? options_.credentialStore() : std::make_unique<KeychainCredentialStore>();
         cloudSync_ = std::make_unique<HttpCloudSyncService>(syncSnapshotPortFor(gameStorage()), *credentials_,
-            sharedPreferences(), options_.serviceBaseUrl);
+            sharedPreferences(), options_.serviceBaseUrl, httpClient());
     }
     return *cloudSync_;
 }
@@ -216,12 +216,19 @@ GameAudio& AppContainer::gameAudio()
     return *audio_;
 }
 
+std::shared_ptr<HttpClient> AppContainer::httpClient()
+{
+    if (!options_.httpClient)
+        options_.httpClient = std::make_shared<ChannelHttpClient>(messenger_);
+    return options_.httpClient;
+}
+
 RemoteCatalogService* AppContainer::remoteCatalogService()
 {
     if (!remoteServiceTried_) {
         remoteServiceTried_ = true;
         try {
-            remoteService_ = std::make_unique<RemoteCatalogService>(sharedPreferences(), options_.serviceBaseUrl);
+            remoteService_ = std::make_unique<RemoteCatalogService>(sharedPreferences(), options_.serviceBaseUrl, httpClient());
         } catch (const std::exception&) {
             remoteService_.reset();
         }

@@ -100,6 +100,8 @@ struct ContainerOptions {
     QString databasePath;
     // The credential store of the sync code; the platform's own when null.
     std::function<std::unique_ptr<CredentialStore>()> credentialStore;
+    // What sends the web service's requests; the messenger's HTTP plug-in when null.
+    std::shared_ptr<HttpClient> httpClient;
     // The sources of the catalogue assembly; the build's own when empty.
     std::function<CatalogSources()> catalogSources;
 };
@@ -134,6 +136,8 @@ public:
     // None when it cannot be made.
     RemoteCatalogService* remoteCatalogService();
     RemoteCatalogNotifier& remoteCatalog();
+    // The one client of the web service's requests (the options' own, else over the messenger).
+    std::shared_ptr<HttpClient> httpClient();
     // The assembled registry, or null with registryError() set when the built-in lists repeat an id.
     std::shared_ptr<const GameRegistry> gameRegistry();
     QString registryError() const { return registryError_; }

@@ -1,35 +1,38 @@
-// One HTTP request with a deadline for the whole exchange and a cap on the answer's size.
+// The application's HTTP requests, sent by the host's HTTP plug-in.
 #pragma once
 
-#include <QtCore/QByteArray>
+#include "engine/messenger.h"
+#include "http_client/http_messages.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkRequest>
-#include <chrono>
 #include <functional>
-
-#include "core/remote/web_service.h"
 
 namespace tavlorin {
 
-struct HttpAnswer {
-    // The HTTP status, or 0 when no answer arrived (then `error` says why).
-    int status = 0;
-    QByteArray body;
-    // The charset the answer declares, empty when it declares none.
-    QByteArray charset;
-    QString error;
-    bool timedOut = false;
-};
+using HttpRequest = plugins::HttpRequest;
+using HttpAnswer = plugins::HttpAnswer;
 
 // The base address without one trailing "/".
 QString trimBaseUrl(QString baseUrl);
 
-// Sends `verb` with `body`; `done` runs once on the thread of `context`, and not at all once `context` is
-// gone. An exchange that outlasts `timeout` or whose answer grows beyond `maxBodyBytes` is aborted.
-void sendHttp(QNetworkAccessManager& network, const QNetworkRequest& request, const QByteArray& verb,
-    const QByteArray& body, std::chrono::milliseconds timeout, qint64 maxBodyBytes, QObject* context,
-    std::function<void(const HttpAnswer&)> done);
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Sends `request`; `done` runs once, later, on the thread of `context`, and not at all once `context` is
+    // gone. An exchange that outlasts the request's time-out or whose answer grows beyond its cap is aborted.
+    virtual void send(const HttpRequest& request, QObject* context, std::function<void(const HttpAnswer&)> done) = 0;
+};
+
+// Over the HTTP plug-in's channel. Without a messenger, or when the plug-in cannot be loaded, every request
+// fails with status 0 and an error that says so.
+class ChannelHttpClient : public HttpClient {
+public:
+    explicit ChannelHttpClient(engine::BinaryMessenger* messenger);
+    void send(const HttpRequest& request, QObject* context, std::function<void(const HttpAnswer&)> done) override;
+
+private:
+    engine::BinaryMessenger* messenger_;
+};
 
 } // namespace tavlorin

@@ -1,18 +1,17 @@
 // Fetches the remote catalogue from the web service and keeps the last accepted copy in the preferences.
 #include "core/remote/remote_catalog_service.h"
 
-#include "core/remote/http_exchange.h"
-
 #include <QtCore/QUrl>
 
 namespace tavlorin {
 
-RemoteCatalogService::RemoteCatalogService(
-    KeyValueStore& preferences, const QString& baseUrl, std::chrono::milliseconds timeout, QObject* parent)
+RemoteCatalogService::RemoteCatalogService(KeyValueStore& preferences, const QString& baseUrl,
+    std::shared_ptr<HttpClient> http, std::chrono::milliseconds timeout, QObject* parent)
     : QObject(parent)
     , preferences_(preferences)
     , baseUrl_(trimBaseUrl(baseUrl))
     , timeout_(timeout)
+    , http_(std::move(http))
 {
 }
 
@@ -20,7 +19,11 @@ void RemoteCatalogService::fetchIfNewer(
     qint64 sinceVersion, std::function<void(std::optional<RemoteCatalogSnapshot>)> done)
 {
     const QUrl url(baseUrl_ + QStringLiteral("/api/v1/catalog/remote?since_version=") + QString::number(sinceVersion));
-    sendHttp(network_, QNetworkRequest(url), "GET", {}, timeout_, kMaxDocumentBytes, this,
+    HttpRequest request;
+    request.url = url;
+    request.timeout = timeout_;
+    request.maxBodyBytes = kMaxDocumentBytes;
+    http_->send(request, this,
         [this, sinceVersion, done = std::move(done)](const HttpAnswer& answer) {
             if (answer.status != 200) {
                 done(std::nullopt);

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "core/kvstore/key_value_store.h"
+#include "core/remote/http_exchange.h"
 #include "core/remote/remote_catalog.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtNetwork/QNetworkAccessManager>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavlorin {
@@ -20,7 +21,7 @@ public:
     // Far beyond any real catalogue; a larger answer is refused unread.
     static constexpr qint64 kMaxDocumentBytes = 4 * 1024 * 1024;
 
-    RemoteCatalogService(KeyValueStore& preferences, const QString& baseUrl,
+    RemoteCatalogService(KeyValueStore& preferences, const QString& baseUrl, std::shared_ptr<HttpClient> http,
         std::chrono::milliseconds timeout = kTimeout, QObject* parent = nullptr);
 
     // Gives a downloaded catalogue newer than `sinceVersion` (any version from 0 while 0 is in force),
@@ -35,7 +36,7 @@ private:
     KeyValueStore& preferences_;
     QString baseUrl_;
     std::chrono::milliseconds timeout_;
-    QNetworkAccessManager network_;
+    std::shared_ptr<HttpClient> http_;
 };
 
 } // namespace tavlorin

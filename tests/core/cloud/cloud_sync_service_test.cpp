@@ -3,12 +3,14 @@
 #include "core/storage/app_database.h"
 #include "core/storage/game_storage.h"
 
+#include "http_plugin_client.h"
 #include "test_http_server.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 #include <qt6keychain/keychain.h>
 
 #include <map>
@@ -91,6 +93,19 @@ namespace {
         return {};
     }
 
+    // The kind of a sync's failure; none when it succeeded or failed otherwise.
+    std::optional<CloudSyncError::Kind> failureKindOf(QFuture<QDateTime> future)
+    {
+        EXPECT_TRUE(settle(future));
+        try {
+            future.waitForFinished();
+        } catch (const CloudSyncError& error) {
+            return error.kind();
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
+    }
+
     class CloudSyncTest : public ::testing::Test {
     protected:
         void SetUp() override { testing::ensureApplication(); }
@@ -99,7 +114,7 @@ namespace {
                                                                             = HttpCloudSyncService::kTimeout)
         {
             return std::make_unique<HttpCloudSyncService>(
-                machine.port(), credentials_, preferences_, server_.baseUrl() + "/", timeout);
+                machine.port(), credentials_, preferences_, server_.baseUrl() + "/", http_, timeout);
         }
 
         QString storedCode() { return credentials_.values[HttpCloudSyncService::kSyncCodeKey]; }
@@ -108,6 +123,8 @@ namespace {
         KeyValueStore preferences_ { dir_.filePath("prefs.ini") };
         FakeCredentialStore credentials_;
         TestHttpServer server_;
+        // After the server: its connections close before the server stops, which otherwise waits them out.
+        std::shared_ptr<HttpClient> http_ = std::make_shared<testing::PluginHttpClient>();
         FakeMachine machine_;
     };
 
@@ -219,7 +236,7 @@ namespace {
         other.favorites = { "sudoku" };
         FakeCredentialStore otherCredentials;
         KeyValueStore otherPreferences(dir_.filePath("other.ini"));
-        HttpCloudSyncService second(other.port(), otherCredentials, otherPreferences, server_.baseUrl());
+        HttpCloudSyncService second(other.port(), otherCredentials, otherPreferences, server_.baseUrl(), http_);
         ASSERT_EQ(failureOf(second.setSyncCode(" " + code.toLower() + " ")), "");
         EXPECT_EQ(failureOf(second.syncNow()), "");
         ASSERT_EQ(other.merged.size(), 1u);
@@ -256,8 +273,9 @@ namespace {
             SCOPED_TRACE(c.name);
             FakeMachine machine;
             TestHttpServer server;
+            auto http = std::make_shared<testing::PluginHttpClient>();
             server.answer([&](const testing::SeenRequest& request) { return request.method == "GET" ? c.download : c.upload; });
-            HttpCloudSyncService sync(machine.port(), credentials_, preferences_, server.baseUrl());
+            HttpCloudSyncService sync(machine.port(), credentials_, preferences_, server.baseUrl(), http);
             EXPECT_EQ(failureOf(sync.syncNow()), c.error);
             EXPECT_EQ(server.requests().size(), c.uploaded ? 2u : 1u);
             EXPECT_EQ(machine.merged.size(), c.merges);
@@ -289,14 +307,7 @@ namespace {
     {
         server_.answer([](const auto&) { return Reply { 200, R"({"snapshot":{}})", "application/json", 400 }; });
         auto slow = service(machine_, std::chrono::milliseconds(100));
-        QFuture<QDateTime> late = slow->syncNow();
-        ASSERT_TRUE(settle(late));
-        try {
-            late.waitForFinished();
-            ADD_FAILURE() << "a late answer must fail the sync";
-        } catch (const CloudSyncError& error) {
-            EXPECT_EQ(error.kind(), CloudSyncError::Kind::timeout);
-        }
+        EXPECT_EQ(failureKindOf(slow->syncNow()), CloudSyncError::Kind::timeout);
         EXPECT_TRUE(machine_.merged.empty());
 
         server_.answer([](const auto&) { return Reply { 200, R"({"snapshot":{}})" }; });
@@ -304,8 +315,14 @@ namespace {
         EXPECT_EQ(failureOf(service(machine_)->syncNow()), "disk full");
         EXPECT_EQ(server_.requests().size(), 2u); // two downloads, no upload
 
-        HttpCloudSyncService offline(machine_.port(), credentials_, preferences_, "http://127.0.0.1:1");
+        HttpCloudSyncService offline(machine_.port(), credentials_, preferences_, "http://127.0.0.1:1", http_);
         EXPECT_FALSE(failureOf(offline.syncNow()).empty());
+
+        // Without the HTTP plug-in the sync fails as a network failure, and sends nothing.
+        HttpCloudSyncService unplugged(machine_.port(), credentials_, preferences_, server_.baseUrl(),
+            std::make_shared<ChannelHttpClient>(nullptr));
+        EXPECT_EQ(failureKindOf(unplugged.syncNow()), CloudSyncError::Kind::network);
+        EXPECT_EQ(server_.requests().size(), 2u);
     }
 
     // Two installations with real databases meet through the web service under one code.
@@ -333,12 +350,12 @@ namespace {
         ASSERT_TRUE(settle(first.toggleFavorite("chess")));
         ASSERT_TRUE(settle(second.toggleFavorite("sudoku")));
 
-        HttpCloudSyncService firstSync(syncSnapshotPortFor(first), credentials_, preferences_, server_.baseUrl());
+        HttpCloudSyncService firstSync(syncSnapshotPortFor(first), credentials_, preferences_, server_.baseUrl(), http_);
         ASSERT_EQ(failureOf(firstSync.syncNow()), "");
         FakeCredentialStore secondCredentials;
         KeyValueStore secondPreferences(dir_.filePath("second.ini"));
         HttpCloudSyncService secondSync(syncSnapshotPortFor(second), secondCredentials, secondPreferences,
-            server_.baseUrl());
+            server_.baseUrl(), http_);
         ASSERT_EQ(failureOf(secondSync.setSyncCode(storedCode())), "");
         ASSERT_EQ(failureOf(secondSync.syncNow()), "");
         EXPECT_EQ(favouritesOf(second), (std::set<std::string> { "chess", "sudoku" }));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_game_module.h"
+#include "http_plugin_client.h"
 #include "test_http_server.h"
 
 using namespace tavlorin;
@@ -16,6 +17,7 @@ ContainerOptions optionsFor(const QString& baseUrl)
 {
     ContainerOptions options;
     options.serviceBaseUrl = baseUrl;
+    options.httpClient = std::make_shared<tavlorin::testing::PluginHttpClient>();
     options.catalogSources = [] {
         CatalogSources sources;
         sources.handBuilt = [] { return fixtures::fakeModules({ "block_puzzle", "sudoku", "chess" }); };

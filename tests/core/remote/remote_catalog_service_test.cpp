@@ -1,6 +1,7 @@
 // The catalogue service against a real HTTP server: request, version acceptance, cache and failures.
 #include "core/remote/remote_catalog_service.h"
 
+#include "http_plugin_client.h"
 #include "test_http_server.h"
 
 #include <QtCore/QFile>
@@ -33,13 +34,15 @@ namespace {
         QTemporaryDir dir_;
         KeyValueStore preferences_ { dir_.filePath("prefs.ini") };
         TestHttpServer server_;
+        // After the server: its connections close before the server stops, which otherwise waits them out.
+        std::shared_ptr<HttpClient> http_ = std::make_shared<testing::PluginHttpClient>();
     };
 
     std::string version(int v) { return R"({"version":)" + std::to_string(v) + R"(,"disabled_ids":["x"]})"; }
 
     TEST_F(RemoteCatalogServiceTest, RequestPathAndTrailingSlash)
     {
-        RemoteCatalogService service(preferences_, server_.baseUrl() + "/");
+        RemoteCatalogService service(preferences_, server_.baseUrl() + "/", http_);
         fetch(service, -3);
         fetch(service, 42);
         const auto requests = server_.requests();
@@ -51,7 +54,7 @@ namespace {
 
     TEST_F(RemoteCatalogServiceTest, AcceptsOnlyNewerVersionsAndCachesThem)
     {
-        RemoteCatalogService service(preferences_, server_.baseUrl());
+        RemoteCatalogService service(preferences_, server_.baseUrl(), http_);
         EXPECT_EQ(service.loadCached(), RemoteCatalogSnapshot::empty());
 
         // While nothing is in force, version 0 is accepted, and again on the next run.
@@ -83,7 +86,7 @@ namespace {
         // The cached text survives a new store over the same file.
         preferences_.sync();
         KeyValueStore reopened(dir_.filePath("prefs.ini"));
-        EXPECT_EQ(RemoteCatalogService(reopened, server_.baseUrl()).loadCached(), *six);
+        EXPECT_EQ(RemoteCatalogService(reopened, server_.baseUrl(), http_).loadCached(), *six);
     }
 
     TEST_F(RemoteCatalogServiceTest, ACopyTheStoreCannotWriteIsNotTakenOver)
@@ -93,16 +96,16 @@ namespace {
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
         plain.close();
         KeyValueStore unwritable(dir_.filePath("config/prefs.ini"));
-        RemoteCatalogService service(unwritable, server_.baseUrl());
+        RemoteCatalogService service(unwritable, server_.baseUrl(), http_);
         EXPECT_FALSE(service.saveCached(RemoteCatalogSnapshot::empty()));
         server_.answer([](const auto&) { return Reply { 200, version(6) }; });
         EXPECT_FALSE(fetch(service, 5).has_value());
-        EXPECT_TRUE(RemoteCatalogService(preferences_, server_.baseUrl()).saveCached(RemoteCatalogSnapshot::empty()));
+        EXPECT_TRUE(RemoteCatalogService(preferences_, server_.baseUrl(), http_).saveCached(RemoteCatalogSnapshot::empty()));
     }
 
     TEST_F(RemoteCatalogServiceTest, BadAnswersGiveNoneAndLeaveTheCache)
     {
-        RemoteCatalogService service(preferences_, server_.baseUrl());
+        RemoteCatalogService service(preferences_, server_.baseUrl(), http_);
         service.saveCached(RemoteCatalogSnapshot::fromJson(RemoteJson::parse(version(3))));
         const RemoteCatalogSnapshot cached = service.loadCached();
 
@@ -138,7 +141,7 @@ namespace {
 
     TEST_F(RemoteCatalogServiceTest, LateAnswerAndNoServerGiveNone)
     {
-        RemoteCatalogService service(preferences_, server_.baseUrl(), std::chrono::milliseconds(100));
+        RemoteCatalogService service(preferences_, server_.baseUrl(), http_, std::chrono::milliseconds(100));
         server_.answer([](const auto&) { return Reply { 200, version(7), "application/json", 400 }; });
         QElapsedTimer clock;
         clock.start();
@@ -147,8 +150,27 @@ namespace {
         EXPECT_EQ(service.loadCached().version, 0);
 
         // A port with nothing listening.
-        RemoteCatalogService offline(preferences_, "http://127.0.0.1:1");
+        RemoteCatalogService offline(preferences_, "http://127.0.0.1:1", http_);
         EXPECT_FALSE(fetch(offline, 0).has_value());
+    }
+
+    TEST_F(RemoteCatalogServiceTest, NoPlugInOrAnAddressOtherThanHttpGivesNoneLater)
+    {
+        server_.answer([](const auto&) { return Reply { 200, version(7), "application/json" }; });
+        // Without a messenger the channel answers at once; the service still hears back only later.
+        RemoteCatalogService unplugged(preferences_, server_.baseUrl(), std::make_shared<ChannelHttpClient>(nullptr));
+        bool finished = false;
+        unplugged.fetchIfNewer(0, [&](auto snapshot) {
+            EXPECT_FALSE(snapshot.has_value());
+            finished = true;
+        });
+        EXPECT_FALSE(finished);
+        EXPECT_TRUE(testing::waitUntil([&] { return finished; }));
+
+        QTemporaryDir files;
+        RemoteCatalogService local(preferences_, QUrl::fromLocalFile(files.path()).toString(), http_);
+        EXPECT_FALSE(fetch(local, 0).has_value());
+        EXPECT_TRUE(server_.requests().empty());
     }
 
     TEST_F(RemoteCatalogServiceTest, ResultIsDroppedWhenServiceIsGone)
@@ -156,7 +178,7 @@ namespace {
         server_.answer([](const auto&) { return Reply { 200, version(7), "application/json", 100 }; });
         bool called = false;
         {
-            RemoteCatalogService service(preferences_, server_.baseUrl());
+            RemoteCatalogService service(preferences_, server_.baseUrl(), http_);
             service.fetchIfNewer(0, [&](auto) { called = true; });
         }
         testing::waitUntil([] { return false; }, 300);

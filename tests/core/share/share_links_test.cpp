@@ -1,5 +1,5 @@
 // Locale slugs, links, share texts, presets and the shared file's name.
-#include "core/remote/http_exchange.h"
+#include "core/remote/web_service.h"
 #include "core/share/share_copy.h"
 #include "core/share/share_payload.h"
 

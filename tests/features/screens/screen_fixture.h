@@ -14,6 +14,7 @@
 
 #include "fake_game_module.h"
 #include "qt_test_app.h"
+#include "http_plugin_client.h"
 #include "test_http_server.h"
 
 #include <map>
@@ -112,6 +113,7 @@ struct ScreenFixture {
         store = std::make_unique<KeyValueStore>(dir.filePath(QStringLiteral("prefs.ini")));
         ContainerOptions options;
         options.serviceBaseUrl = baseUrl;
+        options.httpClient = std::make_shared<tavlorin::testing::PluginHttpClient>();
         options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
         options.credentialStore = [this] { return std::make_unique<MemoryCredentialStore>(&credentials); };
         options.catalogSources = [modules] {

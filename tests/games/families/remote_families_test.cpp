@@ -22,6 +22,7 @@
 #include "fake_game_module.h"
 // Both support headers define this helper; the network one is not needed under the Qt application.
 #define ensureApplication ensureNetworkApplication
+#include "http_plugin_client.h"
 #include "test_http_server.h"
 #undef ensureApplication
 #include "view_test_support.h"
@@ -364,6 +365,7 @@ protected:
     {
         ContainerOptions options;
         options.serviceBaseUrl = server.baseUrl();
+        options.httpClient = std::make_shared<tavlorin::testing::PluginHttpClient>();
         options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
         options.catalogSources = [] {
             CatalogSources sources;
