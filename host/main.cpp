@@ -26,6 +26,7 @@ engine::ProjectDescription buildProject(std::vector<std::string> arguments)
 int main(int argc, char** argv)
 {
     host::platform::prepareConsole();
+    host::platform::prepareFonts();
     host::platform::initializeCom();
     QApplication application(argc, argv);
     // The main window alone decides when the program ends.

@@ -16,6 +16,10 @@ void prepareConsole();
 void initializeCom();
 void uninitializeCom();
 
+// Reads the system's font configuration on a thread of its own, before the application object exists: the
+// font database, filled once that object exists, then starts from it. Called once, first thing.
+void prepareFonts();
+
 // Starts, off the main thread, what the system's accessibility bridge will wait for when the first widget
 // reports a change. Called once the application object exists.
 void prepareAccessibility();

@@ -9,6 +9,7 @@
 #include <QtCore/QThreadPool>
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -25,6 +27,13 @@ namespace host::platform {
 void prepareConsole() { }
 void initializeCom() { }
 void uninitializeCom() { }
+
+void prepareFonts()
+{
+    // Parsing fontconfig's XML configuration and loading its caches takes about 10 ms, which the first text
+    // measured would otherwise wait for. Joined when the program ends, so it never runs into the exit.
+    static std::jthread reader([] { FcInit(); });
+}
 
 void prepareAccessibility()
 {

@@ -66,6 +66,9 @@ void prepareConsole()
 void initializeCom() { (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 void uninitializeCom() { CoUninitialize(); }
 
+// Windows has no font configuration to read ahead: its font list comes with the first font asked for.
+void prepareFonts() { }
+
 // Windows reaches its accessibility clients through the window itself.
 void prepareAccessibility() { }
 
