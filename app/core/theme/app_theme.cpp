@@ -135,7 +135,11 @@ void applyTheme(QWidget* root, const ThemeData& theme)
     if (!root)
         return;
     root->setPalette(theme.palette());
-    root->setStyleSheet(theme.styleSheet());
+    // Setting a style sheet polishes every widget under the root again, even when the sheet is the same (as
+    // when the system's answer about dark mode repeats what is already in force).
+    const QString sheet = theme.styleSheet();
+    if (root->styleSheet() != sheet)
+        root->setStyleSheet(sheet);
 }
 
 } // namespace tavlorin

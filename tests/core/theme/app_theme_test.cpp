@@ -1,8 +1,12 @@
 // The two themes: the roles they fix, and a generated scheme that is usable for text.
 #include "core/theme/app_theme.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QColor>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
+
+#include "qt_test_app.h"
 
 using namespace tavlorin;
 
@@ -54,4 +58,30 @@ TEST(AppTheme, GeneratedRolesKeepTextReadable)
         for (auto [back, fore] : pairs)
             EXPECT_GE(contrast(back, fore), 4.5) << dark << std::hex << " " << back << " " << fore;
     }
+}
+
+TEST(AppTheme, ApplyingTheThemeInForceAgainLeavesTheWidgetsAlone)
+{
+    fixtures::ensureQtApp();
+    struct StyleWatcher : QWidget {
+        using QWidget::QWidget;
+        int changes = 0;
+        void changeEvent(QEvent* event) override
+        {
+            if (event->type() == QEvent::StyleChange)
+                ++changes;
+            QWidget::changeEvent(event);
+        }
+    };
+    QWidget root;
+    auto* child = new StyleWatcher(&root);
+    applyTheme(&root, AppTheme::forBrightness(false));
+    root.show();
+    const int afterFirst = child->changes;
+    // The system's answer about dark mode often repeats what is in force: no widget is polished again.
+    applyTheme(&root, AppTheme::forBrightness(false));
+    EXPECT_EQ(child->changes, afterFirst);
+    applyTheme(&root, AppTheme::forBrightness(true));
+    EXPECT_GT(child->changes, afterFirst);
+    EXPECT_EQ(root.styleSheet(), AppTheme::forBrightness(true).styleSheet());
 }
