@@ -10,6 +10,7 @@
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QVBoxLayout>
 
 TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
@@ -41,7 +42,9 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
             root->setSystemPrefersDark(result.isValid() && !result.isNull() ? std::optional<bool>(result.toBool()) : std::nullopt);
         });
     };
-    askSystemTheme();
+    // Asked once the event loop runs: the host serves its channels only after this entry point returns, and a
+    // question asked now would find no handler and never be answered.
+    QTimer::singleShot(0, root, askSystemTheme);
     engine::MethodChannel(context->messenger, QString::fromLatin1(plugins::kPlatformEventsChannel))
         .setMethodCallHandler([askSystemTheme](const QString& method, const QVariant&, engine::MessageReply reply) {
             if (method == QLatin1String("systemThemeChanged"))

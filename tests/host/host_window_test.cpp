@@ -8,7 +8,9 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <array>
 #include <gtest/gtest.h>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -151,4 +153,64 @@ TEST(HostWindow, MissingOrBrokenApplicationExitsWithOneAndShowsNothing)
         const QString visible = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^tavlorin$" });
         EXPECT_TRUE(visible.isEmpty());
     }
+}
+
+// The red, green and blue of one pixel of a shown window, or none when the server cannot read it.
+static std::optional<std::array<int, 3>> windowPixel(xcb_window_t window, int x, int y)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto* image = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0u), nullptr);
+    std::optional<std::array<int, 3>> pixel;
+    if (image && xcb_get_image_data_length(image) >= 3) {
+        const uint8_t* bgr = xcb_get_image_data(image);
+        pixel = std::array<int, 3> { bgr[2], bgr[1], bgr[0] };
+    }
+    free(image);
+    xcb_disconnect(c);
+    return pixel;
+}
+
+TEST(HostWindow, FollowsTheDesktopsDarkModeFromTheStart)
+{
+    if (!haveX())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // The theme follows the system, and the desktop (a stand-in gsettings first on the PATH) prefers dark.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config/tavlorin")));
+    QFile preferences(home.filePath(QStringLiteral(".config/tavlorin/preferences.ini")));
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write("[General]\ntavlorin.theme_mode=i:0\n");
+    preferences.close();
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("bin")));
+    QFile gsettings(home.filePath(QStringLiteral("bin/gsettings")));
+    ASSERT_TRUE(gsettings.open(QIODevice::WriteOnly));
+    gsettings.write("#!/bin/sh\necho \"'prefer-dark'\"\n");
+    gsettings.close();
+    gsettings.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess program;
+    QProcessEnvironment environment = privateHome(home);
+    environment.insert(QStringLiteral("PATH"), home.filePath(QStringLiteral("bin")) + ':' + environment.value(QStringLiteral("PATH")));
+    program.setProcessEnvironment(environment);
+    program.start(programPath(), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString id = waitForWindow(program.processId(), QStringLiteral("tavlorin"), 20000);
+    ASSERT_FALSE(id.isEmpty()) << whatTheProgramShows(program);
+    const auto window = static_cast<xcb_window_t>(id.toULong());
+
+    // The navigation rail, white in the light theme, turns dark once the desktop's answer is in.
+    std::optional<std::array<int, 3>> rail;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(100);
+        rail = windowPixel(window, 90, 500);
+    } while (clock.elapsed() < 10000 && (!rail || (*rail)[0] + (*rail)[1] + (*rail)[2] > 300));
+    ASSERT_TRUE(rail.has_value());
+    EXPECT_LT((*rail)[0] + (*rail)[1] + (*rail)[2], 300) << (*rail)[0] << ',' << (*rail)[1] << ',' << (*rail)[2];
+
+    requestClose(window);
+    program.waitForFinished(20000);
+    EXPECT_EQ(program.exitCode(), 0);
 }
