@@ -3,6 +3,7 @@
 
 #include "core/remote/http_exchange.h"
 #include "core/remote/remote_catalog.h"
+#include "core/storage/future_continuations.h"
 #include "core/storage/game_storage.h"
 
 #include <QtCore/QRandomGenerator>
@@ -241,7 +242,7 @@ void HttpCloudSyncService::download(const QString& code, std::shared_ptr<QPromis
                 exportAndUpload(code, promise);
                 return;
             }
-            storage_.mergeSnapshot(*copy.snapshot).then(this, [this, code, promise](QFuture<void> merged) {
+            continueWith(storage_.mergeSnapshot(*copy.snapshot), this, [this, code, promise](QFuture<void> merged) {
                 if (const std::exception_ptr error = failureOf(merged)) {
                     fail(*promise, error);
                     return;
@@ -253,7 +254,7 @@ void HttpCloudSyncService::download(const QString& code, std::shared_ptr<QPromis
 
 void HttpCloudSyncService::exportAndUpload(const QString& code, std::shared_ptr<QPromise<QDateTime>> promise)
 {
-    storage_.exportSnapshot().then(this, [this, code, promise](QFuture<nlohmann::ordered_json> exported) {
+    continueWith(storage_.exportSnapshot(), this, [this, code, promise](QFuture<nlohmann::ordered_json> exported) {
         if (const std::exception_ptr error = failureOf(exported)) {
             fail(*promise, error);
             return;

@@ -2,6 +2,7 @@
 #include "core/session/game_services_adapter.h"
 
 #include "core/audio/game_audio.h"
+#include "core/storage/future_continuations.h"
 #include "core/storage/game_storage.h"
 
 namespace tavlorin {
@@ -20,14 +21,14 @@ namespace {
 QFuture<std::optional<qint64>> GameStorageSessionAdapter::getBestScore(const QString& gameId)
 {
     // No context: the mapping is pure and can run on the storage's worker.
-    return storage_.getStats(gameId).then([](const std::optional<GameStat>& stat) {
+    return continueWith(storage_.getStats(gameId), [](const std::optional<GameStat>& stat) {
         return stat ? std::optional<qint64>(stat->bestScore) : std::nullopt;
     });
 }
 
 QFuture<QMap<int, int>> GameStorageSessionAdapter::getLevelStarsMap(const QString& gameId)
 {
-    return storage_.getLevelStarsMap(gameId).then([](const QMap<qint64, qint64>& stored) {
+    return continueWith(storage_.getLevelStarsMap(gameId), [](const QMap<qint64, qint64>& stored) {
         QMap<int, int> stars;
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             stars.insert(static_cast<int>(it.key()), static_cast<int>(it.value()));

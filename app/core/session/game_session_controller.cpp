@@ -1,6 +1,8 @@
 // The session controller: clock, scores, levels, auto-save and the end-of-game sequence.
 #include "core/session/game_session_controller.h"
 
+#include "core/storage/future_continuations.h"
+
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 #include <cstdint>
@@ -68,13 +70,13 @@ template <class T, class F> void GameSessionController::then(QFuture<T> future, 
     // until the steps have run.
     auto self = shared_from_this();
     if constexpr (std::is_void_v<T>) {
-        future.then([self, next = std::move(next)]() mutable {
+        continueWith(future, [self, next = std::move(next)]() mutable {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [self, next = std::move(next)]() mutable { next(); },
                 Qt::QueuedConnection);
         });
     } else {
-        future.then([self, next = std::move(next)](T value) mutable {
+        continueWith(future, [self, next = std::move(next)](T value) mutable {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, next = std::move(next), value = std::move(value)]() mutable { next(std::move(value)); },

@@ -276,7 +276,12 @@ QFuture<void> AppDatabase::close()
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
-    enqueue({ {}, {}, [promise] { promise->finish(); }, true });
+    enqueue({ {}, {},
+        [promise] {
+            std::lock_guard lock(futureFinishLock());
+            promise->finish();
+        },
+        true });
     return future;
 }
 

@@ -1,6 +1,7 @@
 // The game database: one SQLite file, its schema and migration, run on one background worker thread.
 #pragma once
 
+#include "core/storage/future_continuations.h"
 #include "core/storage/sql_connection.h"
 
 #include <QtCore/QFuture>
@@ -52,7 +53,7 @@ public:
     QString filePath() const { return filePath_; }
 
     // Runs `job(connection)` on the worker after every job queued before it; the future carries its result
-    // or its StorageError. Continue on the UI thread with `future.then(context, ...)`.
+    // or its StorageError. Continue on the UI thread with `continueWith(future, context, ...)`.
     template <class Work>
     auto run(Work work) -> QFuture<std::invoke_result_t<Work&, SqlConnection&>>;
 
@@ -118,7 +119,10 @@ auto AppDatabase::run(Work work) -> QFuture<std::invoke_result_t<Work&, SqlConne
                      promise->addResult(work(connection));
              },
         [promise](std::exception_ptr error) { promise->setException(error); },
-        [promise] { promise->finish(); } });
+        [promise] {
+            std::lock_guard lock(futureFinishLock());
+            promise->finish();
+        } });
     return future;
 }
 

@@ -2,6 +2,11 @@
 #include "storage_test_support.h"
 
 #include <QtCore/QProcess>
+#include <QtCore/QPromise>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace tavlorin;
 using namespace tavlorin::test;
@@ -196,4 +201,40 @@ TEST_F(AppDatabaseTest, WatchersSeeWritesToTheirTableBeforeTheWritersContinuatio
     await(storage().toggleFavorite(QStringLiteral("go")));
     QCoreApplication::processEvents();
     EXPECT_EQ(seen.size(), 2);
+}
+
+// A continuation attached on one thread just as another thread finishes the future ran twice in Qt 6.4 (the
+// second run crashed). The database's worker finishes under `futureFinishLock`, and `continueWith` attaches
+// under it: here the two meet in the same instant, thousands of times, and each continuation runs once.
+TEST(FutureContinuations, AContinuationAttachedWhileTheWorkerFinishesRunsOnce)
+{
+    constexpr int rounds = 20000;
+    std::shared_ptr<QPromise<int>> promise;
+    std::atomic<int> started { 0 }, finished { 0 }, runs { 0 };
+    std::thread worker([&] {
+        for (int round = 1; round <= rounds; ++round) {
+            while (started.load() < round)
+                std::this_thread::yield();
+            {
+                std::lock_guard lock(futureFinishLock());
+                promise->finish();
+            }
+            finished.store(round);
+        }
+    });
+    for (int round = 1; round <= rounds; ++round) {
+        promise = std::make_shared<QPromise<int>>();
+        promise->start();
+        promise->addResult(round);
+        const QFuture<int> future = promise->future();
+        started.store(round);
+        continueWith(future, [&runs](int value) {
+            ++runs;
+            return value;
+        });
+        while (finished.load() < round)
+            std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_EQ(runs.load(), rounds);
 }

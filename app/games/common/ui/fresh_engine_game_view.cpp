@@ -1,6 +1,8 @@
 // The life cycle shared by the game views that build a fresh engine per restart.
 #include "games/common/ui/fresh_engine_game_view.h"
 
+#include "core/storage/future_continuations.h"
+
 #include <QtCore/QEvent>
 
 #include <QtCore/QCoreApplication>
@@ -94,7 +96,7 @@ void FreshEngineGameView::start(bool resumable)
     // The answer always comes back through the event queue and is dropped once this view is gone.
     QPointer<FreshEngineGameView> self(this);
     const int nonce = lastRestartNonce_;
-    session().storage().loadGameState(session().gameId()).then([self, nonce](std::optional<nlohmann::json> loaded) {
+    continueWith(session().storage().loadGameState(session().gameId()), [self, nonce](std::optional<nlohmann::json> loaded) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, nonce, loaded = std::move(loaded)] {

@@ -1,0 +1,27 @@
+// Continuations on the futures that the database's worker finishes.
+#pragma once
+
+#include <QtCore/QFuture>
+#include <mutex>
+#include <utility>
+
+namespace tavlorin {
+
+// The database's worker finishes its futures under this lock, and continuations are attached to them under it
+// as well: Qt 6.4 runs a continuation a second time when it is attached on one thread just as another thread
+// finishes the future, and that second run crashes. Recursive, since a continuation that runs at once (its
+// future already finished) may attach the next one.
+inline std::recursive_mutex& futureFinishLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+// `future.then(args...)`, attached under the lock above; for every future that may finish on the worker.
+template <class T, class... Args> auto continueWith(QFuture<T> future, Args&&... args)
+{
+    std::lock_guard lock(futureFinishLock());
+    return future.then(std::forward<Args>(args)...);
+}
+
+} // namespace tavlorin
