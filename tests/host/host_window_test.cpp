@@ -88,6 +88,21 @@ std::string whatTheProgramShows(QProcess& program)
     return report.toStdString();
 }
 
+// The red, green and blue of one pixel of a shown window, or none when the server cannot read it.
+std::optional<std::array<int, 3>> windowPixel(xcb_window_t window, int x, int y)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto* image = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0u), nullptr);
+    std::optional<std::array<int, 3>> pixel;
+    if (image && xcb_get_image_data_length(image) >= 3) {
+        const uint8_t* bgr = xcb_get_image_data(image);
+        pixel = std::array<int, 3> { bgr[2], bgr[1], bgr[0] };
+    }
+    free(image);
+    xcb_disconnect(c);
+    return pixel;
+}
+
 bool haveX() { return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths::findExecutable("xdotool").isEmpty(); }
 
 } // namespace
@@ -153,21 +168,6 @@ TEST(HostWindow, MissingOrBrokenApplicationExitsWithOneAndShowsNothing)
         const QString visible = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^tavlorin$" });
         EXPECT_TRUE(visible.isEmpty());
     }
-}
-
-// The red, green and blue of one pixel of a shown window, or none when the server cannot read it.
-static std::optional<std::array<int, 3>> windowPixel(xcb_window_t window, int x, int y)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    auto* image = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0u), nullptr);
-    std::optional<std::array<int, 3>> pixel;
-    if (image && xcb_get_image_data_length(image) >= 3) {
-        const uint8_t* bgr = xcb_get_image_data(image);
-        pixel = std::array<int, 3> { bgr[2], bgr[1], bgr[0] };
-    }
-    free(image);
-    xcb_disconnect(c);
-    return pixel;
 }
 
 TEST(HostWindow, FollowsTheDesktopsDarkModeFromTheStart)

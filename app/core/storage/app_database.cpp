@@ -276,12 +276,7 @@ QFuture<void> AppDatabase::close()
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
-    enqueue({ {}, {},
-        [promise] {
-            std::lock_guard lock(futureFinishLock());
-            promise->finish();
-        },
-        true });
+    enqueue({ {}, {}, [promise] { finishUnderLock(*promise); }, true });
     return future;
 }
 

@@ -119,10 +119,7 @@ auto AppDatabase::run(Work work) -> QFuture<std::invoke_result_t<Work&, SqlConne
                      promise->addResult(work(connection));
              },
         [promise](std::exception_ptr error) { promise->setException(error); },
-        [promise] {
-            std::lock_guard lock(futureFinishLock());
-            promise->finish();
-        } });
+        [promise] { finishUnderLock(*promise); } });
     return future;
 }
 

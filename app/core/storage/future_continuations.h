@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtCore/QFuture>
+#include <QtCore/QPromise>
 #include <mutex>
 #include <utility>
 
@@ -15,6 +16,13 @@ inline std::recursive_mutex& futureFinishLock()
 {
     static std::recursive_mutex lock;
     return lock;
+}
+
+// Finishes `promise` under the lock above; for every future finished on the worker.
+template <class T> void finishUnderLock(QPromise<T>& promise)
+{
+    std::lock_guard lock(futureFinishLock());
+    promise.finish();
 }
 
 // `future.then(args...)`, attached under the lock above; for every future that may finish on the worker.

@@ -215,10 +215,7 @@ TEST(FutureContinuations, AContinuationAttachedWhileTheWorkerFinishesRunsOnce)
         for (int round = 1; round <= rounds; ++round) {
             while (started.load() < round)
                 std::this_thread::yield();
-            {
-                std::lock_guard lock(futureFinishLock());
-                promise->finish();
-            }
+            finishUnderLock(*promise);
             finished.store(round);
         }
     });
