@@ -13,14 +13,124 @@
 #include <xcb/xcb.h>
 
 #include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <mutex>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
+
+namespace {
+
+using FontMatch = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
+
+// The installed font with the pattern's file and index, prepared for rendering; none when the pattern names
+// no file or no such font is installed.
+FcPattern* matchFontFile(FcConfig* config, FcPattern* pattern)
+{
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch
+        || FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch)
+        return nullptr;
+    for (FcSetName name : { FcSetSystem, FcSetApplication }) {
+        FcFontSet* fonts = FcConfigGetFonts(config, name);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8* fontFile = nullptr;
+            int fontIndex = 0;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &fontFile) == FcResultMatch
+                && std::strcmp(reinterpret_cast<const char*>(fontFile), reinterpret_cast<const char*>(file)) == 0
+                && FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &fontIndex) == FcResultMatch && fontIndex == index)
+                return FcFontRenderPrepare(config, pattern, fonts->fonts[i]);
+        }
+    }
+    return nullptr;
+}
+
+// Answers of fontconfig's search, for patterns asked again while the installed fonts stay the same.
+class MatchCache {
+public:
+    FcPattern* match(FcConfig* config, FcPattern* pattern, FcResult* result, FontMatch search)
+    {
+        // Adding or removing fonts changes a set's address or size; a new configuration has a new address.
+        FcConfig* current = config ? config : FcConfigGetCurrent();
+        FcFontSet* system = FcConfigGetFonts(current, FcSetSystem);
+        FcFontSet* application = FcConfigGetFonts(current, FcSetApplication);
+        const Fonts fonts { current, system, system ? system->nfont : 0, application, application ? application->nfont : 0 };
+        {
+            std::lock_guard lock(mutex_);
+            for (const Entry& entry : entries_) {
+                if (entry.fonts == fonts && FcPatternEqual(entry.request, pattern)) {
+                    if (result)
+                        *result = FcResultMatch;
+                    return FcPatternDuplicate(entry.match);
+                }
+            }
+        }
+        FcPattern* found = search(config, pattern, result);
+        if (!found)
+            return nullptr;
+        std::lock_guard lock(mutex_);
+        if (entries_.size() == kCapacity) {
+            FcPatternDestroy(entries_.front().request);
+            FcPatternDestroy(entries_.front().match);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({ fonts, FcPatternDuplicate(pattern), FcPatternDuplicate(found) });
+        return found;
+    }
+
+private:
+    struct Fonts {
+        FcConfig* config;
+        FcFontSet* system;
+        int systemCount;
+        FcFontSet* application;
+        int applicationCount;
+        bool operator==(const Fonts&) const = default;
+    };
+    struct Entry {
+        Fonts fonts;
+        FcPattern* request;
+        FcPattern* match;
+    };
+    static constexpr std::size_t kCapacity = 64;
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace
+
+// Qt asks fontconfig's search for a match in two places on the way to every text: for each font engine it
+// makes (one per family, size and weight), with a pattern that names the font's own file, only to read its
+// antialiasing and hinting settings; and for each fallback family of each engine, with the family name
+// alone. The search scores every installed font, about 0.2 ms with a few hundred fonts, and the first frame
+// asks some 40 times (Japanese). The font with the pattern's file and index is what the search returns (the
+// file is its first criterion), so it is prepared directly; other patterns asked before get the earlier
+// answer. This definition in the program takes the place of the library's for every caller in the process.
+extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result)
+{
+    static const auto search = reinterpret_cast<FontMatch>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    if (FcPattern* prepared = matchFontFile(config, pattern)) {
+        if (result)
+            *result = FcResultMatch;
+        return prepared;
+    }
+    if (!search) {
+        if (result)
+            *result = FcResultNoMatch;
+        return nullptr;
+    }
+    // Never destroyed: a font asked for while the program ends still finds it.
+    static MatchCache& cache = *new MatchCache;
+    return cache.match(config, pattern, result, search);
+}
 
 namespace host::platform {
 

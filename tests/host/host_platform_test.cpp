@@ -1,4 +1,5 @@
-// The Linux host's question to the desktop: the colour-scheme helper run through a fake gsettings.
+// The Linux host's question to the desktop (the colour-scheme helper run through a fake gsettings), and its
+// quicker answer to fontconfig's font match, checked against fontconfig's own search on the installed fonts.
 #include "platform.h"
 
 #include <QtCore/QCoreApplication>
@@ -7,7 +8,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,4 +119,110 @@ TEST(SystemColourScheme, NoOpinionWhenTheHelperIsMissingFailsOrHangs)
         EXPECT_EQ(answer.dark, std::nullopt);
         EXPECT_LT(clock.elapsed(), 4000);
     }
+}
+
+namespace {
+
+// fontconfig's own search, past the program's definition.
+FcPattern* librarySearch(FcPattern* pattern, FcResult* result)
+{
+    using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
+    static const auto search = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    return search(nullptr, pattern, result);
+}
+
+// What the two answers must agree on: the font, and everything its glyphs are drawn with.
+void expectSameAnswer(FcPattern* pattern, const char* what)
+{
+    FcResult ours = FcResultNoMatch, theirs = FcResultNoMatch;
+    FcPattern* fast = FcFontMatch(nullptr, pattern, &ours);
+    FcPattern* slow = librarySearch(pattern, &theirs);
+    ASSERT_EQ(fast != nullptr, slow != nullptr) << what;
+    EXPECT_EQ(ours, theirs) << what;
+    if (fast && slow) {
+        for (const char* property : { FC_FILE, FC_INDEX, FC_FAMILY, FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT,
+                 FC_RGBA, FC_LCD_FILTER, FC_EMBEDDED_BITMAP, FC_EMBOLDEN, FC_MATRIX, FC_PIXEL_SIZE, FC_CHARSET }) {
+            FcValue a, b;
+            const FcResult hasA = FcPatternGet(fast, property, 0, &a), hasB = FcPatternGet(slow, property, 0, &b);
+            EXPECT_EQ(hasA, hasB) << what << " " << property;
+            if (hasA == FcResultMatch && hasB == FcResultMatch) {
+                EXPECT_TRUE(FcValueEqual(a, b)) << what << " " << property;
+            }
+        }
+    }
+    if (fast)
+        FcPatternDestroy(fast);
+    if (slow)
+        FcPatternDestroy(slow);
+}
+
+} // namespace
+
+TEST(FontMatch, TakesThePlaceOfTheLibrarysSearchInTheProgram)
+{
+    EXPECT_NE(dlsym(RTLD_DEFAULT, "FcFontMatch"), dlsym(RTLD_NEXT, "FcFontMatch"));
+}
+
+TEST(FontMatch, AFontEnginesPatternGetsTheSameFontAndRenderingAsTheSearch)
+{
+    // The pattern Qt makes for each font engine: family, file, index and size, with the configuration applied.
+    FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+    ASSERT_TRUE(fonts && fonts->nfont > 0) << "no fonts installed";
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8 *family = nullptr, *file = nullptr;
+        int index = 0;
+        FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family);
+        FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file);
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        for (double pixels : { 9.0, 15.0, 40.0 }) {
+            FcPattern* pattern = FcPatternCreate();
+            FcPatternAddString(pattern, FC_FAMILY, family);
+            FcPatternAddString(pattern, FC_FILE, file);
+            FcPatternAddInteger(pattern, FC_INDEX, index);
+            FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            expectSameAnswer(pattern, reinterpret_cast<const char*>(file));
+            FcPatternDestroy(pattern);
+        }
+    }
+}
+
+TEST(FontMatch, OtherPatternsGetTheSearchsAnswerEveryTimeTheyAreAsked)
+{
+    // Two installed families that the search answers with different files, so that a wrong earlier answer shows.
+    FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+    ASSERT_TRUE(fonts && fonts->nfont > 0) << "no fonts installed";
+    const auto familyPattern = [](const FcChar8* family) { return FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr); };
+    const auto answerFile = [&](const FcChar8* family) {
+        FcPattern* pattern = familyPattern(family);
+        FcResult result;
+        FcPattern* answer = librarySearch(pattern, &result);
+        FcChar8* file = nullptr;
+        std::string path = answer && FcPatternGetString(answer, FC_FILE, 0, &file) == FcResultMatch ? reinterpret_cast<const char*>(file) : "";
+        FcPatternDestroy(pattern);
+        if (answer)
+            FcPatternDestroy(answer);
+        return path;
+    };
+    FcChar8* first = nullptr;
+    FcChar8* other = nullptr;
+    FcPatternGetString(fonts->fonts[0], FC_FAMILY, 0, &first);
+    const std::string firstFile = answerFile(first);
+    for (int i = 1; i < fonts->nfont && !other; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && answerFile(family) != firstFile)
+            other = family;
+    }
+    ASSERT_NE(other, nullptr) << "all installed families are answered with one file";
+    // Families alone (how Qt looks up a fallback family), one no font has, and a file that is not installed.
+    std::vector<FcPattern*> patterns { familyPattern(first), familyPattern(other),
+        familyPattern(reinterpret_cast<const FcChar8*>("No Such Family 7f3a")),
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, other, FC_FILE, FcTypeString, "/nowhere/missing.ttf", FC_INDEX,
+            FcTypeInteger, 0, nullptr) };
+    for (int round = 0; round < 2; ++round)
+        for (FcPattern* pattern : patterns)
+            expectSameAnswer(pattern, "asked again");
+    for (FcPattern* pattern : patterns)
+        FcPatternDestroy(pattern);
 }

@@ -398,56 +398,56 @@ HomeScreen::HomeScreen(AppContainer& container, HomeScreenOptions options, QWidg
 {
     if (!options_.now)
         options_.now = [] { return QDateTime::currentDateTime(); };
+    // Each widget is made under its final parent: one made alone and moved under the styled window later
+    // is polished twice, and the home screen is on the way to the first frame.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
     auto* dice = new CartoonPillButton(QStringLiteral("🎲"), [this] { launchRandom(); }, CartoonPillButton::Options { .compact = true });
     share_ = appBarIconButton(QStringLiteral("round/share"), QString(),
         [this] { openSharePoster(this, this->container(), sharePayload()); });
-    bar_ = new CartoonAppBar(QString(), true, { dice, share_ });
+    bar_ = new CartoonAppBar(QString(), true, { dice, share_ }, nullptr, this);
     bar_->setLogo(brandLogo());
+    page->addWidget(bar_);
 
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->addWidget(scroll_, 1);
     auto* body = new QWidget;
+    scroll_->setWidget(body);
+    makeTransparent(scroll_);
     column_ = new QVBoxLayout(body);
     column_->setContentsMargins(0, 16, 0, 16);
     column_->setSpacing(12);
-    carousel_ = new HeroBannerCarousel(options_.timer ? options_.timer() : qtPeriodicTimer());
+    carousel_ = new HeroBannerCarousel(options_.timer ? options_.timer() : qtPeriodicTimer(), body);
     auto* carouselRow = new QHBoxLayout;
     carouselRow->setContentsMargins(16, 0, 16, 0);
     carouselRow->addWidget(carousel_);
     column_->addLayout(carouselRow);
-    dailyHolder_ = new QWidget;
+    dailyHolder_ = new QWidget(body);
     auto* dailyLayout = new QVBoxLayout(dailyHolder_);
     dailyLayout->setContentsMargins(16, 0, 16, 0);
     column_->addWidget(dailyHolder_);
-    featuredHeading_ = heading();
+    featuredHeading_ = heading(body);
     column_->addWidget(featuredHeading_);
-    featured_ = new GameGrid(container);
+    featured_ = new GameGrid(container, body);
     column_->addWidget(featured_);
-    recentHeading_ = heading();
+    recentHeading_ = heading(body);
     column_->addWidget(recentHeading_);
+    recentRow_ = new QScrollArea(body);
+    recentRow_->setWidgetResizable(true);
+    recentRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recentHolder_ = new QWidget;
+    recentRow_->setWidget(recentHolder_);
+    makeTransparent(recentRow_);
     auto* recentLayout = new QHBoxLayout(recentHolder_);
     recentLayout->setContentsMargins(16, 0, 16, 0);
     recentLayout->setSpacing(14);
     recentLayout->addStretch(1);
-    recentRow_ = new QScrollArea;
-    recentRow_->setWidget(recentHolder_);
-    recentRow_->setWidgetResizable(true);
-    recentRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recentRow_->setFixedHeight(205 + recentRow_->horizontalScrollBar()->sizeHint().height());
-    makeTransparent(recentRow_);
     column_->addWidget(recentRow_);
     column_->addStretch(1);
-
-    scroll_ = new QScrollArea;
-    scroll_->setWidget(body);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    makeTransparent(scroll_);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(bar_);
-    page->addWidget(scroll_, 1);
 
     // The first call assembles the catalogue and announces it; taken before listening, it leaves one
     // refresh to build the screen instead of a second one nested inside the first.
