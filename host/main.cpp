@@ -27,6 +27,7 @@ int main(int argc, char** argv)
 {
     host::platform::prepareConsole();
     host::platform::prepareFonts();
+    host::platform::prepareMemory();
     host::platform::initializeCom();
     QApplication application(argc, argv);
     // The main window alone decides when the program ends.

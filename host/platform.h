@@ -20,6 +20,10 @@ void uninitializeCom();
 // font database, filled once that object exists, then starts from it. Called once, first thing.
 void prepareFonts();
 
+// Has a thread of its own touch the heap memory the first frame will take, so the main thread finds its pages
+// already there. Called once on the main thread, before the application object exists.
+void prepareMemory();
+
 // Starts, off the main thread, what the system's accessibility bridge will wait for when the first widget
 // reports a change. Called once the application object exists.
 void prepareAccessibility();

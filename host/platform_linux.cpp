@@ -13,12 +13,15 @@
 #include <xcb/xcb.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -143,6 +146,37 @@ void prepareFonts()
     // Parsing fontconfig's XML configuration and loading its caches takes about 10 ms, which the first text
     // measured would otherwise wait for. Joined when the program ends, so it never runs into the exit.
     static std::jthread reader([] { FcInit(); });
+}
+
+void prepareMemory()
+{
+    // A page the program writes for the first time costs a fault, and under a hypervisor one more on the host:
+    // about 11 us each where this was measured, and the first frame writes some five hundred new pages of heap
+    // on the main thread. Blocks taken from the heap here are written by a thread of their own (mapped in one
+    // call first, which halves the cost) and freed one by one as they are done; the allocator then serves the
+    // main thread from pages that are already there. Each block stays under the size the allocator would map
+    // apart, so they all come from the heap, and one small allocation above them, never freed, keeps them from
+    // joining the heap's top, which the allocator would give back to the system.
+    constexpr std::size_t kBlock = 127 * 1024;
+    constexpr int kBlocks = 40;
+    static std::vector<void*> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        if (void* block = std::malloc(kBlock))
+            blocks.push_back(block);
+    }
+    if (blocks.empty() || !std::malloc(64))
+        return;
+    static std::jthread writer([] {
+        const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        for (void* block : blocks) {
+            const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+            const auto end = (reinterpret_cast<std::uintptr_t>(block) + kBlock) & ~(page - 1);
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+            std::memset(block, 0, kBlock);
+            std::free(block);
+        }
+        blocks.clear();
+    });
 }
 
 void prepareAccessibility()

@@ -69,6 +69,9 @@ void uninitializeCom() { CoUninitialize(); }
 // Windows has no font configuration to read ahead: its font list comes with the first font asked for.
 void prepareFonts() { }
 
+// Nothing is touched ahead here: the gain was measured where a first write to a page also faults on a hypervisor.
+void prepareMemory() { }
+
 // Windows reaches its accessibility clients through the window itself.
 void prepareAccessibility() { }
 
