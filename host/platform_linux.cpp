@@ -152,11 +152,11 @@ void prepareMemory()
 {
     // A page the program writes for the first time costs a fault, and under a hypervisor one more on the host:
     // about 11 us each where this was measured, and the first frame writes some five hundred new pages of heap
-    // on the main thread. Blocks taken from the heap here are written by a thread of their own (mapped in one
-    // call first, which halves the cost) and freed one by one as they are done; the allocator then serves the
-    // main thread from pages that are already there. Each block stays under the size the allocator would map
-    // apart, so they all come from the heap, and one small allocation above them, never freed, keeps them from
-    // joining the heap's top, which the allocator would give back to the system.
+    // on the main thread. Blocks taken from the heap here are written by a thread of their own (each block's
+    // pages mapped in one call first, which halves the cost) and freed one by one as they are done; the
+    // allocator then serves the main thread from pages that are already there. Each block stays under the size
+    // the allocator would map apart, so they all come from the heap, and one small allocation above them, kept
+    // for the program's life, stops them from joining the heap's top, which the allocator gives back.
     constexpr std::size_t kBlock = 127 * 1024;
     constexpr int kBlocks = 40;
     static std::vector<void*> blocks;
@@ -164,7 +164,8 @@ void prepareMemory()
         if (void* block = std::malloc(kBlock))
             blocks.push_back(block);
     }
-    if (blocks.empty() || !std::malloc(64))
+    [[maybe_unused]] static void* const guard = std::malloc(64);
+    if (blocks.empty())
         return;
     static std::jthread writer([] {
         const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
