@@ -7,6 +7,7 @@
 #include "engine/app_entry.h"
 #include "l10n/app_localizations.h"
 #include "shared/icons/brand_logo.h"
+#include "shared/icons/material_icon.h"
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
 
@@ -19,6 +20,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     if (!context || !context->view)
         return false;
     prepareBrandLogo();
+    prepareMaterialIcons();
     prepareDefaultCatalog();
     // The preference store is the one thing the first frame waits for; QSettings reads it synchronously.
     static KeyValueStore preferences(KeyValueStore::defaultFilePath());

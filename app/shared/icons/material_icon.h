@@ -14,6 +14,8 @@ namespace tavlorin {
 bool hasMaterialIcon(const QString& name);
 // The icon as a pixmap of `logicalSize` at `devicePixelRatio`, cached; a null pixmap for an unknown name.
 QPixmap materialIcon(const QString& name, int logicalSize, const QColor& color, qreal devicePixelRatio = 1.0);
+// Draws one icon on a pool thread, so that the first screen's icons find the SVG renderer ready.
+void prepareMaterialIcons();
 // Draws the icon into `rect` (a square looks best) with the painter's device pixel ratio.
 void paintMaterialIcon(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
 
