@@ -36,11 +36,39 @@ namespace {
         return it == systems.end() ? QFontDatabase::Latin : it->second;
     }
 
-    // A sans-serif family among `families` if there is one, else the first.
-    QString plainestFamily(const QStringList& families)
+    // The suffix of the CJK families made for the region whose letterforms the language uses ("Noto Sans CJK
+    // JP"): one ideograph is drawn differently in Japan, Korea and the two Chinese standards.
+    QLatin1String regionSuffixOf(QFontDatabase::WritingSystem system)
     {
+        switch (system) {
+        case QFontDatabase::Japanese:
+            return QLatin1String(" JP");
+        case QFontDatabase::Korean:
+            return QLatin1String(" KR");
+        case QFontDatabase::SimplifiedChinese:
+            return QLatin1String(" SC");
+        case QFontDatabase::TraditionalChinese:
+            return QLatin1String(" TC");
+        default:
+            return QLatin1String();
+        }
+    }
+
+    // A sans-serif family among `families`, the one for the writing system's region first, else the first.
+    QString plainestFamily(const QStringList& families, QFontDatabase::WritingSystem system)
+    {
+        const auto plain = [](const QString& family) {
+            return family.contains(QLatin1String("Sans")) && !family.contains(QLatin1String("Mono"));
+        };
+        const QLatin1String region = regionSuffixOf(system);
+        if (!region.isEmpty()) {
+            for (const QString& family : families) {
+                if (plain(family) && family.endsWith(region))
+                    return family;
+            }
+        }
         for (const QString& family : families) {
-            if (family.contains(QLatin1String("Sans")) && !family.contains(QLatin1String("Mono")))
+            if (plain(family))
                 return family;
         }
         return families.value(0);
@@ -61,7 +89,7 @@ namespace {
             return it->second;
         QStringList families { primary };
         if (!QFontDatabase::writingSystems(primary).contains(system)) {
-            const QString script = plainestFamily(QFontDatabase::families(system));
+            const QString script = plainestFamily(QFontDatabase::families(system), system);
             if (!script.isEmpty())
                 families << script;
         }

@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
@@ -150,6 +151,30 @@ TEST(TavlorinApp, TheLanguagesFontsKeepTheDefaultFontsDigitsAndBlanks)
         ASSERT_GE(font.families().size(), 2) << "the list with the fallbacks is set";
         font.setPixelSize(20);
         EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), plainWidth, 0.5);
+    }
+}
+
+TEST(TavlorinApp, CjkLanguagesTakeTheirOwnRegionsFamily)
+{
+    // Every CJK collection family writes all four languages, but each draws some ideographs in its own
+    // region's form: Japanese text in the Hong Kong family would look foreign to a Japanese player.
+    fixtures::ensureQtApp();
+    const std::pair<const char*, const char*> cases[] = {
+        { "ja", "Noto Sans CJK JP" },
+        { "ko", "Noto Sans CJK KR" },
+        { "zh", "Noto Sans CJK SC" },
+        { "zh-Hant", "Noto Sans CJK TC" },
+    };
+    if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP")))
+        GTEST_SKIP() << "the CJK fonts are not installed";
+    for (const auto& [code, family] : cases) {
+        SCOPED_TRACE(code);
+        AppFixture f;
+        f.store.setString(QStringLiteral("tavlorin.locale_code"), QString::fromLatin1(code));
+        f.start();
+        const QStringList families = QApplication::font().families();
+        ASSERT_GE(families.size(), 2);
+        EXPECT_EQ(families.at(1).toStdString(), family);
     }
 }
 
