@@ -446,9 +446,24 @@ void CartoonAppBar::paintEvent(QPaintEvent*)
 
 // ---- polka background --------------------------------------------------------------------------------
 
+namespace {
+    constexpr double kPolkaPeriod = 26;
+}
+
+bool polkaBackgroundTiles(const QPainter& painter)
+{
+    // One period drawn once and tiled gives the same pixels as dot-by-dot drawing wherever a period is a whole
+    // number of device pixels under a plain translation.
+    const QTransform& transform = painter.deviceTransform();
+    const double scale = transform.m11();
+    return transform.type() <= QTransform::TxScale && scale == transform.m22() && scale > 0
+        && std::abs(kPolkaPeriod * scale - std::round(kPolkaPeriod * scale)) < 1e-9
+        && std::abs(transform.dx() - std::round(transform.dx())) < 1e-9 && std::abs(transform.dy() - std::round(transform.dy())) < 1e-9;
+}
+
 void paintPolkaBackground(QPainter& p, const QSizeF& size, bool dark)
 {
-    constexpr double period = 26, first = 12, radius = 2.1;
+    constexpr double period = kPolkaPeriod, first = 12, radius = 2.1;
     const QColor paper = QColor::fromRgba(dark ? 0xFF0B1120 : 0xFFF0F6FF);
     const QColor dot = QColor::fromRgba(dark ? 0xFF1E293B : 0xFFDBEAFE);
     auto drawDot = [&](QPainter& painter, QPointF centre) {
@@ -459,13 +474,9 @@ void paintPolkaBackground(QPainter& p, const QSizeF& size, bool dark)
     };
     p.save();
     p.fillRect(QRectF(QPointF(0, 0), size), paper);
-    // A thousand antialiased dots take milliseconds on the first frame; one period drawn once and tiled gives
-    // the same pixels wherever a period is a whole number of device pixels under a plain translation.
-    const QTransform& transform = p.deviceTransform();
-    const double scale = transform.m11();
-    const bool tiles = transform.type() <= QTransform::TxScale && scale == transform.m22() && scale > 0
-        && std::abs(period * scale - std::round(period * scale)) < 1e-9
-        && std::abs(transform.dx() - std::round(transform.dx())) < 1e-9 && std::abs(transform.dy() - std::round(transform.dy())) < 1e-9;
+    // A thousand antialiased dots take milliseconds; where the grid tiles, one period is drawn once.
+    const bool tiles = polkaBackgroundTiles(p);
+    const double scale = p.deviceTransform().m11();
     const int columns = size.width() > first ? int(std::ceil((size.width() - first) / period)) : 0;
     const int rows = size.height() > first ? int(std::ceil((size.height() - first) / period)) : 0;
     if (tiles && columns > 0 && rows > 0) {

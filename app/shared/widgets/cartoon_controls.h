@@ -186,6 +186,8 @@ private:
 
 // The dot grid (radius 2.1 every 26 from 12) over the page fill.
 void paintPolkaBackground(QPainter& painter, const QSizeF& size, bool dark);
+// Whether `painter` draws the grid from one tiled period (cheap at any size), rather than dot by dot.
+bool polkaBackgroundTiles(const QPainter& painter);
 
 class CartoonPolkaBackground : public QWidget {
 public:

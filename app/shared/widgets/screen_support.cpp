@@ -262,14 +262,22 @@ void BranchScreen::syncRegistryCover()
 
 void BranchScreen::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    // Where the grid tiles, drawing it into the exposed part costs less than a picture of the whole screen
+    // would: at 1280 x 720 that is 3 MB of new memory, written on the first frame, for every screen visited.
+    // Only a fractional scale, where the dots are drawn one by one, keeps the picture.
+    if (polkaBackgroundTiles(painter)) {
+        background_ = QPixmap();
+        paintPolkaBackground(painter, size(), dark_);
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     if (background_.size() != size() * ratio) {
         background_ = QPixmap(size() * ratio);
         background_.setDevicePixelRatio(ratio);
-        QPainter painter(&background_);
-        paintPolkaBackground(painter, size(), dark_);
+        QPainter picture(&background_);
+        paintPolkaBackground(picture, size(), dark_);
     }
-    QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
 }
 

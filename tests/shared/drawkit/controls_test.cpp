@@ -311,6 +311,30 @@ namespace {
         EXPECT_TRUE(near(pixel(grab(wide), 38, 12), QColor::fromRgba(0xFFDBEAFE), 2));
     }
 
+    TEST(PolkaBackground, TilesOnlyWherePeriodsAreWholeDevicePixels)
+    {
+        struct Case {
+            const char* name;
+            QTransform transform;
+            bool tiles;
+        } cases[] = {
+            { "identity", QTransform(), true },
+            { "whole offset", QTransform::fromTranslate(238, -40), true },
+            { "scale 2", QTransform::fromScale(2, 2), true },
+            { "scale 1.25", QTransform::fromScale(1.25, 1.25), false },
+            { "half-pixel offset", QTransform::fromTranslate(0.5, 0), false },
+            { "uneven scale", QTransform::fromScale(2, 1), false },
+            { "rotation", QTransform().rotate(10), false },
+        };
+        QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QPainter painter(&image);
+            painter.setTransform(c.transform);
+            EXPECT_EQ(polkaBackgroundTiles(painter), c.tiles);
+        }
+    }
+
     TEST(PolkaBackground, PagesOfAnySizeAndScaleMatchDotByDotDrawing)
     {
         struct Case {
