@@ -40,14 +40,20 @@ int main(int argc, char** argv)
     // thread-safe, so a pool thread fills it while the window is made and the application library loads.
     QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 
+    // Pool tasks such as the one above need the GUI part of the application object, which is gone before
+    // its core part waits for the pool; so the pool is waited for here, before the object ends.
+    const auto finish = [](int code) {
+        QThreadPool::globalInstance()->waitForDone();
+        return code;
+    };
     auto window = std::make_unique<host::EngineHostWindow>(std::move(project));
     if (!window->create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720))) {
         window.reset();
-        return 1;
+        return finish(1);
     }
     window->setQuitOnClose(true);
     const int code = QApplication::exec();
     host::platform::uninitializeCom();
     window.reset();
-    return code == 0 ? 0 : code;
+    return finish(code == 0 ? 0 : code);
 }
