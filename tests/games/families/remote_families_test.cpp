@@ -18,6 +18,7 @@
 #include "games/families/strategy_board/logic/strategy_board_engine.h"
 #include "games/families/target_aim/logic/target_aim_engine.h"
 #include "games/families/timing_tap/logic/timing_tap_engine.h"
+#include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "games/families/word_guess/logic/word_guess_engine.h"
 #include "fake_game_module.h"
 // Both support headers define this helper; the network one is not needed under the Qt application.
@@ -399,17 +400,34 @@ protected:
     }
 
     // Taps over the whole view, arrow and action keys and a second of frames: the picture must change.
+    // A view that animates on a clock of its own gets one that moves a second after each tap and is looked at
+    // after each tap: its taps may leave the game as they found it (a tube picked and put back), and only the
+    // animation that a tap started would otherwise tell, for as long as the run is quick enough to catch it.
     bool takesInput(QWidget* view)
     {
+        ManualClock clock;
+        auto* tubes = dynamic_cast<TubeSortView*>(view);
+        if (tubes)
+            tubes->setClock(clock);
         const QImage before = view->grab().toImage();
-        for (int i = 1; i <= 14; ++i)
-            for (int j = 1; j <= 14; ++j)
+        bool changed = false;
+        for (int i = 1; i <= 14 && !changed; ++i) {
+            for (int j = 1; j <= 14 && !changed; ++j) {
                 click(view, QPointF(view->width() * i / 15.0, view->height() * j / 15.0));
+                if (tubes) {
+                    clock.advance(1000);
+                    changed = view->grab().toImage() != before;
+                }
+            }
+        }
         for (Qt::Key key : { Qt::Key_Left, Qt::Key_Up, Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Down })
             pressKey(view, key);
         scheduler->advance(60 * FrameLoop::intervalMs);
         settle();
-        return view->grab().toImage() != before;
+        changed = changed || view->grab().toImage() != before;
+        if (tubes)
+            tubes->setClock(systemClock());
+        return changed;
     }
 
     tavlorin::testing::TestHttpServer server;
