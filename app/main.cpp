@@ -35,6 +35,10 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* root = new TavlorinApp(*container, applicationShellViews(*container), context->view);
     layout->addWidget(root);
+    // The benchmarks' way in: a location opened over the home screen as a tile opens it, from a known state
+    // and without driving the pointer. The command line is left alone; players never set this.
+    if (const QByteArray location = qgetenv("TAVLORIN_OPEN_LOCATION"); !location.isEmpty())
+        container->router().push(location.toStdString());
 
     engine::MethodChannel platform(context->messenger, QString::fromLatin1(plugins::kPlatformChannel));
     auto askSystemTheme = [platform, root = QPointer<TavlorinApp>(root)] {
