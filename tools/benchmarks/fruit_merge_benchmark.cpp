@@ -1,6 +1,7 @@
 // One fruit merge frame with a full jar at 1280 × 720: the physics step and the paint, timed frame by frame.
 // Prints the median and the worst frame of each part and of both together, after the first frame has
 // filled the painter's caches.
+#include "bench_clock.h"
 #include "games/fruit_merge/ui/fruit_merge_painter.h"
 
 #include <QtCore/QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -17,13 +17,7 @@ using namespace tavlorin;
 
 namespace {
 
-// The time this thread has run, which a busy machine's other work does not inflate.
-qint64 threadCpuNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+using bench::threadCpuNs;
 
 // Drops fruit across the jar until it is full to just under the danger line.
 FruitMergeEngine fullJar()

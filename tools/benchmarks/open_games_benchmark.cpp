@@ -1,12 +1,10 @@
 // Opening each game of the catalogue: from building its frame to the first painted frame of its game view,
 // at 1280 × 720 offscreen over a real database. Prints the median and worst over all games and the slowest
 // five (each game opened three times, its median kept). Game ids given as arguments open only those games.
-#include "core/providers/app_container.h"
-#include "l10n/app_localizations.h"
+#include "bench_container.h"
 #include "shared/frame/game_scaffold.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -48,11 +46,7 @@ double openOnce(AppContainer& container, const GameModulePtr& module, FirstPaint
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     watch.frame = nullptr;
-    delete frame;
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    bench::closeAndSettle(frame);
     return ms;
 }
 
@@ -60,15 +54,10 @@ double openOnce(AppContainer& container, const GameModulePtr& module, FirstPaint
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::preferOffscreen();
     QApplication app(argc, argv);
-    l10n::setCurrentLocale(l10n::Locale::parse("en"));
-    QTemporaryDir dir;
-    KeyValueStore store(dir.filePath(QStringLiteral("prefs.ini")));
-    ContainerOptions options;
-    options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
-    options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
-    AppContainer container(&store, nullptr, options);
+    bench::BenchContainer bench;
+    AppContainer& container = bench.container;
     FirstPaint watch;
     app.installEventFilter(&watch);
 

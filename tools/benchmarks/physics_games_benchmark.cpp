@@ -1,6 +1,7 @@
 // One frame (the step and the paint of the whole view at 1280 × 720) of each ball and aiming game, timed
 // frame by frame on a hand-driven frame loop: eight ball with every ball rolling, the bubble shooter with a
 // full grid and a bubble in flight, the others in play. Prints the median and the worst frame of each.
+#include "bench_clock.h"
 #include "core/session/game_session_controller.h"
 #include "games/basketball_shot/ui/basketball_shot_view.h"
 #include "games/bowling/ui/bowling_view.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -25,13 +25,7 @@ using namespace tavlorin;
 
 namespace {
 
-// The time this thread has run, which a busy machine's other work does not inflate.
-qint64 threadCpuNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+using bench::threadCpuNs;
 
 void print(const char* id, const char* what, std::vector<double> ms)
 {
