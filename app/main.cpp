@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/icons/brand_logo.h"
 #include "shared/icons/material_icon.h"
+#include "shell/heap_policy.h"
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
 
@@ -19,6 +20,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     using namespace tavlorin;
     if (!context || !context->view)
         return false;
+    keepPictureBuffersOnHeap();
     prepareBrandLogo();
     prepareMaterialIcons();
     prepareDefaultCatalog();

@@ -4,10 +4,15 @@
 
 #include "core/providers/app_container.h"
 #include "l10n/app_localizations.h"
+#include "shell/heap_policy.h"
+#include "shell/shell_views.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
+
+#include <memory>
 
 namespace tavlorin::bench {
 
@@ -15,6 +20,21 @@ struct BenchContainer {
     QTemporaryDir dir;
     KeyValueStore store { dir.filePath(QStringLiteral("prefs.ini")) };
     AppContainer container { &store, nullptr, options(dir) };
+
+    // The program has drawn its home screen before any game opens, which loaded the fonts and filled the
+    // glyph and icon caches; a game opened first in a cold process would pay for that alone. The root view
+    // is shown at 1280 × 720 for half a second (its first paint and entrance) and then hidden.
+    void drawHomeScreen()
+    {
+        home_ = std::make_unique<TavlorinApp>(container, applicationShellViews(container));
+        home_->resize(1280, 720);
+        home_->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        home_->hide();
+    }
 
     static ContainerOptions options(const QTemporaryDir& dir)
     {
@@ -24,11 +44,15 @@ struct BenchContainer {
         options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
         return options;
     }
+
+private:
+    std::unique_ptr<TavlorinApp> home_;
 };
 
-// Offscreen unless the caller chose a platform.
-inline void preferOffscreen()
+// Offscreen unless the caller chose a platform, with the program's heap policy.
+inline void prepareProcess()
 {
+    keepPictureBuffersOnHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

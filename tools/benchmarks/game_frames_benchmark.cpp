@@ -243,7 +243,7 @@ Result play(MeteredApplication& app, AppContainer& container, const GameModulePt
 
 int main(int argc, char** argv)
 {
-    bench::preferOffscreen();
+    bench::prepareProcess();
     MeteredApplication app(argc, argv);
     QStringList only = app.arguments().mid(1);
     int milliseconds = 2000;
@@ -253,6 +253,7 @@ int main(int argc, char** argv)
     }
     bench::BenchContainer bench;
     AppContainer& container = bench.container;
+    bench.drawHomeScreen();
 
     const double ratio = app.devicePixelRatio();
     const double aim = ratio > 1.5 ? 12 : 8;

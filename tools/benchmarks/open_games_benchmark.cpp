@@ -1,6 +1,8 @@
 // Opening each game of the catalogue: from building its frame to the first painted frame of its game view,
 // at 1280 × 720 offscreen over a real database. Prints the median and worst over all games and the slowest
-// five (each game opened three times, its median kept). Game ids given as arguments open only those games.
+// eight (each game opened three times, its median kept), in wall time and in main-thread time, which other
+// processes on a busy machine do not inflate. Game ids given as arguments open only those games.
+#include "bench_clock.h"
 #include "bench_container.h"
 #include "shared/frame/game_scaffold.h"
 
@@ -33,10 +35,16 @@ protected:
     }
 };
 
-double openOnce(AppContainer& container, const GameModulePtr& module, FirstPaint& watch)
+struct Opening {
+    double wallMs;
+    double cpuMs;
+};
+
+Opening openOnce(AppContainer& container, const GameModulePtr& module, FirstPaint& watch)
 {
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpu = bench::threadCpuNs();
     auto* frame = new GameScaffold(container, module, std::nullopt, std::nullopt);
     watch.frame = frame;
     watch.painted = false;
@@ -44,42 +52,55 @@ double openOnce(AppContainer& container, const GameModulePtr& module, FirstPaint
     frame->show();
     while (!watch.painted && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const Opening opening { double(timer.nsecsElapsed()) / 1e6, double(bench::threadCpuNs() - cpu) / 1e6 };
     watch.frame = nullptr;
     bench::closeAndSettle(frame);
-    return ms;
+    return opening;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bench::preferOffscreen();
+    bench::prepareProcess();
     QApplication app(argc, argv);
     bench::BenchContainer bench;
     AppContainer& container = bench.container;
+    bench.drawHomeScreen();
     FirstPaint watch;
     app.installEventFilter(&watch);
 
     const QStringList only = app.arguments().mid(1);
-    std::vector<std::pair<double, QString>> results;
+    struct Result {
+        QString id;
+        double wallMs, cpuMs;
+    };
+    std::vector<Result> results;
     for (const GameModulePtr& module : container.gameRegistry()->all()) {
         if (!only.isEmpty() && !only.contains(module->metadata().id))
             continue;
-        std::vector<double> times;
-        for (int run = 0; run < 3; ++run)
-            times.push_back(openOnce(container, module, watch));
-        std::sort(times.begin(), times.end());
-        results.emplace_back(times[1], module->metadata().id);
+        std::vector<double> wall, cpu;
+        for (int run = 0; run < 3; ++run) {
+            const Opening opening = openOnce(container, module, watch);
+            wall.push_back(opening.wallMs);
+            cpu.push_back(opening.cpuMs);
+        }
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        results.push_back({ module->metadata().id, wall[1], cpu[1] });
     }
     if (results.empty()) {
         std::fprintf(stderr, "no game of the catalogue has the ids given\n");
         return 1;
     }
-    std::sort(results.begin(), results.end());
-    std::printf("%zu games, open to first frame: median %.1f ms, worst %.1f ms\nslowest:\n", results.size(),
-        results[results.size() / 2].first, results.back().first);
-    for (std::size_t i = results.size() - std::min<std::size_t>(5, results.size()); i < results.size(); ++i)
-        std::printf("  %-28s %.1f ms\n", qPrintable(results[i].second), results[i].first);
+    const auto report = [&results](const char* what, double Result::*ms) {
+        std::sort(results.begin(), results.end(), [ms](const Result& a, const Result& b) { return a.*ms < b.*ms; });
+        std::printf("%zu games, open to first frame in %s: median %.1f ms, worst %.1f ms; slowest:\n", results.size(), what,
+            results[results.size() / 2].*ms, results.back().*ms);
+        for (std::size_t i = results.size() - std::min<std::size_t>(8, results.size()); i < results.size(); ++i)
+            std::printf("  %-28s %6.1f ms wall, %6.1f ms main thread\n", qPrintable(results[i].id), results[i].wallMs, results[i].cpuMs);
+    };
+    report("wall time", &Result::wallMs);
+    report("main-thread time", &Result::cpuMs);
     return 0;
 }
