@@ -73,7 +73,7 @@ TEST(BigTwo, TheSearchAnswersByTopPowerAndNeverPlaysFiveCards)
 
 TEST(BigTwo, TheDealStartsAtTheThreeOfDiamondsAndFiveCardPlaysClearTheTableBackToThePlayer)
 {
-    int fiveCardChecks = 0;
+    int fiveCardChecks = 0, singleChecks = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         BigTwoEngine engine(seed);
@@ -93,6 +93,14 @@ TEST(BigTwo, TheDealStartsAtTheThreeOfDiamondsAndFiveCardPlaysClearTheTableBackT
             EXPECT_EQ(dealt, 52u);
         else
             EXPECT_LT(dealt, 52u) << "a computer holder has led already";
+        // A single on the table takes only a higher single, however strong a larger set would be.
+        if (const auto toBeat = engine.lastPlay(); holder != 0 && BigTwoEngine::cardPower(toBeat.at(0)) < 59) {
+            ASSERT_EQ(toBeat.size(), 1u);
+            EXPECT_TRUE(engine.canBeat({ card(15, 0) }));
+            for (const auto& larger : { handOf({ 3, 4, 5, 6, 7 }), handOf({ 10, 11, 12, 13, 14 }), handOf({ 15, 15 }) })
+                EXPECT_FALSE(engine.canBeat(larger)) << larger.size() << " cards on a single";
+            ++singleChecks;
+        }
         // A five-card set of the player: the three computer seats pass and the player leads again.
         const auto& hand = engine.hand(0);
         for (std::size_t i = 0; i + 5 <= hand.size() && !engine.lastPlay().size(); ++i) {
@@ -108,6 +116,7 @@ TEST(BigTwo, TheDealStartsAtTheThreeOfDiamondsAndFiveCardPlaysClearTheTableBackT
         }
     }
     EXPECT_GT(fiveCardChecks, 0);
+    EXPECT_GT(singleChecks, 0);
     BigTwoEngine pinned(42);
     EXPECT_EQ(idsOf(pinned.hand(0)), (std::vector<int> { 46, 40, 36, 39, 28, 25, 26, 27, 22, 12, 4, 6, 0 }));
     EXPECT_FALSE(BigTwoEngine(42).canBeat(handOf({ 3, 4, 5, 6 })));

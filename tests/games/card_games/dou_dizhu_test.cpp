@@ -126,7 +126,7 @@ TEST(DouDizhu, TheComputerSearchOnCraftedTables)
 // so both sides win in turn; every deal must end, keep the deck whole and score as played.
 TEST(DouDizhu, SeededDealsPlayedThroughTheEngineAllEndWithTheDeckWholeAndTheScoreAsPlayed)
 {
-    int playerWins = 0, playerLosses = 0;
+    int playerWins = 0, playerLosses = 0, partnerWins = 0;
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE(seed);
         DouDizhuEngine engine(seed);
@@ -171,14 +171,20 @@ TEST(DouDizhu, SeededDealsPlayedThroughTheEngineAllEndWithTheDeckWholeAndTheScor
             EXPECT_FALSE(engine.playHumanCards(selected)) << "the cards left the hand";
         }
         ASSERT_EQ(engine.phase(), DdzPhase::finished);
-        EXPECT_TRUE(engine.hand(engine.winnerSeat()).empty());
-        EXPECT_EQ(engine.humanScore(), expectedScore + (engine.humanSideWon() ? 500 : 0));
+        const int winner = engine.winnerSeat(), landlord = engine.landlordSeat();
+        EXPECT_TRUE(engine.hand(winner).empty());
+        // The farmers win together: either farmer emptying a hand wins for both.
+        const bool sideWon = landlord == 0 ? winner == 0 : winner != landlord;
+        EXPECT_EQ(engine.humanSideWon(), sideWon);
+        EXPECT_EQ(engine.humanScore(), expectedScore + (sideWon ? 500 : 0));
         EXPECT_FALSE(engine.passHuman());
-        (engine.humanSideWon() ? playerWins : playerLosses)++;
+        (sideWon ? playerWins : playerLosses)++;
+        partnerWins += landlord != 0 && winner != 0 && winner != landlord;
         std::vector<int> left = allIds(engine);
         std::sort(left.begin(), left.end());
         EXPECT_TRUE(std::adjacent_find(left.begin(), left.end()) == left.end()) << "no card doubled";
     }
     EXPECT_GT(playerWins, 0);
     EXPECT_GT(playerLosses, 0);
+    EXPECT_GT(partnerWins, 0) << "some deal is won by the other farmer";
 }

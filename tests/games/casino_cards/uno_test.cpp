@@ -169,6 +169,31 @@ TEST(Uno, TheComputerChainsUpToFivePlays)
     EXPECT_EQ(stuck.topCard().id, 1);
 }
 
+// After its wild card the computer names the colour it holds most, on a tie the one it holds first in hand.
+TEST(Uno, TheComputersColourAfterAWild)
+{
+    struct Case {
+        const char* name;
+        std::vector<UnoCard> aiHand; // the wild first, so it is the card played
+        UnoColor expected;
+    };
+    const Case cases[] = {
+        { "tie: the earlier card's colour", { wild(20), num(21, Y, 1), num(22, B, 2) }, Y },
+        { "tie the other way round", { wild(20), num(21, B, 1), num(22, Y, 2) }, B },
+        { "the larger count beats the earlier card", { wild(20), num(21, B, 1), num(22, G, 2), num(23, G, 3) }, G },
+        { "wild cards do not count", { wild(20), wild(21), num(22, Y, 2) }, Y },
+        { "only wild cards left: red", { wild(20), wild(21, true) }, R },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnoEngine engine(1);
+        engine.setTable({ num(10, R, 7), num(11, R, 8) }, c.aiHand, num(1, R, 5), R, pile(10));
+        ASSERT_TRUE(engine.playHumanCard(10));
+        ASSERT_EQ(engine.topCard().id, 20);
+        EXPECT_EQ(engine.activeColor(), c.expected);
+    }
+}
+
 TEST(Uno, AnEmptyDrawPileRefillsWithNumberCardsOfFreshIds)
 {
     UnoEngine engine(1);
