@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 using namespace tavlorin;
@@ -185,7 +186,13 @@ TEST(Chess, TheComputerMatesInOneTakesAHangingQueenAndHasNoMoveWhenMated)
     EXPECT_EQ(name(*ChessEngine::computeBestMove(*hanging, Difficulty::normal)), "e6d5");
     const auto mated = chessSquaresFromText("k....... .Q...... .K...... ........ ........ ........ ........ ........");
     EXPECT_FALSE(ChessEngine::computeBestMove(*mated, Difficulty::expert));
-    const auto easy = ChessEngine::computeBestMove(*hanging, Difficulty::easy);
-    ASSERT_TRUE(easy);
-    EXPECT_TRUE(easy->from == sq("e8") || easy->from == sq("e6"));
+    // Easy draws any legal move instead of searching: over many draws it plays several, not just the capture.
+    std::set<std::string> easyMoves;
+    for (int i = 0; i < 200; ++i) {
+        const auto easy = ChessEngine::computeBestMove(*hanging, Difficulty::easy);
+        ASSERT_TRUE(easy);
+        EXPECT_TRUE(easy->from == sq("e8") || easy->from == sq("e6"));
+        easyMoves.insert(name(*easy));
+    }
+    EXPECT_GE(easyMoves.size(), 4u);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace tavlorin;
 using games::Difficulty;
 
@@ -101,6 +103,30 @@ TEST(TicTacToe, OnHardAndExpertEveryLineOfPlayEndsInADrawOrALoss)
         EXPECT_GT(results[TicTacToeEngine::markO], 0);
         EXPECT_GT(results[TicTacToeEngine::drawn], 0);
     }
+}
+
+// Normal plays a random empty cell 45 % of the time and the search's cell otherwise. The generator is never
+// seeded, so the bounds are wide: about ten standard deviations either side of the expected share.
+TEST(TicTacToe, TheNormalComputerPlaysARandomCellAboutFortyFivePercentOfTheTime)
+{
+    const auto position = [](Difficulty difficulty) {
+        TicTacToeEngine engine(difficulty);
+        for (int cell : { 0, 4, 8 }) // O's answer to the corners is cell 1: the lowest cell that holds the draw
+            EXPECT_TRUE(engine.play(cell));
+        return engine;
+    };
+    ASSERT_EQ(position(Difficulty::hard).pickAiMove(), 1);
+    constexpr int trials = 4000;
+    std::array<int, 9> replies {};
+    for (int i = 0; i < trials; ++i)
+        ++replies[std::size_t(position(Difficulty::normal).pickAiMove())];
+    // Six cells are empty: a random pick misses cell 1 five times in six.
+    const int offSearch = trials - replies[1];
+    EXPECT_GT(offSearch, 1200);
+    EXPECT_LT(offSearch, 1800);
+    for (int cell : { 2, 3, 5, 6, 7 })
+        EXPECT_GT(replies[std::size_t(cell)], 0) << cell;
+    EXPECT_EQ(replies[0] + replies[4] + replies[8], 0) << "never a marked cell";
 }
 
 TEST(TicTacToe, TheEasyComputerPicksSomeEmptyCellAndNoneOnAFullGrid)

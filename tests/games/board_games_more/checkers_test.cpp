@@ -96,6 +96,9 @@ TEST(Checkers, TheComputerPrefersCapturesAndTheFarRow)
     // Steps only: the one onto row 7 wins over the earlier ones.
     auto steps = position({ "........", ".d......", "........", "........", "........", "........", "....d...", "r......." }, -1);
     EXPECT_EQ(steps.pickAiMove(), move(6, 4, 7, 3));
+    // A king's step onto row 7 counts the same as a man's.
+    auto king = position({ "........", ".d......", "........", "........", "........", "........", "....D...", "r......." }, -1);
+    EXPECT_EQ(king.pickAiMove(), move(6, 4, 7, 3));
     // Equal priorities: the first in board order.
     CheckersEngine start(Difficulty::hard, std::nullopt);
     ASSERT_TRUE(start.applyMove(move(5, 0, 4, 1)));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -124,6 +125,34 @@ TEST(Gomoku, TheComputerWinsBeforeItBlocksAndAnswersNearTheStones)
             EXPECT_LE(std::abs(reply->second - 11), 2);
         }
     EXPECT_EQ(GomokuEngine(Difficulty::hard, 1).toJson()["turn"], 1);
+}
+
+// A lone black stone in the corner leaves eight candidates worth nothing but their random share 3u, so the
+// choice turns on the running best being rounded: after a value of 1.6 (best 2), a later 1.8 does not win.
+TEST(Gomoku, TheRunningBestIsRoundedToTheNearestInteger)
+{
+    const std::vector<std::pair<int, int>> candidates { { 0, 1 }, { 0, 2 }, { 1, 0 }, { 1, 1 }, { 1, 2 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
+    const auto choose = [&](std::uint64_t seed, bool rounded) {
+        games::SeededRandom random(seed);
+        double best = -1;
+        std::pair<int, int> choice = candidates.front();
+        for (const auto& point : candidates)
+            if (const double value = 3 * random.nextDouble(); value > best) {
+                choice = point;
+                best = rounded ? std::round(value) : std::floor(value);
+            }
+        return choice;
+    };
+    int decisive = 0;
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        GomokuEngine engine(Difficulty::normal, seed);
+        ASSERT_TRUE(engine.play(0, 0));
+        for (const auto& [row, col] : candidates)
+            ASSERT_EQ(1.1 * engine.scoreCell(row, col, GomokuEngine::white) + engine.scoreCell(row, col, GomokuEngine::black), 0);
+        EXPECT_EQ(engine.pickAiMove(), choose(seed, true)) << seed;
+        decisive += choose(seed, true) != choose(seed, false);
+    }
+    EXPECT_GT(decisive, 0) << "some seed tells rounding from truncation";
 }
 
 TEST(Gomoku, ASeededGameRepeats)

@@ -82,6 +82,24 @@ TEST(Mancala, TheEndSweepsThePitsAndTiesGoToThePlayer)
     EXPECT_EQ(tie.score(), 30 * 24 + 300);
 }
 
+// No seeded game gives the computer twelve sowings in a row: this crafted position with this seed does, each
+// ending in its store, and the turn then comes back to the player instead of staying with the computer.
+TEST(Mancala, AfterTwelveSowingsInARowTheComputerHandsTheTurnBack)
+{
+    auto engine = position({ 26, 1, 1, 36, 7, 9, 0, 26, 30, 54, 29, 3, 24, 0 }, 43390);
+    ASSERT_TRUE(engine.playHumanPit(2));
+    const auto& sowings = engine.lastSowings();
+    ASSERT_EQ(sowings.size(), 1u + MancalaEngine::maxAiSowings);
+    for (std::size_t i = 1; i < sowings.size(); ++i) {
+        const auto& s = sowings[i];
+        EXPECT_FALSE(s.byHuman);
+        EXPECT_EQ(MancalaEngine::sowingPath(s.pit, s.before[std::size_t(s.pit)], false).back(), MancalaEngine::aiStore) << i;
+    }
+    EXPECT_FALSE(engine.gameOver());
+    EXPECT_TRUE(engine.humanTurn());
+    EXPECT_TRUE(engine.playHumanPit(0));
+}
+
 TEST(Mancala, SeededGamesReachTheirEndsWithoutADeadEndAndRepeat)
 {
     const auto game = [](std::uint64_t seed) {
