@@ -257,6 +257,16 @@ TEST(TargetAim, RingsWindAndClamping)
         EXPECT_EQ(engine.shoot(0.5 - 0.02 + c.dx, 0.4 + c.dy), c.points) << c.dx << ", " << c.dy;
         EXPECT_EQ(engine.shotsLeft(), 7);
     }
+    // A shot exactly on a ring's edge belongs to the ring outside it. From a target on an edge of the field,
+    // a shot straight across lands at exactly the given distance: no rounding on the way.
+    for (const auto& [distance, points] : { std::pair(0.06, 120), std::pair(0.13, 60), std::pair(0.22, 0) }) {
+        TargetAimEngine down({ .shots = 8, .targetScore = 100000 }, 1);
+        down.setTarget(0.5, 0, 0);
+        EXPECT_EQ(down.shoot(0.5, distance), points) << distance;
+        TargetAimEngine across({ .shots = 8, .targetScore = 100000 }, 1);
+        across.setTarget(0, 0.5, 0);
+        EXPECT_EQ(across.shoot(distance, 0.5), points) << distance;
+    }
     TargetAimEngine edge({ .shots = 8, .targetScore = 100000 }, 1);
     edge.setTarget(0.8, 0.5, 0.05);
     edge.shoot(0.99, 1.4);
@@ -312,6 +322,24 @@ TEST(TimingTap, ZoneEdgesCentreAndStreakValues)
         EXPECT_EQ(engine.tap(), c.hit) << c.offset;
         EXPECT_EQ(engine.score(), c.hit ? c.base + 15 : 0) << c.offset;
         EXPECT_EQ(engine.lives(), c.hit ? 3 : 2);
+    }
+    // Exactly on an edge: half the zone width away still hits, and exactly 0.35 of it still scores 120. The
+    // zone starts at 0.5; the widths are picked so that both distances come out without rounding.
+    {
+        TimingTapEngine edge({ .targetScore = 100000, .baseSpeed = 1.0, .zoneWidth = 0.25 }, 2);
+        edge.setMarker(0.5 + 0.125, 1);
+        EXPECT_TRUE(edge.tap());
+        EXPECT_EQ(edge.score(), 80 + 15);
+        double h = 0.0625 / 0.35; // half a zone whose inner edge 0.35 h is 0.0625 exactly
+        while (0.35 * h < 0.0625)
+            h = std::nextafter(h, 1.0);
+        while (0.35 * h > 0.0625)
+            h = std::nextafter(h, 0.0);
+        ASSERT_EQ(0.35 * h, 0.0625);
+        TimingTapEngine inner({ .targetScore = 100000, .baseSpeed = 1.0, .zoneWidth = 2 * h }, 2);
+        inner.setMarker(0.5 + 0.0625, 1);
+        EXPECT_TRUE(inner.tap());
+        EXPECT_EQ(inner.score(), 120 + 15);
     }
     // The n-th hit of a streak is worth base + 15n; the zone moves by one draw per hit.
     TimingTapEngine engine(config, 8);

@@ -149,6 +149,14 @@ TEST(ClusterPop, EndsByTargetByClearingAndByNoMoveLeft)
     EXPECT_TRUE(stuck.lost());
     EXPECT_EQ(stuck.score(), 40);
     EXPECT_FALSE(stuck.tap(1, 0));
+
+    // Groups of exactly the smallest size are still moves: the game goes on.
+    ClusterPopEngine pairs(smallCluster(2, 3), 1);
+    pairs.setGrid({ { 1, 1, 2 }, { 0, 0, 2 } });
+    ASSERT_TRUE(pairs.tap(1, 0));
+    ASSERT_EQ(pairs.grid(), (Grid { { -1, -1, 2 }, { 1, 1, 2 } }));
+    EXPECT_FALSE(pairs.lost());
+    EXPECT_TRUE(pairs.tap(1, 0));
 }
 
 TEST(ClusterPop, ScoreIsTenTimesTheSquare)
@@ -243,6 +251,15 @@ TEST(DropMerge, TargetTierWinsEvenOnAFullBoardAndOnlyAFullEntryRowLoses)
     ASSERT_TRUE(winner.dropInColumn(0)); // 2 on 2 -> 3: target
     EXPECT_TRUE(winner.won());
     EXPECT_FALSE(winner.lost());
+
+    // The target reached by the drop that fills the last free cell: the win counts, not the full board.
+    DropMergeEngine lastCell(smallMerge(2, 2, 3), 3);
+    lastCell.setGrid({ { 0, 2 }, { 1, 2 } });
+    lastCell.setNextTier(3);
+    ASSERT_TRUE(lastCell.dropInColumn(0));
+    ASSERT_EQ(lastCell.grid(), (Grid { { 3, 2 }, { 1, 2 } }));
+    EXPECT_TRUE(lastCell.won());
+    EXPECT_FALSE(lastCell.lost());
 
     DropMergeEngine loser(smallMerge(2, 2), 3);
     loser.setGrid({ { 0, 5 }, { 3, 4 } });
@@ -863,6 +880,32 @@ TEST(LogicGrid, EntriesScoreOnlyTheSolutionsNumberAndAnyLatinSquareWins)
                 return;
             }
     FAIL() << "no given cell";
+}
+
+// Boards whose rows all pass but whose columns do not: neither mode wins on them.
+TEST(LogicGrid, TheColumnsCountAsMuchAsTheRows)
+{
+    // Latin: every row is 1 2 3 4, so each column repeats one number.
+    LogicGridEngine latin(logicConfig(LogicGridMode::latinNumbers, 4, 0), 3);
+    LogicGridEngine::Grid rows(4, std::vector<int> { 1, 2, 3, 4 });
+    rows[0][0] = 0;
+    latin.setBoard(rows);
+    ASSERT_TRUE(latin.setCell(0, 0, 1));
+    EXPECT_FALSE(latin.won());
+
+    // Binary: a 1 moved along its row keeps the row counts and breaks two column counts.
+    LogicGridEngine binary(logicConfig(LogicGridMode::binaryClues, 5), 4);
+    auto board = binary.solution();
+    const auto& row = board[0];
+    const auto zero = std::find(row.begin(), row.end(), 0);
+    ASSERT_NE(zero, row.end());
+    ASSERT_EQ(row[0], 1);
+    board[0][0] = 0; // the 1 of (0, 0) goes to the row's first 0 by the toggle below
+    binary.setBoard(board);
+    ASSERT_TRUE(binary.toggleBinary(0, int(zero - row.begin())));
+    for (int r = 0; r < 5; ++r)
+        ASSERT_EQ(std::count(binary.board()[r].begin(), binary.board()[r].end(), 1), binary.rowClues()[std::size_t(r)]);
+    EXPECT_FALSE(binary.won());
 }
 
 TEST(LogicGrid, HintsCorrectTheFirstDifferingCellAndScoreNothing)

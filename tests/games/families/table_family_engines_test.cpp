@@ -325,15 +325,16 @@ TEST(PartyDuel, TheWheelScoresFiftyASpinAndShowsTheChineseListInOrder)
     PartyDuelEngine e({ .mode = PartyMode::partyWheel }, 4);
     EXPECT_FALSE(e.tapP1());
     std::set<std::string> drawn;
+    tavlorin::games::SeededRandom draws(4); // one uniform draw over the list per spin
     for (int spin = 1; spin <= 40; ++spin) {
         ASSERT_TRUE(e.spinParty());
         EXPECT_EQ(e.p1Points(), spin * 50);
+        EXPECT_EQ(e.currentPrompt(), partyPrompts()[std::size_t(draws.nextInt(10))]) << spin;
         drawn.insert(e.currentPrompt());
         EXPECT_EQ(e.promptText(false), e.currentPrompt());
         EXPECT_EQ(e.promptText(true), chineseWheelPrompts()[std::size_t((spin - 1) % 8)]);
     }
     EXPECT_GT(drawn.size(), 5u) << "draws spread over the list";
-    EXPECT_TRUE(drawn.count(partyPrompts()[0]) || drawn.size() < 10);
     PartyDuelEngine single({ .mode = PartyMode::partyWheel, .prompts = { "Only one" } }, 4);
     single.spinParty();
     single.spinParty();

@@ -215,6 +215,30 @@ TEST(Match3Rules, HintIsTheFirstSwapInReadingOrder)
     const std::vector<int> before = engine.board();
     EXPECT_TRUE(engine.swap(hint->first.row, hint->first.col, hint->second.row, hint->second.col).accepted);
     EXPECT_EQ(before, boardWith({ { 7, 0, 1 }, { 7, 1, 1 }, { 7, 2, 2 }, { 7, 3, 1 } })) << "findHint left it";
+
+    using Cell = games::GridCell;
+    struct Case {
+        const char* name;
+        std::vector<int> board;
+        std::pair<Cell, Cell> expected;
+    };
+    const Case cases[] = {
+        // (2, 6) <-> (2, 7) lines up 1s in row 2; (6, 2) <-> (6, 3) lines up 2s in row 6, in an earlier column.
+        { "rows before columns",
+            boardWith({ { 2, 4, 1 }, { 2, 5, 1 }, { 2, 7, 1 }, { 6, 0, 2 }, { 6, 1, 2 }, { 6, 3, 2 } }),
+            { Cell { 2, 6 }, Cell { 2, 7 } } },
+        // From (3, 3) both neighbours make a line: 1s along row 3, 2s down column 3.
+        { "the right neighbour before the one below",
+            boardWith({ { 3, 1, 1 }, { 3, 2, 1 }, { 3, 4, 1 }, { 1, 3, 2 }, { 2, 3, 2 }, { 4, 3, 2 } }),
+            { Cell { 3, 3 }, Cell { 3, 4 } } },
+    };
+    for (const Case& c : cases) {
+        const auto found = engineWith(c.board).findHint();
+        ASSERT_TRUE(found) << c.name;
+        EXPECT_EQ(std::tuple(found->first.row, found->first.col, found->second.row, found->second.col),
+            std::tuple(c.expected.first.row, c.expected.first.col, c.expected.second.row, c.expected.second.col))
+            << c.name;
+    }
 }
 
 TEST(Match3Rules, TheLastMoveWinsOnTheTargetAndLosesBelowIt)
