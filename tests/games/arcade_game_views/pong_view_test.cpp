@@ -7,6 +7,7 @@
 #include <QtCore/QElapsedTimer>
 
 #include <algorithm>
+#include <deque>
 #include <iostream>
 
 using namespace tavlorin;
@@ -35,7 +36,35 @@ protected:
         QCoreApplication::sendEvent(view, &event);
     }
 
+    // What the session told its listeners, in order: its score and status at each change (the clock's ticks
+    // change neither and are left out).
+    using Notice = std::pair<qint64, GameSessionStatus>;
+    // The record outlives the session, which goes only at the test's end.
+    const std::vector<Notice>& listen(GameSessionController& session)
+    {
+        auto& notices = noticeLists.emplace_back();
+        session.addListener([&session, &notices] {
+            const Notice now(session.score(), session.status());
+            if (notices.empty() || notices.back() != now)
+                notices.push_back(now);
+        });
+        return notices;
+    }
+    // Meets the ball off-centre, alternating sides, so it leaves at an angle the computer must chase; or,
+    // with `miss`, keeps the paddle well away from it.
+    void playFrame(PongView* view, int& returns, bool& towardsPlayer, bool miss)
+    {
+        const PongEngine& engine = view->engine();
+        if (towardsPlayer && engine.vx() > 0)
+            ++returns;
+        towardsPlayer = engine.vx() < 0;
+        const double offsets[3] = { 38, -38, 20 };
+        pointerAt(view, miss ? (engine.ballY() > 150 ? 0 : 300) : engine.ballY() + offsets[returns % 3]);
+        frames(1);
+    }
+
     SchedulerClock clock { *scheduler };
+    std::deque<std::vector<Notice>> noticeLists;
 };
 
 } // namespace
@@ -84,24 +113,18 @@ TEST_F(PongViewTest, AMatchPlayedToItsEndThroughThePointer)
     for (const bool dark : { false, true }) {
         auto session = openSession("pong");
         auto* view = open(*session, QSize(1280, 720), dark);
+        const auto& notices = listen(*session);
         const QString theme = dark ? "dark" : "light";
         pointerAt(view, 150, QEvent::MouseButtonPress);
         int frame = 0, lastPlayer = 0, returns = 0;
         bool towardsPlayer = false;
         std::vector<int> scores;
         while (session->status() == GameSessionStatus::playing && frame++ < 40000) {
-            // Meet the ball off-centre, alternating sides, so it leaves at an angle the computer must chase.
-            const PongEngine& engine = view->engine();
-            if (towardsPlayer && engine.vx() > 0)
-                ++returns;
-            towardsPlayer = engine.vx() < 0;
-            const double offsets[3] = { 38, -38, 20 };
-            pointerAt(view, engine.ballY() + offsets[returns % 3]);
             if (frame == 200) {
                 shotAt(view, QSize(1280, 720), "pong_play_wide_" + theme);
                 shotAt(view, QSize(420, 720), "pong_play_narrow_" + theme);
             }
-            frames(1);
+            playFrame(view, returns, towardsPlayer, false);
             if (view->engine().playerScore() != lastPlayer) {
                 lastPlayer = view->engine().playerScore();
                 scores.push_back(session->score());
@@ -113,12 +136,40 @@ TEST_F(PongViewTest, AMatchPlayedToItsEndThroughThePointer)
         EXPECT_EQ(scores.back(), 840) << "the final frame reports 700, then finishes with 840";
         EXPECT_EQ(scores[scores.size() - 2], 600);
         EXPECT_EQ(session->score(), 840);
+        // The winning point reports 700 first; the finish then raises it to 840 and ends as won.
+        ASSERT_GE(notices.size(), 4u);
+        EXPECT_EQ(std::vector<Notice>(notices.end() - 4, notices.end()),
+            (std::vector<Notice> { { 600, GameSessionStatus::playing }, { 700, GameSessionStatus::playing },
+                { 840, GameSessionStatus::playing }, { 840, GameSessionStatus::won } }));
         const double x = view->engine().ballX();
         frames(20);
         EXPECT_EQ(view->engine().ballX(), x) << "nothing steps after the end";
         shotAt(view, QSize(1280, 720), "pong_end_wide_" + theme);
         shotAt(view, QSize(420, 720), "pong_end_narrow_" + theme);
     }
+}
+
+// The player takes six points, then lets the ball by: the computer's winning point finishes the match as lost
+// with the player's six points at 120 each.
+TEST_F(PongViewTest, TheComputersMatchPointFinishesAsLost)
+{
+    auto session = openSession("pong");
+    auto* view = open(*session, QSize(1280, 720));
+    const auto& notices = listen(*session);
+    pointerAt(view, 150, QEvent::MouseButtonPress);
+    int frame = 0, returns = 0;
+    bool towardsPlayer = false;
+    while (session->status() == GameSessionStatus::playing && frame++ < 40000)
+        playFrame(view, returns, towardsPlayer, view->engine().playerScore() >= 6);
+    ASSERT_EQ(session->status(), GameSessionStatus::lost)
+        << view->engine().playerScore() << ":" << view->engine().aiScore() << " after " << frame << " frames";
+    ASSERT_EQ(view->engine().playerScore(), 6);
+    EXPECT_EQ(view->engine().aiScore(), PongEngine::pointsToWin);
+    EXPECT_EQ(session->score(), 720);
+    ASSERT_GE(notices.size(), 3u);
+    EXPECT_EQ(std::vector<Notice>(notices.end() - 3, notices.end()),
+        (std::vector<Notice> { { 600, GameSessionStatus::playing }, { 720, GameSessionStatus::playing },
+            { 720, GameSessionStatus::lost } }));
 }
 
 // The time of one frame (step and paint at 1280 × 720) of each arcade view, as a rough guard; the figures

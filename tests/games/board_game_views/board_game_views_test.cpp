@@ -1,9 +1,12 @@
 // The tic-tac-toe, chess and xiangqi views: one accepted move and a game to its end through input for each,
 // the chess search on its worker and what drops its answer, and pictures of every view.
 #include "board_view_support.h"
+#include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/gomoku/ui/gomoku_view.h"
 #include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
 #include "games/xiangqi/ui/xiangqi_view.h"
 
+#include <QtCore/QSemaphore>
 #include <QtCore/QTimer>
 
 #include <functional>
@@ -128,11 +131,123 @@ TEST_F(BoardGameViews, EachGameTakesAMoveByInputAndRecordsItsEnd)
     }
 }
 
+// Two players at one screen play each game to one move before a draw by input; that move reports the draw
+// with its score.
+TEST_F(BoardGameViews, TheLastMoveOfADrawnGameReportsTheDraw)
+{
+    struct DrawCase {
+        const char* id;
+        std::function<GameModulePtr()> module;
+        std::function<void(QWidget*, bool last)> play; // every move but the last, or the last one
+        int score;
+    };
+    // The shortest stalemate: after 10. Qe6 black has no move and is not in check.
+    static const char* const stalemate[] = { "e2", "e3", "a7", "a5", "d1", "h5", "a8", "a6", "h5", "a5", "h7", "h5",
+        "h2", "h4", "a6", "h6", "a5", "c7", "f7", "f6", "c7", "d7", "e8", "f7", "d7", "b7", "d8", "d3", "b7", "b8",
+        "d3", "h7", "b8", "c8", "f7", "g6", "c8", "e6" };
+    // Full grid without four in a line, the columns in the order the discs drop, red first.
+    static const int fullGrid[] = { 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 1, 0, 3, 2, 5, 4, 0, 6,
+        1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6 };
+    // Pairs of each colour along every line, shifted by two each row: no line ever has more than two.
+    const auto gomokuPoints = [] {
+        std::vector<std::pair<int, int>> black, white, order;
+        for (int row = 0; row < 15; ++row)
+            for (int col = 0; col < 15; ++col)
+                ((col + 2 * row) % 4 < 2 ? black : white).emplace_back(row, col);
+        for (std::size_t i = 0; i < black.size(); ++i) {
+            order.push_back(black[i]);
+            if (i < white.size())
+                order.push_back(white[i]);
+        }
+        return order;
+    };
+    const DrawCase cases[] = {
+        { "chess", [] { return makeChessModule("chess"); },
+            [](QWidget* widget, bool last) {
+                auto* view = static_cast<ChessView*>(widget);
+                const std::size_t moves = std::size(stalemate) / 2;
+                for (std::size_t move = last ? moves - 1 : 0; move < (last ? moves : moves - 1); ++move) {
+                    tapSquare(view, stalemate[2 * move]);
+                    tapSquare(view, stalemate[2 * move + 1]);
+                }
+            },
+            300 },
+        { "gomoku", [] { return makeGomokuModule("gomoku"); },
+            [&, this](QWidget* widget, bool last) {
+                auto* view = static_cast<GomokuView*>(widget);
+                const auto order = gomokuPoints();
+                for (std::size_t i = last ? order.size() - 1 : 0; i < (last ? order.size() : order.size() - 1); ++i) {
+                    click(view, view->pointCentre(order[i].first, order[i].second));
+                    ASSERT_TRUE(playOut(view));
+                }
+            },
+            200 },
+        { "four_in_a_row", [] { return makeFourInARowModule("four_in_a_row"); },
+            [this](QWidget* widget, bool last) {
+                auto* view = static_cast<FourInARowView*>(widget);
+                const std::size_t drops = std::size(fullGrid);
+                for (std::size_t i = last ? drops - 1 : 0; i < (last ? drops : drops - 1); ++i) {
+                    click(view, view->cellRect(2, fullGrid[i]).center());
+                    ASSERT_TRUE(playOut(view));
+                }
+            },
+            200 },
+    };
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        log.calls.clear();
+        auto session = openSession(QString::fromLatin1(c.id));
+        const GameModulePtr module = c.module();
+        auto* view = openView<TwoPlayerGameView>(*module, *session);
+        tapMode(view, false);
+        ASSERT_FALSE(view->vsAi());
+        c.play(view, false);
+        settle();
+        ASSERT_EQ(session->status(), GameSessionStatus::playing) << "one move before the draw";
+        c.play(view, true);
+        settle();
+        EXPECT_EQ(session->status(), GameSessionStatus::draw);
+        EXPECT_EQ(session->score(), c.score);
+        EXPECT_EQ(count("playSuccess") + count("playError"), 1) << "one end, reported once";
+    }
+}
+
 TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
 {
     auto session = openSession("chess");
     session->setDifficulty(GameDifficulty::expert);
     auto* view = openView<ChessView>(*makeChessModule("chess"), *session, QSize(1280, 720));
+
+    // With every worker of the pool held, no answer can come however long the UI thread turns: a search run
+    // on the UI thread (at once or from its event queue) would answer here. The view does not repaint
+    // meanwhile, since the raster painter hands large fills to the same pool.
+    {
+        view->setUpdatesEnabled(false);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int workers = pool->maxThreadCount();
+        QSemaphore held, release;
+        for (int i = 0; i < workers; ++i)
+            pool->start([&] {
+                held.release();
+                release.acquire();
+            });
+        held.acquire(workers);
+        tapSquare(view, "e2");
+        tapSquare(view, "e4");
+        for (int turn = 0; turn < 50; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        settle();
+        EXPECT_TRUE(view->isThinking()) << "answered with every worker held";
+        EXPECT_EQ(view->engine().turn(), ChessColor::black);
+        release.release(workers);
+        view->setUpdatesEnabled(true);
+        ASSERT_TRUE(waitForSearch(view));
+        EXPECT_EQ(view->engine().turn(), ChessColor::white) << "the worker's answer is played";
+        session->restart();
+        settle();
+        log.calls.clear();
+    }
+
     tapSquare(view, "e2");
     tapSquare(view, "e4");
     ASSERT_TRUE(view->isThinking());
@@ -142,9 +257,8 @@ TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
     tapSquare(view, "d2");
     EXPECT_FALSE(view->selectedSquare()) << "board taps are refused meanwhile";
 
-    // The event loop keeps turning: a 5 ms timer keeps getting its turn. The tap above already returned with
-    // the search still running, so the search is not on this thread; the bound below only catches a stall of
-    // the UI thread, with room for the scheduler of a machine busy running the other test programs.
+    // The event loop keeps turning: a 5 ms timer keeps getting its turn. The bound below only catches a stall
+    // of the UI thread, with room for the scheduler of a machine busy running the other test programs.
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0, worstGap = 0;

@@ -50,23 +50,29 @@ json loneHolesSave(json tray, int score)
 
 class CasualPuzzleViewTest : public FakeSessionTest {
 protected:
-    // Pictures at 1280 × 720 and 420 × 760 in both themes, of a view rebuilt on the same session state by
-    // `prepare` (which plays the view to the state to be shown).
+    // A view rebuilt on the same session state is played by `prepare` to the state to be shown, which must
+    // leave the session `reached`. With TAVLORIN_SHOT_DIR set, pictures of it at 1280 × 720 and 420 × 760 in
+    // both themes; without, the state is checked once.
     template <class View, class Prepare>
-    void shoot(const GameModule& module, const QString& name, Prepare prepare, std::optional<json> save = {})
+    void shoot(const GameModule& module, const QString& name, GameSessionStatus reached, Prepare prepare,
+        std::optional<json> save = {})
     {
-        if (qEnvironmentVariable("TAVLORIN_SHOT_DIR").isEmpty())
-            return;
+        const bool pictures = !qEnvironmentVariable("TAVLORIN_SHOT_DIR").isEmpty();
         for (const bool dark : { false, true })
             for (const QSize size : { QSize(1280, 720), QSize(420, 760) }) {
+                if (!pictures && (dark || size.width() != 1280))
+                    continue;
                 if (save)
                     storage.saves[module.metadata().id] = *save;
                 auto session = openSession(module.metadata().id);
                 auto* view = openView<View>(module, *session, size, dark);
                 prepare(*session, view);
-                QTest::qWait(200); // lets the dots and tray slots finish easing
-                settle();
-                saveShot(view, QStringLiteral("%1_%2_%3").arg(name, dark ? "dark" : "light").arg(size.width()));
+                EXPECT_EQ(session->status(), reached) << name.toStdString();
+                if (pictures) {
+                    QTest::qWait(200); // lets the dots and tray slots finish easing
+                    settle();
+                    saveShot(view, QStringLiteral("%1_%2_%3").arg(name, dark ? "dark" : "light").arg(size.width()));
+                }
                 session->dispose();
             }
     }
@@ -422,7 +428,7 @@ TEST_F(CasualPuzzleViewTest, BlockTapsThatDoNotFitAreRefusedWithTheErrorSound)
     EXPECT_EQ(session->status(), GameSessionStatus::lost) << "the square alone fits nowhere";
 }
 
-// Pictures of each game in play and at its end, in both themes, wide and narrow.
+// Each game played into a state worth a picture and at its end; pictures of each when asked for.
 TEST_F(CasualPuzzleViewTest, Pictures)
 {
     OneLinePuzzleModule oneLine;
@@ -433,13 +439,13 @@ TEST_F(CasualPuzzleViewTest, Pictures)
         for (const int dot : { 3, 4, 1, 0 })
             click(view, view->dotCentre(dot));
     };
-    shoot<OneLinePuzzleView>(oneLine, "one_line_play", traceSome);
-    shoot<OneLinePuzzleView>(oneLine, "one_line_won", [](GameSessionController&, OneLinePuzzleView* view) {
+    shoot<OneLinePuzzleView>(oneLine, "one_line_play", GameSessionStatus::playing, traceSome);
+    shoot<OneLinePuzzleView>(oneLine, "one_line_won", GameSessionStatus::won, [](GameSessionController&, OneLinePuzzleView* view) {
         const auto stroke = *players::oneLineStroke(view->engine(), 4);
         for (const int dot : stroke)
             click(view, view->dotCentre(dot));
     });
-    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_play", [](GameSessionController&, JigsawPuzzleView* view) {
+    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_play", GameSessionStatus::playing, [](GameSessionController&, JigsawPuzzleView* view) {
         const int n = view->engine().gridSize();
         const auto swaps = players::jigsawSwaps(view->engine().order());
         for (std::size_t i = 0; i < 4; ++i) {
@@ -448,35 +454,35 @@ TEST_F(CasualPuzzleViewTest, Pictures)
         }
         click(view, view->grid().cell(swaps[5].first / n, swaps[5].first % n).center());
     });
-    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_preview", [](GameSessionController&, JigsawPuzzleView* view) {
+    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_preview", GameSessionStatus::playing, [](GameSessionController&, JigsawPuzzleView* view) {
         click(view, view->previewChip().center());
     });
-    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_won", [](GameSessionController&, JigsawPuzzleView* view) {
+    shoot<JigsawPuzzleView>(jigsaw, "jigsaw_won", GameSessionStatus::won, [](GameSessionController&, JigsawPuzzleView* view) {
         const int n = view->engine().gridSize();
         for (const auto& [from, to] : players::jigsawSwaps(view->engine().order())) {
             click(view, view->grid().cell(from / n, from % n).center());
             click(view, view->grid().cell(to / n, to % n).center());
         }
     });
-    shoot<ArrowPuzzleView>(arrow, "arrow_play", [](GameSessionController&, ArrowPuzzleView* view) {
+    shoot<ArrowPuzzleView>(arrow, "arrow_play", GameSessionStatus::playing, [](GameSessionController&, ArrowPuzzleView* view) {
         const auto order = *players::arrowClearingOrder(view->engine().grid(), view->engine().size());
         for (std::size_t i = 0; i < 5; ++i)
             click(view, view->grid().cell(order[i].row, order[i].col).center());
         click(view->hintButton(), QPointF(view->hintButton()->rect().center()));
     });
-    shoot<ArrowPuzzleView>(arrow, "arrow_won", [](GameSessionController&, ArrowPuzzleView* view) {
+    shoot<ArrowPuzzleView>(arrow, "arrow_won", GameSessionStatus::won, [](GameSessionController&, ArrowPuzzleView* view) {
         const auto order = *players::arrowClearingOrder(view->engine().grid(), view->engine().size());
         for (const auto& cell : order)
             click(view, view->grid().cell(cell.row, cell.col).center());
     });
-    shoot<BlockPuzzleView>(block, "block_play", [](GameSessionController&, BlockPuzzleView* view) {
+    shoot<BlockPuzzleView>(block, "block_play", GameSessionStatus::playing, [](GameSessionController&, BlockPuzzleView* view) {
         click(view, view->traySlotRect(0).center());
         click(view, view->grid().cell(0, 0).center());
         click(view, view->traySlotRect(2).center());
         click(view, view->grid().cell(4, 4).center());
     });
     shoot<BlockPuzzleView>(
-        block, "block_lost",
+        block, "block_lost", GameSessionStatus::lost,
         [](GameSessionController&, BlockPuzzleView* view) {
             click(view, view->traySlotRect(1).center());
             click(view, view->grid().cell(0, 0).center());

@@ -57,18 +57,20 @@ struct ModuleCase {
     const char* titleKey;
     bool daily, featured;
     int tags;
-    QRgb from, to;
+    QRgb from, to, glyph;
 };
 
 const std::vector<ModuleCase>& moduleCases()
 {
     static const std::vector<ModuleCase> cases {
-        { makeMinesweeperModule("minesweeper"), "minesweeper", "gameMinesweeperTitle", true, true, 5, 0xFF475569, 0xFF1E293B },
+        { makeMinesweeperModule("minesweeper"), "minesweeper", "gameMinesweeperTitle", true, true, 5, 0xFF475569, 0xFF1E293B,
+            0xFFEF4444 },
         { makeHexMinesweeperModule("hex_minesweeper"), "hex_minesweeper", "gameHexMinesTitle", true, false, 4,
-            0xFF0F766E, 0xFF14B8A6 },
-        { makeSokobanModule("sokoban"), "sokoban", "gameSokobanTitle", false, false, 5, 0xFFD97706, 0xFF92400E },
+            0xFF0F766E, 0xFF14B8A6, 0xFFFFFFFF },
+        { makeSokobanModule("sokoban"), "sokoban", "gameSokobanTitle", false, false, 5, 0xFFD97706, 0xFF92400E,
+            0xFFFFFFFF },
         { makeNumberConnectModule("number_connect"), "number_connect", "gameNumberConnectTitle", true, false, 5,
-            0xFF06B6D4, 0xFF3B82F6 },
+            0xFF06B6D4, 0xFF3B82F6, 0xFFFFFFFF },
     };
     return cases;
 }
@@ -161,9 +163,12 @@ TEST(LogicPuzzleModules, DescribeThemselvesAndDrawTheirIconTiles)
         EXPECT_TRUE(near(image.pixelColor(3, 6), c.from)) << image.pixelColor(3, 6).name().toStdString();
         EXPECT_TRUE(near(image.pixelColor(40, 38), c.to)) << image.pixelColor(40, 38).name().toStdString();
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded corner";
-        EXPECT_TRUE(near(image.pixelColor(22, 22), 0xFFFFFFFF) || near(image.pixelColor(22, 22), 0xFFEF4444)
-            || image.pixelColor(22, 22) != image.pixelColor(8, 22))
-            << "a glyph in the middle";
+        // The glyph: a good number of pixels of its colour in the middle, which the gradient never has.
+        int glyphPixels = 0;
+        for (int y = 11; y <= 33; ++y)
+            for (int x = 11; x <= 33; ++x)
+                glyphPixels += near(image.pixelColor(x, y), c.glyph);
+        EXPECT_GE(glyphPixels, 12) << "a glyph in the middle";
         const QString dir = qEnvironmentVariable("TAVLORIN_SHOT_DIR");
         if (!dir.isEmpty())
             image.save(dir + "/icon_" + c.id + ".png");

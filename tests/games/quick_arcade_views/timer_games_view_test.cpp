@@ -230,11 +230,14 @@ TEST_F(TimerGamesTest, GoldMinerLaunchesByTapsStepsOnItsTimerAndResetsOnceTouche
     EXPECT_EQ(view->engine().clawsLeft(), 10) << "a restart resets the touched engine in place";
 
     shots(view, "gold_miner_play_light");
-    while (session->status() == GameSessionStatus::playing) {
+    // Ten claws of a few seconds each: a bound of five minutes of frames is plenty.
+    int frames = 0;
+    while (session->status() == GameSessionStatus::playing && frames++ < 300 * 60) {
         pressKey(view, Qt::Key_Space);
         ms(16);
     }
-    EXPECT_NE(session->status(), GameSessionStatus::playing);
+    ASSERT_NE(session->status(), GameSessionStatus::playing) << "still playing after " << frames << " frames";
+    EXPECT_TRUE(view->engine().won() || view->engine().lost());
     EXPECT_EQ(session->score(), view->engine().score());
     EXPECT_EQ(session->status() == GameSessionStatus::won, view->engine().score() >= 400);
     shots(view, "gold_miner_end_light");
