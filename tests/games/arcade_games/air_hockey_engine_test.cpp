@@ -147,3 +147,28 @@ TEST(AirHockeyEngine, FiveGoalsEndTheMatchAndFreezeThePuck)
         EXPECT_EQ(engine.puckY(), y);
     }
 }
+
+TEST(AirHockeyEngine, APuckHeldAgainstAWallStaysOnTheTableAndTheComputerLetsItGo)
+{
+    // The computer's mallet just off a puck resting against its end or side wall, or in a corner.
+    struct Case {
+        double puckX, puckY, computerX, computerY;
+    };
+    for (const Case c : { Case { 100, 16, 100, 60 }, Case { 16, 16, 50, 50 }, Case { 324, 16, 290, 50 },
+             Case { 16, 150, 50, 150 }, Case { 324, 200, 290, 200 } }) {
+        for (const Difficulty difficulty : games::everyDifficulty) {
+            SCOPED_TRACE(testing::Message() << c.puckX << "," << c.puckY << " " << int(difficulty));
+            AirHockeyEngine engine = table(c.puckX, c.puckY, 0, 0, difficulty);
+            engine.placeComputer(c.computerX, c.computerY);
+            engine.movePlayer(30, 496);
+            int steps = 0;
+            for (; steps < 180 && engine.puckY() < 260; ++steps) {
+                engine.step(1.0 / 60);
+                ASSERT_GE(engine.puckX(), AirHockeyEngine::puckRadius);
+                ASSERT_LE(engine.puckX(), AirHockeyEngine::width - AirHockeyEngine::puckRadius);
+                ASSERT_GE(engine.puckY(), AirHockeyEngine::puckRadius);
+            }
+            EXPECT_LT(steps, 180) << "the puck comes out into the player's half within three seconds";
+        }
+    }
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace tavlorin;
@@ -70,6 +72,26 @@ TEST(OneLinePuzzle, EachFigureHasItsDotsLinesOddDotsAndFullScore)
     const OneLinePuzzleEngine expert(Difficulty::expert);
     EXPECT_TRUE(expert.edges()[13].joins(1, 5));
     EXPECT_EQ(expert.nodes()[5].y, 0.86);
+}
+
+TEST(OneLinePuzzle, NoLinePassesOverADotItDoesNotJoin)
+{
+    // A line over a third dot hides it and lets a tap "through" the dot draw the line.
+    for (const Difficulty difficulty : games::everyDifficulty) {
+        const OneLinePuzzleEngine engine(difficulty);
+        const auto& dots = engine.nodes();
+        for (const GraphEdge& line : engine.edges()) {
+            const GraphNode &a = dots[std::size_t(line.a)], &b = dots[std::size_t(line.b)];
+            for (const GraphNode& dot : dots) {
+                if (dot.id == line.a || dot.id == line.b)
+                    continue;
+                const double dx = b.x - a.x, dy = b.y - a.y;
+                const double t = std::clamp(((dot.x - a.x) * dx + (dot.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                EXPECT_GT(std::hypot(dot.x - a.x - t * dx, dot.y - a.y - t * dy), 0.08)
+                    << games::difficultyName(difficulty) << ": line " << line.a << "-" << line.b << " and dot " << dot.id;
+            }
+        }
+    }
 }
 
 TEST(OneLinePuzzle, TheEasyFigureIsCompletedOnlyFromAnOddDotAndTheHardOneFromAnywhereBackToItsStart)

@@ -27,8 +27,19 @@ TEST(ActionFamilies, LevelCopiesScaleOnlyTheirTargetsAndSpeeds)
     EXPECT_NEAR(ballRallyForLevel(rally, 30).ballSpeed, 240 * 1.725, 1e-9) << "a speed stays a fraction";
     EXPECT_EQ(ballRallyForLevel(rally, 30).targetPoints, 5);
 
-    EXPECT_EQ(targetAimForLevel({ .shots = 8, .targetScore = 750 }, 20).targetScore, 1605);
-    EXPECT_EQ(targetAimForLevel({ .shots = 8, .targetScore = 750 }, 20).shots, 8);
+    // Shots grow only once the target passes a bullseye with every shot.
+    struct AimCase {
+        TargetAimConfig config;
+        int level, target, shots;
+    };
+    for (const auto& c : { AimCase { { .shots = 8, .targetScore = 750 }, 19, 1560, 8 },
+             AimCase { { .shots = 8, .targetScore = 750 }, 20, 1605, 9 },
+             AimCase { { .shots = 8, .targetScore = 750 }, 30, 2055, 11 },
+             AimCase { { .shots = 10, .targetScore = 850 }, 23, 1972, 10 },
+             AimCase { { .shots = 10, .targetScore = 850 }, 24, 2023, 11 } }) {
+        const TargetAimConfig scaled = targetAimForLevel(c.config, c.level);
+        EXPECT_EQ(std::pair(scaled.targetScore, scaled.shots), std::pair(c.target, c.shots)) << c.level;
+    }
     const LaneDodgeConfig lane { .lanes = 4, .targetScore = 600, .tickMs = 340 };
     EXPECT_EQ(laneDodgeForLevel(lane, 2).targetScore, 648);
     EXPECT_EQ(laneDodgeForLevel(lane, 30).tickMs, 340) << "the speed does not change with the level";

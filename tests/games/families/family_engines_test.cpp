@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 using namespace tavlorin::families;
 using Grid = std::vector<std::vector<int>>;
@@ -352,13 +353,45 @@ TEST(LaunchBrick, RefusalsAndEnds)
     EXPECT_EQ(sinking.shots(), 1);
 }
 
-TEST(LaunchBrick, LevelScalesOnlyTheTarget)
+namespace {
+
+// The most points any run of launches scores from the engine's state on: every column tried on copies.
+int bestByEveryColumn(const LaunchBrickEngine& engine)
+{
+    int best = engine.score();
+    for (int col = 0; col < engine.config().cols; ++col) {
+        LaunchBrickEngine next = engine;
+        next.fireColumn(col);
+        best = std::max(best, next.lost() ? next.score() : bestByEveryColumn(next));
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(LaunchBrick, TheLevelCapsTheTargetAtAShareOfTheBestTheDealAllows)
 {
     LaunchBrickConfig config = smallLaunch(7, 6, 1300);
     const LaunchBrickConfig scaled = launchBrickForLevel(config, 3);
     EXPECT_EQ(scaled.targetScore, 1508);
-    EXPECT_EQ(scaled.rows, 7);
-    EXPECT_EQ(scaled.cols, 6);
+    EXPECT_EQ(std::tuple(scaled.rows, scaled.cols), std::tuple(7, 6));
+    EXPECT_LT(launchBrickForLevel(config, 1).reachShare, launchBrickForLevel(config, 2).reachShare);
+    EXPECT_DOUBLE_EQ(launchBrickForLevel(config, 30).reachShare, 0.85);
+
+    // The engine's own search agrees with trying every column at every launch, on boards small enough.
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        LaunchBrickConfig small = smallLaunch(5, 3, 100000);
+        small.reachShare = 0.5;
+        const LaunchBrickEngine engine(small, seed);
+        LaunchBrickConfig plain = small;
+        plain.reachShare = 0;
+        EXPECT_EQ(engine.bestScore(), bestByEveryColumn(LaunchBrickEngine(plain, seed))) << seed;
+        EXPECT_EQ(engine.config().targetScore, int(0.5 * engine.bestScore())) << seed;
+    }
+    // A target below the cap stays.
+    LaunchBrickConfig low = smallLaunch(7, 6, 50);
+    low.reachShare = 0.85;
+    EXPECT_EQ(LaunchBrickEngine(low, 4).config().targetScore, 50);
 }
 
 // ---- triple tile ---------------------------------------------------------------------------------------
@@ -793,6 +826,54 @@ TEST(MazePath, IceSlidesToTheWallOrStopsOnTheGoal)
     EXPECT_EQ(engine.playerCol(), 5);
     EXPECT_EQ(engine.moves(), 9);
     EXPECT_EQ(engine.score(), 8 * 10 + 410);
+}
+
+namespace {
+
+// Whether moves (slides on ice) take the player to the goal: a search over copies of the engine.
+bool goalReachableByMoves(const MazePathEngine& start)
+{
+    std::set<std::pair<int, int>> seen { { start.playerRow(), start.playerCol() } };
+    std::vector<MazePathEngine> open { start };
+    while (!open.empty()) {
+        const MazePathEngine here = open.back();
+        open.pop_back();
+        for (const auto& [dr, dc] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } }) {
+            MazePathEngine next = here;
+            if (!next.move(dr, dc))
+                continue;
+            if (next.won())
+                return true;
+            if (seen.insert({ next.playerRow(), next.playerCol() }).second)
+                open.push_back(next);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(MazePath, AnIceMazeNoSlideCanFinishIsCarvedAgainAndOthersStay)
+{
+    int carvedAgain = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const MazePathEngine walk(mazeConfig(11), seed), ice(mazeConfig(11, true), seed);
+        ASSERT_TRUE(goalReachableByMoves(ice)) << seed;
+        EXPECT_TRUE(ice.goalReachable());
+        MazePathEngine slidingCopy(mazeConfig(11, true), seed);
+        slidingCopy.setWalls(walk.walls());
+        if (goalReachableByMoves(slidingCopy)) {
+            EXPECT_EQ(ice.walls(), walk.walls()) << seed;
+        } else {
+            EXPECT_FALSE(slidingCopy.goalReachable()) << seed;
+            EXPECT_NE(ice.walls(), walk.walls()) << seed;
+            ++carvedAgain;
+        }
+    }
+    EXPECT_GT(carvedAgain, 0) << "seed 46 is one";
+    MazePathEngine seed46(mazeConfig(11, true), 46);
+    seed46.setWalls(MazePathEngine(mazeConfig(11), 46).walls());
+    EXPECT_FALSE(goalReachableByMoves(seed46));
 }
 
 TEST(MazePath, FogHidesWhatIsFartherThanItsRadiusInRowsPlusColumns)

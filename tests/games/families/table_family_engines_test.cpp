@@ -169,6 +169,20 @@ TEST(CardTable, LevelsScaleTheTargetAndModesRefuseTheOthersMoves)
     EXPECT_EQ(cardTableForLevel({ .targetScore = 600 }, 16).targetScore, 1050);
     EXPECT_EQ(cardTableForLevel({ .targetScore = 600 }, 30).targetScore, 1470);
     EXPECT_EQ(cardTableForLevel({ .targetScore = 450 }, 2).targetScore, 473);
+    // Blackjack keeps its seven hands while seven scored hands reach the target, then adds one per 150.
+    for (const auto& [level, hands] : { std::pair { 1, 7 }, { 16, 7 }, { 17, 8 }, { 21, 8 }, { 22, 9 }, { 30, 10 } })
+        EXPECT_EQ(cardTableForLevel({ .targetScore = 600 }, level).hands, hands) << level;
+    EXPECT_EQ(cardTableForLevel({ .mode = CardTableMode::rankMatchClear, .targetScore = 600 }, 30).hands, 7);
+    CardTableEngine eight(cardTableForLevel({ .targetScore = 600 }, 17), 5);
+    eight.setProgress(900, 6);
+    eight.setHands({ card(10), card(9) }, { card(10), card(8) });
+    eight.setStock(stockDrawing({}));
+    ASSERT_TRUE(eight.stand());
+    EXPECT_FALSE(eight.lost()) << "a seventh scored hand leaves an eighth to play";
+    eight.setHands({ card(10), card(9) }, { card(10), card(8) });
+    ASSERT_TRUE(eight.stand());
+    EXPECT_TRUE(eight.won());
+    EXPECT_EQ(eight.score(), 1200);
     CardTableEngine bj = blackjack();
     EXPECT_FALSE(bj.drawStock());
     EXPECT_FALSE(bj.tapTableau(0));

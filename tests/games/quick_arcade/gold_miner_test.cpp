@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -145,19 +146,47 @@ TEST(GoldMinerEngine, EndsWonAtTheTargetAndLostOnTheLastClawOrTheLastItem)
     EXPECT_EQ(empty.clawsLeft(), 0);
 }
 
-TEST(GoldMinerEngine, TargetsKeepThePlainRuleWhileReachableAndRiseWithinWhatTenClawsBringUp)
+namespace {
+
+// Whether some `count` or fewer of the level's items add up to exactly `value`.
+bool someHaulIs(int level, int value, int count)
+{
+    std::vector<int> values;
+    for (const MinerKind kind : GoldMinerEngine::kindsOf(level))
+        values.push_back(GoldMinerEngine::itemOf(kind, 0, 0).value);
+    std::vector<int> fewest(std::size_t(value + 1), count + 1);
+    fewest[0] = 0;
+    for (const int v : values)
+        for (int sum = value; sum >= v; --sum)
+            fewest[std::size_t(sum)] = std::min(fewest[std::size_t(sum)], fewest[std::size_t(sum - v)] + 1);
+    return fewest[std::size_t(value)] <= count;
+}
+
+} // namespace
+
+TEST(GoldMinerEngine, EachLevelAsksAHaulItsItemsMakeAboveTheLastWithinWhatTenClawsBringUp)
 {
     EXPECT_EQ(GoldMinerEngine::targetOf(1), 400);
     EXPECT_EQ(GoldMinerEngine::targetOf(7), 1000);
     EXPECT_EQ(GoldMinerEngine::reachableValueOf(1), 1230);
-    int previous = 0;
+    EXPECT_EQ(GoldMinerEngine::targetOf(30), 1840);
+    int previousTarget = 0, previousItems = 0;
     for (int level = 1; level <= GoldMinerEngine::maxLevel; ++level) {
+        SCOPED_TRACE(level);
         const int target = GoldMinerEngine::targetOf(level);
-        EXPECT_GT(target, previous) << "level " << level << " asks more than the one before";
-        EXPECT_LE(target, 0.85 * GoldMinerEngine::reachableValueOf(level)) << level;
-        previous = target;
+        const int items = GoldMinerEngine::itemsNeededFor(level);
+        EXPECT_GT(target, previousTarget) << "asks more than the level before";
+        EXPECT_GE(items, previousItems) << "never fewer items than the level before";
+        EXPECT_LE(target, 0.85 * GoldMinerEngine::reachableValueOf(level));
+        if (level > 7) {
+            EXPECT_TRUE(someHaulIs(level, target, GoldMinerEngine::claws)) << "a target the items can make exactly";
+        }
+        const auto kinds = GoldMinerEngine::kindsOf(level);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), MinerKind::rock), 3) << "the rocks stay as decoys";
+        previousTarget = target;
+        previousItems = items;
     }
-    EXPECT_EQ(GoldMinerEngine::targetOf(30), 1870);
+    EXPECT_EQ(previousItems, 9);
 }
 
 TEST(GoldMinerEngine, ASeedPlacesTheSameItemsAndEveryLevelCanBeWon)

@@ -22,9 +22,9 @@ TEST_F(PlatformJumpViewTest, SteersByHeldKeysAndByPressAndDrag)
     EXPECT_EQ(view->engine().playerX, 132);
     for (int i = 0; i < 6; ++i)
         holdKey(view, Qt::Key_Left);
-    EXPECT_EQ(view->engine().playerX, 360) << "wraps round at the left edge";
+    EXPECT_EQ(view->engine().playerX, 346) << "wraps round at the left edge";
     pressKey(view, Qt::Key_D);
-    EXPECT_EQ(view->engine().playerX, 0);
+    EXPECT_EQ(view->engine().playerX, 14);
     session->pause();
     press(view, field.toScreen(100, 300));
     EXPECT_NEAR(view->engine().playerX, 100, 1) << "steering works while paused";

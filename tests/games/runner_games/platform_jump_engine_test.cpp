@@ -103,10 +103,10 @@ TEST(PlatformJumpEngine, KeysWrapRoundAndThePointerIsHeldInside)
     PlatformJumpEngine engine(Difficulty::normal, 1);
     engine.playerX = 10;
     engine.movePlayer(-24);
-    EXPECT_EQ(engine.playerX, 360);
+    EXPECT_EQ(engine.playerX, 346);
     engine.playerX = 350;
     engine.movePlayer(24);
-    EXPECT_EQ(engine.playerX, 0);
+    EXPECT_EQ(engine.playerX, 14);
     engine.setPlayerX(-5);
     EXPECT_EQ(engine.playerX, 14);
     engine.setPlayerX(400);
@@ -202,5 +202,24 @@ TEST(PlatformJumpEngine, ClimbsWithoutFallingThroughAtTheLoopsFrameSteps)
         climb(engine, dt, 5000);
         EXPECT_FALSE(engine.gameOver) << dt;
         EXPECT_GE(engine.heightClimbed, 5000) << dt;
+    }
+}
+
+TEST(PlatformJumpEngine, APlatformAtEitherSideCatchesTheCharacterThatWrappedOntoIt)
+{
+    const double platform = PlatformJumpEngine::platformWidth(Difficulty::normal);
+    struct Case {
+        double from, dx, platformX; // the platform as near its wall as the layout puts one
+    };
+    for (const Case c : { Case { 10, -24, PlatformJumpEngine::width - 12 - platform }, Case { 350, 24, 12 } }) {
+        SCOPED_TRACE(c.from);
+        PlatformJumpEngine engine(Difficulty::normal, 1);
+        engine.platforms = { { c.platformX, 300, platform, false, 0 } };
+        engine.playerX = c.from;
+        engine.playerY = 300 - 14 - 2;
+        engine.vy = 200;
+        engine.movePlayer(c.dx);
+        EXPECT_TRUE(engine.step(0.016));
+        EXPECT_LT(engine.vy, 0);
     }
 }

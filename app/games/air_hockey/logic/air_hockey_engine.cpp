@@ -14,6 +14,7 @@ namespace {
     constexpr double computerWaitY = 83.2;
     constexpr double contactSquared = 39.0 * 39.0;
     constexpr double placedAfterContact = 40;
+    constexpr double backOffSeconds = 0.5;
     constexpr double friction = 0.996; // per step, not per second
     constexpr double minHitSpeed = 320;
     constexpr double maxHitSpeed = 560;
@@ -78,15 +79,20 @@ void AirHockeyEngine::goalFor(int& goals)
         resetPuck();
 }
 
-// A hit sends the puck straight away from the mallet's centre; the mallet's own motion does not enter.
-void AirHockeyEngine::collideMallet(double mx, double my)
+// A hit sends the puck straight away from the mallet's centre; the mallet's own motion does not enter. A
+// puck between the mallet and a wall stays against the wall (the next step bounces it off), never beyond it;
+// the answer says whether it was held there.
+bool AirHockeyEngine::collideMallet(double mx, double my)
 {
     const double dx = puckX_ - mx, dy = puckY_ - my, q = dx * dx + dy * dy;
     if (q >= contactSquared || q <= 0.001)
-        return;
+        return false;
     const double d = std::sqrt(q), nx = dx / d, ny = dy / d;
     const double speed = std::clamp(1.05 * std::hypot(puckVx_, puckVy_), minHitSpeed, maxHitSpeed);
-    placePuck(mx + placedAfterContact * nx, my + placedAfterContact * ny, nx * speed, ny * speed);
+    const double x = mx + placedAfterContact * nx, y = my + placedAfterContact * ny;
+    placePuck(std::clamp(x, puckRadius, width - puckRadius), std::clamp(y, puckRadius, height - puckRadius), nx * speed,
+        ny * speed);
+    return puckX_ != x || puckY_ != y;
 }
 
 bool AirHockeyEngine::step(double seconds)
@@ -95,9 +101,14 @@ bool AirHockeyEngine::step(double seconds)
         return false;
     const double dt = std::clamp(seconds, minStep, maxStep);
 
-    // The computer waits near its goal, following the puck sideways, until the puck enters its half.
-    const double targetX = std::clamp(puckX_, malletMin, malletMaxX);
-    const double targetY = std::clamp(puckY_ >= centreY ? computerWaitY : puckY_, malletMin, centreY - malletRadius);
+    // The computer waits near its goal, following the puck sideways, until the puck enters its half. After
+    // pinning the puck against a wall it backs off to its goal for a moment: pressing on would hold the puck
+    // there for good, and the puck needs the room to come off the wall.
+    const bool backingOff = computerBackOff_ > 0;
+    computerBackOff_ = std::max(0.0, computerBackOff_ - dt);
+    const double targetX = backingOff ? centreX : std::clamp(puckX_, malletMin, malletMaxX);
+    const double targetY
+        = std::clamp(puckY_ >= centreY || backingOff ? computerWaitY : puckY_, malletMin, centreY - malletRadius);
     const double dx = targetX - aiX_, dy = targetY - aiY_, d = std::hypot(dx, dy);
     if (d > 2) {
         const double move = std::min(d, computerSpeed(difficulty_) * dt);
@@ -139,7 +150,8 @@ bool AirHockeyEngine::step(double seconds)
     }
 
     collideMallet(playerX_, playerY_);
-    collideMallet(aiX_, aiY_);
+    if (collideMallet(aiX_, aiY_))
+        computerBackOff_ = backOffSeconds;
     return scored;
 }
 

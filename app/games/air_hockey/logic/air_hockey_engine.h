@@ -45,7 +45,7 @@ public:
 
 private:
     void resetPuck();
-    void collideMallet(double mx, double my);
+    bool collideMallet(double mx, double my);
     void goalFor(int& goals);
 
     games::Difficulty difficulty_;
@@ -57,6 +57,7 @@ private:
     double puckY_ = 0;
     double puckVx_ = 0;
     double puckVy_ = 0;
+    double computerBackOff_ = 0; // seconds the computer still keeps away after pinning the puck
     int playerGoals_ = 0;
     int aiGoals_ = 0;
     bool isOver_ = false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace tavlorin {
@@ -45,21 +46,15 @@ GoldMinerEngine::GoldMinerEngine(int level, std::uint64_t seed)
 }
 
 // Nine items, three of each kind, up to level 7. Beyond it the plain target would soon pass what the nine
-// items are worth, so the field grows richer instead: each level turns one more rock into gold, then gold
-// into diamonds, and from level 17 a tenth item (a diamond) lies in the mine.
+// items are worth, so every third level lays one more diamond in the mine, up to ten; the gold and the rocks
+// stay, the rocks as decoys that cost a claw and bring little.
 std::vector<MinerKind> GoldMinerEngine::kindsOf(int level)
 {
     std::vector<MinerKind> kinds;
     for (int i = 0; i < 9; ++i)
         kinds.push_back(MinerKind(i % 3));
-    const int upgrades = std::clamp(level - plainLevels, 0, 10);
-    const std::array<int, 9> order { 2, 5, 8, 1, 4, 7, 2, 5, 8 };
-    for (int u = 0; u < std::min(upgrades, 9); ++u) {
-        auto& kind = kinds[std::size_t(order[std::size_t(u)])];
-        kind = MinerKind(int(kind) - 1);
-    }
-    if (upgrades >= 10)
-        kinds.push_back(MinerKind::diamond);
+    const int extraDiamonds = std::clamp((level - plainLevels + 2) / 3, 0, 7);
+    kinds.insert(kinds.end(), std::size_t(extraDiamonds), MinerKind::diamond);
     return kinds;
 }
 
@@ -73,15 +68,46 @@ int GoldMinerEngine::reachableValueOf(int level)
     return std::accumulate(values.begin(), values.end(), 0);
 }
 
-// The plain target up to level 7; then a share of what ten claws can bring up that grows from 81 % to 85 %
-// by level 30, so every level can be won and asks more than the one before.
+int GoldMinerEngine::itemsNeededFor(int level)
+{
+    std::vector<int> values;
+    for (const MinerKind kind : kindsOf(level))
+        values.push_back(dataOf(kind).value);
+    std::sort(values.begin(), values.end(), std::greater<>());
+    const int target = targetOf(level);
+    int sum = 0;
+    for (int count = 1; count <= std::min<int>(claws, int(values.size())); ++count)
+        if ((sum += values[std::size_t(count - 1)]) >= target)
+            return count;
+    return claws + 1;
+}
+
+// The plain target up to level 7. Beyond it each target is a haul some of the level's items add up to
+// exactly: the smallest one at or above a line that climbs evenly from level 7's 1000 to 1840 at level 30
+// and above the haul of the level before. So a level never lets the previous level's haul win it, and the
+// extra diamond every third level keeps each target within about 84 % of what ten claws can bring up.
 int GoldMinerEngine::targetOf(int level)
 {
     level = std::clamp(level, 1, maxLevel);
     if (level <= plainLevels)
         return 100 * level + 300;
-    const double share = 0.81 + 0.04 * double(level - plainLevels) / double(maxLevel - plainLevels);
-    return int(std::floor(share * reachableValueOf(level)));
+    constexpr int plainTop = 100 * plainLevels + 300, lastTarget = 1840, rampLevels = maxLevel - plainLevels;
+    int target = plainTop;
+    for (int l = plainLevels + 1; l <= level; ++l) {
+        std::array<int, 3> counts {};
+        for (const MinerKind kind : kindsOf(l))
+            ++counts[std::size_t(kind)];
+        int haul = std::numeric_limits<int>::max();
+        for (int d = 0; d <= counts[0]; ++d)
+            for (int g = 0; g <= counts[1]; ++g)
+                for (int r = 0; r <= counts[2] && d + g + r <= claws; ++r) {
+                    const int value = d * kindData[0].value + g * kindData[1].value + r * kindData[2].value;
+                    if (value > target && value * rampLevels >= plainTop * rampLevels + (lastTarget - plainTop) * (l - plainLevels))
+                        haul = std::min(haul, value);
+                }
+        target = haul;
+    }
+    return target;
 }
 
 MinerItem GoldMinerEngine::itemOf(MinerKind kind, double x, double y)

@@ -46,6 +46,8 @@ public:
     static std::vector<MinerKind> kindsOf(int level);
     // What the best ten items of a level's field are worth: the most ten claws can bring up.
     static int reachableValueOf(int level);
+    // The fewest items of a level's field whose values reach its target.
+    static int itemsNeededFor(int level);
 
     int target() const { return target_; }
     const std::vector<MinerItem>& items() const { return items_; }

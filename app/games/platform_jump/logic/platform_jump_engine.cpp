@@ -52,13 +52,15 @@ JumpPlatform PlatformJumpEngine::makePlatform(double y)
     return platform;
 }
 
+// Off one side, the character comes in at the other as far in as the pointer may take it: at the very edge no
+// platform could ever catch it, since platforms keep clear of the walls.
 void PlatformJumpEngine::movePlayer(double dx)
 {
     playerX += dx;
     if (playerX < 0)
-        playerX = width;
+        playerX = width - playerRadius;
     else if (playerX > width)
-        playerX = 0;
+        playerX = playerRadius;
 }
 
 void PlatformJumpEngine::setPlayerX(double x) { playerX = std::clamp(x, playerRadius, width - playerRadius); }

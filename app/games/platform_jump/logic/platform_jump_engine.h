@@ -30,7 +30,7 @@ public:
     // Lays out the starting platform under the character and the first generated ones above it.
     PlatformJumpEngine(games::Difficulty difficulty, std::optional<std::uint64_t> seed);
 
-    // Sideways by keys, wrapping round at the edges.
+    // Sideways by keys; off one side it comes in at the other, one radius inside.
     void movePlayer(double dx);
     // To a pointer's column, held inside the field.
     void setPlayerX(double x);

@@ -10,6 +10,10 @@ CardTableConfig cardTableForLevel(const CardTableConfig& config, int level)
 {
     CardTableConfig scaled = config;
     scaled.targetScore = scaledTarget(config.targetScore, 0.05, level);
+    // From the level whose target passes what every hand scored would bring, one more hand comes with each
+    // further 150 points, so the target stays within reach and every hand still has to score.
+    if (config.mode == CardTableMode::blackjack21)
+        scaled.hands = std::max(config.hands, (scaled.targetScore + CardTableEngine::handPoints - 1) / CardTableEngine::handPoints);
     return scaled;
 }
 
@@ -94,7 +98,7 @@ bool CardTableEngine::hit()
     if (handTotal(playerHand_) <= 21)
         return true;
     ++handsPlayed_;
-    if (handsPlayed_ >= 6)
+    if (handsPlayed_ >= config_.hands - 1)
         lost_ = true;
     else
         dealBlackjackRound();
@@ -113,7 +117,7 @@ bool CardTableEngine::stand()
         score_ += handPoints;
     if (score_ >= config_.targetScore)
         won_ = true;
-    else if (handsPlayed_ >= 7)
+    else if (handsPlayed_ >= config_.hands)
         lost_ = true;
     else
         dealBlackjackRound();

@@ -17,9 +17,12 @@ struct CardTableConfig {
     int targetScore = 600;
     std::uint32_t tableColor = 0xFF14532D;
     std::uint32_t accentColor = 0xFF15803D;
+    // Blackjack: the hands a game lasts; a bust on the one before the last ends it too.
+    int hands = 7;
 };
 
-// The copy the view plays: the target scaled by level with the factor 0.05.
+// The copy the view plays: the target scaled by level with the factor 0.05, and in blackjack enough hands
+// that the target can be scored.
 CardTableConfig cardTableForLevel(const CardTableConfig& config, int level);
 
 struct PlayingCardItem {

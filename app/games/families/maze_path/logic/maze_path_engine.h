@@ -5,6 +5,7 @@
 #include "games/families/common/logic/family_rules.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavlorin::families {
@@ -40,12 +41,19 @@ public:
     int goalCol() const { return goalC_; }
     // Whether (row, col) is hidden by the fog around the player.
     bool fogged(int row, int col) const;
+    // Whether some run of moves (slides on ice) takes the player to the goal.
+    bool goalReachable() const;
     int moves() const { return moves_; }
     int score() const { return score_; }
     bool won() const { return won_; }
 
 private:
+    // More than any seed needs: about one ice maze in a hundred is carved a second time.
+    static constexpr int maxCarvings = 64;
+
     void carve(int row, int col);
+    // Where a move from (row, col) ends; (row, col) itself when a wall stands in the way.
+    std::pair<int, int> landingOf(int row, int col, int dRow, int dCol) const;
 
     MazePathConfig config_;
     games::SeededRandom random_;

@@ -10,6 +10,10 @@ TargetAimConfig targetAimForLevel(const TargetAimConfig& config, int level)
 {
     TargetAimConfig scaled = config;
     scaled.targetScore = scaledTarget(config.targetScore, 0.06, level);
+    // Once the target passes a bullseye with every shot, a shot more comes with each further bullseye's worth:
+    // the target stays within reach and still asks for nothing but bullseyes.
+    const int bullseye = TargetAimEngine::bullseyePoints;
+    scaled.shots = std::max(config.shots, (scaled.targetScore + bullseye - 1) / bullseye);
     return scaled;
 }
 
@@ -59,7 +63,7 @@ int TargetAimEngine::shoot(double x, double y)
     lastShotX_ = hx;
     lastShotY_ = hy;
     const double d = std::hypot(hx - targetX_, hy - targetY_);
-    const int points = d < 0.06 ? 200 : d < 0.13 ? 120 : d < 0.22 ? 60 : 0;
+    const int points = d < 0.06 ? bullseyePoints : d < 0.13 ? 120 : d < 0.22 ? 60 : 0;
     score_ += points;
     --shotsLeft_;
     if (score_ >= config_.targetScore)

@@ -18,7 +18,8 @@ struct TargetAimConfig {
     std::string actionLabel; // never shown
 };
 
-// The copy the view plays: the target scaled by level with the factor 0.06.
+// The copy the view plays: the target scaled by level with the factor 0.06, and enough shots that bullseyes
+// can reach it.
 TargetAimConfig targetAimForLevel(const TargetAimConfig& config, int level);
 
 // The wind as shown: w = wind × 100 rounded (halves away from zero); "0", "← -4" or "→ +4".
@@ -26,6 +27,8 @@ std::string windText(double wind);
 
 class TargetAimEngine {
 public:
+    static constexpr int bullseyePoints = 200;
+
     TargetAimEngine(TargetAimConfig config, std::uint64_t seed);
 
     void reset();
