@@ -1,6 +1,7 @@
 // Gold miner: the swing, catches and reel speeds by weight, claws and both ends, the targets by level, and
 // every level of the thirty won by a player who picks the richest pull each time.
 #include "games/gold_miner/logic/gold_miner_engine.h"
+#include "gold_miner_player.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,10 @@
 #include <vector>
 
 using namespace tavlorin;
+using players::bestPull;
+using players::pull;
 
 namespace {
-
-// Steps until the claw swings again; the number of steps it took.
-int pull(GoldMinerEngine& engine)
-{
-    engine.launchClaw();
-    int steps = 0;
-    do {
-        engine.step();
-        ++steps;
-    } while (engine.clawState() != GoldMinerEngine::swinging && steps < 10000);
-    return steps;
-}
 
 // The rope's shortening in one step of reeling in, after a pull straight down (an item, or none, on its way).
 double reelPerStep(std::optional<MinerKind> kind)
@@ -37,26 +28,6 @@ double reelPerStep(std::optional<MinerKind> kind)
     const double length = engine.ropeLength();
     engine.step();
     return length - engine.ropeLength();
-}
-
-// The richest pull within one full swing: every launch moment tried on a copy.
-void bestPull(GoldMinerEngine& engine)
-{
-    int bestWait = 0, bestGain = -1;
-    GoldMinerEngine probe = engine;
-    for (int wait = 0; wait < 200; ++wait) {
-        GoldMinerEngine trial = probe;
-        const int before = trial.score();
-        pull(trial);
-        if (trial.score() - before > bestGain) {
-            bestGain = trial.score() - before;
-            bestWait = wait;
-        }
-        probe.step();
-    }
-    for (int i = 0; i < bestWait; ++i)
-        engine.step();
-    pull(engine);
 }
 
 } // namespace

@@ -1,0 +1,214 @@
+// Every entry of the seeded families can be won at every level and on every daily seed checked: launch
+// brick and blackjack by a search over the player's choices (blackjack within some restarts), rank-match
+// tables by a search over takes and draws, mazes by a search over moves, and target aim by a player who
+// allows for the wind.
+#include "games/families/card_table/logic/card_table_engine.h"
+#include "games/families/launch_brick/logic/launch_brick_engine.h"
+#include "games/families/maze_path/logic/maze_path_engine.h"
+#include "games/families/target_aim/logic/target_aim_engine.h"
+#include "winnability_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <set>
+#include <tuple>
+
+using namespace tavlorin::families;
+using namespace tavlorin::winnability;
+
+namespace {
+
+// ---- launch brick ---------------------------------------------------------------------------------------
+
+// A run of launches that wins, tried on copies of the engine with the column whose lowest brick stands lowest
+// first; a state (launches made and grid) that cannot win is not searched again.
+class LaunchBrickSolver {
+public:
+    std::optional<std::vector<int>> solve(const LaunchBrickEngine& engine)
+    {
+        std::vector<int> launches;
+        if (search(engine, launches))
+            return launches;
+        return std::nullopt;
+    }
+
+private:
+    bool search(const LaunchBrickEngine& engine, std::vector<int>& launches)
+    {
+        if (engine.won())
+            return true;
+        if (engine.lost() || !failed_.insert({ engine.shots(), engine.hpGrid() }).second)
+            return false;
+        const auto& grid = engine.hpGrid();
+        std::vector<std::pair<int, int>> order; // (lowest brick's row, column)
+        for (int col = 0; col < engine.config().cols; ++col) {
+            int lowest = -1;
+            for (int row = 0; row < int(grid.size()); ++row)
+                if (grid[std::size_t(row)][std::size_t(col)] > 0)
+                    lowest = row;
+            order.push_back({ lowest, col });
+        }
+        std::sort(order.rbegin(), order.rend());
+        for (const auto& [lowest, col] : order) {
+            LaunchBrickEngine next = engine;
+            next.fireColumn(col);
+            launches.push_back(col);
+            if (search(next, launches))
+                return true;
+            launches.pop_back();
+        }
+        return false;
+    }
+
+    std::set<std::pair<int, std::vector<std::vector<int>>>> failed_;
+};
+
+TEST(Winnability, EveryLaunchBrickEntryAndLevel)
+{
+    for (const FamilyEntry& entry : familyEntries("launch_brick")) {
+        const LaunchBrickConfig config { .cols = entry.intField("cols"), .rows = entry.intField("rows"),
+            .targetScore = entry.intField("targetScore") };
+        for (const Deal& deal : dealsOf(entry.id)) {
+            SCOPED_TRACE(entry.id + " " + deal.name);
+            const LaunchBrickEngine engine(launchBrickForLevel(config, deal.level), deal.seed);
+            const auto launches = LaunchBrickSolver().solve(engine);
+            ASSERT_TRUE(launches) << "no run of launches reaches " << engine.config().targetScore;
+            LaunchBrickEngine replay(launchBrickForLevel(config, deal.level), deal.seed);
+            for (const int col : *launches)
+                ASSERT_TRUE(replay.fireColumn(col));
+            EXPECT_TRUE(replay.won());
+        }
+    }
+}
+
+// ---- card table -----------------------------------------------------------------------------------------
+
+// Whether some choice of hits and stands wins, tried on copies of the engine; a branch that could no longer
+// reach the target even if every hand left scored is cut.
+bool blackjackWinnable(const CardTableEngine& engine, int& budget)
+{
+    if (engine.won())
+        return true;
+    const int handsLeft = engine.config().hands - engine.handsPlayed();
+    if (engine.lost() || --budget < 0 || engine.score() + handsLeft * CardTableEngine::handPoints < engine.config().targetScore)
+        return false;
+    for (const bool stand : { true, false }) {
+        CardTableEngine next = engine;
+        if (stand ? next.stand() : next.hit())
+            if (blackjackWinnable(next, budget))
+                return true;
+    }
+    return false;
+}
+
+// Whether the tableau can be cleared: every take and the draw tried on copies, each position searched once.
+bool rankMatchClearable(const CardTableEngine& engine, std::set<std::tuple<unsigned, std::size_t, int>>& seen)
+{
+    if (engine.won())
+        return true;
+    if (engine.lost() || !engine.openCard())
+        return false;
+    unsigned left = 0;
+    for (std::size_t i = 0; i < engine.tableau().size(); ++i)
+        left |= engine.tableau()[i] ? 1u << i : 0u;
+    if (!seen.insert({ left, engine.stock().size(), engine.openCard()->rank }).second)
+        return false;
+    for (int i = 0; i < int(engine.tableau().size()); ++i) {
+        CardTableEngine next = engine;
+        if (next.tapTableau(i) && rankMatchClearable(next, seen))
+            return true;
+    }
+    CardTableEngine next = engine;
+    return next.drawStock() && rankMatchClearable(next, seen);
+}
+
+TEST(Winnability, EveryCardTableEntryAndLevel)
+{
+    // Even when every hand must score, about one deal in sixteen allows it to a player who knew the cards.
+    constexpr int blackjackRestarts = 200;
+    int blackjackDeals = 0, rankMatchDeals = 0;
+    for (const FamilyEntry& entry : familyEntries("card_table")) {
+        const bool blackjack = entry.fields.at("mode") == "blackjack21";
+        const CardTableConfig config { .mode = blackjack ? CardTableMode::blackjack21 : CardTableMode::rankMatchClear,
+            .targetScore = entry.intField("targetScore") };
+        for (const Deal& deal : dealsOf(entry.id)) {
+            SCOPED_TRACE(entry.id + " " + deal.name);
+            const CardTableEngine engine(cardTableForLevel(config, deal.level), deal.seed);
+            if (blackjack) {
+                // A game of chance: many deals cannot be won whatever the player does, but a restart deals
+                // again from where the generator stands, and some deal among the next ones can be.
+                CardTableEngine deal = engine;
+                bool winnable = false;
+                for (int restart = 0; restart < blackjackRestarts && !winnable; ++restart, deal.reset()) {
+                    int budget = 100'000;
+                    winnable = blackjackWinnable(deal, budget);
+                }
+                EXPECT_TRUE(winnable) << "no play scores " << engine.config().targetScore << " in "
+                                      << engine.config().hands << " hands";
+                ++blackjackDeals;
+            } else {
+                std::set<std::tuple<unsigned, std::size_t, int>> seen;
+                EXPECT_TRUE(rankMatchClearable(engine, seen));
+                ++rankMatchDeals;
+            }
+        }
+    }
+    EXPECT_GT(blackjackDeals, 0);
+    EXPECT_GT(rankMatchDeals, 0);
+}
+
+// ---- target aim -----------------------------------------------------------------------------------------
+
+TEST(Winnability, EveryTargetAimEntryAndLevelFallsToBullseyes)
+{
+    for (const FamilyEntry& entry : familyEntries("target_aim")) {
+        const TargetAimConfig config { .shots = entry.intField("shots"), .targetScore = entry.intField("targetScore") };
+        for (const Deal& deal : dealsOf(entry.id)) {
+            SCOPED_TRACE(entry.id + " " + deal.name);
+            TargetAimEngine engine(targetAimForLevel(config, deal.level), deal.seed);
+            EXPECT_LE(engine.config().targetScore, TargetAimEngine::bullseyePoints * engine.config().shots);
+            // A player who aims upwind of the bullseye by the wind shown hits it every time.
+            while (!engine.won() && !engine.lost())
+                ASSERT_EQ(engine.shoot(engine.targetX() - engine.wind(), engine.targetY()), TargetAimEngine::bullseyePoints);
+            EXPECT_TRUE(engine.won());
+        }
+    }
+}
+
+// ---- maze path ------------------------------------------------------------------------------------------
+
+// Whether moves (slides on ice) reach the goal: a breadth-first search over copies of the engine.
+bool mazeSolvable(const MazePathEngine& start)
+{
+    std::set<std::pair<int, int>> seen { { start.playerRow(), start.playerCol() } };
+    std::deque<MazePathEngine> open { start };
+    for (; !open.empty(); open.pop_front())
+        for (const auto& [dr, dc] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } }) {
+            MazePathEngine next = open.front();
+            if (!next.move(dr, dc))
+                continue;
+            if (next.won())
+                return true;
+            if (seen.insert({ next.playerRow(), next.playerCol() }).second)
+                open.push_back(std::move(next));
+        }
+    return false;
+}
+
+TEST(Winnability, EveryMazeEntryAndLevel)
+{
+    for (const FamilyEntry& entry : familyEntries("maze_path")) {
+        const MazePathConfig config { .size = entry.intField("size"), .iceSlide = entry.boolField("iceSlide"),
+            .fogRadius = entry.intField("fogRadius") };
+        for (const Deal& deal : dealsOf(entry.id))
+            EXPECT_TRUE(mazeSolvable(MazePathEngine(config, deal.seed))) << entry.id << " " << deal.name;
+        // A plain run of seeds as well: a maze only one seed in a hundred deals must not hide between them.
+        for (std::uint64_t seed = 1; seed <= 200; ++seed)
+            EXPECT_TRUE(mazeSolvable(MazePathEngine(config, seed))) << entry.id << " seed " << seed;
+    }
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// What the winnability checks share: the seeds a game is dealt with (each level's, and a run of daily ones)
+// and the family entries of the built-in lists, read from the catalogue's own data files.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavlorin::winnability {
+
+// One deal a player can meet: a level and the engine seed the game's session gives it.
+struct Deal {
+    int level;
+    std::uint64_t seed;
+    std::string name; // for failure messages: "level 12" or "daily 2026-07-15"
+};
+
+inline constexpr int dailyDays = 100;
+
+// Levels 1 to 30 with the seeds a session of `gameId` gives them, then `dailyDays` daily challenges of the
+// game from 2026-01-01 on, played at level 1.
+std::vector<Deal> dealsOf(const std::string& gameId);
+
+// One entry of the built-in lists: its id and its configuration's fields as written.
+struct FamilyEntry {
+    std::string id;
+    std::map<std::string, std::string> fields;
+    int intField(const std::string& name) const;
+    bool boolField(const std::string& name) const;
+};
+
+// Every entry of `family` in the five lists, in list order.
+std::vector<FamilyEntry> familyEntries(const std::string& family);
+
+} // namespace tavlorin::winnability
