@@ -1,5 +1,7 @@
-// Renders every painter and control of the drawing kit to PNG sheets, light and dark, for review:
-//   tavlorin_gallery <output folder>
+// Renders every painter and control of the drawing kit to PNG sheets, light and dark, for review, or with
+// --games every game of the catalogue in the real frame:
+//   tavlorin_gallery <output folder> [--games [game id ...]]
+#include "game_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/frame_glyphs.h"
 #include "shared/rendering/playing_card.h"
@@ -286,6 +288,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
+    const QStringList rest = app.arguments().mid(2);
+    if (!rest.isEmpty() && rest.front() == QLatin1String("--games"))
+        return writeGamePictures(folder, rest.mid(1));
     for (bool dark : { false, true }) {
         save(paintersSheet(dark), folder, QStringLiteral("painters"), dark);
         save(controlsSheet(dark), folder, QStringLiteral("controls"), dark);
