@@ -471,6 +471,7 @@ void GameScaffold::refreshGameView()
         gameView_->show();
         gameView_->setFocus(Qt::OtherFocusReason);
     }
+    refreshDesignSize();
     if (!stageStarted_) {
         stageStarted_ = true;
         stage_->start({ int(s.score()), s.restartNonce(), s.currentLevel(), s.status() == GameSessionStatus::won });
@@ -710,10 +711,37 @@ void GameScaffold::changeEvent(QEvent* event)
     }
 }
 
+// The design size is declared by the game view or a widget inside it (a view may wrap the one that lays
+// out its board).
+void GameScaffold::refreshDesignSize()
+{
+    QSizeF size;
+    bool shrinks = false;
+    if (gameView_) {
+        QList<QWidget*> widgets { gameView_.data() };
+        widgets += gameView_->findChildren<QWidget*>();
+        for (QWidget* widget : widgets) {
+            const QVariant value = widget->property(kViewDesignSizeProperty);
+            if (value.isValid()) {
+                size = value.toSizeF();
+                shrinks = widget->property(kViewDesignShrinksProperty).toBool();
+                break;
+            }
+        }
+    }
+    stage_->setDesignSize(size, shrinks);
+}
+
 // Any press over the body may be the gesture the platform needs before music can start. The event is
 // only looked at, never taken.
 bool GameScaffold::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::DynamicPropertyChange && gameView_
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kViewDesignSizeProperty) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == gameView_ || gameView_->isAncestorOf(widget)))
+            refreshDesignSize();
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == body_ || body_->isAncestorOf(widget)))

@@ -88,6 +88,7 @@ private:
     void refreshSound();
     void refreshOverlay();
     void refreshGameView();
+    void refreshDesignSize();
     void applyDark();
     void leaveRoute();
     void playTap();

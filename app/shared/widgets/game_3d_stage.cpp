@@ -445,7 +445,7 @@ void Game3DStage::setChild(QWidget* view)
     if (view) {
         view->setParent(nullptr);
         proxy_->setWidget(view);
-        proxy_->setGeometry(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+        applyViewSize();
         // The proxy copies the holder's focus policy (none), and a scene without a focusable item drops
         // every key: the stage would take the keyboard and the game view never see it.
         proxy_->setFocusPolicy(Qt::StrongFocus);
@@ -469,6 +469,39 @@ void Game3DStage::focusInEvent(QFocusEvent* event)
 }
 
 QWidget* Game3DStage::child() const { return proxy_->widget(); }
+
+void Game3DStage::setDesignSize(QSizeF size, bool shrinks)
+{
+    if (size == designSize_ && shrinks == designShrinks_)
+        return;
+    designSize_ = size;
+    designShrinks_ = shrinks;
+    applyViewSize();
+    applyTransform();
+}
+
+void Game3DStage::applyViewSize()
+{
+    const QSizeF stage = viewport()->size();
+    viewScale_ = 1;
+    if (!designSize_.isEmpty() && !stage.isEmpty()) {
+        const double byWidth = stage.width() / designSize_.width(), byHeight = stage.height() / designSize_.height();
+        viewScale_ = std::max(1.0, std::min(byWidth, byHeight));
+        // A narrow stage is the view's own to lay out; only a short one shrinks it.
+        if (designShrinks_ && byHeight < 1)
+            viewScale_ = std::max(0.5, byHeight);
+    }
+    // Whole logical pixels, so the view's own layout sees the size it is given.
+    const QSizeF logical(std::floor(stage.width() / viewScale_), std::floor(stage.height() / viewScale_));
+    proxy_->setGeometry(QRectF(QPointF(0, 0), logical));
+    // The game view is kept as a picture that its own repaints refresh, so a frame that only moves the
+    // stage or its effects draws that picture instead of repainting the view. A picture in the view's own
+    // coordinates also serves the tilted frames, but it holds logical pixels, which would blur a
+    // high-density screen or a scaled view; there the picture is kept in device pixels and redrawn when
+    // the stage moves.
+    proxy_->setCacheMode(devicePixelRatioF() > 1 || viewScale_ != 1 ? QGraphicsItem::DeviceCoordinateCache
+                                                                     : QGraphicsItem::ItemCoordinateCache);
+}
 
 void Game3DStage::setClock(const Clock& clock)
 {
@@ -535,7 +568,7 @@ QTransform Game3DStage::childTransform() const { return proxy_->sceneTransform()
 void Game3DStage::applyTransform()
 {
     const QSizeF size = viewport()->size();
-    proxy_->setTransform(director_.viewTransform(size));
+    proxy_->setTransform(QTransform::fromScale(viewScale_, viewScale_) * director_.viewTransform(size));
     // A fully transparent item drops out of hit testing; the view must take clicks from its first frame.
     proxy_->setOpacity(std::max(director_.viewOpacity(), 1.0 / 255));
 }
@@ -545,12 +578,7 @@ void Game3DStage::resizeEvent(QResizeEvent* event)
     QGraphicsView::resizeEvent(event);
     const QSizeF size = viewport()->size();
     scene_.setSceneRect(QRectF(QPointF(0, 0), size));
-    proxy_->setGeometry(QRectF(QPointF(0, 0), size));
-    // The game view is kept as a picture that its own repaints refresh, so a frame that only moves the
-    // stage or its effects draws that picture instead of repainting the view. A picture in the view's own
-    // coordinates also serves the tilted frames, but it holds logical pixels, which would blur a
-    // high-density screen; there the picture is kept in device pixels and redrawn when the stage moves.
-    proxy_->setCacheMode(devicePixelRatioF() > 1 ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::ItemCoordinateCache);
+    applyViewSize();
     director_.setStageSize(size);
     applyTransform();
 }

@@ -102,6 +102,16 @@ private:
     int entrances_ = 0;
 };
 
+// A game view laid out for a capped width declares its design size (see Game3DStage::setDesignSize) on
+// itself, as it changes; the frame passes it on to the stage that shows the view.
+inline constexpr char kViewDesignSizeProperty[] = "tavlorinDesignSize";
+inline constexpr char kViewDesignShrinksProperty[] = "tavlorinDesignShrinks";
+inline void setViewDesignSize(QWidget* view, QSizeF size, bool shrinks = false)
+{
+    view->setProperty(kViewDesignShrinksProperty, shrinks);
+    view->setProperty(kViewDesignSizeProperty, size);
+}
+
 // The stage widget. It owns the game view it shows; the view is drawn under the stage transform and is
 // hit-tested through it, so a tilted view still receives clicks where the player sees it. The stage
 // watches pointer events on their way to the view without taking or changing them.
@@ -113,6 +123,15 @@ public:
     // Replaces the game view (the old one is deleted).
     void setChild(QWidget* view);
     QWidget* child() const;
+    // The size the game view's layout is made for (its capped width and the height its content takes
+    // there); empty for a view that fills any size itself. A view with a design size smaller than the stage
+    // is laid out at the stage's size divided by one uniform scale and shown at that scale, so it fills the
+    // stage at least one way, drawn sharp at the scaled size and hit-tested through the same scale. A view
+    // that `shrinks` (one with no room of its own to give) is also scaled down to fit a stage lower than
+    // its design height (to half size at most); a narrower stage is left to the view's own layout.
+    void setDesignSize(QSizeF size, bool shrinks = false);
+    // The scale the game view is shown at (1 without a design size; below 1 only for a view that shrinks).
+    double viewScale() const { return viewScale_; }
     void setClock(const Clock& clock);
 
     void start(const StageSessionState& state);
@@ -144,6 +163,7 @@ protected:
 private:
     class ViewProxy;
     void applyTransform();
+    void applyViewSize();
     void kick();
 
     StageDirector director_;
@@ -151,6 +171,9 @@ private:
     ViewProxy* proxy_;
     QTimer ticker_;
     QPointer<QWidget> effectsLayer_;
+    QSizeF designSize_;
+    bool designShrinks_ = false;
+    double viewScale_ = 1;
 };
 
 } // namespace tavlorin

@@ -172,6 +172,12 @@ ArcadeField ArcadeGameView::fieldInView(QSizeF logical, double maxWidth) const
     return ArcadeField::fit(space, logical, maxWidth);
 }
 
+QSizeF ArcadeGameView::viewSizeForField(QSizeF logical, double maxWidth)
+{
+    const double inset = arcadeMargin + arcadeBoardFrame;
+    return { maxWidth + 2 * inset, std::floor(maxWidth * logical.height() / logical.width()) + 2 * inset + boardShadow };
+}
+
 QRectF ArcadeGameView::hudPillRect(const QString& text) const
 {
     const SurfaceStyle style;

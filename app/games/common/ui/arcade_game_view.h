@@ -74,6 +74,8 @@ protected:
         const std::function<void(QPainter&)>& paintField) const;
     // The field centred in the whole view, for the games with no heads-up line of their own.
     ArcadeField fieldInView(QSizeF logical, double maxWidth = std::numeric_limits<double>::infinity()) const;
+    // The view's size at which `fieldInView` shows the field at `maxWidth`: the size the view is made for.
+    static QSizeF viewSizeForField(QSizeF logical, double maxWidth);
     // The same in two layers: what does not move (`still`) is kept in a picture made again only when the
     // field, theme, pixel ratio or `stillKey` change; `moving` is painted over it every frame.
     void paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,

@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "shared/rendering/cartoon_3d.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -39,6 +40,8 @@ DinoRunView::DinoRunView(const GameBuildContext& context, GameSessionController&
     setKeyTable({ { Qt::Key_Space, false, 0 }, { Qt::Key_Up, false, 0 } });
     start(false);
     startFrameLoop({ DinoRunEngine::minStep, DinoRunEngine::maxStep });
+    // The field at its widest; the stage scales it up to the game area.
+    setViewDesignSize(this, viewSizeForField({ DinoRunEngine::width, DinoRunEngine::height }, maxFieldWidth));
 }
 
 void DinoRunView::initFresh() { engine_ = std::make_unique<DinoRunEngine>(engineDifficulty(session().difficulty()), engineSeed(session())); }

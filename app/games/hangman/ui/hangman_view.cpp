@@ -6,12 +6,14 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin {
 namespace {
@@ -73,6 +75,9 @@ HangmanView::HangmanView(const GameBuildContext& context, GameSessionController&
 {
     setFocusPolicy(Qt::StrongFocus);
     start();
+    // The column at its widest; the stage scales it up to the game area.
+    const Layout l = layout(maxWidth);
+    setViewDesignSize(this, QSizeF(maxWidth, std::ceil(l.keys.back().bottom() + padding)));
 }
 
 HangmanView::~HangmanView() = default;
@@ -82,11 +87,13 @@ QString HangmanView::livesText() const
     return QStringLiteral("%1: %2/%3").arg(livesLabel_).arg(HangmanEngine::maxMisses - engine_.misses()).arg(HangmanEngine::maxMisses);
 }
 
-HangmanView::Layout HangmanView::layout() const
+HangmanView::Layout HangmanView::layout() const { return layout(width()); }
+
+HangmanView::Layout HangmanView::layout(double viewWidth) const
 {
     Layout l;
-    const double centre = width() / 2.0;
-    const double room = std::min(maxWidth, width() - 0.0) - 2 * padding;
+    const double centre = viewWidth / 2;
+    const double room = std::min(maxWidth, viewWidth) - 2 * padding;
     l.chip = layoutGameChips({ { livesText(), {} } }, centre, padding)[0];
     const QMarginsF& pad = gallowsStyle.padding;
     const QSizeF board(canvasWidth + pad.left() + pad.right(), canvasHeight + pad.top() + pad.bottom() + boardShadow);

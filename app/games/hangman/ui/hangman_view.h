@@ -48,6 +48,7 @@ private:
         std::array<QRectF, 26> keys;
     };
     Layout layout() const;
+    Layout layout(double viewWidth) const;
     void guess(char letter);
 
     QString livesLabel_;

@@ -6,6 +6,7 @@
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -59,6 +60,8 @@ MancalaView::MancalaView(const GameBuildContext& context, GameSessionController&
     , animation_(*this, session, [this] { onSowingEnd(); })
 {
     start();
+    // The chips and the board at its widest; the stage scales them up to the game area.
+    setViewDesignSize(this, QSizeF(maxBoardWidth + 2 * margin, margin + chipHeight + 16 + 2 * pitHeight + gap + 24 + boardShadow + 8 + margin));
 }
 
 MancalaView::~MancalaView() = default;

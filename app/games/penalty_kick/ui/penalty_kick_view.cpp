@@ -9,6 +9,7 @@
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -19,6 +20,9 @@ namespace {
 const BoardStyle goalFrame { QColor::fromRgba(0xFFF8FAFC), QColor::fromRgba(0xFF22C55E), { 0, 0, 0, 0 }, 22 };
 constexpr double zoneInset = 12, zoneGap = 10;
 const QColor green = QColor::fromRgba(0xFF22C55E);
+// The zones' own shape (three cells 1.25 times as wide as high by two) sets the goal's.
+constexpr double goalAspect = (2 * zoneInset + 3 * 1.25 * 100 + 2 * zoneGap) / (2 * zoneInset + 2 * 100 + zoneGap);
+constexpr double goalMaxWidth = 460, goalMaxHeight = 320;
 
 } // namespace
 
@@ -28,6 +32,11 @@ PenaltyKickView::PenaltyKickView(
     , shotsLabel_(l10n::toQString(viewTexts(context).gameShotsLeft()))
 {
     start(false);
+    // The goal at its largest; the stage scales it up to the game area.
+    const QMarginsF frame = boardFrameMargins(goalFrame);
+    const double goalWidth = std::min(goalMaxWidth, goalMaxHeight * goalAspect);
+    setViewDesignSize(this, QSizeF(std::ceil(goalWidth + 32 + frame.left() + frame.right()),
+        std::ceil(arcadeHudTop + arcadePillRowHeight() + 12 + std::floor(goalWidth / goalAspect) + frame.top() + frame.bottom() + 12)));
 }
 
 void PenaltyKickView::initFresh()
@@ -46,10 +55,7 @@ QRectF PenaltyKickView::goalRect() const
     const double top = arcadeHudTop + arcadePillRowHeight() + 12;
     const QRectF space
         = QRectF(16, top, width() - 32, height() - top - 12).marginsRemoved(boardFrameMargins(goalFrame));
-    // The zones' own shape (three cells 1.25 times as wide as high by two) sets the goal's.
-    const double aspect
-        = (2 * zoneInset + 3 * 1.25 * 100 + 2 * zoneGap) / (2 * zoneInset + 2 * 100 + zoneGap);
-    return fitAspect(space, aspect, 460, 320);
+    return fitAspect(space, goalAspect, goalMaxWidth, goalMaxHeight);
 }
 
 QRectF PenaltyKickView::zoneRect(int zone) const

@@ -4,9 +4,12 @@
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -25,6 +28,8 @@ DiceBoardView::DiceBoardView(const GameBuildContext& context, GameSessionControl
 {
     engine_ = std::make_unique<DiceBoardEngine>(diceBoardForLevel(config_, sessionLevel()), seed());
     start();
+    // The panel at its widest; the stage scales it up to the game area.
+    setViewDesignSize(this, QSizeF(468, std::ceil(layout(QRectF(0, 0, 468, 2000)).board.height() + 28 + boardShadow)));
 }
 
 QStringList DiceBoardView::chipTexts() const
@@ -43,11 +48,13 @@ QString DiceBoardView::bankLabel() const
         + QStringLiteral(")");
 }
 
-DiceBoardView::Layout DiceBoardView::layout() const
+DiceBoardView::Layout DiceBoardView::layout() const { return layout(rect()); }
+
+DiceBoardView::Layout DiceBoardView::layout(const QRectF& bounds) const
 {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const BoardStyle style = panelStyle(config_);
-    const QRectF area = rect().adjusted(14, 14, -14, -14 - boardShadow);
+    const QRectF area = bounds.adjusted(14, 14, -14, -14 - boardShadow);
     const double width = std::min(440.0, area.width());
     const double inner = width - style.padding.left() - style.padding.right();
     const double centre = area.center().x();

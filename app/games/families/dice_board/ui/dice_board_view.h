@@ -26,6 +26,7 @@ public:
         QRectF bank;
     };
     Layout layout() const;
+    Layout layout(const QRectF& bounds) const;
     QStringList chipTexts() const;
     QString bankLabel() const;
 

@@ -5,11 +5,14 @@
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -29,6 +32,15 @@ PartyDuelView::PartyDuelView(const GameBuildContext& context, GameSessionControl
     if (duel())
         setFocusPolicy(Qt::StrongFocus);
     start();
+    // The board at its largest, the wheel's card with room for three lines of a prompt; the stage scales
+    // it up to the game area.
+    const BoardStyle style = wheelStyle(config_);
+    const double width = (duel() ? 460 : 420) + 24;
+    const double card = std::max(90.0, 3 * QFontMetricsF(cardFont()).lineSpacing() + 2 * cardPad);
+    const double height = duel() ? 540
+                                 : style.padding.top() + iconBlock + wheelGap + card + wheelGap
+            + familyButtonSize({ spinLabel(), config_.icon, {} }).height() + style.padding.bottom();
+    setViewDesignSize(this, QSizeF(width, std::ceil(height + 24 + boardShadow)));
 }
 
 void PartyDuelView::showEvent(QShowEvent*)

@@ -5,6 +5,7 @@
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -43,13 +45,20 @@ TimingTapView::TimingTapView(const GameBuildContext& context, GameSessionControl
     start();
     // The marker moves on every frame; only taps report to the session.
     startFrameSteps(16, [this] { engine_->tick(); });
+    // The column at its widest; the stage scales it up to the game area.
+    const QRectF board = boardRect(QRectF(0, 0, 464, 2000));
+    setViewDesignSize(this, QSizeF(464, std::ceil(board.bottom() + boardShadow + 12)));
 }
 
-QRectF TimingTapView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 440, 2000); }
+QRectF TimingTapView::contentRect() const { return contentRect(rect()); }
 
-QRectF TimingTapView::boardRect() const
+QRectF TimingTapView::contentRect(const QRectF& area) const { return boundedContent(area, 12, 8, 12, 12, 440, 2000); }
+
+QRectF TimingTapView::boardRect() const { return boardRect(rect()); }
+
+QRectF TimingTapView::boardRect(const QRectF& area) const
 {
-    const QRectF content = contentRect();
+    const QRectF content = contentRect(area);
     const BoardStyle style = boardStyle(config_);
     const double height = style.padding.top() + stageHeight + gap + barHeight + gap + buttonHeight + style.padding.bottom();
     return QRectF(content.left(), content.top() + pillRowHeight() + gap, content.width(), height);

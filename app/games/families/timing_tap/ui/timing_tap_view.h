@@ -33,7 +33,9 @@ protected:
 
 private:
     QRectF contentRect() const;
+    QRectF contentRect(const QRectF& area) const;
     QRectF boardRect() const;
+    QRectF boardRect(const QRectF& area) const;
     void trigger();
 
     const TimingTapConfig config_;

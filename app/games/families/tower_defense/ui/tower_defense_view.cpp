@@ -4,12 +4,14 @@
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -32,13 +34,21 @@ TowerDefenseView::TowerDefenseView(const GameBuildContext& context, GameSessionC
     engine_ = std::make_unique<TowerDefenseEngine>(towerDefenseForLevel(config_, sessionLevel()), seed());
     start();
     startFrameSteps(TowerDefenseEngine::tickMs, [this] { tick(); });
+    // The lanes keep their height, so the whole field is scaled to the game area: up where there is room,
+    // down where its last lane would be cut.
+    const double width = 500 + 24;
+    setViewDesignSize(this, QSizeF(width, std::ceil(boardRect(QRectF(0, 0, width, 2000)).bottom() + boardShadow + 12)), true);
 }
 
-QRectF TowerDefenseView::contentRect() const { return boundedContent(rect(), 12, 12, 12, 12, 500, 2000); }
+QRectF TowerDefenseView::contentRect() const { return contentRect(rect()); }
 
-QRectF TowerDefenseView::boardRect() const
+QRectF TowerDefenseView::contentRect(const QRectF& area) const { return boundedContent(area, 12, 12, 12, 12, 500, 2000); }
+
+QRectF TowerDefenseView::boardRect() const { return boardRect(rect()); }
+
+QRectF TowerDefenseView::boardRect(const QRectF& area) const
 {
-    const QRectF content = contentRect();
+    const QRectF content = contentRect(area);
     const double top = content.top() + pillRowHeight() + 8 + legendHeight() + 12;
     const double height = fieldStyle.padding.top() + 2 * inset + config_.lanes * (laneHeight + 2 * laneGap)
         + fieldStyle.padding.bottom();

@@ -30,7 +30,9 @@ protected:
 
 private:
     QRectF contentRect() const;
+    QRectF contentRect(const QRectF& area) const;
     QRectF boardRect() const;
+    QRectF boardRect(const QRectF& area) const;
     QRectF laneRect(int lane) const;
     QRectF stripRect(int lane) const;
     int turretAt(QPointF point) const;

@@ -6,12 +6,14 @@
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -47,6 +49,9 @@ TubeSortView::TubeSortView(const GameBuildContext& context, GameSessionControlle
     engine_ = std::make_unique<TubeSortEngine>(config_, seed());
     liftChangedAt_.assign(engine_->tubes().size(), 0);
     start();
+    // The rack at its widest and full size; the stage scales it up to the game area.
+    const double width = 520 + 24;
+    setViewDesignSize(this, QSizeF(width, std::ceil(layout(QRectF(0, 0, width, 4000)).board.bottom() + boardShadow + 6)));
 }
 
 void TubeSortView::resetEngine()
@@ -83,10 +88,12 @@ double TubeSortView::liftOf(int index) const
     return up ? t : 1 - t;
 }
 
-TubeSortView::Layout TubeSortView::layout() const
+TubeSortView::Layout TubeSortView::layout() const { return layout(rect()); }
+
+TubeSortView::Layout TubeSortView::layout(const QRectF& area) const
 {
     Layout result;
-    const QRectF content = rect().adjusted(12, 6, -12, -6);
+    const QRectF content = area.adjusted(12, 6, -12, -6);
     const double width = std::min(content.width(), 520.0);
     const double left = content.center().x() - width / 2;
     const QString text = l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine_->moves());

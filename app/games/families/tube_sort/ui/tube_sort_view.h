@@ -40,6 +40,7 @@ private:
         std::vector<QRectF> tubes;
     };
     Layout layout() const;
+    Layout layout(const QRectF& area) const;
     int tubeAt(QPointF point) const;
     // How far tube `index` is lifted, 0 (standing) to 1 (picked up), easing over 140 ms.
     double liftOf(int index) const;
