@@ -87,6 +87,24 @@ QRectF cardTableContent(const QRectF& box)
     return box.adjusted(inset, inset, -inset, -inset);
 }
 
+void paintScrollCue(QPainter& painter, const QRectF& box, double offset, double range, bool rightToLeft)
+{
+    if (range <= 0 || box.height() <= 0)
+        return;
+    constexpr double width = 5;
+    const QRectF track(rightToLeft ? box.left() : box.right() - width, box.top() + 4, width, box.height() - 8);
+    const double thumb = std::max(24.0, track.height() * box.height() / (box.height() + range));
+    const QRectF bar(track.left(), track.top() + (track.height() - thumb) * offset / range, width, thumb);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(15, 23, 42, 50));
+    painter.drawRoundedRect(track, width / 2, width / 2);
+    painter.setBrush(QColor(255, 255, 255, 215));
+    painter.drawRoundedRect(bar, width / 2, width / 2);
+    painter.restore();
+}
+
 CardTable3D::CardTable3D(QWidget* child, QColor feltColor, QColor feltEdgeColor, QWidget* parent)
     : QWidget(parent), felt_(feltColor), feltEdge_(feltEdgeColor)
 {
@@ -470,7 +488,9 @@ namespace {
 CardRuleHintBanner::CardRuleHintBanner(const QString& message, bool isError, QWidget* parent)
     : QWidget(parent), message_(message), isError_(isError)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void CardRuleHintBanner::setMessage(const QString& message, bool isError)
@@ -481,17 +501,35 @@ void CardRuleHintBanner::setMessage(const QString& message, bool isError)
     update();
 }
 
+namespace {
+    constexpr double bannerPadX = 12, bannerPadY = 6;
+
+    // The message's lines as drawn: its own line breaks, and wrapped at `width` when that is given. The
+    // lines are measured in the fonts that draw them, so a Chinese line is as tall as its glyphs.
+    QSizeF bannerTextSize(const QString& message, std::optional<double> width)
+    {
+        const QFontMetricsF metrics(bannerFont());
+        const int flags = Qt::AlignCenter | (width ? Qt::TextWordWrap : 0);
+        return metrics.boundingRect(QRectF(0, 0, width ? std::max(1.0, *width) : 1e6, 1e6), flags, message).size();
+    }
+}
+
 QRectF CardRuleHintBanner::boxRect() const
 {
-    const QSizeF text = textSize(message_, bannerFont());
-    return QRectF(0, 4, width(), text.height() + 12 + 4);
+    const QSizeF text = bannerTextSize(message_, width() - 2 * bannerPadX);
+    return QRectF(0, 4, width(), text.height() + 2 * bannerPadY + 4);
 }
 
 QSize CardRuleHintBanner::sizeHint() const
 {
-    const QSizeF text = textSize(message_, bannerFont());
+    const QSizeF text = bannerTextSize(message_, std::nullopt);
     // 4 above, the box, then the 3 of shadow inside the 4 below.
-    return QSize(int(std::ceil(text.width() + 24 + 4)), int(std::ceil(4 + text.height() + 12 + 4 + 4)));
+    return QSize(int(std::ceil(text.width() + 2 * bannerPadX + 4)), int(std::ceil(4 + text.height() + 2 * bannerPadY + 4 + 4)));
+}
+
+int CardRuleHintBanner::heightForWidth(int width) const
+{
+    return int(std::ceil(4 + bannerTextSize(message_, width - 2 * bannerPadX).height() + 2 * bannerPadY + 4 + 4));
 }
 
 void CardRuleHintBanner::paintEvent(QPaintEvent*)
@@ -501,7 +539,9 @@ void CardRuleHintBanner::paintEvent(QPaintEvent*)
     const QColor fill = QColor::fromRgba(isError_ ? 0xFFFEF2F2 : 0xFFFEF9C3);
     const QColor border = isError_ ? QColor::fromRgba(0xFFEF4444) : inkQColor;
     paintCartoonShape(p, { box, 14, fill, 2, border, 3, inkQColor });
-    drawCentredText(p, box, message_, bannerFont(), isError_ ? QColor::fromRgba(0xFFB91C1C) : inkQColor);
+    p.setFont(bannerFont());
+    p.setPen(isError_ ? QColor::fromRgba(0xFFB91C1C) : inkQColor);
+    p.drawText(box.adjusted(bannerPadX, 0, -bannerPadX, 0), Qt::AlignCenter | Qt::TextWordWrap, message_);
 }
 
 // ---- seat avatar -------------------------------------------------------------------------------------

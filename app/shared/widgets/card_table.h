@@ -9,6 +9,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <set>
 #include <vector>
@@ -29,6 +30,9 @@ inline constexpr QRgb defaultFeltEdgeColor = 0xFF064E3B;
 QRectF paintCardTable(QPainter& painter, const QRectF& box, const QColor& feltColor, const QColor& feltEdgeColor);
 // The box `paintCardTable` leaves for the content, without painting.
 QRectF cardTableContent(const QRectF& box);
+// The cue of a column that scrolls: a thin bar along the right edge of `box` (the left in right-to-left),
+// its thumb showing the part in view, `offset` of `range` scrolled.
+void paintScrollCue(QPainter& painter, const QRectF& box, double offset, double range, bool rightToLeft = false);
 
 class CardTable3D : public QWidget {
 public:
@@ -172,6 +176,7 @@ public:
     // The outlined box inside the widget (4 of margin above and below, room for the shadow).
     QRectF boxRect() const;
     QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -256,6 +256,45 @@ TEST_F(CasinoCardViews, KlondikeIsPlayedToItsWinByTapsAndTheDrawKey)
     saveShot(view, QStringLiteral("solitaire_end"));
 }
 
+TEST_F(CasinoCardViews, KlondikeShowsTheWholeIndexOfACoveredFaceUpCard)
+{
+    // The same deal as above, played until the columns hold runs: every covered face-up card keeps a strip
+    // tall enough for its rank and suit, a covered back the plain one.
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire", QStringLiteral("2026-12-15"), 12);
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 720));
+    const SolitaireEngine& e = view->engine();
+    int coveredFaceUp = 0;
+    for (int tap = 0; tap < 60 && session->status() == GameSessionStatus::playing; ++tap) {
+        for (int c = 0; c < 7; ++c) {
+            const auto& pile = e.tableau()[std::size_t(c)];
+            for (int i = 0; i + 1 < int(pile.size()); ++i) {
+                const double strip = view->tableauCardRect(c, i + 1).top() - view->tableauCardRect(c, i).top();
+                if (pile[std::size_t(i)].faceUp) {
+                    ++coveredFaceUp;
+                    EXPECT_GE(strip, SolitaireView::faceUpStrip - 0.01) << "column " << c << ", card " << i;
+                } else {
+                    EXPECT_NEAR(strip, SolitaireView::columnStep, 0.01) << "column " << c << ", card " << i;
+                }
+            }
+        }
+        const int score = e.score();
+        for (int c = 0; c < 7 && e.score() == score; ++c) {
+            const auto& pile = e.tableau()[std::size_t(c)];
+            int head = 0;
+            while (head < int(pile.size()) && !pile[std::size_t(head)].faceUp)
+                ++head;
+            if (head < int(pile.size()) && (head > 0 || pile[std::size_t(head)].rank != 13))
+                click(view, view->tableauCardRect(c, head).center());
+        }
+        if (e.score() == score && !e.waste().empty())
+            click(view, view->wasteRect().center());
+        if (e.score() == score)
+            pressKey(view, Qt::Key_D);
+    }
+    EXPECT_GT(coveredFaceUp, 0) << "the play never built a run";
+}
+
 TEST_F(CasinoCardViews, RightToLeftMirrorsTheTables)
 {
     auto module = makeSolitaireModule("solitaire");

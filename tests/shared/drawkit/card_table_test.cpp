@@ -266,6 +266,29 @@ namespace {
         }
     }
 
+    // A message of two lines gets a box for two lines, as wide as its longer line; one too wide for the
+    // banner wraps inside it and the banner grows to hold it.
+    TEST(Banner, MessagesOfSeveralLinesFitTheirBox)
+    {
+        const QFontMetricsF metrics(cartoonFont(12, QFont::Black));
+        const QString first = QStringLiteral("That play does not beat the table"), second = QStringLiteral("Try a pair");
+        CardRuleHintBanner banner(first + QLatin1Char('\n') + second, true);
+        const QSize hint = banner.sizeHint();
+        EXPECT_LT(hint.width(), metrics.horizontalAdvance(first + second));
+        EXPECT_GE(hint.width(), metrics.horizontalAdvance(first) + 24);
+        banner.resize(hint);
+        EXPECT_GE(banner.boxRect().height(), 2 * metrics.lineSpacing() + 12);
+        EXPECT_LE(banner.boxRect().bottom(), hint.height());
+
+        CardRuleHintBanner narrow(first, false);
+        EXPECT_TRUE(narrow.hasHeightForWidth());
+        const int wrapped = narrow.heightForWidth(int(metrics.horizontalAdvance(first) / 2 + 24));
+        EXPECT_GE(wrapped, narrow.sizeHint().height() + metrics.lineSpacing() - 1);
+        narrow.resize(int(metrics.horizontalAdvance(first) / 2 + 24), wrapped);
+        EXPECT_LE(narrow.boxRect().bottom(), wrapped);
+        EXPECT_GE(narrow.boxRect().height(), 2 * metrics.lineSpacing() + 12);
+    }
+
     TEST(Avatar, FacesChipsAndWarnings)
     {
         EXPECT_EQ(seatFaceEmoji(-7, false), seatFaceEmoji(7, false));

@@ -3,12 +3,14 @@
 
 #include "games/common/ui/game_chips.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
 
 #include <algorithm>
 
@@ -60,6 +62,7 @@ ChineseIdiomView::ChineseIdiomView(
     , engine_(mode, seed(), ChineseIdiomEngine::questionsForLevel(level()))
 {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     start();
 }
 
@@ -81,15 +84,25 @@ ChineseIdiomView::Layout ChineseIdiomView::layout() const
     l.chips = layoutGameChips({ { texts[0], {} }, { texts[1], {} }, { texts[2], {} } }, width() / 2.0, padding);
     const double w = std::min(maxWidth, width() - 2 * padding);
     const double left = width() / 2.0 - w / 2;
-    const QMarginsF& pad = cardStyle.padding;
     const double hint = QFontMetricsF(chineseFont(hintSize, QFont::Black)).height();
-    const double prompt = promptBox(utf8(engine_.current().prompt), w - pad.left() - pad.right()).height();
-    l.card = QRectF(left, l.chips[0].bottom() + sectionGap, w, pad.top() + hint + hintGap + prompt + pad.bottom() + boardShadow);
+    // Measured at the width it is drawn in: inside the card's frame as well as its padding.
+    const QRectF probe(0, 0, w, 1000);
+    const QRectF inner = cartoonBoardContent(probe, cardStyle);
+    const double prompt = promptBox(utf8(engine_.current().prompt), inner.width()).height();
+    l.card = QRectF(left, l.chips[0].bottom() + sectionGap, w, probe.height() - inner.height() + hint + hintGap + prompt + boardShadow);
     double top = l.card.bottom() + sectionGap;
     for (QRectF& option : l.options) {
         option = QRectF(left, top + optionMargin, w, optionHeight);
         top = option.bottom() + optionMargin;
     }
+    // The column scrolls when it is taller than the view.
+    l.scrollRange = std::max(0.0, top + padding - height());
+    const double shift = -std::clamp(scroll_, 0.0, l.scrollRange);
+    for (QRectF& chip : l.chips)
+        chip.translate(0, shift);
+    l.card.translate(0, shift);
+    for (QRectF& option : l.options)
+        option.translate(0, shift);
     return l;
 }
 
@@ -126,6 +139,8 @@ void ChineseIdiomView::paintEvent(QPaintEvent*)
         painter.setPen(ink);
         painter.drawText(face, Qt::AlignCenter, utf8(question.options[i]));
     }
+    paintScrollCue(painter, QRectF(rect()).adjusted(0, 0, -3, 0), std::clamp(scroll_, 0.0, l.scrollRange), l.scrollRange,
+        layoutDirection() == Qt::RightToLeft);
 }
 
 void ChineseIdiomView::answer(int index)
@@ -151,10 +166,31 @@ void ChineseIdiomView::keyPressEvent(QKeyEvent* event)
 
 void ChineseIdiomView::mousePressEvent(QMouseEvent* event)
 {
+    if (const auto index = optionAt(event->position()))
+        answer(*index);
+}
+
+void ChineseIdiomView::mouseMoveEvent(QMouseEvent* event)
+{
+    setCursor(optionAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ChineseIdiomView::wheelEvent(QWheelEvent* event)
+{
+    const double range = layout().scrollRange;
+    if (range <= 0)
+        return;
+    scroll_ = std::clamp(std::clamp(scroll_, 0.0, range) - event->angleDelta().y() / 120.0 * 48, 0.0, range);
+    update();
+}
+
+std::optional<int> ChineseIdiomView::optionAt(QPointF point) const
+{
     const Layout l = layout();
     for (int i = 0; i < 4; ++i)
-        if (l.options[std::size_t(i)].contains(event->position()))
-            return answer(i);
+        if (l.options[std::size_t(i)].contains(point))
+            return i;
+    return std::nullopt;
 }
 
 } // namespace tavlorin

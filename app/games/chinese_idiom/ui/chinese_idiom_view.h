@@ -8,6 +8,7 @@
 #include "games/common/ui/level_driven_game_view.h"
 
 #include <array>
+#include <optional>
 
 namespace tavlorin {
 
@@ -45,19 +46,24 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Layout {
         std::vector<QRectF> chips;
         QRectF card;
         std::array<QRectF, 4> options;
+        double scrollRange = 0; // how far the column scrolls; 0 when it fits
     };
     Layout layout() const;
     void answer(int index);
+    std::optional<int> optionAt(QPointF point) const;
 
     QString roundLabel_, streakLabel_, livesLabel_;
     QColor accent_;
     ChineseIdiomEngine engine_;
+    double scroll_ = 0;
 };
 
 } // namespace tavlorin

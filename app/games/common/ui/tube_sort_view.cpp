@@ -3,7 +3,9 @@
 
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
+#include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -77,6 +79,19 @@ void TubeSortView::initFresh()
     scroll_ = 0;
     refreshUndo();
     boardChanged(false, std::nullopt);
+    refreshDesignSize();
+}
+
+// The whole board at its widest, every row of tubes in it: the stage scales that to the game area, up
+// where there is room and down (to a point) where a second row would otherwise be cut.
+void TubeSortView::refreshDesignSize()
+{
+    const QRectF board(0, 0, maxBoardWidth, 1000);
+    const QRectF area = cartoonBoardContent(board, tubeBoardStyle).adjusted(4, 6, -4, -6);
+    const double chrome = board.height() - area.height();
+    const double height = look_.margin + headerHeight() + chrome + rows(area.width()).height + boardShadow + buttonGap
+        + undo_->sizeHint().height() + look_.margin;
+    setViewDesignSize(this, QSizeF(maxBoardWidth + 2 * look_.margin, std::ceil(height)), true);
 }
 
 std::optional<nlohmann::ordered_json> TubeSortView::restoreSave(const nlohmann::json& save)
@@ -90,6 +105,7 @@ std::optional<nlohmann::ordered_json> TubeSortView::restoreSave(const nlohmann::
     refreshUndo();
     boardChanged(false, std::nullopt);
     scroll_ = std::clamp(scroll_, 0.0, maxScroll());
+    refreshDesignSize();
     return state;
 }
 
@@ -106,11 +122,13 @@ QRectF TubeSortView::tubeArea() const
     return cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), tubeBoardStyle).adjusted(4, 6, -4, -6);
 }
 
-TubeSortView::Rows TubeSortView::rows() const
+TubeSortView::Rows TubeSortView::rows() const { return rows(tubeArea().width()); }
+
+TubeSortView::Rows TubeSortView::rows(double areaWidth) const
 {
     const int count = int(board().tubes().size());
     const double w = look_.glass.width();
-    const int perRow = std::max(1, int((tubeArea().width() + look_.tubeGap) / (w + look_.tubeGap)));
+    const int perRow = std::max(1, int((areaWidth + look_.tubeGap) / (w + look_.tubeGap)));
     const int rowCount = std::max(1, (count + perRow - 1) / perRow);
     const double rowHeight = look_.headroom + look_.glass.height() + 5;
     return { perRow, rowCount, rowCount * rowHeight + (rowCount - 1) * look_.rowGap };
@@ -162,6 +180,7 @@ void TubeSortView::paintEvent(QPaintEvent*)
     for (int i = 0; i < count; ++i)
         paintTube(painter, i, tubeColumn(i));
     paintAboveTubes(painter);
+    paintScrollCue(painter, tubeArea().adjusted(0, 0, 2, 0), scroll_, maxScroll(), layoutDirection() == Qt::RightToLeft);
     painter.restore();
 }
 

@@ -34,6 +34,7 @@ public:
     };
 
     std::optional<int> selectedTube() const { return selected_; }
+    int tubeCount() const { return int(board().tubes().size()); }
     // The tappable column of a tube (headroom and glass), in view coordinates, scrolled.
     QRectF tubeColumn(int index) const;
     // The glass of a tube as it stands, not lifted.
@@ -90,6 +91,8 @@ private:
         double height;
     };
     Rows rows() const;
+    Rows rows(double areaWidth) const;
+    void refreshDesignSize();
     QRectF tubeArea() const;
     std::optional<int> tubeAt(QPointF point) const;
     void onTapTube(int index);

@@ -6,7 +6,9 @@
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
+#include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -15,6 +17,7 @@
 #include <QtGui/QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin {
 namespace {
@@ -63,6 +66,8 @@ LudoView::LudoView(const GameBuildContext& context, GameSessionController& sessi
     rollButton_ = new CartoonPillButton(l10n::toQString(texts.gameRollDice()), [this] { roll(); }, options, this);
     setFocusPolicy(Qt::StrongFocus);
     start(false);
+    // Both panels whole: the stage scales them down to a lower game area rather than cut the last rows.
+    setViewDesignSize(this, QSizeF(maxWidth + 2 * margin, std::ceil(listArea().top() + contentHeight())), true);
 }
 
 LudoView::~LudoView() = default;
@@ -211,6 +216,8 @@ void LudoView::paintEvent(QPaintEvent*)
     painter.setClipRect(listArea());
     for (int side = 0; side < 2; ++side)
         paintPanel(painter, side);
+    const double most = std::max(0.0, contentHeight() - listArea().height());
+    paintScrollCue(painter, listArea().adjusted(0, 0, -3, 0), scroll_, most, layoutDirection() == Qt::RightToLeft);
 }
 
 void LudoView::paintPanel(QPainter& painter, int side) const

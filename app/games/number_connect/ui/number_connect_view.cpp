@@ -130,8 +130,9 @@ QRectF NumberConnectView::pill() const
 QRectF NumberConnectView::boardRect() const
 {
     const double top = pill().bottom() + pillGap;
-    const double side = std::max(0.0, std::min({ maxBoardSide, width() - 2 * margin, height() - margin - top }));
-    return { width() / 2.0 - side / 2, top, side, side };
+    // The board is square; its frame's shadow hangs below it, so the content stays square too.
+    const double side = std::max(0.0, std::min({ maxBoardSide, width() - 2 * margin, height() - margin - top - boardShadow }));
+    return { width() / 2.0 - side / 2, top, side, side + boardShadow };
 }
 
 QRectF NumberConnectView::boardContent() const

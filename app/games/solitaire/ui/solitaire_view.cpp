@@ -42,15 +42,22 @@ void SolitaireView::layoutScene(CardTapTargets& targets)
     for (int c = 0; c < 7; ++c) {
         const auto& pile = engine_->tableau()[std::size_t(c)];
         const int n = int(pile.size());
-        // A long column closes up to stay on the table rather than scroll.
-        const double step = n > 1 ? std::min(columnStep * scale, (available - upHeight) / (n - 1)) : columnStep * scale;
+        // A covered face-up card shows its rank and suit (the kit's corner index is two lines high); a covered
+        // back keeps the plain step. A long column closes up to stay on the table rather than scroll.
+        const double upStep = std::max(columnStep * scale, faceUpStrip), downStep = columnStep * scale;
+        double total = 0;
+        for (int i = 0; i + 1 < n; ++i)
+            total += pile[std::size_t(i)].faceUp ? upStep : downStep;
+        const double shrink = total > available - upHeight && total > 0 ? std::max(0.0, available - upHeight) / total : 1.0;
         const double x = board.left() + c * columnWidth + 2;
         columns_[std::size_t(c)] = place(QRectF(x, top, columnWidth - 4, upHeight));
         auto& rects = cards_[std::size_t(c)];
         rects.clear();
+        double y = top;
         for (int i = 0; i < n; ++i) {
             const bool faceUp = pile[std::size_t(i)].faceUp;
-            rects.push_back(place(QRectF(x, top + i * step, columnWidth - 4, faceUp ? upHeight : downHeight - 2)));
+            rects.push_back(place(QRectF(x, y, columnWidth - 4, faceUp ? upHeight : downHeight - 2)));
+            y += (faceUp ? upStep : downStep) * shrink;
         }
         // The last target added wins a tap, so later (overlapping) cards are added after earlier ones; a
         // covered card answers on its visible strip.

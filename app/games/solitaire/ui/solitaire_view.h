@@ -15,7 +15,7 @@ namespace tavlorin {
 
 class SolitaireView : public PaintedCardView<FreshEngineGameView> {
 public:
-    static constexpr double columnStep = 20, faceUpHeight = 64, faceDownHeight = 58, maxBoardWidth = 520;
+    static constexpr double columnStep = 20, faceUpHeight = 64, faceDownHeight = 58, maxBoardWidth = 520, faceUpStrip = 29;
 
     SolitaireView(const GameBuildContext& context, GameSessionController& session);
     ~SolitaireView() override;

@@ -6,13 +6,17 @@
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/playing_card.h"
 #include "shared/widgets/card_table.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
+
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
-    constexpr double cardWidth = 54, cardHeight = 74, cardShadow = 4;
+    constexpr double cardWidth = 54, cardHeight = 74, cardShadow = 4, columnWidth = 460;
     const QStringList suitSymbols { QStringLiteral("♠"), QStringLiteral("♥"), QStringLiteral("♦"), QStringLiteral("♣") };
 
     PlayingCardFace faceOf(const PlayingCardItem& card)
@@ -52,6 +56,23 @@ CardTableView::CardTableView(const GameBuildContext& context, GameSessionControl
 {
     engine_ = std::make_unique<CardTableEngine>(cardTableForLevel(config_, sessionLevel()), seed());
     start();
+    refreshDesignSize();
+}
+
+// The column at its widest with all of its rows: the stage scales that up to the game area.
+void CardTableView::refreshDesignSize()
+{
+    const QRectF probe(0, 0, 2000, 2000);
+    const Layout l = layout(probe, 0);
+    setViewDesignSize(this, QSizeF(std::ceil(columnWidth + probe.width() - l.column.width()),
+        std::ceil(l.columnHeight + probe.height() - l.column.height())));
+}
+
+void CardTableView::resetEngine()
+{
+    engine_->reset();
+    scroll_ = 0;
+    refreshDesignSize();
 }
 
 QStringList CardTableView::chipTexts() const
@@ -68,14 +89,17 @@ QStringList CardTableView::chipTexts() const
             + QString::number(CardTableEngine::handTotal(e.playerHand())) + QStringLiteral(")") };
 }
 
-CardTableView::Layout CardTableView::layout() const
+CardTableView::Layout CardTableView::layout() const { return layout(rect(), scroll_); }
+
+CardTableView::Layout CardTableView::layout(const QRectF& area, double scroll) const
 {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const CardTableEngine& e = *engine_;
     Layout l;
-    l.table = QRectF(rect()).adjusted(4, 4, -4, -4);
+    l.table = area.adjusted(4, 4, -4, -4);
     const QRectF content = cardTableContent(l.table).adjusted(4, 6, -4, -4);
-    const double width = std::min(460.0, content.width());
+    l.column = content;
+    const double width = std::min(columnWidth, content.width());
     const double centre = content.center().x();
     const QStringList chips = chipTexts();
     auto pillsOf = [&](int from, int to) {
@@ -129,8 +153,11 @@ CardTableView::Layout CardTableView::layout() const
             l.open = placed[1];
         y = bottomOf(placed, y);
     }
-    // The column stands in the middle of the felt when it fits, at its top otherwise.
-    const double shift = content.top() + std::max(0.0, (content.height() - y) / 2);
+    // The column stands in the middle of the felt when it fits; otherwise it starts at the felt's top and
+    // scrolls.
+    l.columnHeight = y;
+    l.scrollRange = std::max(0.0, y - content.height());
+    const double shift = content.top() + std::max(0.0, (content.height() - y) / 2) - std::clamp(scroll, 0.0, l.scrollRange);
     for (auto* boxes : { &l.chips, &l.dealer, &l.player, &l.tableau })
         for (QRectF& box : *boxes)
             if (!box.isNull())
@@ -157,10 +184,23 @@ void CardTableView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const CardTableEngine& e = *engine_;
     const Layout l = layout();
     const QColor table = argb(config_.tableColor);
     paintCardTable(painter, l.table, shiftLightness(table, 0.08, 0.15, 0.65), shiftLightness(table, -0.14, 0.05, 0.45));
+    if (l.scrollRange > 0) {
+        // A scrolled column stays on the felt, and a bar at its side shows there is more of it.
+        painter.setClipRect(l.column.adjusted(-4, -6, 4, 4));
+        paintColumn(painter, l);
+        paintScrollCue(painter, l.column.adjusted(0, 0, 2, 0), std::clamp(scroll_, 0.0, l.scrollRange), l.scrollRange, rtl);
+        return;
+    }
+    paintColumn(painter, l);
+}
+
+void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const CardTableEngine& e = *engine_;
 
     const QStringList chips = chipTexts();
     const std::vector<ChipLook> looks = blackjack() ? std::vector<ChipLook> { roundChip, goalChip, dealerChip, youChip }
@@ -194,6 +234,9 @@ void CardTableView::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF at = event->position();
     const Layout l = layout();
+    // A card scrolled under the rim is out of reach there.
+    if (!l.column.adjusted(-4, -6, 4, 4).contains(at))
+        return;
     CardTableEngine& e = *engine_;
     if (blackjack()) {
         if (l.first.contains(at))
@@ -213,7 +256,17 @@ void CardTableView::mousePressEvent(QMouseEvent* event)
         if (!taken)
             return;
     }
+    refreshDesignSize();
     reportMove(e.score(), e.won(), e.lost());
+}
+
+void CardTableView::wheelEvent(QWheelEvent* event)
+{
+    const double range = layout().scrollRange;
+    if (range <= 0)
+        return;
+    scroll_ = std::clamp(std::clamp(scroll_, 0.0, range) - event->angleDelta().y() / 120.0 * 48, 0.0, range);
+    update();
 }
 
 } // namespace tavlorin::families

@@ -28,22 +28,30 @@ public:
         QRectF open;                   // rank match
         QRectF first;                  // Hit or Draw
         QRectF second;                 // Stand (blackjack)
+        QRectF column;                 // the felt's room for the column
+        double columnHeight = 0;       // the column's whole height
+        double scrollRange = 0;        // how far it scrolls; 0 when it fits
     };
     Layout layout() const;
+    Layout layout(const QRectF& area, double scroll) const;
     QStringList chipTexts() const;
 
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->handsPlayed() > 0; }
-    void resetEngine() override { engine_->reset(); }
+    void resetEngine() override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool tapTargetAt(QPointF point) const override;
 
 private:
     bool blackjack() const { return config_.mode == CardTableMode::blackjack21; }
+    void refreshDesignSize();
+    void paintColumn(QPainter& painter, const Layout& l) const;
 
     const CardTableConfig config_;
     std::unique_ptr<CardTableEngine> engine_;
+    double scroll_ = 0;
 };
 
 } // namespace tavlorin::families
