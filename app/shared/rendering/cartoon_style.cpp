@@ -156,6 +156,27 @@ qreal painterPixelRatio(const QPainter& painter)
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
+void CachedBackdrop::paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw)
+{
+    const qreal ratio = painterPixelRatio(painter);
+    const QRectF whole = region.toAlignedRect();
+    const QSize pixels(int(std::ceil(whole.width() * ratio)), int(std::ceil(whole.height() * ratio)));
+    if (pixels.isEmpty())
+        return;
+    if (cache_.size() != pixels || cache_.devicePixelRatio() != ratio || region_ != whole || key_ != key) {
+        cache_ = QPixmap(pixels);
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::transparent);
+        region_ = whole;
+        key_ = key;
+        QPainter p(&cache_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-whole.topLeft());
+        draw(p);
+    }
+    painter.drawPixmap(whole.topLeft(), cache_);
+}
+
 } // namespace tavlorin
 
 #include <QtGui/QIcon>

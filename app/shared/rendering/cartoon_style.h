@@ -8,6 +8,8 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 
+#include <functional>
+
 class QPainter;
 
 namespace tavlorin {
@@ -62,6 +64,19 @@ QFont cartoonFont(double pixelSize, QFont::Weight weight = QFont::Normal);
 
 // The painter's device pixel ratio (1 for devices without one).
 qreal painterPixelRatio(const QPainter& painter);
+
+// What stays still between frames (a board, its backdrop, lanes, bricks), drawn once into a picture of `region`
+// and drawn again only when the region, the pixel ratio or `key` changes; a frame then costs one copy.
+class CachedBackdrop {
+public:
+    // `draw` paints in the view's coordinates.
+    void paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw);
+
+private:
+    QPixmap cache_;
+    QRectF region_;
+    quint64 key_ = 0;
+};
 
 } // namespace tavlorin
 

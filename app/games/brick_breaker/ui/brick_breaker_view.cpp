@@ -5,6 +5,7 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -20,19 +21,26 @@ namespace {
 
 } // namespace
 
-void paintBrickBreakerField(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark)
+void paintBrickBreakerBackdrop(QPainter& painter, QSizeF drawn)
+{
+    QLinearGradient backdrop(0, 0, 0, drawn.height());
+    backdrop.setColorAt(0, QColor::fromRgba(0xFF1E1B4B));
+    backdrop.setColorAt(0.5, QColor::fromRgba(0xFF312E81));
+    backdrop.setColorAt(1, QColor::fromRgba(0xFF0F172A));
+    painter.fillRect(QRectF(QPointF(0, 0), drawn), backdrop);
+}
+
+void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn)
 {
     const double sx = drawn.width() / BrickBreakerEngine::width, sy = drawn.height() / BrickBreakerEngine::height;
-    paintCachedBackdrop(painter, QStringLiteral("brick_breaker"), drawn, [&](QPainter& p) {
-        QLinearGradient backdrop(0, 0, 0, drawn.height());
-        backdrop.setColorAt(0, QColor::fromRgba(0xFF1E1B4B));
-        backdrop.setColorAt(0.5, QColor::fromRgba(0xFF312E81));
-        backdrop.setColorAt(1, QColor::fromRgba(0xFF0F172A));
-        p.fillRect(QRectF(QPointF(0, 0), drawn), backdrop);
-    });
     for (const BrickItem& brick : engine.bricks)
         Cartoon3D::drawExtrudedBox(painter, QRectF(brick.x * sx, brick.y * sy, brick.w * sx, brick.h * sy - 2),
             QColor::fromRgba(rowColors[std::size_t(brick.colorIndex) % rowColors.size()]), 3.5, 6);
+}
+
+void paintBrickBreakerActors(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark)
+{
+    const double sx = drawn.width() / BrickBreakerEngine::width, sy = drawn.height() / BrickBreakerEngine::height;
     const double paddleWidth = engine.paddleWidth();
     Cartoon3D::drawExtrudedBox(painter,
         QRectF((engine.paddleX - paddleWidth / 2) * sx, BrickBreakerEngine::paddleTop * sy, paddleWidth * sx,
@@ -40,6 +48,21 @@ void paintBrickBreakerField(QPainter& painter, const BrickBreakerEngine& engine,
         QColor::fromRgba(dark ? 0xFF818CF8 : 0xFF6366F1), 4, 9);
     Cartoon3D::drawSphere(painter, QPointF(engine.ballX * sx, engine.ballY * sy), QColor::fromRgba(0xFFFACC15),
         BrickBreakerEngine::ballRadius * 1.15 * sx);
+}
+
+void paintBrickBreakerField(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark)
+{
+    paintCachedBackdrop(painter, QStringLiteral("brick_breaker"), drawn, [&](QPainter& p) { paintBrickBreakerBackdrop(p, drawn); });
+    paintBrickBreakerBricks(painter, engine, drawn);
+    paintBrickBreakerActors(painter, engine, drawn, dark);
+}
+
+quint64 brickBreakerBricksKey(const BrickBreakerEngine& engine)
+{
+    std::size_t key = engine.bricks.size();
+    for (const BrickItem& brick : engine.bricks)
+        key = qHashMulti(key, brick.x, brick.y, brick.w, brick.h, brick.colorIndex);
+    return quint64(key);
 }
 
 BrickBreakerView::BrickBreakerView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
@@ -89,7 +112,15 @@ void BrickBreakerView::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipPath(roundedRectPath(f.board, fieldRadius));
     painter.translate(f.board.topLeft());
-    paintBrickBreakerField(painter, *engine_, f.board.size(), isDark());
+    // The bricks change only when one is hit; drawing every one of them each frame took most of a frame's
+    // paint at pixel ratio 2.
+    const QSizeF drawn = f.board.size();
+    bricks_.paint(painter, QRectF(QPointF(0, 0), drawn), brickBreakerBricksKey(*engine_),
+        [&](QPainter& p) {
+            paintBrickBreakerBackdrop(p, drawn);
+            paintBrickBreakerBricks(p, *engine_, drawn);
+        });
+    paintBrickBreakerActors(painter, *engine_, drawn, isDark());
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 
 #include "games/brick_breaker/logic/brick_breaker_engine.h"
 #include "games/common/ui/arcade_game_view.h"
+#include "shared/rendering/cartoon_style.h"
 
 #include <memory>
 #include <string_view>
@@ -34,10 +35,17 @@ private:
     QString livesLabel_;
     std::unique_ptr<BrickBreakerEngine> engine_;
     bool dragging_ = false;
+    CachedBackdrop bricks_;
 };
 
-// The field at `drawn` size, origin at its top-left.
+// The field at `drawn` size, origin at its top-left: the backdrop and the bricks (which change only when one
+// is hit), then the paddle and the ball.
 void paintBrickBreakerField(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark);
+void paintBrickBreakerBackdrop(QPainter& painter, QSizeF drawn);
+void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn);
+void paintBrickBreakerActors(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark);
+// What the bricks' picture depends on besides the size: every brick's place and colour.
+quint64 brickBreakerBricksKey(const BrickBreakerEngine& engine);
 
 GameModulePtr makeBrickBreakerModule(std::string_view gameId);
 

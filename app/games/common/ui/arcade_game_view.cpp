@@ -126,6 +126,12 @@ void ArcadeGameView::paintBoard(QPainter& painter, const ArcadeField& field, con
 void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
     const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const
 {
+    paintBoardLayers(painter, field, stillKey, BoardStyle().frameColor, still, moving);
+}
+
+void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey, const QColor& frame,
+    const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const
+{
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const auto key = std::tuple(field.board, isDark(), stillKey);
@@ -135,7 +141,7 @@ void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& fiel
         still_.fill(Qt::transparent);
         QPainter p(&still_);
         p.setRenderHint(QPainter::Antialiasing);
-        paintBoard(p, field, still);
+        paintBoard(p, field, frame, still);
         stillKey_ = key;
     }
     painter.drawPixmap(QPointF(0, 0), still_);

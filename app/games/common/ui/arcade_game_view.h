@@ -80,6 +80,9 @@ protected:
     // field, theme, pixel ratio or `stillKey` change; `moving` is painted over it every frame.
     void paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey,
         const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const;
+    // The same in the game's own frame colour.
+    void paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey, const QColor& frame,
+        const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const;
 
     // The report of a match against the computer after a step: a point is heard and scored, then the end
     // (if it came) finishes the game, in that order within the frame.

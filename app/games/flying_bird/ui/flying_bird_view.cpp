@@ -11,15 +11,23 @@
 
 namespace tavlorin {
 
+void paintFlyingBirdArena(QPainter& painter, QSizeF drawn)
+{
+    ArenaOptions grass;
+    grass.isGrass = true;
+    Cartoon3D::drawPerspectiveArena(painter, drawn, QColor::fromRgba(0xFF86EFAC), QColor::fromRgba(0xFF22C55E),
+        QColor::fromRgba(0xFFE0F2FE), QColor::fromRgba(0xFF7DD3FC), 0.88, grass);
+}
+
 void paintFlyingBirdField(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn)
 {
+    paintCachedBackdrop(painter, QStringLiteral("flying_bird"), drawn, [&](QPainter& p) { paintFlyingBirdArena(p, drawn); });
+    paintFlyingBirdActors(painter, engine, drawn);
+}
+
+void paintFlyingBirdActors(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn)
+{
     const double sx = drawn.width() / FlyingBirdEngine::width, sy = drawn.height() / FlyingBirdEngine::height;
-    paintCachedBackdrop(painter, QStringLiteral("flying_bird"), drawn, [&](QPainter& p) {
-        ArenaOptions grass;
-        grass.isGrass = true;
-        Cartoon3D::drawPerspectiveArena(p, drawn, QColor::fromRgba(0xFF86EFAC), QColor::fromRgba(0xFF22C55E),
-            QColor::fromRgba(0xFFE0F2FE), QColor::fromRgba(0xFF7DD3FC), 0.88, grass);
-    });
     const QColor pipeColor = QColor::fromRgba(0xFF22C55E);
     for (const PipeObstacle& pipe : engine.pipes) {
         const double left = pipe.x * sx, w = FlyingBirdEngine::pipeWidth * sx;
@@ -74,7 +82,12 @@ void FlyingBirdView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ArcadeField f = field();
-    paintBoard(painter, f, QColor::fromRgba(0xFF0EA5E9), [&](QPainter& p) { paintFlyingBirdField(p, *engine_, f.board.size()); });
+    // The frame and the arena come from one picture; at pixel ratio 2 the frame's fill and outline were a
+    // third of each frame's paint.
+    const QSizeF drawn = f.board.size();
+    paintBoardLayers(
+        painter, f, 0, QColor::fromRgba(0xFF0EA5E9), [drawn](QPainter& p) { paintFlyingBirdArena(p, drawn); },
+        [&](QPainter& p) { paintFlyingBirdActors(p, *engine_, drawn); });
 }
 
 void FlyingBirdView::mousePressEvent(QMouseEvent* event)

@@ -31,8 +31,11 @@ private:
     std::unique_ptr<FlyingBirdEngine> engine_;
 };
 
-// The scene at `drawn` size, origin at its top-left.
+// The scene at `drawn` size, origin at its top-left: the still arena (from a cached picture) and over it
+// what moves.
 void paintFlyingBirdField(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn);
+void paintFlyingBirdArena(QPainter& painter, QSizeF drawn);
+void paintFlyingBirdActors(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn);
 
 GameModulePtr makeFlyingBirdModule(std::string_view gameId);
 

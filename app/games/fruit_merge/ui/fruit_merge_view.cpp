@@ -96,7 +96,10 @@ void FruitMergeView::paintEvent(QPaintEvent*)
     painter.drawText(disc, Qt::AlignCenter, QString::fromUtf8(next.emoji));
 
     const BoardStyle board;
-    paintCartoonBoard(painter, layout.board.adjusted(0, 0, 0, -boardShadow), board, isDark());
+    // The board stands still around the jar; at pixel ratio 2 its fill and outline were a third of a frame.
+    const QRectF shape = layout.board.adjusted(0, 0, 0, -boardShadow);
+    board_.paint(painter, shape.adjusted(-2, -2, 2, boardShadow + 2), isDark() ? 1 : 0,
+        [&](QPainter& p) { paintCartoonBoard(p, shape, board, isDark()); });
     // The board's surface, as paintCartoonBoard picks it for the theme.
     const QColor surface = isDark() && relativeLuminance(board.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B)
                                                                                      : board.surfaceColor;

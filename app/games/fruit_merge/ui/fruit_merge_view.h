@@ -6,6 +6,7 @@
 #include "games/common/ui/frame_loop.h"
 #include "games/fruit_merge/logic/fruit_merge_engine.h"
 #include "games/fruit_merge/ui/fruit_merge_painter.h"
+#include "shared/rendering/cartoon_style.h"
 
 #include <memory>
 
@@ -44,6 +45,7 @@ private:
     QColor outline_;
     std::unique_ptr<FruitMergeEngine> engine_;
     FruitMergePainter painter_;
+    CachedBackdrop board_;
     std::unique_ptr<FrameLoop> loop_;
     bool aiming_ = false;
 };

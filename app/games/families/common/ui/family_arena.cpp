@@ -1,4 +1,4 @@
-// The arena, the cached backdrop and the lane grid.
+// The arena and the lane grid.
 #include "games/families/common/ui/family_arena.h"
 
 #include "shared/rendering/cartoon_style.h"
@@ -18,27 +18,6 @@ void paintArena(QPainter& painter, const QRectF& box, double radius, const Arena
     Cartoon3D::drawPerspectiveArena(painter, box.size(), look.floorFar, look.floorNear, look.skyLow, look.skyHigh,
         look.horizon, look.options);
     painter.restore();
-}
-
-void CachedBackdrop::paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw)
-{
-    const qreal ratio = painterPixelRatio(painter);
-    const QRectF whole = region.toAlignedRect();
-    const QSize pixels(int(std::ceil(whole.width() * ratio)), int(std::ceil(whole.height() * ratio)));
-    if (pixels.isEmpty())
-        return;
-    if (cache_.size() != pixels || cache_.devicePixelRatio() != ratio || region_ != whole || key_ != key) {
-        cache_ = QPixmap(pixels);
-        cache_.setDevicePixelRatio(ratio);
-        cache_.fill(Qt::transparent);
-        region_ = whole;
-        key_ = key;
-        QPainter p(&cache_);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-whole.topLeft());
-        draw(p);
-    }
-    painter.drawPixmap(whole.topLeft(), cache_);
 }
 
 QRectF LaneGrid::column(int lane) const
