@@ -252,14 +252,25 @@ bool playOne(QWidget* view)
         return v->engine().moves() == before + 1;
     }
     if (auto* v = dynamic_cast<TubeSortView*>(view)) {
-        std::set<std::vector<std::vector<int>>> seen;
-        std::vector<std::pair<int, int>> path;
-        if (!tubeSolution(v->engine().tubes(), v->config().capacity, seen, path) || path.empty())
-            return false;
+        // One plan followed to its end: planning again after every pour can swing between two boards for ever.
+        static const TubeSortView* plannedFor = nullptr;
+        static std::vector<std::pair<int, int>> plan;
+        static std::size_t step = 0;
+        static int expectedMoves = -1;
         const int before = v->engine().moves();
-        click(v, v->tubeRect(path.front().first).center());
-        click(v, v->tubeRect(path.front().second).center());
-        return v->engine().moves() == before + 1;
+        if (plannedFor != v || before != expectedMoves || step >= plan.size()) {
+            std::set<std::vector<std::vector<int>>> seen;
+            plan.clear();
+            step = 0;
+            if (!tubeSolution(v->engine().tubes(), v->config().capacity, seen, plan) || plan.empty())
+                return false;
+            plannedFor = v;
+        }
+        const auto [from, to] = plan[step++];
+        click(v, v->tubeRect(from).center());
+        click(v, v->tubeRect(to).center());
+        expectedMoves = v->engine().moves();
+        return expectedMoves == before + 1;
     }
     if (auto* v = dynamic_cast<MazePathView*>(view)) {
         const auto move = nextMazeMove(v->engine());
