@@ -1,6 +1,8 @@
 // The root view.
 #include "shell/tavlorin_app.h"
 
+#include "shell/storage_notice.h"
+
 #include "core/remote/web_service.h"
 #include "core/theme/app_theme.h"
 #include "l10n/app_localizations.h"
@@ -192,6 +194,18 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     });
     syncPages();
 
+    // Over every page, a game's included: a failed save is told where the player is.
+    notice_ = new StorageNotice(this);
+    for (const StorageProblem& problem : container_.storageProblems())
+        notice_->tell(problem);
+    connect(&container_, &AppContainer::storageProblem, notice_, &StorageNotice::tell);
+}
+
+void TavlorinApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (notice_)
+        notice_->place();
 }
 
 void TavlorinApp::paintEvent(QPaintEvent* event)
@@ -278,6 +292,8 @@ void TavlorinApp::syncPages()
         stack_->addWidget(page);
     }
     stack_->setCurrentWidget(pages_.empty() ? static_cast<QWidget*>(shell_) : pages_.back());
+    if (notice_ && notice_->isVisible())
+        notice_->raise();
     if (!pages_.empty() && pages_.back()->frame())
         pages_.back()->frame()->setFocus();
 }

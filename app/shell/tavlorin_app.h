@@ -14,6 +14,8 @@ class QStackedLayout;
 
 namespace tavlorin {
 
+class StorageNotice;
+
 // The locale to force for a stored code, or none to follow the system.
 std::optional<l10n::Locale> parseLocale(const std::optional<QString>& code);
 
@@ -43,9 +45,12 @@ public:
     const l10n::Locale& locale() const { return locale_; }
     // The system's dark preference as the host reports it.
     void setSystemPrefersDark(std::optional<bool> dark);
+    // The banner that tells of storage problems, hidden when there is nothing to tell.
+    StorageNotice* storageNotice() const { return notice_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyPreferences();
@@ -57,6 +62,7 @@ private:
     ShellViews views_;
     QStackedLayout* stack_;
     AdaptiveNavShell* shell_ = nullptr;
+    StorageNotice* notice_ = nullptr;
     std::vector<GameRoutePage*> pages_;
     l10n::Locale locale_;
     std::optional<bool> systemPrefersDark_;

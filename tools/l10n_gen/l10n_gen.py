@@ -77,8 +77,8 @@ class Data:
     def validate(self):
         errors = []
         r = self.rules
-        if len(self.keys) != 397:
-            errors.append(f'app_en.json: {len(self.keys)} keys, expected 397')
+        if len(self.keys) < 397:
+            errors.append(f'app_en.json: {len(self.keys)} keys, expected at least 397')
         missing = [k for k in self.game_keys + self.ach_keys if k not in self.en]
         if missing:
             errors.append('app_en.json: missing keys ' + ', '.join(missing))

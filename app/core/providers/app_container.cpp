@@ -108,15 +108,39 @@ AppContainer::~AppContainer()
 
 AppDatabase& AppContainer::database()
 {
-    if (!database_)
-        database_ = std::make_unique<AppDatabase>(options_.databasePath.isEmpty() ? AppDatabase::defaultFilePath() : options_.databasePath);
+    if (!database_) {
+        // The database tells from its worker, which ends before this object does; the problem is kept and
+        // announced on this object's thread.
+        auto onProblem = [this](const StorageProblem& problem) {
+            QMetaObject::invokeMethod(
+                this, [this, problem] {
+                    storageProblems_.append(problem);
+                    emit storageProblem(problem);
+                },
+                Qt::QueuedConnection);
+        };
+        database_ = std::make_unique<AppDatabase>(
+            options_.databasePath.isEmpty() ? AppDatabase::defaultFilePath() : options_.databasePath, onProblem);
+    }
     return *database_;
 }
 
 GameStorage& AppContainer::gameStorage()
 {
-    if (!storage_)
+    if (!storage_) {
         storage_ = std::make_unique<GameStorage>(database());
+        // A sync takes in and sends out only games of the catalogue in force; without one (its lists are
+        // broken) only the form of the ids is checked, so a sync never drops what the player has.
+        storage_->setSyncGames([this]() -> std::optional<QSet<QString>> {
+            const auto registry = gameRegistry();
+            if (!registry)
+                return std::nullopt;
+            QSet<QString> ids;
+            for (const GameModulePtr& module : registry->all())
+                ids.insert(module->metadata().id);
+            return ids;
+        });
+    }
     return *storage_;
 }
 

@@ -69,7 +69,8 @@ private:
     bool refreshing_ = false;
 };
 
-// The latest result of a watched database query. While loading, or after a failure, screens read it as empty.
+// The latest result of a watched database query. While loading, or after a failure, its value is empty; a
+// screen that shows progress tells a failure apart from an empty result by its state.
 template <typename T>
 class LiveValue {
 public:
@@ -117,6 +118,8 @@ public:
 
     KeyValueStore& sharedPreferences();
     AppDatabase& database();
+    // The problems of the game database told so far this run, oldest first; `storageProblem` tells each.
+    const QList<StorageProblem>& storageProblems() const { return storageProblems_; }
     GameStorage& gameStorage();
     // The adapters a game session talks through (the frame hands them to the session controller).
     SessionStorage& sessionStorage();
@@ -151,6 +154,7 @@ public:
 signals:
     void registryChanged();
     void liveDataChanged();
+    void storageProblem(const StorageProblem& problem);
     void darkThemeChanged(bool dark);
 
 private:
@@ -160,6 +164,7 @@ private:
     engine::BinaryMessenger* messenger_;
     ContainerOptions options_;
     std::unique_ptr<AppDatabase> database_;
+    QList<StorageProblem> storageProblems_;
     std::unique_ptr<GameStorage> storage_;
     std::unique_ptr<GameStorageSessionAdapter> sessionStorage_;
     std::unique_ptr<GameAudioSessionAdapter> sessionAudio_;

@@ -1,7 +1,9 @@
 // The worker thread, the opening and migration of the file, and the re-run of watched queries after writes.
 #include "core/storage/app_database.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <sqlite3.h>
@@ -82,6 +84,56 @@ namespace {
         return statement.next() ? static_cast<int>(statement.integer(0)) : 0;
     }
 
+    // What a failure says about the file, or none when it is about the statement or the value rather than
+    // the file.
+    std::optional<StorageProblem::Cause> problemCause(int code)
+    {
+        switch (code & 0xFF) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return StorageProblem::Cause::readOnly;
+        case SQLITE_FULL:
+            return StorageProblem::Cause::diskFull;
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_PROTOCOL:
+            return StorageProblem::Cause::other;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // Renames `path` (and a journal beside it) to "<name>.damaged-<time>[-n].<suffix>"; empty when it cannot.
+    QString moveAside(const QString& path)
+    {
+        const QFileInfo info(path);
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        for (int n = 1; n < 1000; ++n) {
+            const QString name = info.completeBaseName() + QStringLiteral(".damaged-") + stamp
+                + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + suffix;
+            const QString target = info.dir().filePath(name);
+            if (QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-journal")))
+                continue;
+            // rename() never replaces an existing file.
+            if (!QFile::rename(path, target))
+                return {};
+            for (const char* companion : { "-journal", "-wal", "-shm" }) {
+                const QString from = path + QLatin1String(companion);
+                if (QFileInfo::exists(from))
+                    QFile::rename(from, target + QLatin1String(companion));
+            }
+            return target;
+        }
+        return {};
+    }
+
     void onUpdate(void* touched, int, const char*, const char* table, sqlite3_int64)
     {
         static_cast<std::set<std::string>*>(touched)->insert(table);
@@ -116,8 +168,9 @@ void Subscription::cancel()
         cancel();
 }
 
-AppDatabase::AppDatabase(QString filePath)
+AppDatabase::AppDatabase(QString filePath, ProblemHandler onProblem)
     : filePath_(std::move(filePath))
+    , onProblem_(std::move(onProblem))
     , worker_([this] { workerLoop(); })
 {
 }
@@ -171,6 +224,7 @@ void AppDatabase::workerLoop()
             openIfNeeded();
             job.execute(*connection_);
         } catch (...) {
+            reportFailure(std::current_exception());
             job.fail(std::current_exception());
         }
         // Watchers see the write before the writer's own continuation runs: both are queued to the UI thread.
@@ -193,11 +247,16 @@ void AppDatabase::openIfNeeded()
         // A fresh home may have no documents folder yet; without it every statistic and save would be lost.
         if (!filePath_.isEmpty())
             QDir().mkpath(QFileInfo(filePath_).absolutePath());
-        auto connection = std::make_unique<SqlConnection>(filePath_);
+        auto connection = openChecked();
         const int version = userVersion(*connection);
-        // A file from a newer release is used as it is: stamping it down would make that release re-run
-        // its own upgrade over tables it already has.
-        if (version < schemaVersion) {
+        if (version > schemaVersion) {
+            // A file from a newer release is read as it is and never written: its tables may want values
+            // this release does not know, and stamping the version down would make that release re-run its
+            // own upgrade.
+            connection->exec("PRAGMA query_only = ON");
+            report({ StorageProblem::Kind::newerVersion, StorageProblem::Cause::readOnly, filePath_, {},
+                QStringLiteral("version %1").arg(version) });
+        } else if (version < schemaVersion) {
             connection->transaction([&] {
                 if (version == 0) {
                     for (const char* sql : { createGameSaves, createGameRecords, createGameStats, createFavorites,
@@ -209,11 +268,65 @@ void AppDatabase::openIfNeeded()
                 connection->exec("PRAGMA user_version = 2");
             });
         }
+        if (sqlite3_db_readonly(connection->handle(), "main") == 1)
+            report({ StorageProblem::Kind::unavailable, StorageProblem::Cause::readOnly, filePath_, {},
+                QStringLiteral("the file is read-only") });
         sqlite3_update_hook(connection->handle(), onUpdate, &touched_);
         connection_ = std::move(connection);
     } catch (...) {
         openError_ = std::current_exception();
         throw;
+    }
+}
+
+std::unique_ptr<SqlConnection> AppDatabase::openChecked()
+{
+    auto connection = std::make_unique<SqlConnection>(filePath_);
+    QString damage;
+    try {
+        // The first read of the header tells a file that is no database; the check finds broken pages.
+        SqlStatement check = connection->prepare("PRAGMA quick_check(1)");
+        if (check.next() && check.text(0) != QLatin1String("ok"))
+            damage = check.text(0);
+    } catch (const StorageError& error) {
+        const int primary = error.sqliteCode() & 0xFF;
+        if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
+            throw;
+        damage = QString::fromUtf8(error.what());
+    }
+    if (damage.isEmpty())
+        return connection;
+    connection.reset();
+    // Writing on into a damaged file would bury what may still be saved from it; it is kept whole beside
+    // a new one, under a name no later run reuses.
+    const QString keptAs = moveAside(filePath_);
+    if (keptAs.isEmpty())
+        throw StorageError("the file is damaged and could not be moved aside (" + damage.toStdString() + ")",
+            SQLITE_CORRUPT);
+    report({ StorageProblem::Kind::movedAside, StorageProblem::Cause::other, filePath_, keptAs, damage });
+    return std::make_unique<SqlConnection>(filePath_);
+}
+
+void AppDatabase::report(StorageProblem problem)
+{
+    // A newer file refuses every write by design; that was told once already.
+    if (problem.kind == StorageProblem::Kind::unavailable && reported_.count(StorageProblem::Kind::newerVersion))
+        return;
+    if (!reported_.insert(problem.kind).second || !onProblem_)
+        return;
+    onProblem_(problem);
+}
+
+void AppDatabase::reportFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const StorageError& failure) {
+        // A refused value (a constraint, a bad argument) is the caller's business, not the file's.
+        const auto cause = problemCause(failure.sqliteCode());
+        if (cause)
+            report({ StorageProblem::Kind::unavailable, *cause, filePath_, {}, QString::fromUtf8(failure.what()) });
+    } catch (...) {
     }
 }
 
@@ -238,6 +351,7 @@ void AppDatabase::refreshWatchers()
         try {
             watcher->refresh(*connection_);
         } catch (const std::exception& error) {
+            reportFailure(std::current_exception());
             watcher->fail(QString::fromUtf8(error.what()));
         }
     }

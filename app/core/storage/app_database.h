@@ -36,13 +36,35 @@ private:
     std::function<void()> cancel_;
 };
 
+// Why progress cannot be kept as it should, told to the player once per run.
+struct StorageProblem {
+    enum class Kind {
+        // The file cannot be opened, read or written; what is played now is not kept.
+        unavailable,
+        // The file was not a database or failed its check; it was moved to `keptAs` and a new one started.
+        movedAside,
+        // The file belongs to a newer release; it is read but never written.
+        newerVersion,
+    };
+    enum class Cause { other, readOnly, diskFull };
+    Kind kind = Kind::unavailable;
+    Cause cause = Cause::other;
+    QString filePath;
+    QString keptAs;
+    // SQLite's or the system's own words, for the curious.
+    QString detail;
+};
+
 class AppDatabase {
 public:
+    using ProblemHandler = std::function<void(const StorageProblem&)>;
+
     static constexpr int schemaVersion = 2;
     static constexpr const char* fileName = "tavlorin_db.sqlite";
 
     // Nothing touches the disk until the first statement; `filePath` empty fails that statement.
-    explicit AppDatabase(QString filePath);
+    // `onProblem` runs on the worker thread, at most once for each kind of problem.
+    explicit AppDatabase(QString filePath, ProblemHandler onProblem = {});
     // Waits for the statements already queued, then closes the file.
     ~AppDatabase();
     AppDatabase(const AppDatabase&) = delete;
@@ -87,6 +109,9 @@ private:
     void enqueue(QueuedJob job);
     void workerLoop();
     void openIfNeeded();
+    std::unique_ptr<SqlConnection> openChecked();
+    void report(StorageProblem problem);
+    void reportFailure(std::exception_ptr error);
     void refreshWatchers();
     Subscription addWatcher(std::shared_ptr<Watcher> watcher);
 
@@ -100,6 +125,8 @@ private:
     // Worker-only state.
     std::unique_ptr<SqlConnection> connection_;
     std::exception_ptr openError_;
+    ProblemHandler onProblem_;
+    std::set<StorageProblem::Kind> reported_;
     bool closed_ = false;
     std::set<std::string> touched_;
     std::thread worker_;

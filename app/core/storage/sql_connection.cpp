@@ -8,14 +8,14 @@ namespace tavlorin {
 SqlConnection::SqlConnection(const QString& filePath)
 {
     if (filePath.isEmpty())
-        throw StorageError("the documents folder could not be resolved");
+        throw StorageError("the documents folder could not be resolved", SQLITE_CANTOPEN);
     const QByteArray path = filePath.toUtf8();
     const int code = sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw StorageError("cannot open " + path.toStdString() + ": " + message);
+        throw StorageError("cannot open " + path.toStdString() + ": " + message, code);
     }
     sqlite3_extended_result_codes(db_, 1);
 }
@@ -29,7 +29,7 @@ SqlConnection::~SqlConnection()
 
 void SqlConnection::fail(int code) const
 {
-    throw StorageError(std::string(sqlite3_errmsg(db_)) + " (" + sqlite3_errstr(code) + ")");
+    throw StorageError(std::string(sqlite3_errmsg(db_)) + " (" + sqlite3_errstr(code) + ")", code);
 }
 
 qint64 SqlConnection::changes() const { return sqlite3_changes64(db_); }

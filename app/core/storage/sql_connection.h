@@ -19,7 +19,16 @@ namespace tavlorin {
 // Every failure of the database (opening, migrating, a statement, a refused value) reaches callers as this.
 class StorageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StorageError(const std::string& message, int sqliteCode = 0)
+        : std::runtime_error(message)
+        , sqliteCode_(sqliteCode)
+    {
+    }
+    // SQLite's extended result code, or 0 when the error is the program's own.
+    int sqliteCode() const { return sqliteCode_; }
+
+private:
+    int sqliteCode_;
 };
 
 class SqlStatement;

@@ -270,11 +270,14 @@ void AchievementsScreen::refresh()
     share_->setToolTip(shareSheetTitle());
     tabs_->setLabels(uiText(t.achievementsTab()), uiText(t.leaderboardTab()));
 
+    // A failed read is told as such: rows of zeros would tell the player their progress is gone.
+    const bool achievementsFailed = container().achievements().state() == LiveValue<QList<Achievement>>::State::failed;
+    const bool statsFailed = container().allStats().state() == LiveValue<QList<GameStat>>::State::failed;
     QHash<QString, Achievement> stored;
     for (const Achievement& a : container().achievements().value())
         stored.insert(a.achievementId, a);
     QList<AchievementRowView> rows;
-    for (const AchievementDefinition& definition : achievementDefinitions()) {
+    for (const AchievementDefinition& definition : (achievementsFailed ? std::span<const AchievementDefinition> {} : achievementDefinitions())) {
         const auto it = stored.constFind(uiText(definition.id));
         const qint64 progress = it == stored.cend() ? 0 : it->progress;
         AchievementRowView row;
@@ -285,7 +288,13 @@ void AchievementsScreen::refresh()
         row.trailing = row.unlocked ? uiText(t.achievementsUnlocked()) : QStringLiteral("%1/%2").arg(progress).arg(definition.target);
         rows << row;
     }
-    fill(static_cast<QVBoxLayout*>(achievementsList_->layout()), rows);
+    auto* achievementList = static_cast<QVBoxLayout*>(achievementsList_->layout());
+    fill(achievementList, rows);
+    achievementsUnavailable_ = nullptr;
+    if (achievementsFailed) {
+        achievementsUnavailable_ = new EmptyBoard(uiText(t.progressCouldNotLoad()), isDark());
+        achievementList->insertWidget(0, achievementsUnavailable_);
+    }
 
     const auto registry = container().gameRegistry();
     const QList<GameStat> board = leaderboardOrder(container().allStats().value());
@@ -306,7 +315,7 @@ void AchievementsScreen::refresh()
     fill(list, rows);
     leaderboardEmpty_ = nullptr;
     if (board.isEmpty()) {
-        leaderboardEmpty_ = new EmptyBoard(uiText(t.leaderboardEmpty()), isDark());
+        leaderboardEmpty_ = new EmptyBoard(uiText(statsFailed ? t.progressCouldNotLoad() : t.leaderboardEmpty()), isDark());
         list->insertWidget(0, leaderboardEmpty_);
     }
 }

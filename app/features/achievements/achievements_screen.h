@@ -82,6 +82,8 @@ public:
     QList<AchievementRow*> leaderboardRows() const;
     // The centred panel shown when no game has statistics.
     bool showsLeaderboardEmpty() const { return leaderboardEmpty_ != nullptr; }
+    // The panel shown in place of the achievements when they could not be read.
+    bool showsAchievementsUnavailable() const { return achievementsUnavailable_ != nullptr; }
     QToolButton* shareButton() const { return share_; }
     AchievementsTabBar* tabBar() const { return tabs_; }
 
@@ -99,6 +101,7 @@ private:
     QWidget* achievementsList_;
     QWidget* leaderboardList_;
     QWidget* leaderboardEmpty_ = nullptr;
+    QWidget* achievementsUnavailable_ = nullptr;
     QPointF pressAt_;
 };
 

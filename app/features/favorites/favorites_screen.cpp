@@ -91,14 +91,17 @@ void FavoritesScreen::refresh()
     grid()->releaseTilesNotIn(registered);
     grid()->setGames(gridGames(favorites_, statsById(container().allStats().value())));
     if (favorites_.empty()) {
-        buildEmptyState();
+        // No favourites read is not the same as none marked: the player is told which it is.
+        buildEmptyState(container().favoriteIds().state() == LiveValue<QSet<QString>>::State::failed
+                ? uiText(uiTexts().progressCouldNotLoad())
+                : uiText(uiTexts().favoritesEmpty()));
         stack_->setCurrentWidget(emptyHolder_);
     } else {
         stack_->setCurrentWidget(gridView_);
     }
 }
 
-void FavoritesScreen::buildEmptyState()
+void FavoritesScreen::buildEmptyState(const QString& message)
 {
     // Made again on each drawing, so its texts and colours follow the locale and the theme.
     auto* layout = static_cast<QVBoxLayout*>(emptyHolder_->layout());
@@ -112,7 +115,7 @@ void FavoritesScreen::buildEmptyState()
     column->setSpacing(0);
     column->addWidget(new HeartBadge(isDark()), 0, Qt::AlignHCenter);
     column->addSpacing(14);
-    QLabel* text = plainLabel(uiText(uiTexts().favoritesEmpty()));
+    QLabel* text = plainLabel(message);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setFont(cartoonFont(15, QFont::ExtraBold));

@@ -36,7 +36,7 @@ public:
     QString title() const;
 
 private:
-    void buildEmptyState();
+    void buildEmptyState(const QString& message);
 
     std::vector<GameModulePtr> favorites_;
     CartoonAppBar* bar_;

@@ -1,6 +1,8 @@
 // The database file: schema, versions and upgrade, failures, and the order and watches of the worker.
 #include "storage_test_support.h"
+#include "unwritable.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QPromise>
 #include <atomic>
@@ -43,6 +45,19 @@ std::string sqliteCli(const QString& file, const QString& command)
     if (!cli.waitForFinished(10000) || cli.exitCode() != 0)
         return "sqlite3 failed: " + cli.readAllStandardError().toStdString();
     return cli.readAllStandardOutput().trimmed().toStdString();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
 }
 
 using AppDatabaseTest = StorageTest;
@@ -103,18 +118,153 @@ TEST_F(AppDatabaseTest, Version1FileGainsLevelProgressAndKeepsItsRows)
     EXPECT_EQ(sql("SELECT * FROM favorites"), "sudoku|1700000000\n");
 }
 
-TEST_F(AppDatabaseTest, NewerVersionIsUsedAsItIs)
+TEST_F(AppDatabaseTest, NewerVersionIsReadButNeverWrittenAndThePlayerIsTold)
 {
-    // A later release's file: version 3, with a table of its own.
+    // A later release's file: version 3, whose records want a column this release does not know.
     EXPECT_EQ(RawDb(path()).query(std::string(version1Schema)
                   + "CREATE TABLE game_level_progress (game_id TEXT NOT NULL, level INTEGER NOT NULL, "
                     "stars INTEGER NOT NULL DEFAULT 1, best_score INTEGER NOT NULL DEFAULT 0, "
                     "completed_at INTEGER NOT NULL, PRIMARY KEY (game_id, level));"
+                    "ALTER TABLE game_records ADD COLUMN device TEXT NOT NULL DEFAULT '';"
                     "CREATE TABLE later_table (x INTEGER); PRAGMA user_version = 3;"),
         "");
-    await(storage().recordMatchResult(match(QStringLiteral("sudoku"), QStringLiteral("won"), 1000)));
-    EXPECT_EQ(sql("PRAGMA user_version"), "3\n");
-    EXPECT_EQ(sql("SELECT play_count, best_score FROM game_stats"), "5|1000\n");
+    const QByteArray before = fileBytes(path());
+    EXPECT_EQ(await(storage().getStats(QStringLiteral("sudoku")))->playCount, 4) << "its progress still shows";
+    EXPECT_THROW(await(storage().recordMatchResult(match(QStringLiteral("sudoku"), QStringLiteral("won"), 1000))),
+        StorageError);
+    EXPECT_THROW(await(storage().toggleFavorite(QStringLiteral("chess"))), StorageError);
+    settle();
+    EXPECT_EQ(fileBytes(path()), before) << "not one byte written";
+    const auto told = problems();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, StorageProblem::Kind::newerVersion);
+    EXPECT_EQ(told[0].filePath, path());
+}
+
+TEST_F(AppDatabaseTest, FileThatIsNoDatabaseOrDamagedIsMovedAsideAndANewOneStarted)
+{
+    // A damaged file: a real database with two pages overwritten.
+    QByteArray damaged;
+    {
+        const QString scratch = dir_.filePath(QStringLiteral("scratch.sqlite"));
+        std::string rows = std::string(version1Schema);
+        for (int i = 0; i < 400; ++i)
+            rows += "INSERT INTO game_records (game_id, difficulty, mode, score, duration_ms, result) VALUES "
+                    "('game_" + std::to_string(i) + "', 'normal', 'singlePlayer', " + std::to_string(i)
+                + ", 1000, 'won');";
+        ASSERT_EQ(RawDb(scratch).query(rows), "");
+        damaged = fileBytes(scratch);
+        ASSERT_GT(damaged.size(), 4 * 4096);
+        for (int page : { 2, 3 })
+            damaged.replace(page * 4096 + 8, 64, QByteArray(64, '\x5a'));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        { "random bytes", QByteArray("\x13\x37 not a database at all, just bytes that fill a page ").repeated(100) },
+        { "two damaged pages", damaged },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        writeFile(file, c.bytes);
+        std::vector<StorageProblem> told;
+        {
+            AppDatabase database(file, [&](const StorageProblem& problem) { told.push_back(problem); });
+            GameStorage storage(database);
+            EXPECT_TRUE(await(storage.toggleFavorite(QStringLiteral("chess"))));
+            await(database.close());
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, StorageProblem::Kind::movedAside);
+        EXPECT_EQ(told[0].filePath, file);
+        EXPECT_TRUE(QFileInfo(told[0].keptAs).fileName().startsWith(QStringLiteral("tavlorin_db.damaged-")))
+            << told[0].keptAs.toStdString();
+        EXPECT_EQ(fileBytes(told[0].keptAs), c.bytes) << "the old file is kept whole";
+        EXPECT_EQ(RawDb(file).query("PRAGMA user_version; SELECT game_id FROM favorites"), "2\nchess\n");
+
+        // The same damage again later: the first kept file is never overwritten.
+        writeFile(file, c.bytes);
+        std::vector<StorageProblem> again;
+        {
+            AppDatabase database(file, [&](const StorageProblem& problem) { again.push_back(problem); });
+            await(database.run([](SqlConnection&) {}));
+        }
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_NE(again[0].keptAs, told[0].keptAs);
+        EXPECT_EQ(fileBytes(told[0].keptAs), c.bytes);
+        EXPECT_EQ(fileBytes(again[0].keptAs), c.bytes);
+    }
+}
+
+TEST_F(AppDatabaseTest, AFileThatCannotBeWrittenIsToldOnce)
+{
+    // A documents folder blocked by a plain file: nothing can be opened or made below it.
+    QFile plain(dir_.filePath(QStringLiteral("Documents")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    std::vector<StorageProblem> told;
+    {
+        AppDatabase database(dir_.filePath(QStringLiteral("Documents/tavlorin_db.sqlite")),
+            [&](const StorageProblem& problem) { told.push_back(problem); });
+        GameStorage storage(database);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_THROW(await(storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 1))),
+                StorageError);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, StorageProblem::Kind::unavailable);
+    EXPECT_EQ(told[0].cause, StorageProblem::Cause::readOnly);
+    EXPECT_EQ(told[0].filePath, dir_.filePath(QStringLiteral("Documents/tavlorin_db.sqlite")));
+
+    // A full disk: the file may grow no further.
+    await(storage().recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 1)));
+    await(database().run([](SqlConnection& connection) {
+        // Below the file's size, the limit becomes that size.
+        connection.exec("PRAGMA max_page_count = 1");
+    }));
+    const auto fill = [this] {
+        const nlohmann::ordered_json big { { "cells", std::string(200000, 'x') } };
+        await(storage().saveGameState(QStringLiteral("normal"), QStringLiteral("chess"), big));
+    };
+    EXPECT_THROW(fill(), StorageError);
+    EXPECT_THROW(fill(), StorageError);
+    settle();
+    ASSERT_EQ(problems().size(), 1u);
+    EXPECT_EQ(problems()[0].cause, StorageProblem::Cause::diskFull);
+    EXPECT_TRUE(await(storage().getStats(QStringLiteral("chess"))).has_value()) << "what is there still reads";
+}
+
+TEST_F(AppDatabaseTest, AReadOnlyFolderStillReadsAndIsToldOnce)
+{
+    // What is there reads, nothing new is written, the player is told.
+    const QString readOnly = dir_.filePath(QStringLiteral("ReadOnly/tavlorin_db.sqlite"));
+    {
+        AppDatabase database(readOnly);
+        GameStorage storage(database);
+        await(storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 7)));
+    }
+    const QByteArray kept = fileBytes(readOnly);
+    {
+        const tavlorin::testing::Unwritable lockedFolder(QFileInfo(readOnly).absolutePath()), lockedFile(readOnly);
+        if (!lockedFolder.holds() || !lockedFile.holds())
+            GTEST_SKIP() << "nothing keeps this user from writing";
+        std::vector<StorageProblem> readOnlyTold;
+        {
+            AppDatabase database(readOnly, [&](const StorageProblem& problem) { readOnlyTold.push_back(problem); });
+            GameStorage storage(database);
+            EXPECT_EQ(await(storage.getStats(QStringLiteral("chess")))->bestScore, 7);
+            EXPECT_THROW(await(storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 9))),
+                StorageError);
+            EXPECT_THROW(await(storage.toggleFavorite(QStringLiteral("chess"))), StorageError);
+        }
+        ASSERT_EQ(readOnlyTold.size(), 1u);
+        EXPECT_EQ(readOnlyTold[0].kind, StorageProblem::Kind::unavailable);
+        EXPECT_EQ(readOnlyTold[0].cause, StorageProblem::Cause::readOnly);
+    }
+    EXPECT_EQ(fileBytes(readOnly), kept);
 }
 
 TEST_F(AppDatabaseTest, MissingFoldersAreCreated)

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <mutex>
+#include <vector>
+
 namespace tavlorin::test {
 
 // Queued deliveries to the UI thread need an application object.
@@ -83,7 +86,10 @@ protected:
     AppDatabase& database()
     {
         if (!database_)
-            database_ = std::make_unique<AppDatabase>(path());
+            database_ = std::make_unique<AppDatabase>(path(), [this](const StorageProblem& problem) {
+                std::lock_guard lock(problemsMutex_);
+                problems_.push_back(problem);
+            });
         return *database_;
     }
     GameStorage& storage()
@@ -91,6 +97,12 @@ protected:
         if (!storage_)
             storage_ = std::make_unique<GameStorage>(database(), [this] { return now_; });
         return *storage_;
+    }
+    // The problems the database told so far.
+    std::vector<StorageProblem> problems()
+    {
+        std::lock_guard lock(problemsMutex_);
+        return problems_;
     }
     // Finishes the queued work so that raw reads see it.
     void settle() { await(database().run([](SqlConnection&) {})); }
@@ -106,6 +118,8 @@ protected:
 
     QTemporaryDir dir_;
     QDateTime now_ = QDateTime(QDate(2026, 3, 14), QTime(12, 0, 0));
+    std::mutex problemsMutex_;
+    std::vector<StorageProblem> problems_;
     std::unique_ptr<AppDatabase> database_;
     std::unique_ptr<GameStorage> storage_;
 };

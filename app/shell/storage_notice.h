@@ -1,0 +1,34 @@
+// The notice that tells the player, once, that progress cannot be kept as it should, and why.
+#pragma once
+
+#include "core/storage/app_database.h"
+
+#include <QtWidgets/QFrame>
+
+class QLabel;
+class QPushButton;
+
+namespace tavlorin {
+
+// The player's words for a problem of the game database, with the file's place.
+QString storageNoticeText(const StorageProblem& problem);
+
+// A banner over the top of the window that stays until dismissed; play goes on under it. Problems told
+// while it shows are added to it.
+class StorageNotice : public QFrame {
+    Q_OBJECT
+public:
+    explicit StorageNotice(QWidget* parent);
+    void tell(const StorageProblem& problem);
+    QString text() const;
+    QPushButton* dismissButton() const { return dismiss_; }
+    // Fits the banner to the width of its parent, at its top.
+    void place();
+
+private:
+    QLabel* label_;
+    QPushButton* dismiss_;
+    QStringList told_;
+};
+
+} // namespace tavlorin
