@@ -107,9 +107,10 @@ bool KeyValueStore::write()
 void KeyValueStore::reopenAfterFailure()
 {
     // QSettings keeps its first error for good, so a write that succeeds after a failed one would still
-    // read as failed. A fresh object on the same file starts without it; Qt hands it the same in-memory
-    // entries, the unwritten change included, and it tries the file again as it opens.
-    if (!failed_)
+    // read as failed, and so would every write after a read that found a line it could not parse (the
+    // write itself then mends the file). A fresh object on the same file starts without it; Qt hands it the
+    // same in-memory entries, the unwritten change included, and it tries the file again as it opens.
+    if (!failed_ && settings_->status() == QSettings::NoError)
         return;
     const QString path = settings_->fileName();
     settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);

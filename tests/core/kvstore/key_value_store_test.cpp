@@ -1,5 +1,6 @@
 // The key-value store keeps types apart and survives a reopen.
 #include "core/kvstore/key_value_store.h"
+#include "unwritable.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -57,4 +58,30 @@ TEST(KeyValueStore, AWriteTheFileRefusesFailsAndTheNextWriteTriesAgain)
     KeyValueStore reopened(path);
     EXPECT_EQ(reopened.getBool(QStringLiteral("tavlorin.bgm_enabled")), false);
     EXPECT_EQ(reopened.getInt(QStringLiteral("tavlorin.theme_mode")), 2);
+}
+
+TEST(KeyValueStore, AFileWithAFormatErrorIsJudgedByTheWriteAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    const auto plantBroken = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General\ns%3Aold=s:kept\n");
+    };
+    plantBroken();
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.setString(QStringLiteral("tavlorin.remote_catalog.v1"), QStringLiteral("{}")));
+        EXPECT_TRUE(store.setBool(QStringLiteral("tavlorin.sfx_enabled"), false));
+    }
+    EXPECT_EQ(KeyValueStore(path).getString(QStringLiteral("tavlorin.remote_catalog.v1")), QStringLiteral("{}"));
+
+    // The read's error hides no real write error either: a file that cannot be replaced still fails.
+    plantBroken();
+    KeyValueStore store(path);
+    const tavlorin::testing::Unwritable lockedFile(path), lockedFolder(dir.path());
+    if (!lockedFile.holds() || !lockedFolder.holds())
+        GTEST_SKIP() << "nothing keeps this user from writing";
+    EXPECT_FALSE(store.setInt(QStringLiteral("tavlorin.theme_mode"), 1));
 }
