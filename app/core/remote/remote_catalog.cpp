@@ -1,6 +1,8 @@
 // Lenient reading and exact writing of the remote catalogue document.
 #include "core/remote/remote_catalog.h"
 
+#include "core/registry/game_id.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -160,17 +162,6 @@ namespace {
         return "#" + hex;
     }
 
-    // Ids become text keys, preference keys and parts of addresses: only the form of the system's own ids.
-    bool isValidGameId(std::string_view id)
-    {
-        if (id.empty() || id.size() > 64)
-            return false;
-        for (char c : id)
-            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
-                return false;
-        return true;
-    }
-
     constexpr std::array<const char*, 10> kCategoryNames { "casual", "puzzle", "arcade", "board", "card",
         "sports", "word", "brain", "action", "party" };
 
@@ -253,14 +244,56 @@ bool jsonWithinLimits(std::string_view text, int maxDepth, int maxMembers)
     return true;
 }
 
+namespace {
+
+    // Unicode's format characters (general category Cf) but the zero-width joiner and non-joiner.
+    bool isFormatCharacter(char32_t c)
+    {
+        static constexpr std::pair<char32_t, char32_t> ranges[] = { { 0x00AD, 0x00AD }, { 0x0600, 0x0605 },
+            { 0x061C, 0x061C }, { 0x06DD, 0x06DD }, { 0x070F, 0x070F }, { 0x0890, 0x0891 }, { 0x08E2, 0x08E2 },
+            { 0x180E, 0x180E }, { 0x200B, 0x200B }, { 0x200E, 0x200F }, { 0x202A, 0x202E }, { 0x2060, 0x2064 },
+            { 0x2066, 0x206F }, { 0xFEFF, 0xFEFF }, { 0xFFF9, 0xFFFB }, { 0x110BD, 0x110BD }, { 0x110CD, 0x110CD },
+            { 0x13430, 0x1343F }, { 0x1BCA0, 0x1BCA3 }, { 0x1D173, 0x1D17A }, { 0xE0001, 0xE0001 },
+            { 0xE0020, 0xE007F } };
+        for (const auto& [first, last] : ranges)
+            if (c >= first && c <= last)
+                return true;
+        return false;
+    }
+
+} // namespace
+
+std::string withoutFormatCharacters(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + length > text.size()) {
+            kept.append(text.substr(i));
+            break;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (!isFormatCharacter(c))
+            kept.append(text.substr(i, length));
+        i += length;
+    }
+    return kept;
+}
+
 RemoteGameI18n RemoteGameI18n::fromJson(const RemoteJson& json)
 {
     RemoteGameI18n texts;
     if (!json.is_object())
         return texts;
-    texts.title = textOr(present(json, "title"), "");
-    texts.description = textOr(present(json, "description"), "");
-    texts.rules = stringList(present(json, "rules"), false);
+    texts.title = withoutFormatCharacters(textOr(present(json, "title"), ""));
+    texts.description = withoutFormatCharacters(textOr(present(json, "description"), ""));
+    for (const std::string& rule : stringList(present(json, "rules"), false))
+        texts.rules.push_back(withoutFormatCharacters(rule));
     return texts;
 }
 
@@ -335,7 +368,8 @@ RemoteGameSpec RemoteGameSpec::fromJson(const RemoteJson& json)
     if (const RemoteJson* config = present(json, "config"); config && config->is_object())
         spec.config = *config;
     spec.iconKey = textOr(preferred(json, "icon", "iconKey"), "star");
-    spec.badgeText = textForm(preferred(json, "badge_text", "badgeText"));
+    if (auto badge = textForm(preferred(json, "badge_text", "badgeText")))
+        spec.badgeText = withoutFormatCharacters(*badge);
     const auto isTrue = [&](const char* key) {
         const RemoteJson* value = present(json, key);
         return value != nullptr && value->is_boolean() && value->get<bool>();
@@ -384,7 +418,7 @@ RemoteCatalogSnapshot RemoteCatalogSnapshot::fromJson(const RemoteJson& json)
             if (!element.is_object())
                 continue;
             RemoteGameSpec spec = RemoteGameSpec::fromJson(element);
-            if (isValidGameId(spec.id) && !spec.family.empty())
+            if (isSystemId(spec.id) && !spec.family.empty())
                 snapshot.games.push_back(std::move(spec));
         }
     }

@@ -87,6 +87,11 @@ std::optional<std::int64_t> parseHexColorInt(const RemoteJson& value);
 // The colour as 32-bit ARGB; bits above 31 are dropped.
 std::uint32_t parseColorOr(const RemoteJson& value, std::uint32_t fallback);
 GameCategory parseGameCategory(std::string_view text);
+
+// `text` (UTF-8) without invisible format characters: bidi embeddings, overrides, isolates and marks, zero
+// widths, the byte-order mark, tags and the like, which could reorder or hide what a remote text shows.
+// The two joiners stay: emoji sequences and several scripts need them.
+std::string withoutFormatCharacters(std::string_view text);
 const char* gameCategoryName(GameCategory category);
 
 // Whether a JSON text stays within `maxDepth` levels of arrays and objects and `maxMembers` members in

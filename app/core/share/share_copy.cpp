@@ -1,5 +1,6 @@
 // Share texts and presets over the tables generated from data/share.
 #include "core/share/share_copy.h"
+#include "core/registry/game_id.h"
 #include "share_tables.h"
 
 #include <cstddef>
@@ -108,7 +109,7 @@ std::string presetChipText(SharePlatformPreset preset, const l10n::Locale& local
 
 std::string shareImageFileName(const SharePayload& payload, SharePlatformPreset preset)
 {
-    const std::string_view stem = payload.gameId && isValidGameId(*payload.gameId)
+    const std::string_view stem = payload.gameId && isSystemId(*payload.gameId)
         ? std::string_view(*payload.gameId)
         : shareContentTypeName(payload.contentType);
     return "tavlorin_" + std::string(stem) + "_" + std::string(presetName(preset)) + ".png";

@@ -60,13 +60,6 @@ std::string_view webSiteDomain()
     return host.substr(0, host.find('/'));
 }
 
-bool isValidGameId(std::string_view id)
-{
-    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-}
-
 std::string_view SharePayload::localeSlug(const l10n::Locale& locale)
 {
     const std::string language = locale.canonicalLanguage();

@@ -20,9 +20,6 @@ std::string_view webSiteRoot();
 // Its host, printed on portrait posters.
 std::string_view webSiteDomain();
 
-// True for 1 to 64 characters of a-z, 0-9 and '_': the only ids that may name a shared file.
-bool isValidGameId(std::string_view id);
-
 struct SharePayload {
     ShareContentType contentType = ShareContentType::page;
     std::string title;

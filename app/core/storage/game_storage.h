@@ -4,6 +4,7 @@
 
 #include "core/storage/app_database.h"
 #include "core/storage/game_rows.h"
+#include "core/storage/sync_snapshot.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QList>
@@ -83,18 +84,25 @@ public:
     Subscription watchAchievements(QObject* context, std::function<void(const QList<Achievement>&)> onResult,
         ErrorHandler onError = {});
 
-    // Statistics, favourites and achievements as the sync document.
+    // The ids of the games a sync may bring in or send, asked on the caller's thread at each sync; any id of
+    // the right form when never set or when it gives none.
+    void setSyncGames(std::function<std::optional<QSet<QString>>()> gameIds) { syncGames_ = std::move(gameIds); }
+    // Statistics, favourites and achievements as the sync document; rows that a sync could not bring in
+    // are left out.
     QFuture<nlohmann::ordered_json> exportSyncSnapshot();
     // Merges a downloaded document: bests by maximum, favourites by union, first unlock kept. Entries that do
-    // not qualify are dropped; the rest is applied in one transaction, all or nothing.
+    // not qualify are dropped and the rest brought within bounds (`keepValid`); what remains is applied in
+    // one transaction, all or nothing.
     QFuture<void> mergeSyncSnapshot(const nlohmann::json& snapshot);
 
 private:
     static void evaluateAchievements(SqlConnection& connection, const QString& gameId, qint64 score, qint64 now);
     qint64 nowSeconds() const;
+    SyncRules syncRules() const;
 
     AppDatabase& database_;
     Clock clock_;
+    std::function<std::optional<QSet<QString>>()> syncGames_;
 };
 
 } // namespace tavlorin

@@ -1,8 +1,11 @@
-// The sync snapshot: export of statistics, favourites and achievements, lenient reading and the merge.
+// The sync snapshot: export of statistics, favourites and achievements, lenient reading, checks and the merge.
 #include "core/storage/sync_snapshot.h"
 
+#include "core/achievements/achievements.h"
+#include "core/registry/game_id.h"
 #include "core/storage/game_storage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -96,9 +99,69 @@ namespace {
 
     QString isoUtc(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
 
+    const AchievementDefinition* definitionOf(const QString& achievementId)
+    {
+        const std::string id = achievementId.toStdString();
+        for (const AchievementDefinition& definition : achievementDefinitions())
+            if (definition.id == id)
+                return &definition;
+        return nullptr;
+    }
+
+    // Keeps the elements `keep` accepts (it may amend them), each id only once.
+    template <class T, class Id, class Keep>
+    void filter(QList<T>& list, Id id, Keep keep)
+    {
+        QSet<QString> seen;
+        QList<T> kept;
+        for (T& entry : list) {
+            if (keep(entry) && !seen.contains(id(entry))) {
+                seen.insert(id(entry));
+                kept.append(std::move(entry));
+            }
+        }
+        list = std::move(kept);
+    }
+
 } // namespace
 
-SyncSnapshotEntries readSyncSnapshot(const Json& snapshot)
+bool SyncRules::acceptsGame(const QString& gameId) const
+{
+    return gameId.size() <= 64 && isSystemId(gameId.toStdString()) && (!knownGames || knownGames->contains(gameId));
+}
+
+void keepValid(SyncSnapshotEntries& entries, const SyncRules& rules)
+{
+    filter(entries.stats, [](const GameStat& stat) { return stat.gameId; }, [&](GameStat& stat) {
+        if (!rules.acceptsGame(stat.gameId))
+            return false;
+        stat.playCount = std::clamp<qint64>(stat.playCount, 0, SyncRules::maxCount);
+        stat.winCount = std::clamp<qint64>(stat.winCount, 0, stat.playCount);
+        stat.bestScore = std::clamp<qint64>(stat.bestScore, 0, SyncRules::maxScore);
+        stat.totalDurationMs = std::clamp<qint64>(stat.totalDurationMs, 0, SyncRules::maxDurationMs);
+        return true;
+    });
+    filter(entries.favorites, [](const QString& id) { return id; }, [&](const QString& id) { return rules.acceptsGame(id); });
+    filter(entries.achievements, [](const Achievement& a) { return a.achievementId; }, [&](Achievement& achievement) {
+        const AchievementDefinition* definition = definitionOf(achievement.achievementId);
+        if (!definition)
+            return false;
+        // The definition, not the document, says what an achievement asks for.
+        achievement.target = definition->target;
+        achievement.gameId = definition->gameId.empty()
+            ? std::nullopt
+            : std::optional(QString::fromUtf8(definition->gameId.data(), qsizetype(definition->gameId.size())));
+        achievement.progress = std::clamp<qint64>(achievement.progress, 0, SyncRules::maxCount);
+        if (achievement.unlockedAt) {
+            const qint64 unlocked = achievement.unlockedAt->toSecsSinceEpoch();
+            if (unlocked < 0 || unlocked > rules.nowSeconds)
+                achievement.unlockedAt.reset();
+        }
+        return true;
+    });
+}
+
+SyncSnapshotEntries readSyncSnapshot(const Json& snapshot, const SyncRules& rules)
 {
     SyncSnapshotEntries entries;
     if (!snapshot.is_object())
@@ -107,58 +170,74 @@ SyncSnapshotEntries readSyncSnapshot(const Json& snapshot)
         const auto found = snapshot.find(key);
         return found != snapshot.end() && found->is_array() ? &*found : nullptr;
     };
+    // A forged document may hold any number of elements; the first ones are as many as play can make.
+    const auto bounded = [](const Json& list) {
+        return std::pair(list.begin(), list.begin() + std::min<std::ptrdiff_t>(list.size(), SyncRules::maxEntries));
+    };
     if (const Json* stats = section("stats")) {
-        for (const Json& element : *stats)
-            if (auto entry = readStat(element))
+        for (auto [it, end] = bounded(*stats); it != end; ++it)
+            if (auto entry = readStat(*it))
                 entries.stats.append(std::move(*entry));
     }
     if (const Json* favorites = section("favorites")) {
-        for (const Json& element : *favorites)
-            if (auto id = textForm(element))
+        for (auto [it, end] = bounded(*favorites); it != end; ++it)
+            if (auto id = textForm(*it))
                 entries.favorites.append(std::move(*id));
     }
     if (const Json* achievements = section("achievements")) {
-        for (const Json& element : *achievements)
-            if (auto entry = readAchievement(element))
+        for (auto [it, end] = bounded(*achievements); it != end; ++it)
+            if (auto entry = readAchievement(*it))
                 entries.achievements.append(std::move(*entry));
     }
+    keepValid(entries, rules);
     return entries;
 }
 
 QFuture<nlohmann::ordered_json> GameStorage::exportSyncSnapshot()
 {
-    return database_.run([clock = clock_](SqlConnection& connection) {
-        nlohmann::ordered_json stats = nlohmann::ordered_json::array();
+    return database_.run([clock = clock_, rules = syncRules()](SqlConnection& connection) {
+        SyncSnapshotEntries entries;
         {
             SqlStatement select = connection.prepare(
                 "SELECT game_id, play_count, win_count, best_score, total_duration_ms FROM game_stats");
             while (select.next())
-                stats.push_back({ { "game_id", select.text(0).toStdString() }, { "play_count", select.integer(1) },
-                    { "win_count", select.integer(2) }, { "best_score", select.integer(3) },
-                    { "total_duration_ms", select.integer(4) } });
+                entries.stats.append({ select.text(0), select.integer(1), select.integer(2), select.integer(3),
+                    select.integer(4), std::nullopt });
         }
-        nlohmann::ordered_json favorites = nlohmann::ordered_json::array();
         {
             SqlStatement select = connection.prepare("SELECT game_id FROM favorites");
             while (select.next())
-                favorites.push_back(select.text(0).toStdString());
+                entries.favorites.append(select.text(0));
         }
-        nlohmann::ordered_json achievements = nlohmann::ordered_json::array();
         {
             SqlStatement select = connection.prepare(
                 "SELECT achievement_id, game_id, progress, target, unlocked_at FROM achievements");
             while (select.next()) {
-                const std::optional<QString> gameId = select.optionalText(1);
                 const std::optional<qint64> unlockedAt = select.optionalInteger(4);
-                achievements.push_back({ { "achievement_id", select.text(0).toStdString() },
-                    { "game_id", gameId ? nlohmann::ordered_json(gameId->toStdString()) : nullptr },
-                    { "progress", select.integer(2) }, { "target", select.integer(3) },
-                    { "unlocked_at",
-                        unlockedAt
-                            ? nlohmann::ordered_json(isoUtc(QDateTime::fromSecsSinceEpoch(*unlockedAt)).toStdString())
-                            : nullptr } });
+                entries.achievements.append({ select.text(0), select.optionalText(1), select.integer(2),
+                    select.integer(3),
+                    unlockedAt ? std::optional(QDateTime::fromSecsSinceEpoch(*unlockedAt)) : std::nullopt });
             }
         }
+        // What an earlier, unchecked merge left in the tables goes no further.
+        keepValid(entries, rules);
+        nlohmann::ordered_json stats = nlohmann::ordered_json::array();
+        for (const GameStat& stat : entries.stats)
+            stats.push_back({ { "game_id", stat.gameId.toStdString() }, { "play_count", stat.playCount },
+                { "win_count", stat.winCount }, { "best_score", stat.bestScore },
+                { "total_duration_ms", stat.totalDurationMs } });
+        nlohmann::ordered_json favorites = nlohmann::ordered_json::array();
+        for (const QString& gameId : entries.favorites)
+            favorites.push_back(gameId.toStdString());
+        nlohmann::ordered_json achievements = nlohmann::ordered_json::array();
+        for (const Achievement& achievement : entries.achievements)
+            achievements.push_back({ { "achievement_id", achievement.achievementId.toStdString() },
+                { "game_id",
+                    achievement.gameId ? nlohmann::ordered_json(achievement.gameId->toStdString()) : nullptr },
+                { "progress", achievement.progress }, { "target", achievement.target },
+                { "unlocked_at",
+                    achievement.unlockedAt ? nlohmann::ordered_json(isoUtc(*achievement.unlockedAt).toStdString())
+                                           : nullptr } });
         nlohmann::ordered_json snapshot = nlohmann::ordered_json::object();
         snapshot["version"] = 1;
         snapshot["exported_at"] = isoUtc(clock()).toStdString();
@@ -169,10 +248,19 @@ QFuture<nlohmann::ordered_json> GameStorage::exportSyncSnapshot()
     });
 }
 
+SyncRules GameStorage::syncRules() const
+{
+    SyncRules rules;
+    if (syncGames_)
+        rules.knownGames = syncGames_();
+    rules.nowSeconds = nowSeconds();
+    return rules;
+}
+
 QFuture<void> GameStorage::mergeSyncSnapshot(const nlohmann::json& snapshot)
 {
     // Read on the caller's thread: a bad document then never reaches the database at all.
-    return database_.run([entries = readSyncSnapshot(snapshot), now = nowSeconds()](SqlConnection& connection) {
+    return database_.run([entries = readSyncSnapshot(snapshot, syncRules()), now = nowSeconds()](SqlConnection& connection) {
         connection.transaction([&] {
             for (const GameStat& stat : entries.stats) {
                 connection
@@ -190,7 +278,8 @@ QFuture<void> GameStorage::mergeSyncSnapshot(const nlohmann::json& snapshot)
                     .bind(gameId, now)
                     .run();
             for (const Achievement& achievement : entries.achievements) {
-                // The local unlock time wins whenever there is one: an unlock is never lost or moved.
+                // The local unlock time wins whenever there is one: an unlock is never lost or moved. The target
+                // and game are the definition's, which the checked entry carries.
                 connection
                     .prepare("INSERT INTO achievements (achievement_id, game_id, progress, target, unlocked_at) "
                              "VALUES (?, ?, ?, ?, ?) ON CONFLICT (achievement_id) DO UPDATE SET "

@@ -211,5 +211,29 @@ namespace {
         EXPECT_EQ(RemoteL10nRegistry::resolve("remote_a_desc", "en"), "kept");
     }
 
+    TEST(RemoteCatalogDocument, TextsLoseTheFormatCharactersThatReorderOrHideThem)
+    {
+        // The raw side is JSON, escapes and all.
+        const std::pair<const char*, const char*> cases[] = {
+            { R"(\u202Eemag dab)", "emag dab" }, // right-to-left override
+            { R"(a\u2066b\u2069c\u200Fd\u061C)", "abcd" }, // isolates and marks
+            { R"(\uFEFFzero\u200Bwidth\u2060)", "zerowidth" },
+            { R"(hid\uDB40\uDC41den)", "hidden" }, // a tag character (U+E0041)
+            { R"(family \uD83D\uDC68\u200D\uD83D\uDC67)", "family \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA7" },
+            { R"(\u05E9\u05DC\u05D5\u05DD \u00E9\u4E2D)", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xC3\xA9\xE4\xB8\xAD" },
+        };
+        for (const auto& [raw, shown] : cases) {
+            const std::string text = RemoteJson::parse("\"" + std::string(raw) + "\"").get<std::string>();
+            const RemoteGameSpec game = RemoteGameSpec::fromJson(RemoteJson { { "id", "a" }, { "badge_text", text },
+                { "i18n", { { "en", { { "title", text }, { "description", text }, { "rules", { text } } } } } } });
+            SCOPED_TRACE(raw);
+            ASSERT_EQ(game.i18n.size(), 1u);
+            EXPECT_EQ(game.i18n[0].second.title, shown);
+            EXPECT_EQ(game.i18n[0].second.description, shown);
+            EXPECT_EQ(game.i18n[0].second.rules, std::vector<std::string> { shown });
+            EXPECT_EQ(game.badgeText, shown);
+        }
+    }
+
 } // namespace
 } // namespace tavlorin

@@ -89,31 +89,29 @@ TEST_F(SyncSnapshotTest, MergeTakesMaximaUnionAndTheFirstUnlock)
     now_ = now_.addDays(1);
     merge(json::parse(R"({
         "stats": [{"game_id": "chess", "play_count": 12.9, "best_score": 100, "total_duration_ms": null},
-                  {"game_id": 7, "win_count": 2}],
+                  {"game_id": 7, "play_count": 3, "win_count": 2}],
         "favorites": ["go", "chess", "", null, 12],
         "achievements": [
             {"achievement_id": "ten_games", "progress": 3, "target": 10, "unlocked_at": "2025-01-02T03:04:05.678Z"},
             {"achievement_id": "first_game", "game_id": "x", "progress": 0, "unlocked_at": "2020-01-01T00:00:00Z"},
-            {"achievement_id": "from_elsewhere", "progress": 2, "unlocked_at": "not a time"}]
+            {"achievement_id": "fifty_games", "progress": 2, "unlocked_at": "not a time"}]
     })"));
     const std::string mergeTime = std::to_string(now_.toSecsSinceEpoch());
     EXPECT_EQ(sql("SELECT * FROM game_stats ORDER BY game_id"),
-        "7|0|2|0|0|" + mergeTime + "\nchess|12|1|500|1000|" + std::to_string(localUnlock.toSecsSinceEpoch()) + "\n");
+        "7|3|2|0|0|" + mergeTime + "\nchess|12|1|500|1000|" + std::to_string(localUnlock.toSecsSinceEpoch()) + "\n");
     EXPECT_EQ(sql("SELECT game_id, created_at = " + std::to_string(localUnlock.toSecsSinceEpoch())
                   + " FROM favorites ORDER BY game_id"),
         "12|0\nchess|1\ngo|0\n");
     EXPECT_EQ(sql("SELECT achievement_id, ifnull(game_id, '-'), progress, target, ifnull(unlocked_at, '-') "
-                  "FROM achievements WHERE achievement_id IN ('ten_games', 'first_game', 'from_elsewhere') "
+                  "FROM achievements WHERE achievement_id IN ('ten_games', 'first_game', 'fifty_games') "
                   "ORDER BY achievement_id"),
-        "first_game|x|1|1|" + std::to_string(localUnlock.toSecsSinceEpoch()) + "\nfrom_elsewhere|-|2|1|-\n"
+        "fifty_games|-|2|50|-\nfirst_game|-|1|1|" + std::to_string(localUnlock.toSecsSinceEpoch()) + "\n"
             + "ten_games|-|3|10|" + std::to_string(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC).toSecsSinceEpoch())
             + "\n");
 
-    // A snapshot without favourites leaves them; the next match restores the definition's target and game.
+    // A snapshot without favourites leaves them.
     merge(json { { "stats", json::array() } });
     EXPECT_EQ(sql("SELECT count(*) FROM favorites"), "3\n");
-    await(storage().recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("lost"), 1)));
-    EXPECT_EQ(sql("SELECT ifnull(game_id, '-'), target FROM achievements WHERE achievement_id = 'first_game'"), "-|1\n");
 }
 
 TEST_F(SyncSnapshotTest, EntryWithAWrongTypeIsDroppedAndTheRestKept)
@@ -122,11 +120,59 @@ TEST_F(SyncSnapshotTest, EntryWithAWrongTypeIsDroppedAndTheRestKept)
         "stats": [{"game_id": "a", "play_count": "12"}, {"game_id": "b", "play_count": 3},
                   {"game_id": "c", "best_score": 1e300}, {"game_id": "d", "win_count": 18446744073709551615},
                   {"game_id": {"x": 1}}, {"game_id": true}, "e", {"game_id": "f", "total_duration_ms": -2.5}],
-        "achievements": [{"achievement_id": "p", "progress": [1]}, {"achievement_id": "q", "target": 4,
-                          "game_id": {"nested": true}}]
+        "achievements": [{"achievement_id": "ten_games", "progress": [1]}, {"achievement_id": "first_win",
+                          "target": 4, "game_id": {"nested": true}}]
     })"));
-    EXPECT_EQ(sql("SELECT game_id, play_count, total_duration_ms FROM game_stats ORDER BY game_id"), "b|3|0\nf|0|-2\n");
-    EXPECT_EQ(sql("SELECT achievement_id, ifnull(game_id, '-'), target FROM achievements"), "q|-|4\n");
+    EXPECT_EQ(sql("SELECT game_id, play_count, total_duration_ms FROM game_stats ORDER BY game_id"), "b|3|0\nf|0|0\n");
+    EXPECT_EQ(sql("SELECT achievement_id, ifnull(game_id, '-'), target FROM achievements"), "first_win|-|1\n");
+}
+
+TEST_F(SyncSnapshotTest, HostileEntriesAreDroppedOrBoundedAndNeverSentOn)
+{
+    storage().setSyncGames([] { return QSet<QString> { QStringLiteral("chess"), QStringLiteral("game_2048") }; });
+    await(storage().toggleFavorite(QStringLiteral("chess")));
+    json hostile = json::parse(R"({
+        "stats": [{"game_id": "'; DROP TABLE game_stats;--", "play_count": 1},
+                  {"game_id": "../../etc/passwd", "play_count": 1},
+                  {"game_id": "Chess", "play_count": 1},
+                  {"game_id": "not_in_the_catalogue", "play_count": 1},
+                  {"game_id": "chess", "play_count": -3, "win_count": 9, "best_score": 9223372036854775807,
+                   "total_duration_ms": -1},
+                  {"game_id": "chess", "play_count": 1000, "best_score": 5},
+                  {"game_id": "game_2048", "play_count": 4, "win_count": 9, "best_score": 2048}],
+        "favorites": ["../../etc/passwd", "a-b", "chess", "go", "game_2048"],
+        "achievements": [{"achievement_id": "fifty_games", "progress": 7, "target": 0,
+                          "unlocked_at": "2999-01-01T00:00:00Z"},
+                         {"achievement_id": "ten_games", "progress": -4, "target": -5},
+                         {"achievement_id": "score_2048", "game_id": "chess", "progress": 2048, "target": 1,
+                          "unlocked_at": "2026-03-01T00:00:00Z"},
+                         {"achievement_id": "made_up", "progress": 1}]
+    })");
+    // Far more entries than any catalogue: only the first few thousand are even read.
+    for (int i = 0; i < 20000; ++i)
+        hostile["favorites"].push_back("game_2048");
+    merge(hostile);
+
+    EXPECT_EQ(sql("SELECT game_id, play_count, win_count, best_score, total_duration_ms FROM game_stats ORDER BY game_id"),
+        "chess|0|0|999999999|0\ngame_2048|4|4|2048|0\n")
+        << "the first entry of an id counts; wins are no more than plays; the score is clamped";
+    EXPECT_EQ(sql("SELECT game_id FROM favorites ORDER BY game_id"), "chess\ngame_2048\n");
+    EXPECT_EQ(sql("SELECT achievement_id, ifnull(game_id, '-'), progress, target, ifnull(unlocked_at, '-') "
+                  "FROM achievements ORDER BY achievement_id"),
+        "fifty_games|-|7|50|-\nscore_2048|game_2048|2048|2048|"
+            + std::to_string(QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch())
+            + "\nten_games|-|0|10|-\n");
+
+    // What an unchecked merge of an earlier release left behind is not uploaded again.
+    sql("INSERT INTO favorites (game_id, created_at) VALUES ('../../etc/passwd', 1), ('unknown_game', 1);"
+        "UPDATE achievements SET target = 0, unlocked_at = 32503680000 WHERE achievement_id = 'fifty_games';"
+        "INSERT INTO achievements (achievement_id, progress, target) VALUES ('made_up', 1, 1)");
+    const nlohmann::ordered_json exported = await(storage().exportSyncSnapshot());
+    EXPECT_EQ(exported["favorites"].dump(), R"(["chess","game_2048"])");
+    ASSERT_EQ(exported["achievements"].size(), 3u);
+    EXPECT_EQ(exported["achievements"][0].dump(),
+        R"({"achievement_id":"fifty_games","game_id":null,"progress":7,"target":50,"unlocked_at":null})");
+    EXPECT_EQ(exported["stats"][0]["best_score"], 999999999);
 }
 
 TEST_F(SyncSnapshotTest, HostileSnapshotChangesNothing)
@@ -152,10 +198,10 @@ TEST_F(SyncSnapshotTest, MergeIsAllOrNothing)
 {
     await(storage().toggleFavorite(QStringLiteral("chess")));
     const std::string before = tables();
-    sql("CREATE TRIGGER refuse BEFORE INSERT ON achievements WHEN NEW.achievement_id = 'boom' "
+    sql("CREATE TRIGGER refuse BEFORE INSERT ON achievements WHEN NEW.achievement_id = 'ten_games' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(merge(json::parse(R"({"stats": [{"game_id": "go", "play_count": 4}], "favorites": ["go"],
-                                       "achievements": [{"achievement_id": "ok"}, {"achievement_id": "boom"}]})")),
+                                       "achievements": [{"achievement_id": "first_game"}, {"achievement_id": "ten_games"}]})")),
         StorageError);
     EXPECT_EQ(tables(), before);
 }
