@@ -67,7 +67,45 @@ namespace {
         paintMaterialIcon(p, QRectF(rect.center().x() - size / 2, rect.center().y() - size / 2, size, size), icon, iconColor);
     }
 
+    // The tiles that keep a picture, least recently drawn first, and the bytes of those pictures; UI thread
+    // only. A few hundred pointers at most, searched in less time than the tile takes to draw.
+    std::vector<GameCard*>& keptPictures()
+    {
+        static std::vector<GameCard*> tiles;
+        return tiles;
+    }
+    qint64 keptBytes = 0;
+
+    qint64 bytesOf(const QPixmap& picture) { return qint64(picture.width()) * picture.height() * picture.depth() / 8; }
+
 } // namespace
+
+qint64 GameCard::keptPictureBytes() { return keptBytes; }
+
+GameCard::~GameCard() { dropPicture(); }
+
+void GameCard::keepPicture(QPixmap picture)
+{
+    dropPicture();
+    cache_ = std::move(picture);
+    auto& kept = keptPictures();
+    keptBytes += bytesOf(cache_);
+    kept.push_back(this);
+    pictureKept_ = true;
+    while (keptBytes > kPictureBudgetBytes && kept.size() > 1)
+        kept.front()->dropPicture();
+}
+
+void GameCard::dropPicture()
+{
+    if (pictureKept_) {
+        auto& kept = keptPictures();
+        kept.erase(std::find(kept.begin(), kept.end(), this));
+        keptBytes -= bytesOf(cache_);
+        pictureKept_ = false;
+    }
+    cache_ = QPixmap();
+}
 
 GameCard::GameCard(AppContainer& container, GameModulePtr module, std::optional<qint64> bestScore, QWidget* parent)
     : QWidget(parent)
@@ -203,7 +241,7 @@ SharePayload GameCard::sharePayload() const
 
 void GameCard::invalidate()
 {
-    cache_ = QPixmap();
+    dropPicture();
     update();
 }
 
@@ -216,11 +254,19 @@ void GameCard::paintEvent(QPaintEvent*)
     }
     const qreal ratio = devicePixelRatioF();
     if (cache_.isNull() || cache_.size() != size() * ratio) {
-        cache_ = QPixmap(size() * ratio);
-        cache_.setDevicePixelRatio(ratio);
-        cache_.fill(Qt::transparent);
-        QPainter painter(&cache_);
-        paintTile(painter);
+        QPixmap picture(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            paintTile(painter);
+        }
+        keepPicture(std::move(picture));
+    } else {
+        // Drawn again: the most recent now, so the last to go.
+        auto& kept = keptPictures();
+        if (const auto at = std::find(kept.begin(), kept.end(), this); at != kept.end())
+            std::rotate(at, at + 1, kept.end());
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, cache_);
@@ -323,7 +369,7 @@ void GameCard::setHovered(bool hovered)
         return;
     hovered_ = hovered;
     hover_.setTarget(hovered ? 1 : 0, driver_.now());
-    cache_ = QPixmap();
+    dropPicture();
     driver_.kick();
 }
 

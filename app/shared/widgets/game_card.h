@@ -26,7 +26,14 @@ public:
     static constexpr double kHoverShadow = 6;
     static constexpr int kHoverMs = 120;
 
+    // The pictures of tiles at rest kept over all tiles, the most recently drawn first: enough for every
+    // tile a large window shows at once, while a catalogue of any length scrolls through in bounded memory.
+    static constexpr qint64 kPictureBudgetBytes = qint64(24) << 20;
+    // What the kept pictures take now.
+    static qint64 keptPictureBytes();
+
     GameCard(AppContainer& container, GameModulePtr module, std::optional<qint64> bestScore, QWidget* parent = nullptr);
+    ~GameCard() override;
 
     // A module of the same id from a newer registry (texts, category and icon may have changed).
     void setModule(GameModulePtr module);
@@ -85,6 +92,8 @@ private:
     void setHovered(bool hovered);
     // Drops the picture of the tile at rest; the next paint draws it again.
     void invalidate();
+    void keepPicture(QPixmap picture);
+    void dropPicture();
 
     AppContainer& container_;
     GameModulePtr module_;
@@ -99,8 +108,10 @@ private:
     mutable QString titleLine_;
     mutable QStringList descriptionLines_;
     mutable bool textsLaidOut_ = false;
-    // The tile at rest (hovered or not) as one picture, so a re-shown tile costs one pixmap draw.
+    // The tile at rest (hovered or not) as one picture, so a re-shown tile costs one pixmap draw; dropped
+    // when the budget needs room for a tile drawn more recently.
     QPixmap cache_;
+    bool pictureKept_ = false;
     AnimatedDouble hover_ { 0, kHoverMs, curves::easeOut };
     AnimationDriver driver_;
 };

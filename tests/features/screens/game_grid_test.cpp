@@ -7,6 +7,9 @@
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <unistd.h>
+
 #include "screen_fixture.h"
 
 using namespace tavlorin;
@@ -144,4 +147,50 @@ TEST(GameCard, TapsOpenTheGameToggleTheFavouriteAndShare)
 
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 150));
     EXPECT_EQ(fx.container->router().pageLocations(), (std::vector<std::string> { "/g/chess" }));
+}
+
+namespace {
+
+// Resident memory of this process in MB, from the kernel's own count.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
+}
+
+} // namespace
+
+TEST(GameGrid, ScrollingTheWholeCatalogueKeepsTilePicturesWithinTheirBudget)
+{
+    for (const int count : { 250, 1000 }) {
+        ScreenFixture fx(manyModules(count));
+        const double before = residentMb();
+        {
+            GameGridView view(*fx.container);
+            view.grid()->setGames(gridGames(fx.container->gameRegistry()->all(), {}));
+            view.resize(1280, 800);
+            view.show();
+            QCoreApplication::processEvents();
+            QScrollBar* bar = view.verticalScrollBar();
+            // Every tile is drawn once on the way down, as a player's wheel would show it.
+            for (int top = 0;; top += view.viewport()->height() / 2) {
+                bar->setValue(top);
+                view.viewport()->repaint();
+                EXPECT_LE(GameCard::keptPictureBytes(), GameCard::kPictureBudgetBytes) << count << " tiles, at " << top;
+                if (top >= bar->maximum())
+                    break;
+            }
+            const QRect last = view.grid()->tileRect(count - 1);
+            EXPECT_GT(qint64(last.width()) * last.height() * 4 * count, GameCard::kPictureBudgetBytes)
+                << "the catalogue's pictures together must exceed the budget for the test to show it";
+            EXPECT_GT(GameCard::keptPictureBytes(), 0) << "the tiles in view keep theirs";
+            std::cout << "[ figures  ] " << count << " tiles: resident " << before << " MB before, " << residentMb()
+                      << " MB after scrolling through, tile pictures kept " << GameCard::keptPictureBytes() / (1024 * 1024)
+                      << " MB" << std::endl;
+        }
+        EXPECT_EQ(GameCard::keptPictureBytes(), 0) << "tiles that go take their pictures along";
+    }
 }
