@@ -7,6 +7,7 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
+#include <algorithm>
 #include <memory>
 
 namespace plugins {
@@ -63,12 +64,22 @@ void sendHttp(QNetworkAccessManager& network, const HttpRequest& request, QObjec
         reply->abort();
     });
     deadline->start(request.timeout);
-    const qint64 maxBodyBytes = request.maxBodyBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, abort, maxBodyBytes](qint64 received) {
+    const qint64 maxBodyBytes = std::max<qint64>(0, request.maxBodyBytes);
+    // The reply takes no more than one byte over the cap, so an endless answer can neither grow its buffer
+    // nor flood this thread with data that holds back the signals the checks below wait for.
+    reply->setReadBufferSize(maxBodyBytes + 1);
+    const auto stopWhenTooLarge = [reply, abort, maxBodyBytes, manager = &network](qint64 received) {
         if (received > maxBodyBytes && !abort->tooLarge) {
             abort->tooLarge = true;
             reply->abort();
+            // An aborted reply leaves its connection to the manager, which reads an answer without a length
+            // on to its end before it reuses it; only dropping the cached connections closes the socket.
+            manager->clearConnectionCache();
         }
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, stopWhenTooLarge);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, stopWhenTooLarge] {
+        stopWhenTooLarge(reply->bytesAvailable());
     });
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, abort, done = std::move(done)] {
         reply->deleteLater();

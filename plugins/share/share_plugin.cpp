@@ -1,11 +1,12 @@
-// Share plug-in. The Linux desktop has no share sheet, so sharing an image writes it to the temporary
-// folder, puts the image and the text on the clipboard and opens the file with the desktop's viewer.
+// Share plug-in. The Linux desktop has no share sheet, so sharing an image writes it to a folder of the
+// program's own, puts the image and the text on the clipboard and opens the file with the desktop's viewer.
 //
 // "shareImage" {bytes (PNG), name, text} -> "success" or "unavailable"; "shareText" {text} -> the same.
 #include "share/share_plugin.h"
 #include "channels.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
@@ -40,27 +41,51 @@ QString sanitizedShareFileName(const QString& name)
     return clean.left(96) + extension;
 }
 
+QString sharePosterFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("tavlorin/share"));
+}
+
 namespace {
+
+    // The viewer reads the file after the share has answered, so a shared poster stays until the next share;
+    // the one before it is removed then.
+    void removeEarlierPosters(QDir folder)
+    {
+        for (const QString& name : folder.entryList({ QStringLiteral("*.png") }, QDir::Files | QDir::Hidden))
+            folder.remove(name);
+    }
 
     QString shareImage(const QVariantMap& args)
     {
         const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();
         const QImage image = QImage::fromData(bytes, "PNG");
-        if (image.isNull())
+        const QString folderPath = sharePosterFolder();
+        // Not the shared temporary folder: there another user could have put a file or a link in the
+        // poster's place, and nothing would ever clear the posters away.
+        if (image.isNull() || folderPath.isEmpty() || !QDir().mkpath(folderPath))
             return QStringLiteral("unavailable");
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        const QString path = QDir(folder).filePath(sanitizedShareFileName(args.value(QStringLiteral("name")).toString()));
+        QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QDir folder(folderPath);
+        removeEarlierPosters(folder);
+        const QString path = folder.filePath(sanitizedShareFileName(args.value(QStringLiteral("name")).toString()));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return QStringLiteral("unavailable");
+        const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // Without a viewer nobody will look at the file; the clipboard still holds the image itself.
+        if (!opened)
+            QFile::remove(path);
         if (auto* clipboard = QGuiApplication::clipboard()) {
             auto* mime = new QMimeData;
             mime->setImageData(image);
             mime->setText(args.value(QStringLiteral("text")).toString());
-            mime->setUrls({ QUrl::fromLocalFile(path) });
+            if (opened)
+                mime->setUrls({ QUrl::fromLocalFile(path) });
             clipboard->setMimeData(mime);
         }
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? QStringLiteral("success") : QStringLiteral("unavailable");
+        return opened ? QStringLiteral("success") : QStringLiteral("unavailable");
     }
 
 } // namespace
