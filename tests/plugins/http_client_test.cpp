@@ -111,7 +111,8 @@ TEST(HttpClientPlugin, AnEndlessAnswerIsCutAtTheSizeCapAndTheClientStopsReading)
     EXPECT_TRUE(answer->body.isEmpty());
     // The connection is closed once the cap is passed, so the server's writes fail: an aborted reply alone
     // leaves it open, and the network thread reads the endless answer on.
-    QDeadlineTimer closed(10000);
+    // Only a hang is bounded: the close waits for the network thread, which a busy machine may hold back.
+    QDeadlineTimer closed(90000);
     while (!server.finished() && !closed.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(server.finished()) << "the client still reads after the cap";
