@@ -33,7 +33,7 @@ QuickGuideBanner::QuickGuideBanner(const QString& ruleText, std::function<void()
     text_ = new QLabel(ruleText, this);
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
-    text_->setFont(cartoonFont(13, QFont::DemiBold));
+    text_->setFont(withTextSuits(cartoonFont(13, QFont::DemiBold), ruleText));
     // The rule wraps into whatever width the pill leaves; it never widens the frame.
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -95,8 +95,8 @@ RulesDialog::Layout RulesDialog::layoutDialog() const
     double y = kPad;
     l.title = QRectF(kPad, y, inner, 30);
     y = l.title.bottom() + 14;
-    const QFontMetricsF metrics(ruleFont());
     for (const QString& rule : rules_) {
+        const QFontMetricsF metrics(withTextSuits(ruleFont(), rule));
         const double textWidth = inner - 24 - kBadge - 10;
         const double textHeight = metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, rule).height();
         const QRectF box(kPad, y, inner, std::max(kBadge, textHeight) + 24);
@@ -137,7 +137,7 @@ void RulesDialog::paintEvent(QPaintEvent*)
         p.setFont(cartoonFont(12, QFont::Black));
         p.drawText(badge, Qt::AlignCenter, QString::number(i + 1));
         p.setPen(textColor(dark_));
-        p.setFont(ruleFont());
+        p.setFont(withTextSuits(ruleFont(), rules_[qsizetype(i)]));
         p.drawText(QRectF(badge.right() + 10, box.top() + 12, box.right() - 12 - badge.right() - 10, box.height() - 24),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, rules_[qsizetype(i)]);
     }

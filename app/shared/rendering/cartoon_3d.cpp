@@ -123,7 +123,7 @@ void Cartoon3D::drawExtrudedBox(QPainter& p, const QRectF& rect, const QColor& c
         std::max(2.0, 0.26 * rect.height()));
     if (gloss.width() > 0) {
         p.setBrush(withOpacity(Qt::white, 0.34));
-        p.drawPath(roundedRectPath(gloss, 0.6 * radius));
+        p.drawPath(roundedRectPath(gloss, 0.6 * radius).intersected(roundedRectPath(rect, radius)));
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(inkQColor, 2));

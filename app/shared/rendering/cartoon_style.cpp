@@ -1,9 +1,11 @@
 // Colours and small drawing helpers of the cartoon look: outlines, hard shadows, shades and pills.
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
+#include <QtGui/QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,30 @@ QColor lerpColor(const QColor& from, const QColor& to, double t)
     auto mix = [t](float a, float b) { return float(a + (b - a) * t); };
     return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
         mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& ink, const QColor& background, double minRatio)
+{
+    if (contrastRatio(ink, background) >= minRatio)
+        return ink;
+    // Towards whichever end of the lightness scale the background is farther from, in small steps so the
+    // colour keeps as much of itself as it can.
+    const bool lighten = relativeLuminance(background) < 0.18;
+    const QColor hsl = ink.toHsl();
+    QColor candidate = ink;
+    for (int step = 1; step <= 50; ++step) {
+        const double lightness = std::clamp(hsl.lightnessF() + (lighten ? 0.02 : -0.02) * step, 0.0, 1.0);
+        candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness), ink.alphaF()).toRgb();
+        if (contrastRatio(candidate, background) >= minRatio)
+            break;
+    }
+    return candidate;
 }
 
 QPainterPath roundedRectPath(const QRectF& rect, double radius)
@@ -147,6 +173,43 @@ QFont cartoonFont(double pixelSize, QFont::Weight weight)
     QFont font;
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     font.setWeight(weight);
+    return font;
+}
+
+namespace {
+    constexpr char16_t suitSigns[] = { u'\u2660', u'\u2665', u'\u2663', u'\u2666' };
+
+    // The first family of a short list across platforms that has all four suits, or none.
+    const QString& textSuitFamily()
+    {
+        static const QString family = [] {
+            for (const char* name : { "DejaVu Sans", "Segoe UI Symbol", "Apple Symbols", "Noto Sans Symbols2" }) {
+                const QString candidate = QString::fromLatin1(name);
+                if (!QFontDatabase::hasFamily(candidate))
+                    continue;
+                const QRawFont raw = QRawFont::fromFont(QFont(candidate));
+                if (raw.isValid() && std::all_of(std::begin(suitSigns), std::end(suitSigns), [&](char16_t c) { return raw.supportsCharacter(QChar(c)); }))
+                    return candidate;
+            }
+            return QString();
+        }();
+        return family;
+    }
+}
+
+QFont withTextSuits(QFont font, const QString& text)
+{
+    const bool hasSuit = std::any_of(std::begin(suitSigns), std::end(suitSigns), [&](char16_t c) { return text.contains(QChar(c)); });
+    if (!hasSuit || textSuitFamily().isEmpty())
+        return font;
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    if (families.contains(textSuitFamily()))
+        return font;
+    const auto emoji = std::find_if(families.begin(), families.end(), [](const QString& f) { return f.contains(QLatin1String("Emoji"), Qt::CaseInsensitive); });
+    families.insert(emoji, textSuitFamily());
+    font.setFamilies(families);
     return font;
 }
 

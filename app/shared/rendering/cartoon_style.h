@@ -34,6 +34,12 @@ QColor shiftLightness(const QColor& color, double delta, double lo, double hi);
 double relativeLuminance(const QColor& color);
 // `from` blended towards `to` by t (0..1), channel by channel including alpha.
 QColor lerpColor(const QColor& from, const QColor& to, double t);
+// The contrast ratio of two opaque colours, 1 (none) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+// `ink` darkened (on a light background) or lightened (on a dark one), keeping its hue, just enough to read at
+// `minRatio` against `background`; unchanged when it already does. Accent colours chosen for fills are often
+// too pale for text on white or too dark for text on a dark card.
+QColor readableOn(const QColor& ink, const QColor& background, double minRatio = 4.5);
 
 // A rounded rectangle whose radius is limited to half the shorter side, so 999 makes a pill.
 QPainterPath roundedRectPath(const QRectF& rect, double radius);
@@ -61,6 +67,10 @@ SoftShadow softShadow(QSizeF size, double radius, double blur, const QColor& col
 
 // The look's text font at a pixel size (rounded to whole pixels) and weight.
 QFont cartoonFont(double pixelSize, QFont::Weight weight = QFont::Normal);
+// `font` for drawing `text`: when the text holds a card suit (♠ ♥ ♣ ♦), a family that draws the suits as
+// text in the pen's colour goes before the emoji family of the list, which would otherwise draw them as
+// colour pictures (Qt takes no notice of the text-presentation selector). Other texts get `font` unchanged.
+QFont withTextSuits(QFont font, const QString& text);
 
 // The painter's device pixel ratio (1 for devices without one).
 qreal painterPixelRatio(const QPainter& painter);

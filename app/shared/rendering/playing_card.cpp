@@ -118,4 +118,69 @@ void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFa
     painter.drawPixmap(rect.topLeft() - QPointF(shadowMargin, shadowMargin), picture);
 }
 
+namespace {
+    // The suit shapes in a unit square, y down.
+    QPainterPath heartPath()
+    {
+        QPainterPath path(QPointF(0.5, 0.94));
+        path.cubicTo(0.18, 0.68, 0.02, 0.5, 0.04, 0.3);
+        path.cubicTo(0.06, 0.1, 0.36, 0.02, 0.5, 0.24);
+        path.cubicTo(0.64, 0.02, 0.94, 0.1, 0.96, 0.3);
+        path.cubicTo(0.98, 0.5, 0.82, 0.68, 0.5, 0.94);
+        return path;
+    }
+
+    QPainterPath stemPath()
+    {
+        QPainterPath stem(QPointF(0.5, 0.62));
+        stem.cubicTo(0.5, 0.8, 0.42, 0.9, 0.3, 0.96);
+        stem.lineTo(0.7, 0.96);
+        stem.cubicTo(0.58, 0.9, 0.5, 0.8, 0.5, 0.62);
+        return stem;
+    }
+
+    QPainterPath suitPath(CardSuit suit)
+    {
+        QPainterPath path;
+        switch (suit) {
+        case CardSuit::hearts:
+            return heartPath();
+        case CardSuit::diamonds:
+            path.moveTo(0.5, 0.02);
+            path.lineTo(0.86, 0.5);
+            path.lineTo(0.5, 0.98);
+            path.lineTo(0.14, 0.5);
+            path.closeSubpath();
+            return path;
+        case CardSuit::spades: {
+            // A heart upside down, a little shorter, over a flared stem.
+            const QPainterPath heart = QTransform(1, 0, 0, -0.8, 0, 0.82).map(heartPath());
+            path = heart.united(stemPath());
+            return path;
+        }
+        case CardSuit::clubs:
+            path.addEllipse(QPointF(0.5, 0.26), 0.22, 0.22);
+            path.addEllipse(QPointF(0.26, 0.56), 0.22, 0.22);
+            path.addEllipse(QPointF(0.74, 0.56), 0.22, 0.22);
+            path.addRect(QRectF(0.4, 0.3, 0.2, 0.3));
+            path.setFillRule(Qt::WindingFill);
+            return path.simplified().united(stemPath());
+        }
+        return path;
+    }
+}
+
+void paintSuitSign(QPainter& painter, const QRectF& box, CardSuit suit, const QColor& color)
+{
+    const double side = std::min(box.width(), box.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.translate(box.center() - QPointF(side / 2, side / 2));
+    painter.scale(side, side);
+    painter.drawPath(suitPath(suit));
+    painter.restore();
+}
+
 } // namespace tavlorin

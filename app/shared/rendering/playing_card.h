@@ -1,8 +1,11 @@
 // The face-up playing card of the card tables, drawn from a cached picture per look and size.
 #pragma once
 
+#include "shared/cards/playing_cards.h"
+
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 
 class QPainter;
 
@@ -23,5 +26,9 @@ struct PlayingCardFace {
 
 // Draws the card, its shadow included, with its body filling `rect`.
 void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFace& face);
+
+// A suit sign filled in `color`, as large as fits centred in `box`. Drawn as a shape, not as a character:
+// the fonts at hand draw the suit characters as colour emoji that ignore the ink.
+void paintSuitSign(QPainter& painter, const QRectF& box, CardSuit suit, const QColor& color);
 
 } // namespace tavlorin

@@ -70,9 +70,14 @@ QRectF paintCartoonBoard(QPainter& p, const QRectF& shape, const BoardStyle& sty
     paintCartoonShape(p, { shape, style.radius, verticalGradient(shape, top, bottom), boardBorder, inkColor, boardShadow, inkColor });
     const double inset = boardBorder + boardFramePadding;
     const QRectF inner = shape.adjusted(inset, inset, -inset, -inset);
-    const QColor surface = dark && relativeLuminance(style.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B) : style.surfaceColor;
-    paintCartoonShape(p, { inner, std::max(0.0, style.radius - 5), surface, boardInnerBorder, withOpacity(inkColor, 0.25), 0, {} });
+    paintCartoonShape(p, { inner, std::max(0.0, style.radius - 5), cartoonBoardSurface(style, dark), boardInnerBorder,
+        withOpacity(inkColor, 0.25), 0, {} });
     return cartoonBoardContent(shape, style);
+}
+
+QColor cartoonBoardSurface(const BoardStyle& style, bool dark)
+{
+    return dark && relativeLuminance(style.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B) : style.surfaceColor;
 }
 
 QRectF cartoonBoardContent(const QRectF& shape, const BoardStyle& style)
@@ -121,7 +126,9 @@ void paintCartoonBlock(QPainter& p, const QRectF& shape, const BlockStyle& style
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(Qt::white, 0.28));
-        p.drawPath(roundedRectPath(gloss, style.radius));
+        // On a large radius the band is wider than the rounded top it lies on; only the face may show it.
+        const QPainterPath face = roundedRectPath(inner, std::max(0.0, style.radius - style.borderWidth));
+        p.drawPath(roundedRectPath(gloss, style.radius).intersected(face));
         p.restore();
     }
 }

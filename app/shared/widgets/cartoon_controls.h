@@ -32,6 +32,8 @@ inline constexpr double boardShadow = 5;
 QRectF paintCartoonBoard(QPainter& painter, const QRectF& shape, const BoardStyle& style, bool dark);
 // The box paintCartoonBoard leaves for the content, without painting (for hit tests and layouts).
 QRectF cartoonBoardContent(const QRectF& shape, const BoardStyle& style);
+// The colour the board's surface is painted in: a white-ish surface turns slate in the dark theme.
+QColor cartoonBoardSurface(const BoardStyle& style, bool dark);
 
 class CartoonBoard3D : public QWidget {
 public:

@@ -5,6 +5,7 @@
 #include "games/block_puzzle/ui/block_puzzle_module.h"
 #include "games/jigsaw_puzzle/ui/jigsaw_puzzle_module.h"
 #include "games/one_line_puzzle/ui/one_line_puzzle_module.h"
+#include "shared/rendering/cartoon_style.h"
 #include "view_test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -279,6 +280,49 @@ TEST_F(CasualPuzzleViewTest, JigsawSwapsToItsWinAndThePreviewBlocksTaps)
     EXPECT_GE(count("playMerge"), int(swaps.size())) << "the view's, and the session's when the score rises";
 }
 
+// A piece shows its part of the picture as the painter draws it at that size, neither squashed nor resampled,
+// and at one size whether its slot is plain, selected or locked.
+TEST_F(CasualPuzzleViewTest, JigsawPiecesAreSharpAndOneSizeInEveryState)
+{
+    JigsawPuzzleModule module;
+    auto session = openSession("jigsaw_puzzle", QStringLiteral("2026-12-14"), 77);
+    auto* view = openView<JigsawPuzzleView>(module, *session, QSize(1280, 720));
+    const JigsawPuzzleEngine& engine = view->engine();
+    const int n = engine.gridSize();
+    int locked = -1, plain = -1;
+    for (int slot = 0; slot < n * n; ++slot)
+        (engine.isLocked(slot) ? locked : plain) = slot;
+    ASSERT_GE(locked, 0);
+    const int selected = plain == 0 ? 1 : 0;
+    ASSERT_FALSE(engine.isLocked(selected));
+    click(view, view->grid().cell(selected / n, selected % n).center());
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const double side = view->pieceRect(plain).width();
+    for (const int slot : { plain, selected, locked }) {
+        SCOPED_TRACE(slot);
+        const QRectF piece = view->pieceRect(slot);
+        EXPECT_EQ(piece.width(), piece.height());
+        EXPECT_EQ(piece.width(), side);
+        QImage expected(piece.size().toSize(), QImage::Format_ARGB32);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int home = engine.order()[std::size_t(slot)];
+        paintProceduralArt(painter, piece.size(), n, home / n, home % n);
+        painter.end();
+        // Away from the rounded corners, pixel for pixel.
+        double difference = 0;
+        int samples = 0;
+        for (int y = 6; y < expected.height() - 6; ++y)
+            for (int x = 6; x < expected.width() - 6; ++x) {
+                const QColor a = expected.pixelColor(x, y), b = shown.pixelColor(int(piece.left()) + x, int(piece.top()) + y);
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+                ++samples;
+            }
+        EXPECT_LT(difference / samples, 3.0);
+    }
+}
+
 TEST_F(CasualPuzzleViewTest, ArrowBoardsAreClearedByTapsAndExpertLosesOnTheThirdMistake)
 {
     ArrowPuzzleModule module;
@@ -325,6 +369,36 @@ TEST_F(CasualPuzzleViewTest, ArrowBoardsAreClearedByTapsAndExpertLosesOnTheThird
     EXPECT_EQ(session->status(), GameSessionStatus::lost);
     EXPECT_EQ(session->score(), 50);
     EXPECT_EQ(count("playError"), 4) << "three mistakes, and the session's at the loss";
+}
+
+// The hint ring reads against the pale board, and a cleared arrow flies off instead of vanishing: it is still
+// drawn right after the tap and gone once its flight is over, when nothing ticks any more.
+TEST_F(CasualPuzzleViewTest, ArrowHintRingStandsOutAndClearedArrowsFlyOff)
+{
+    ArrowPuzzleModule module;
+    auto session = openSession("arrow_puzzle");
+    auto* view = openView<ArrowPuzzleView>(module, *session);
+    ManualClock clock;
+    view->setClock(clock);
+    const games::GridCell hint = *view->engine().findHint();
+    const QRectF cell = view->grid().cell(hint.row, hint.col);
+    const double y = cell.center().y();
+    const QColor board = pixelAt(view, { cell.left() - 3, y });
+    click(view->hintButton(), QPointF(view->hintButton()->rect().center()));
+    ASSERT_EQ(view->hintCell(), hint);
+    double strongest = 0;
+    for (double dx = 0.5; dx < 5.5; dx += 1)
+        strongest = std::max(strongest, contrastRatio(pixelAt(view, { cell.left() - dx, y }), board));
+    EXPECT_GE(strongest, 3.0) << "the ring against " << board.name().toStdString();
+
+    const QPointF inside(cell.left() + 5, y);
+    click(view, cell.center());
+    ASSERT_FALSE(view->engine().cellAt(hint.row, hint.col)) << "cleared";
+    EXPECT_TRUE(view->isAnimating());
+    EXPECT_GT(std::abs(pixelAt(view, inside).lightness() - board.lightness()), 30) << "still there as it sets off";
+    clock.advance(ArrowPuzzleView::flightMs);
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_LT(std::abs(pixelAt(view, inside).lightness() - board.lightness()), 4) << "flown off";
 }
 
 TEST_F(CasualPuzzleViewTest, ArrowAndBlockGamesResumeInANewView)

@@ -14,6 +14,7 @@
 #include "view_test_support.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -29,6 +30,13 @@ namespace {
 
 const std::set<std::string_view> builtFamilies { "cluster_pop", "drop_merge", "launch_brick", "triple_tile",
     "lights_toggle", "tube_sort", "maze_path", "logic_grid" };
+
+// One turn of the mouse wheel at `at` (positive `delta` scrolls up), delivered as the window delivers it.
+void wheel(QWidget* view, QPointF at, int delta)
+{
+    QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &event);
+}
 
 // The first move of a shortest way to the goal, slides included (breadth first over the player's cells).
 std::optional<std::pair<int, int>> nextMazeMove(const MazePathEngine& engine)
@@ -238,6 +246,9 @@ bool playOne(QWidget* view)
         for (int i = 0; i < int(board.size()); ++i)
             if (board[i] >= 0 && (want < 0 || board[i] == want)) {
                 const int before = v->engine().moves();
+                // Rows out of sight are scrolled into the board by the wheel first, as a player would.
+                for (int turn = 0; turn < 40 && !v->boardViewport().contains(v->boardCellRect(i).center()); ++turn)
+                    wheel(v, v->boardViewport().center(), v->boardCellRect(i).center().y() < v->boardViewport().top() ? 120 : -120);
                 click(v, v->boardCellRect(i).center());
                 return v->engine().moves() == before + 1;
             }
@@ -428,6 +439,34 @@ TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
     }
 }
 
+// 48 tiles at the frame's game size keep their full width and scroll, with a cue, instead of shrinking; rows
+// out of sight take no taps.
+TEST_F(FamilyViewsTest, ATallTripleBoardScrollsInsteadOfShrinking)
+{
+    auto session = openSession("tile_triple_match");
+    auto* view = dynamic_cast<TripleTileView*>(open("tile_triple_match", *session, QSize(1230, 560)));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->engine().board().size(), 48u);
+    EXPECT_GE(view->boardCellRect(0).width(), 60.0) << "six tiles across the board's width";
+    const QRectF viewport = view->boardViewport();
+    EXPECT_LE(viewport.bottom(), view->traySlotRect(0).top()) << "the board stays above the tray";
+    const QRectF last = view->boardCellRect(47);
+    ASSERT_GT(last.center().y(), viewport.bottom()) << "the last row lies below the board's view";
+    // A tap just below the board's view, where the next row lies hidden under the frame, takes nothing.
+    click(view, QPointF(last.center().x(), viewport.bottom() + 4));
+    EXPECT_EQ(view->engine().moves(), 0);
+    // The cue: the track's thumb in the board's right padding differs from the board beside it.
+    const QImage before = view->grab().toImage();
+    wheel(view, viewport.center(), -120 * 20);
+    EXPECT_GT(view->scrollOffset(), 0.0);
+    EXPECT_LE(view->boardCellRect(47).bottom(), viewport.bottom() + 0.5) << "scrolled to the end and no further";
+    EXPECT_NE(view->grab().toImage(), before);
+    click(view, view->boardCellRect(47).center());
+    EXPECT_EQ(view->engine().moves(), 1);
+    wheel(view, viewport.center(), 120 * 40);
+    EXPECT_EQ(view->scrollOffset(), 0.0);
+}
+
 TEST_F(FamilyViewsTest, AClearedTripleBoardReportsTheBonusWithTheWin)
 {
     auto session = openSession("fruit_onet_connect");
@@ -492,6 +531,28 @@ TEST(FamilyIconTile, GradientIconAndBadgeSitWhereTheFractionsPutThem)
         a.scaled(176, 176).save(dir + "/family_icon.png");
         b.scaled(176, 176).save(dir + "/family_icon_badge.png");
     }
+}
+
+// The screens give the tile a widget of exactly 44 × 44; its shadow must still show on what lies around it.
+TEST(FamilyIconTile, ItsShadowFallsOnTheCardAroundIt)
+{
+    fixtures::ensureQtApp();
+    QWidget card;
+    card.setAutoFillBackground(true);
+    QPalette palette = card.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    card.setPalette(palette);
+    card.resize(84, 84);
+    auto* tile = new FamilyIconTile({ QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFF7C3AED) }, QStringLiteral("star_rounded"),
+        std::nullopt, &card);
+    tile->setGeometry(20, 16, 44, 44); // as the game card places it
+    const QImage image = card.grab().toImage();
+    // 3 below the tile's lower edge the indigo shadow darkens the white card; far from it, nothing does.
+    const QColor below = image.pixelColor(42, 16 + 44 + 3);
+    EXPECT_LT(below.red(), 245) << below.name().toStdString();
+    EXPECT_GT(below.blue(), below.red()) << "tinted with the tile's first colour";
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(82, 82), QColor(Qt::white));
 }
 
 TEST(FamilyIconTile, ThreeColoursDrawAThreeStopGradient)

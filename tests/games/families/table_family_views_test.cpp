@@ -202,6 +202,7 @@ TEST_F(TableFamilyViews, TheDuelCountsOneTapPerKeyPressAndReportsTheRules)
         click(view, view->padRect(2).center());
     EXPECT_EQ(view->engine().p2Points(), 24);
     EXPECT_EQ(view->padLabel(2), QStringLiteral("Player 2: 24/25"));
+    EXPECT_EQ(session->score(), 340) << "the running score is what the finish will report, never more";
     sendKey(view, Qt::Key_L);
     EXPECT_EQ(view->engine().winner(), 2);
     EXPECT_EQ(session->status(), GameSessionStatus::lost);

@@ -7,6 +7,7 @@
 #include "games/hangman/ui/hangman_module.h"
 #include "games/memory_match/ui/memory_match_module.h"
 #include "games/simon_sequence/ui/simon_sequence_module.h"
+#include "shared/rendering/cartoon_style.h"
 #include "view_test_support.h"
 
 #include <QtGui/QPainter>
@@ -411,6 +412,38 @@ TEST_F(MemoryWordViews, PicturesInBothThemesAtTwoWidths)
                 session->dispose();
             }
             EXPECT_NE(shots[0], shots[1]);
+        }
+    }
+}
+
+// What marks or reads on the boards stands out from what lies under it in both themes: the keyboard cursor of
+// memory match against the board beside the card, and the word games' hint ink against their card.
+TEST_F(MemoryWordViews, CursorAndHintInkStandOutInBothThemes)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        auto session = openSession(QStringLiteral("memory_match"), QStringLiteral("2026-12-14"), 21);
+        auto* view = static_cast<MemoryMatchView*>(open("memory_match", *session, QSize(520, 720), dark));
+        view->activateWindow();
+        view->setFocus();
+        const int columns = view->engine().layout().columns, rows = view->engine().layout().rows;
+        const QRectF card = view->cardRect((rows / 2) * columns + columns / 2);
+        const QPointF ring(card.left() - 1.5, card.center().y());
+        const QColor under = pixelAt(view, ring);
+        pressKey(view, Qt::Key_Right);
+        const QColor drawn = pixelAt(view, ring);
+        EXPECT_GE(contrastRatio(drawn, under), 3.0) << drawn.name().toStdString() << " on " << under.name().toStdString();
+        session->dispose();
+    }
+    for (const char* id : { "idiom_chain", "idiom_guess", "poetry_fill_in" }) {
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(std::string(id) + (dark ? " dark" : " light"));
+            auto session = openSession(QString::fromLatin1(id), QStringLiteral("2026-12-14"), 21);
+            auto* view = static_cast<ChineseIdiomView*>(open(id, *session, QSize(520, 720), dark));
+            // Inside the card's inner outline, left of its padded content.
+            const QColor card = pixelAt(view, QPointF(view->cardRect().left() + 12, view->cardRect().center().y()));
+            EXPECT_GE(contrastRatio(view->hintInk(), card), 4.5) << view->hintInk().name().toStdString() << " on " << card.name().toStdString();
+            session->dispose();
         }
     }
 }

@@ -3,6 +3,8 @@
 // session records.
 #include "physics_view_support.h"
 
+#include "games/common/ui/arcade_hud.h"
+
 #include <functional>
 
 using namespace tavlorin;
@@ -259,5 +261,35 @@ TEST_F(PhysicsViews, TheShooterIsLostAndBasketballWonThroughInput)
         EXPECT_EQ(court->score(), hoop->engine().score());
         shotAt(hoop, QSize(1280, 720), "basketball_shot_end_wide_" + theme);
         shotAt(hoop, QSize(420, 720), "basketball_shot_end_narrow_" + theme);
+    }
+}
+
+// Mini golf's and the shooter's heads-up pills are pale yellow in both themes, and basketball's court is its
+// own frame: nothing is drawn around it.
+TEST_F(PhysicsViews, HudPillsAreYellowAndTheCourtHasNoBoardAroundIt)
+{
+    const QColor yellow = QColor::fromRgba(paleYellowPill);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        auto golf = openSession("mini_golf");
+        auto shooter = openSession("space_shooter");
+        for (QWidget* view : std::initializer_list<QWidget*> { open<MiniGolfView>(*golf, QSize(1280, 720), dark),
+                 open<SpaceShooterView>(*shooter, QSize(1280, 720), dark) }) {
+            const QImage image = view->grab().toImage();
+            int yellowPixels = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, 12 + 14);
+                yellowPixels += std::abs(c.red() - yellow.red()) + std::abs(c.green() - yellow.green()) + std::abs(c.blue() - yellow.blue()) < 8;
+            }
+            EXPECT_GT(yellowPixels, 20) << view->metaObject()->className();
+        }
+        auto court = openSession("basketball_shot");
+        auto* hoop = open<BasketballShotView>(*court, QSize(1280, 720), dark);
+        const QImage image = hoop->grab().toImage();
+        const QRectF board = hoop->field().board;
+        // Where a panel's frame would lie beside the court, the view's background shows as it does farther out.
+        const int y = int(board.center().y());
+        EXPECT_EQ(image.pixelColor(int(board.left()) - 5, y), image.pixelColor(int(board.left()) - 40, y));
+        EXPECT_EQ(image.pixelColor(int(board.right()) + 5, y), image.pixelColor(int(board.right()) + 40, y));
     }
 }

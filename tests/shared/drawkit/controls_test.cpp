@@ -1,6 +1,7 @@
 // Tests of the frame controls and cartoon controls, driven with QTest input on offscreen widgets.
 #include "probes.h"
 
+#include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/frame_controls.h"
 
@@ -155,6 +156,29 @@ namespace {
         EXPECT_LT(bottom.lightnessF(), 0.9);
         // The gloss strip: white at 28 % over the fill, 2 below the outline.
         EXPECT_GT(pixel(image, 40, 5).lightness(), pixel(image, 40, 12).lightness());
+    }
+
+    TEST(CartoonBlock, GlossStaysInsideRoundOutlines)
+    {
+        // On black, anything the gloss leaves outside the outline shows as grey. Round blocks (the moles) and
+        // a large-radius extruded box alike.
+        struct Case {
+            const char* name;
+            std::function<void(QPainter&)> draw;
+            QPoint outside, onFace, belowGloss;
+        };
+        const Case cases[] = {
+            { "pill block", [](QPainter& p) { paintCartoonBlock(p, QRectF(0, 0, 60, 60), { Qt::red, pillRadius, 3, 2 }); },
+                { 7, 5 }, { 30, 5 }, { 30, 14 } },
+            { "extruded box", [](QPainter& p) { Cartoon3D::drawExtrudedBox(p, QRectF(0, 0, 60, 60), Qt::red, 4, 30); },
+                { 5, 4 }, { 30, 6 }, { 30, 24 } },
+        };
+        for (const Case& c : cases) {
+            const QImage image = test::render(QSize(70, 70), c.draw, Qt::black);
+            EXPECT_EQ(pixel(image, c.outside.x(), c.outside.y()), QColor(Qt::black)) << c.name;
+            EXPECT_GT(pixel(image, c.onFace.x(), c.onFace.y()).lightness(), pixel(image, c.belowGloss.x(), c.belowGloss.y()).lightness())
+                << c.name << ": the gloss still lies on the face";
+        }
     }
 
     TEST(CartoonBlock, StyleChangeEasesOver180ms)

@@ -5,8 +5,11 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/frame_glyphs.h"
+#include "shared/rendering/playing_card.h"
 
 #include <gtest/gtest.h>
+
+#include <QtGui/QFontInfo>
 
 #include <cmath>
 
@@ -48,6 +51,61 @@ namespace {
         EXPECT_NEAR(shifted.hslHueF(), QColor::fromRgba(0xFFF97316).hslHueF(), 0.01);
         EXPECT_NEAR(relativeLuminance(Qt::white), 1.0, 1e-9);
         EXPECT_NEAR(relativeLuminance(QColor::fromRgba(0xFFE0F2FE)), 0.87, 0.02);
+    }
+
+    TEST(Contrast, ReadableInkReachesTheRatioAndKeepsItsHue)
+    {
+        EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-6);
+        EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 1e-6);
+        struct Case {
+            QRgb ink, background;
+        };
+        // Accent inks of the puzzles and word games on white boxes, cream cards and the dark card.
+        const Case cases[] = { { 0xFFEAB308, 0xFFFFFFFF }, { 0xFFD97706, 0xFFFFFFFF }, { 0xFF0F766E, 0xFF1E293B },
+            { 0xFFDC2626, 0xFF1E293B }, { 0xFFFACC15, 0xFFFFFBEB }, { 0xFF4F46E5, 0xFF0F172A } };
+        for (const Case& c : cases) {
+            const QColor ink = QColor::fromRgba(c.ink), background = QColor::fromRgba(c.background);
+            const QColor readable = readableOn(ink, background);
+            EXPECT_GE(contrastRatio(readable, background), 4.5) << std::hex << c.ink << " on " << c.background;
+            EXPECT_LT(contrastRatio(readable, background), 5.5) << "no farther than needed";
+            EXPECT_NEAR(readable.hslHueF(), ink.hslHueF(), 0.02) << std::hex << c.ink;
+        }
+        // Ink that reads already stays as it is.
+        EXPECT_EQ(readableOn(inkQColor, Qt::white), inkQColor);
+    }
+
+    // Whether every pixel that is not background is a shade of blue laid on white (no colour picture).
+    bool onlyBlueInk(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - c.green()) > 6 || c.blue() < c.red())
+                    return false;
+            }
+        return true;
+    }
+
+    TEST(Suits, SignsAndSuitTextTakeTheirInk)
+    {
+        for (const CardSuit suit : { CardSuit::spades, CardSuit::hearts, CardSuit::clubs, CardSuit::diamonds }) {
+            const QImage image = render(QSize(40, 40), [&](QPainter& p) { paintSuitSign(p, QRectF(5, 5, 30, 30), suit, Qt::blue); });
+            EXPECT_EQ(pixel(image, 20, 20), QColor(Qt::blue)) << int(suit);
+            EXPECT_EQ(pixel(image, 3, 3), QColor(Qt::white)) << int(suit);
+            EXPECT_TRUE(onlyBlueInk(image)) << int(suit);
+        }
+        // Suit characters in a font list with a colour emoji family (as the application's is) come out in the
+        // pen's colour.
+        QFont font = cartoonFont(30, QFont::Black);
+        font.setFamilies({ QFontInfo(font).family(), QStringLiteral("Noto Color Emoji") });
+        const QString text = QStringLiteral("2\u2660 \u2665\u2663\u2666");
+        const QImage image = render(QSize(200, 50), [&](QPainter& p) {
+            p.setFont(withTextSuits(font, text));
+            p.setPen(Qt::blue);
+            p.drawText(QRectF(0, 0, 200, 50), Qt::AlignCenter, text);
+        });
+        EXPECT_TRUE(onlyBlueInk(image));
+        EXPECT_EQ(withTextSuits(font, QStringLiteral("no suits")), font);
     }
 
     TEST(Sphere, GroundShadowSizeAndOpacityFollowTheScale)

@@ -56,6 +56,7 @@ QColor arrowColor(games::Direction direction)
 ArrowPuzzleView::ArrowPuzzleView(const GameBuildContext& context, GameSessionController& session)
     : FreshEngineGameView(context, session)
     , mistakesLabel_(l10n::toQString(viewTexts(context).gameMistakes()))
+    , driver_(this, [this] { return isAnimating(); })
 {
     CartoonPillButton::Options options;
     options.icon = QIcon(materialIcon(QStringLiteral("round/lightbulb"), 24, inkColor));
@@ -74,6 +75,13 @@ void ArrowPuzzleView::initFresh()
         engineDifficulty(session().difficulty()), ArrowPuzzleEngine::Options { .seed = engineSeed(session()) });
     errorCell_.reset();
     hintCell_.reset();
+    flights_.clear();
+}
+
+bool ArrowPuzzleView::isAnimating() const
+{
+    const qint64 now = driver_.now();
+    return std::any_of(flights_.begin(), flights_.end(), [now](const Flight& f) { return f.tween.isRunning(now); });
 }
 
 std::optional<nlohmann::ordered_json> ArrowPuzzleView::restoreSave(const nlohmann::json& save)
@@ -84,6 +92,7 @@ std::optional<nlohmann::ordered_json> ArrowPuzzleView::restoreSave(const nlohman
     engine_ = std::make_unique<ArrowPuzzleEngine>(std::move(*restored));
     errorCell_.reset();
     hintCell_.reset();
+    flights_.clear();
     session().updateScore(engine_->score());
     return engine_->toJson();
 }
@@ -128,8 +137,16 @@ void ArrowPuzzleView::paintEvent(QPaintEvent*)
         painter.setPen(error);
         painter.drawText(chip, Qt::AlignCenter, text);
     }
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    const QRectF content = paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
     const SquareGrid cells = grid();
+    const auto paintArrow = [&](const QRectF& cell, const QColor& color, games::Direction direction) {
+        const BlockStyle style { color, 10, 3, 1.6 };
+        const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
+        paintCartoonBlock(painter, face, style);
+        const double glyph = face.height() * 0.56;
+        paintPadArrow(painter, QRectF(face.center().x() - glyph / 2, face.center().y() - glyph / 2, glyph, glyph),
+            padDirection(direction), Qt::white);
+    };
     for (int row = 0; row < engine_->size(); ++row) {
         for (int col = 0; col < engine_->size(); ++col) {
             const auto arrow = engine_->cellAt(row, col);
@@ -137,17 +154,30 @@ void ArrowPuzzleView::paintEvent(QPaintEvent*)
                 continue;
             const games::GridCell here { row, col };
             const QRectF cell = cells.cell(row, col);
-            if (hintCell_ == here)
-                paintCartoonShape(painter, { cell.adjusted(-3, -3, 3, 3), 13, Qt::NoBrush, 3, QColor::fromRgba(0xFFFACC15) });
-            const BlockStyle style { errorCell_ == here ? error : arrowColor(*arrow), 10, 3, 1.6 };
-            const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
-            paintCartoonBlock(painter, face, style);
-            const double glyph = face.height() * 0.56;
-            paintPadArrow(painter,
-                QRectF(face.center().x() - glyph / 2, face.center().y() - glyph / 2, glyph, glyph), padDirection(*arrow),
-                Qt::white);
+            if (hintCell_ == here) {
+                // Yellow edged in ink: the yellow alone melts into the pale board and the amber arrows.
+                const QRectF ring = cell.adjusted(-3, -3, 3, 3);
+                paintCartoonShape(painter, { ring.adjusted(-1.5, -1.5, 1.5, 1.5), 14.5, Qt::NoBrush, 6, inkColor });
+                paintCartoonShape(painter, { ring, 13, Qt::NoBrush, 3, QColor::fromRgba(0xFFFACC15) });
+            }
+            paintArrow(cell, errorCell_ == here ? error : arrowColor(*arrow), *arrow);
         }
     }
+    // Cleared arrows speed away the way they point and fade, gone at the board's inner edge.
+    const qint64 now = driver_.now();
+    painter.save();
+    painter.setClipRect(content.marginsAdded(BoardStyle {}.padding));
+    for (const Flight& flight : flights_) {
+        if (!flight.tween.isRunning(now))
+            continue;
+        const double t = flight.tween.value(now);
+        const games::GridStep step = games::stepOf(flight.direction);
+        const double distance = t * t * cells.area.width();
+        painter.setOpacity(1 - t * t);
+        paintArrow(cells.cell(flight.cell.row, flight.cell.col).translated(step.col * distance, step.row * distance),
+            arrowColor(flight.direction), flight.direction);
+    }
+    painter.restore();
 }
 
 void ArrowPuzzleView::mousePressEvent(QMouseEvent* event)
@@ -158,10 +188,16 @@ void ArrowPuzzleView::mousePressEvent(QMouseEvent* event)
 
 void ArrowPuzzleView::onTapCell(int row, int col)
 {
-    if (!isPlaying() || !engine_->cellAt(row, col))
+    const auto arrow = engine_->cellAt(row, col);
+    if (!isPlaying() || !arrow)
         return;
     const ArrowTapResult result = engine_->tap(row, col);
     if (result.cleared) {
+        const qint64 now = driver_.now();
+        std::erase_if(flights_, [now](const Flight& f) { return !f.tween.isRunning(now); });
+        flights_.push_back({ { row, col }, *arrow, Tween(flightMs) });
+        flights_.back().tween.start(now);
+        driver_.kick();
         session().audio().playMerge();
         errorCell_.reset();
         hintCell_.reset();

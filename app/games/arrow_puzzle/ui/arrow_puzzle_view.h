@@ -6,6 +6,7 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
+#include "shared/widgets/animation_driver.h"
 
 #include <memory>
 
@@ -24,6 +25,8 @@ QColor arrowColor(games::Direction direction);
 class ArrowPuzzleView : public FreshEngineGameView {
 public:
     static constexpr double maxBoardSide = 420, cellGap = 6;
+    // How long a cleared arrow takes to fly off the board.
+    static constexpr int flightMs = 320;
 
     ArrowPuzzleView(const GameBuildContext& context, GameSessionController& session);
     ~ArrowPuzzleView() override;
@@ -34,6 +37,9 @@ public:
     QRectF boardRect() const;
     SquareGrid grid() const;
     QWidget* hintButton() const;
+    // Tests drive the flights on their own clock.
+    void setClock(const Clock& clock) { driver_.setClock(clock); }
+    bool isAnimating() const;
 
 protected:
     void initFresh() override;
@@ -55,6 +61,14 @@ private:
     std::optional<games::GridCell> errorCell_;
     std::optional<games::GridCell> hintCell_;
     CartoonPillButton* hint_ = nullptr;
+    // Cleared arrows on their way off the board.
+    struct Flight {
+        games::GridCell cell;
+        games::Direction direction;
+        Tween tween { flightMs };
+    };
+    std::vector<Flight> flights_;
+    AnimationDriver driver_;
 };
 
 } // namespace tavlorin

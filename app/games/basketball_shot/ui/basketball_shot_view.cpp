@@ -66,6 +66,7 @@ BasketballShotView::BasketballShotView(const GameBuildContext& context, GameSess
 {
     setKeyTable({ { Qt::Key_Space, false, throwAtHoopAction }, { Qt::Key_Return, false, throwAtHoopAction },
         { Qt::Key_Up, false, throwAtHoopAction } });
+    setFramelessBoard();
     start(false);
     startFrameLoop({ BasketballShotEngine::minStep, BasketballShotEngine::maxStep });
 }

@@ -109,6 +109,11 @@ ChineseIdiomView::Layout ChineseIdiomView::layout() const
 QRectF ChineseIdiomView::optionRect(int index) const { return layout().options[std::size_t(index)]; }
 QRectF ChineseIdiomView::cardRect() const { return layout().card; }
 
+QColor ChineseIdiomView::hintInk() const
+{
+    return readableOn(accent_, cartoonBoardSurface(cardStyle, isDark()));
+}
+
 void ChineseIdiomView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -122,7 +127,7 @@ void ChineseIdiomView::paintEvent(QPaintEvent*)
     const QColor ink = QColor::fromRgba(ink::dark);
     const QRectF content = paintCartoonBoard(painter, l.card.adjusted(0, 0, 0, -boardShadow), cardStyle, isDark());
     painter.setFont(chineseFont(hintSize, QFont::Black));
-    painter.setPen(accent_);
+    painter.setPen(hintInk());
     const double hintHeight = painter.fontMetrics().height();
     painter.drawText(QRectF(content.left(), content.top(), content.width(), hintHeight), Qt::AlignCenter, utf8(question.hint));
     painter.setFont(chineseFont(promptSize, QFont::Black));

@@ -38,6 +38,8 @@ public:
     // Where option `index`'s button is drawn, in view coordinates.
     QRectF optionRect(int index) const;
     QRectF cardRect() const;
+    // The hint line's colour: the entry's accent, made readable on the card in either theme.
+    QColor hintInk() const;
 
 protected:
     bool isTouched() const override { return engine_.answered() > 0; }

@@ -114,8 +114,8 @@ void ArcadeGameView::paintBoard(QPainter& painter, const ArcadeField& field, con
         style.frameColor = boardColors_->first;
         style.surfaceColor = boardColors_->second;
     }
-    const QRectF shape = field.board.marginsAdded(style.padding);
-    paintCartoonBoard(painter, shape, style, isDark());
+    if (framed_)
+        paintCartoonBoard(painter, field.board.marginsAdded(style.padding), style, isDark());
     painter.save();
     painter.setClipPath(roundedRectPath(field.board, std::max(0.0, style.radius - style.padding.left())));
     painter.translate(field.board.topLeft());
@@ -193,13 +193,15 @@ QRectF ArcadeGameView::hudPillRect(const QString& text) const
     return QRectF(QPointF(std::round((width() - size.width()) / 2), arcadeMargin), size);
 }
 
-void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text) const
+void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, std::optional<QColor> fill) const
 {
-    const SurfaceStyle style;
+    SurfaceStyle style;
+    style.color = fill;
     const QRectF pill = hudPillRect(text);
     paintCartoonSurface(painter, pill, style, isDark());
     painter.setFont(arcadeHudFont());
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+    // A pill in a colour of its own keeps dark text in both themes.
+    painter.setPen(isDark() && !fill ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
     painter.drawText(pill.marginsRemoved(style.padding), Qt::AlignCenter, text);
 }
 

@@ -95,7 +95,7 @@ protected:
 
     // The heads-up pill centred at the top, and the field centred in the space below it.
     QRectF hudPillRect(const QString& text) const;
-    void paintHudPill(QPainter& painter, const QString& text) const;
+    void paintHudPill(QPainter& painter, const QString& text, std::optional<QColor> fill = std::nullopt) const;
     ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
         double maxWidth = std::numeric_limits<double>::infinity()) const;
     // The field centred across the view between `top` and `bottom` pixels kept free at either end, inside the
@@ -103,6 +103,9 @@ protected:
     ArcadeField fieldInBand(double top, double bottom, QSizeF logical) const;
     // The board's frame and surface colours behind the field, for a game whose board is not the default.
     void setBoardColors(QColor frame, QColor surface);
+    // The field is drawn without the board panel around it, only clipped to its rounded corners, for a game
+    // whose scene is its own frame. The field keeps the place it has inside a panel.
+    void setFramelessBoard() { framed_ = false; }
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<SessionTimer> timer_;
     std::vector<ArcadeKey> keys_;
     std::optional<std::pair<QColor, QColor>> boardColors_;
+    bool framed_ = true;
     mutable QPixmap still_;
     mutable std::tuple<QRectF, bool, int> stillKey_;
 };

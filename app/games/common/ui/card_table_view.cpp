@@ -50,6 +50,8 @@ void paintCardBack(QPainter& painter, const QRectF& rect, QColor color, double r
         paintFittedText(painter, face, symbol, face.width() * 0.45, QFont::Black, withOpacity(Qt::white, 0.7), 4);
 }
 
+QColor emptyPlaceInk() { return withOpacity(QColor::fromRgba(0xFFFDE68A), 0.72); }
+
 void paintEmptyCardPlace(QPainter& painter, const QRectF& rect, const QString& label)
 {
     const QColor amber = QColor::fromRgba(0xFFFDE68A);
@@ -60,7 +62,7 @@ void paintEmptyCardPlace(QPainter& painter, const QRectF& rect, const QString& l
     painter.drawPath(path);
     painter.restore();
     if (!label.isEmpty())
-        paintFittedText(painter, rect, label, std::min(22.0, rect.width() * 0.5), QFont::Black, withOpacity(amber, 0.72), 4);
+        paintFittedText(painter, rect, label, std::min(22.0, rect.width() * 0.5), QFont::Black, emptyPlaceInk(), 4);
 }
 
 double tablePillWidth(const QString& text, double pixelSize)

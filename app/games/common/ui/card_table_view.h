@@ -27,6 +27,8 @@ void paintCardBack(QPainter& painter, const QRectF& rect, QColor color = QColor:
     const QString& symbol = {});
 // An empty card place: black at 18 % outlined in pale amber, `label` in the same amber.
 void paintEmptyCardPlace(QPainter& painter, const QRectF& rect, const QString& label);
+// The pale amber of an empty place's label.
+QColor emptyPlaceInk();
 
 // A pill painted on the table (counters and buttons): dark ink on `color`, dimmed to 45 % when disabled.
 double tablePillWidth(const QString& text, double pixelSize = 14);

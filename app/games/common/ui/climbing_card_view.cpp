@@ -35,7 +35,7 @@ namespace {
         {
             setAlignment(Qt::AlignCenter);
             setWordWrap(false);
-            setFont(cartoonFont(14, QFont::Black));
+            setFont(withTextSuits(cartoonFont(14, QFont::Black), text));
             setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,90); border-radius: 14px; padding: 6px 14px;"));
         }
     };

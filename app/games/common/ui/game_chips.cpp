@@ -90,12 +90,12 @@ CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, boo
     return key == Qt::Key_F ? CellKeyAction::flag : CellKeyAction::none;
 }
 
-void paintCellCursor(QPainter& painter, const QRectF& cell, double radius)
+void paintCellCursor(QPainter& painter, const QRectF& cell, double radius, const QColor& color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgba(0xFF4F46E5), 3));
+    painter.setPen(QPen(color, 3));
     painter.drawRoundedRect(cell.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
     painter.restore();
 }

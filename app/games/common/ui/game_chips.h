@@ -6,6 +6,7 @@
 
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 
 #include <optional>
 #include <vector>
@@ -34,6 +35,6 @@ enum class CellKeyAction { none, moved, open, flag };
 CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols);
 
 // The focus ring drawn around the cursor's cell.
-void paintCellCursor(QPainter& painter, const QRectF& cell, double radius);
+void paintCellCursor(QPainter& painter, const QRectF& cell, double radius, const QColor& color = QColor::fromRgba(0xFF4F46E5));
 
 } // namespace tavlorin

@@ -33,6 +33,17 @@ namespace {
 
     QFont chipFont() { return cartoonFont(13, QFont::ExtraBold); }
 
+    // The block of a slot in each state: the selected one raised high with a heavy outline, a locked one sunk.
+    BlockStyle slotStyle(bool selected, bool locked)
+    {
+        return selected ? BlockStyle { QColor::fromRgba(0xFFFACC15), 8, 4.5, 2.4 }
+            : locked    ? BlockStyle { QColor::fromRgba(0xFF22C55E), 8, 1.5, 1.6 }
+                        : BlockStyle { QColor::fromRgba(0xFF6366F1), 8, 3, 1.6 };
+    }
+    // The piece keeps 3 px of the block's colour around it inside the outline, taken for the deepest and
+    // most heavily outlined state, so the piece is as large in every state.
+    constexpr double pieceMargin = 2.4 + 3, deepestBlock = 4.5;
+
 } // namespace
 
 // ---- icon ------------------------------------------------------------------------------------------------
@@ -120,10 +131,21 @@ QRectF JigsawPuzzleView::boardRect() const
 
 SquareGrid JigsawPuzzleView::grid() const { return boardGrid(boardRect(), engine_->gridSize(), cellGap); }
 
-const std::vector<QPixmap>& JigsawPuzzleView::pieces(double cellSize, qreal ratio)
+QRectF JigsawPuzzleView::pieceRect(int slot) const
 {
     const int n = engine_->gridSize();
-    const QSizeF size(cellSize, cellSize);
+    const QRectF cell = grid().cell(slot / n, slot % n);
+    const BlockStyle style = slotStyle(selected_ == slot, engine_->isLocked(slot));
+    const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
+    const double side = std::max(1.0, std::floor(cell.width() - 2 * pieceMargin - deepestBlock));
+    // On whole pixels, so the cached piece is copied pixel for pixel rather than resampled.
+    return QRectF(std::round(face.center().x() - side / 2), std::round(face.center().y() - side / 2), side, side);
+}
+
+const std::vector<QPixmap>& JigsawPuzzleView::pieces(double side, qreal ratio)
+{
+    const int n = engine_->gridSize();
+    const QSizeF size(side, side);
     const bool fresh = int(pieces_.size()) == n * n && !pieces_.empty()
         && pieces_.front().size() == (size * ratio).toSize() && pieces_.front().devicePixelRatio() == ratio;
     if (fresh)
@@ -158,23 +180,16 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
     if (showPreview_) {
         painter.drawPixmap(cells.area.topLeft(), wholePicture(cells.area.width(), ratio));
     } else {
-        const auto& art = pieces(cells.cellSize(), ratio);
         const int n = engine_->gridSize();
+        const auto& art = pieces(pieceRect(0).width(), ratio);
         for (int slot = 0; slot < n * n; ++slot) {
-            const QRectF cell = cells.cell(slot / n, slot % n);
-            const bool locked = engine_->isLocked(slot);
-            const bool selected = selected_ == slot;
-            const BlockStyle style = selected ? BlockStyle { QColor::fromRgba(0xFFFACC15), 8, 4.5, 2.4 }
-                : locked                      ? BlockStyle { QColor::fromRgba(0xFF22C55E), 8, 1.5, 1.6 }
-                                              : BlockStyle { QColor::fromRgba(0xFF6366F1), 8, 3, 1.6 };
-            const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
-            paintCartoonBlock(painter, face, style);
+            const BlockStyle style = slotStyle(selected_ == slot, engine_->isLocked(slot));
+            paintCartoonBlock(painter, cells.cell(slot / n, slot % n).adjusted(0, 0, 0, -style.depth), style);
             // The piece sits inside the block's outline so the slot's state stays visible around it.
-            const double inset = style.borderWidth + 3;
-            const QRectF piece = face.adjusted(inset, inset, -inset, -inset);
+            const QRectF piece = pieceRect(slot);
             painter.save();
             painter.setClipPath(roundedRectPath(piece, 6), Qt::IntersectClip);
-            painter.drawPixmap(piece, art[std::size_t(engine_->order()[std::size_t(slot)])], QRectF());
+            painter.drawPixmap(piece.topLeft(), art[std::size_t(engine_->order()[std::size_t(slot)])]);
             painter.restore();
         }
     }

@@ -36,6 +36,9 @@ public:
     QRectF boardRect() const;
     SquareGrid grid() const;
     QRectF previewChip() const;
+    // Where slot `slot`'s piece is drawn: a square of whole pixels inside the slot's block, of one size in
+    // every state of the slot.
+    QRectF pieceRect(int slot) const;
 
 protected:
     void initFresh() override;
@@ -45,8 +48,8 @@ protected:
 
 private:
     void onTapSlot(int slot);
-    // The picture's pieces at the current cell size and pixel ratio; drawn again only when those change.
-    const std::vector<QPixmap>& pieces(double cellSize, qreal ratio);
+    // The picture's pieces at the current piece size and pixel ratio; drawn again only when those change.
+    const std::vector<QPixmap>& pieces(double side, qreal ratio);
     const QPixmap& wholePicture(double side, qreal ratio);
 
     QString previewLabel_;

@@ -100,9 +100,13 @@ void MemoryMatchView::paintEvent(QPaintEvent*)
         else
             paintCentredIcon(painter, face, 24 * scale, QStringLiteral("round/question_mark"), Qt::white);
         if (cursor_ && cursor_->row * columns + cursor_->col == card.id && hasFocus())
-            paintCellCursor(painter, face, 12);
+            paintCellCursor(painter, face, 12, cursorColor());
     }
 }
+
+// The ring lies on the board's surface beside an indigo card: indigo on the pale board, pale indigo on the
+// dark one, so it reads in both themes.
+QColor MemoryMatchView::cursorColor() const { return QColor::fromRgba(isDark() ? 0xFFA5B4FC : 0xFF4F46E5); }
 
 void MemoryMatchView::tapCard(int index)
 {

@@ -48,6 +48,7 @@ protected:
 
 private:
     QRectF boardRect() const;
+    QColor cursorColor() const;
     void tapCard(int index);
     void startHideTimer();
     void onSessionStatus();

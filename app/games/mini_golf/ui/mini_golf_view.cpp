@@ -3,6 +3,7 @@
 
 #include "core/session/game_session_controller.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/arcade_hud.h"
 #include "shared/rendering/cartoon_3d.h"
 
 #include <QtGui/QPainter>
@@ -111,7 +112,7 @@ void MiniGolfView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText());
+    paintHudPill(painter, hudText(), QColor::fromRgba(paleYellowPill));
     const ArcadeField f = field();
     const std::optional<QPointF> pull = heldPull();
     // The course changes only with the hole.

@@ -2,6 +2,7 @@
 #include "games/solitaire/ui/solitaire_view.h"
 
 #include "games/common/ui/card_game_module.h"
+#include "shared/rendering/playing_card.h"
 
 #include <algorithm>
 
@@ -110,11 +111,14 @@ void SolitaireView::paintScene(QPainter& painter)
         motion().draw(painter, card.index(), waste_, [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
     }
 
-    static const QString signs[4] = { QStringLiteral("♠"), QStringLiteral("♥"), QStringLiteral("♣"), QStringLiteral("♦") };
     for (int f = 0; f < 4; ++f) {
         const auto& pile = engine_->foundations()[std::size_t(f)];
         const QRectF place = foundations_[std::size_t(f)];
-        paintEmptyCardPlace(painter, place, signs[f]);
+        paintEmptyCardPlace(painter, place, {});
+        // The suit in the place's pale amber, as large as the place's letters.
+        const double sign = std::min(22.0, place.width() * 0.5) * 0.8;
+        paintSuitSign(painter, QRectF(place.center() - QPointF(sign / 2, sign / 2), QSizeF(sign, sign)), CardSuit(f),
+            emptyPlaceInk());
         // The card below the top shows while the top travels in.
         if (pile.size() >= 2)
             paintTableCard(painter, place, pile[pile.size() - 2]);

@@ -3,6 +3,7 @@
 
 #include "core/session/game_session_controller.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/arcade_hud.h"
 #include "shared/rendering/cartoon_3d.h"
 
 #include <QtGui/QLinearGradient>
@@ -116,7 +117,7 @@ void SpaceShooterView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText());
+    paintHudPill(painter, hudText(), QColor::fromRgba(paleYellowPill));
     const ArcadeField f = field();
     paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintSky(p, f.board.size()); },
         [&](QPainter& p) { paintShips(p, *engine_, f.board.size()); });

@@ -7,6 +7,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsEffect>
 
 namespace tavlorin::families {
 
@@ -51,6 +52,36 @@ namespace {
     // Fractions of the side.
     constexpr double radius = 0.24, blur = 0.16, shadowDown = 0.06, iconSize = 0.54, badgeRight = 0.08,
                      badgeBottom = 0.06, badgeText = 0.19, badgePadX = 0.07, badgePadY = 0.02, badgeRadius = 0.12;
+
+    // The tile's soft shadow, drawn around the widget by whoever paints it: the screens give the tile a widget
+    // of exactly 44 × 44, so a shadow the tile painted itself would be cut off at its own edges.
+    class TileShadowEffect : public QGraphicsEffect {
+    public:
+        TileShadowEffect(QColor color, QObject* parent)
+            : QGraphicsEffect(parent)
+            , color_(std::move(color))
+        {
+        }
+
+        QRectF boundingRectFor(const QRectF& rect) const override
+        {
+            const double reach = 2 * blur * rect.width();
+            return rect.adjusted(-reach, -reach, reach, reach + shadowDown * rect.width());
+        }
+
+    protected:
+        void draw(QPainter* painter) override
+        {
+            const QRectF tile = sourceBoundingRect(Qt::LogicalCoordinates);
+            const double s = tile.width();
+            const SoftShadow shadow = softShadow(tile.size(), s * radius, s * blur, color_, painterPixelRatio(*painter));
+            painter->drawPixmap(tile.topLeft() + shadow.offset + QPointF(0, s * shadowDown), shadow.pixmap);
+            drawSource(painter);
+        }
+
+    private:
+        QColor color_;
+    };
 }
 
 FamilyIconTile::FamilyIconTile(std::vector<QColor> gradientColors, QString icon, std::optional<QString> badgeText,
@@ -61,6 +92,8 @@ FamilyIconTile::FamilyIconTile(std::vector<QColor> gradientColors, QString icon,
     , badge_(std::move(badgeText))
 {
     setFixedSize(int(side), int(side));
+    const QColor first = colors_.empty() ? QColor(Qt::gray) : colors_.front();
+    setGraphicsEffect(new TileShadowEffect(withOpacity(first, 0.28), this));
 }
 
 QRectF FamilyIconTile::tileRect() const { return QRectF(0, 0, side, side); }
@@ -83,10 +116,6 @@ void FamilyIconTile::paintEvent(QPaintEvent*)
     const QRectF tile = tileRect();
     const double r = side * radius;
     const QColor first = colors_.empty() ? QColor(Qt::gray) : colors_.front();
-    // The shadow falls outside the widget's square except for its lower edge; what fits is drawn.
-    const SoftShadow shadow = softShadow(tile.size(), r, side * blur, withOpacity(first, 0.28), painterPixelRatio(painter));
-    painter.drawPixmap(tile.topLeft() + shadow.offset + QPointF(0, side * shadowDown), shadow.pixmap);
-
     QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
     const int stops = int(colors_.size());
     for (int i = 0; i < stops; ++i)

@@ -51,7 +51,7 @@ public:
     FamilyIconTile(std::vector<QColor> gradientColors, QString icon, std::optional<QString> badgeText,
         QWidget* parent = nullptr);
 
-    // The tile's square inside the widget, which leaves room below for the shadow.
+    // The tile's square: the whole widget. Its shadow is a graphics effect drawn around the widget.
     QRectF tileRect() const;
     // The badge pill's box, when there is a badge.
     std::optional<QRectF> badgeRect() const;

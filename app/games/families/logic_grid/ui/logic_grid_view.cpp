@@ -127,7 +127,7 @@ void LogicGridView::paintEvent(QPaintEvent*)
             for (const auto& [box, value] : { std::pair { colBox, engine.colClues()[std::size_t(i)] },
                      std::pair { rowBox, engine.rowClues()[std::size_t(i)] } }) {
                 paintCartoonShape(painter, { box, 6, QColor(Qt::white), 1, argb(0xFF0F172A) });
-                paintFittedText(painter, box, QString::number(value), 13, QFont::Bold, accent, 2);
+                paintFittedText(painter, box, QString::number(value), 13, QFont::Bold, readableOn(accent, Qt::white), 2);
             }
         }
     }
@@ -156,7 +156,7 @@ void LogicGridView::paintEvent(QPaintEvent*)
             const QRectF face = cell.adjusted(0, 4 - depth, 0, -depth);
             paintCartoonBlock(painter, face, { color, 10, depth, isSelected ? 2.8 : 1.8 });
             if (value > 0)
-                paintFittedText(painter, face, QString::number(value), 24, QFont::Bold, fixed ? argb(0xFF0F172A) : accent, 4);
+                paintFittedText(painter, face, QString::number(value), 24, QFont::Bold, fixed ? argb(0xFF0F172A) : readableOn(accent, color), 4);
         }
     }
     if (isLatin()) {

@@ -7,6 +7,7 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -43,11 +44,15 @@ TripleTileView::Layout TripleTileView::layout() const
     const double slot = (width - padX) / TripleTileEngine::trayCapacity;
     const double trayHeight = slot + padY;
     const int rows = (int(engine_->board().size()) + boardColumns - 1) / boardColumns;
-    // The board takes the height its rows need, up to what is left above the tray; its cells shrink to fit.
+    // The board takes the height its rows need, up to what is left above the tray (one row at least); the
+    // cells keep the width's size and the rows scroll when they need more height.
     const double roomForBoard = area.bottom() - boardShadow - trayHeight - gap - boardShadow - top - padY;
-    l.cell = std::max(4.0, std::min((width - padX) / boardColumns, roomForBoard / std::max(rows, 1)));
-    const double boardWidth = l.cell * boardColumns + padX;
-    l.board = QRectF(area.center().x() - boardWidth / 2, top, boardWidth, l.cell * rows + padY);
+    l.cell = std::max(4.0, (width - padX) / boardColumns);
+    const double rowsHeight = l.cell * rows;
+    const double shown = std::min(rowsHeight, std::max(l.cell, roomForBoard));
+    l.maxScroll = rowsHeight - shown;
+    l.scroll = std::clamp(scroll_, 0.0, l.maxScroll);
+    l.board = QRectF(left, top, width, shown + padY);
     l.boardInner = cartoonBoardContent(l.board, boardStyle);
     l.tray = QRectF(left, l.board.bottom() + boardShadow + gap, width, trayHeight);
     l.trayInner = cartoonBoardContent(l.tray, trayStyle);
@@ -57,8 +62,34 @@ TripleTileView::Layout TripleTileView::layout() const
 QRectF TripleTileView::boardCellRect(int index) const
 {
     const Layout l = layout();
-    return QRectF(l.boardInner.left() + (index % boardColumns) * l.cell, l.boardInner.top() + (index / boardColumns) * l.cell,
-        l.cell, l.cell);
+    return QRectF(l.boardInner.left() + (index % boardColumns) * l.cell,
+        l.boardInner.top() + (index / boardColumns) * l.cell - l.scroll, l.cell, l.cell);
+}
+
+QRectF TripleTileView::scrollTrack(const Layout& l) const
+{
+    if (l.maxScroll <= 0)
+        return {};
+    return QRectF(l.boardInner.right() + 1.5, l.boardInner.top() + 4, 5, l.boardInner.height() - 8);
+}
+
+QRectF TripleTileView::scrollThumb(const Layout& l) const
+{
+    const QRectF track = scrollTrack(l);
+    if (track.isEmpty())
+        return {};
+    const double shown = l.boardInner.height();
+    const double height = std::max(24.0, track.height() * shown / (shown + l.maxScroll));
+    return QRectF(track.left(), track.top() + (track.height() - height) * l.scroll / l.maxScroll, track.width(), height);
+}
+
+void TripleTileView::scrollTo(double offset)
+{
+    const double clamped = std::clamp(offset, 0.0, layout().maxScroll);
+    if (clamped == scroll_)
+        return;
+    scroll_ = clamped;
+    update();
 }
 
 QRectF TripleTileView::traySlotRect(int slot) const
@@ -89,9 +120,23 @@ void TripleTileView::paintEvent(QPaintEvent*)
     };
 
     paintCartoonBoard(painter, l.board, boardStyle, isDark());
-    for (int i = 0; i < int(engine.board().size()); ++i)
-        if (engine.board()[std::size_t(i)] >= 0)
-            paintTile(boardCellRect(i).adjusted(2, 2, -2, -2), engine.board()[std::size_t(i)]);
+    painter.save();
+    painter.setClipRect(l.boardInner);
+    for (int i = 0; i < int(engine.board().size()); ++i) {
+        const QRectF cell = boardCellRect(i);
+        if (engine.board()[std::size_t(i)] >= 0 && cell.intersects(l.boardInner))
+            paintTile(cell.adjusted(2, 2, -2, -2), engine.board()[std::size_t(i)]);
+    }
+    painter.restore();
+    if (const QRectF thumb = scrollThumb(l); !thumb.isEmpty()) {
+        // The cue that more rows lie below (or above): a thumb on a faint track in the board's padding.
+        const QColor ink = isDark() ? QColor(Qt::white) : argb(0xFF0F172A);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(ink, 0.12));
+        painter.drawPath(roundedRectPath(scrollTrack(l), pillRadius));
+        painter.setBrush(withOpacity(ink, 0.45));
+        painter.drawPath(roundedRectPath(thumb, pillRadius));
+    }
 
     paintCartoonBoard(painter, l.tray, trayStyle, isDark());
     for (int slot = 0; slot < TripleTileEngine::trayCapacity; ++slot) {
@@ -106,6 +151,8 @@ void TripleTileView::paintEvent(QPaintEvent*)
 
 int TripleTileView::tileAt(QPointF point) const
 {
+    if (!layout().boardInner.contains(point))
+        return -1;
     for (int i = 0; i < int(engine_->board().size()); ++i)
         if (engine_->board()[std::size_t(i)] >= 0 && boardCellRect(i).contains(point))
             return i;
@@ -114,9 +161,40 @@ int TripleTileView::tileAt(QPointF point) const
 
 void TripleTileView::mousePressEvent(QMouseEvent* event)
 {
+    const Layout l = layout();
+    const QRectF thumb = scrollThumb(l);
+    if (!thumb.isEmpty() && scrollTrack(l).adjusted(-3, 0, 3, 0).contains(event->position())) {
+        // On the thumb it is dragged from where it was taken; elsewhere on the track it jumps there first.
+        const double y = event->position().y();
+        thumbGrab_ = thumb.contains(event->position()) ? y - thumb.top() : thumb.height() / 2;
+        mouseMoveEvent(event);
+        return;
+    }
     const int index = tileAt(event->position());
     if (index >= 0 && engine_->tapBoard(index))
         reportMove(engine_->score(), engine_->won(), engine_->lost());
+}
+
+void TripleTileView::mouseMoveEvent(QMouseEvent* event)
+{
+    FamilyView::mouseMoveEvent(event);
+    if (!thumbGrab_)
+        return;
+    const Layout l = layout();
+    const QRectF track = scrollTrack(l), thumb = scrollThumb(l);
+    const double travel = track.height() - thumb.height();
+    if (travel > 0)
+        scrollTo((event->position().y() - *thumbGrab_ - track.top()) / travel * l.maxScroll);
+}
+
+void TripleTileView::mouseReleaseEvent(QMouseEvent*) { thumbGrab_.reset(); }
+
+void TripleTileView::wheelEvent(QWheelEvent* event)
+{
+    const Layout l = layout();
+    const double step = event->pixelDelta().isNull() ? event->angleDelta().y() / 120.0 * l.cell * 0.75 : event->pixelDelta().y();
+    scrollTo(l.scroll - step);
+    event->accept();
 }
 
 } // namespace tavlorin::families

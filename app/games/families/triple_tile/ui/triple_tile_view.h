@@ -6,6 +6,7 @@
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
 
 #include <memory>
+#include <optional>
 
 namespace tavlorin::families {
 
@@ -18,14 +19,22 @@ public:
     const TripleTileConfig& config() const { return config_; }
     const TripleTileEngine& engine() const { return *engine_; }
     TripleTileEngine& engine() { return *engine_; }
+    // Where the cell is drawn now, the board's scroll taken into account (it may lie outside the board's
+    // visible part).
     QRectF boardCellRect(int index) const;
     QRectF traySlotRect(int slot) const;
+    // The part of the board that shows cells; the rows scroll through it when they need more height.
+    QRectF boardViewport() const { return layout().boardInner; }
+    double scrollOffset() const { return layout().scroll; }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return tileAt(point) >= 0; }
 
 private:
@@ -34,10 +43,19 @@ private:
         QRectF board;
         QRectF boardInner;
         double cell = 0;
+        double scroll = 0; // how far the rows are scrolled up, 0 to maxScroll
+        double maxScroll = 0;
         QRectF tray;
         QRectF trayInner;
     };
     Layout layout() const;
+    // The scroll bar in the board's right padding, shown while the rows scroll; its thumb.
+    QRectF scrollTrack(const Layout& l) const;
+    QRectF scrollThumb(const Layout& l) const;
+    void scrollTo(double offset);
+
+    double scroll_ = 0;
+    std::optional<double> thumbGrab_; // the thumb is dragged: the press's distance below the thumb's top
 
     const TripleTileConfig config_;
     std::unique_ptr<TripleTileEngine> engine_;
