@@ -352,7 +352,19 @@ QRectF OverlappingCardHand::cardRect(int index) const
     return QRectF(QPointF(left, top), fan.cardSize);
 }
 
-void OverlappingCardHand::resizeEvent(QResizeEvent*) { placeCards(false); }
+void OverlappingCardHand::resizeEvent(QResizeEvent* event)
+{
+    repaintUnder(QRect(pos(), event->oldSize()));
+    placeCards(false);
+}
+
+void OverlappingCardHand::moveEvent(QMoveEvent* event) { repaintUnder(QRect(event->oldPos(), size())); }
+
+void OverlappingCardHand::repaintUnder(const QRect& oldGeometry)
+{
+    if (parentWidget() && oldGeometry.isValid())
+        parentWidget()->update(oldGeometry);
+}
 
 void OverlappingCardHand::paintEvent(QPaintEvent*)
 {

@@ -134,12 +134,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // Asks the parent to repaint where the hand lay: inside the game stage's proxy a moved or shrunk child
+    // leaves its old pixels (the cards' shadows) behind otherwise.
+    void repaintUnder(const QRect& oldGeometry);
     double restingTop(const DdzCard& card) const;
     void placeCards(bool animate);
     void tapAt(double x);
