@@ -145,8 +145,6 @@ void GameSessionController::updateScore(qint64 score)
         return;
     const qint64 old = score_;
     score_ = score;
-    if (score > bestScore_)
-        bestScore_ = score;
     if (score > old)
         audio_.playMerge();
     notify();
@@ -161,6 +159,9 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
     // The run is over: a save queued by its last moves must not bring the board back after it is cleared.
     autoSaveTimer_.reset();
     updateScore(score);
+    // Only a final score is stored, so only a final score can be the best; a score that rose and fell
+    // again on the way never was one.
+    bestScore_ = std::max(bestScore_, score_);
     status_ = result;
     if (result == GameSessionStatus::won)
         lastEarnedStars_ = elapsedSeconds_ <= threeStarSeconds ? 3 : elapsedSeconds_ <= twoStarSeconds ? 2 : 1;

@@ -62,6 +62,7 @@ public:
     GameDifficulty difficulty() const { return difficulty_; }
     GameMode mode() const { return GameMode::singlePlayer; }
     qint64 score() const { return score_; }
+    // The stored best, raised by this visit's final scores; never by a score on the way.
     qint64 bestScore() const { return bestScore_; }
     int elapsedSeconds() const { return elapsedSeconds_; }
     int restartNonce() const { return restartNonce_; }

@@ -253,11 +253,11 @@ TEST_F(SessionTest, LoadMovesToTheHighestUnlockedLevel)
         session->dispose();
     }
 
-    // A higher score reached while the statistics load stays; a session left during the load ends it.
+    // A higher final score reached while the statistics load stays; a session left during the load ends it.
     storage.storedBest = 500;
     log.held = { "getBestScore" };
     auto early = open();
-    early->updateScore(800);
+    early->finish(800, Status::lost);
     log.release();
     EXPECT_EQ(early->bestScore(), 800);
     auto later = open();
@@ -292,18 +292,19 @@ TEST_F(SessionTest, ClockScoresAndStatus)
     session->updateScore(0); // unchanged: nothing at all
     EXPECT_EQ(notifications, 0);
     session->updateScore(50);
-    session->updateScore(20); // falling: no sound, best kept
+    session->updateScore(20); // falling: no sound
     EXPECT_EQ(takeCalls(), QStringList({ "playMerge" }));
     EXPECT_EQ(session->score(), 20);
-    EXPECT_EQ(session->bestScore(), 50);
+    EXPECT_EQ(session->bestScore(), 0) << "a score on the way is never stored, so it is never the best";
 
     session->finish(20, Status::won);
+    EXPECT_EQ(session->bestScore(), 20) << "the final score is";
     playSeconds(10);
     EXPECT_EQ(session->elapsedSeconds(), 4); // stopped at the end
     session->restart();
     EXPECT_EQ(session->elapsedSeconds(), 0);
     EXPECT_EQ(session->restartNonce(), 1);
-    EXPECT_EQ(session->bestScore(), 50);
+    EXPECT_EQ(session->bestScore(), 20);
     EXPECT_EQ(session->lastEarnedStars(), 3);
     playSeconds(1);
     EXPECT_EQ(session->elapsedSeconds(), 1);

@@ -10,17 +10,23 @@
 #include "shared/frame/game_scaffold.h"
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
+#include "shared/widgets/pressable.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "games/common/ui/climbing_card_view.h"
+#include "games/tractor/ui/tractor_view.h"
 #include "qt_test_app.h"
+#include "stage_pictures.h"
 
 namespace tavlorin {
 namespace {
@@ -249,6 +255,174 @@ TEST_P(AllGamesTest, OpensPlaysPausesRestartsAndCloses)
 
     delete frame;
     EXPECT_TRUE(waitFor([&] { return weakSession.expired(); })) << "the visit's session outlived its frame";
+}
+
+// What a player sees of a game: its view's own picture (the stage's tilt and effects aside) and what its
+// session shows in the frame.
+struct Seen {
+    QImage picture;
+    qint64 score = 0;
+    GameSessionStatus status = GameSessionStatus::playing;
+    int level = 1;
+    int restarts = 0;
+
+    static Seen of(QWidget* view, const GameSessionController& session)
+    {
+        return { view ? view->grab().toImage() : QImage(), session.score(), session.status(), session.currentLevel(),
+            session.restartNonce() };
+    }
+    bool operator==(const Seen&) const = default;
+};
+
+// The points of the game view a player's mouse tries: a game that needs a particular target lists its own
+// (in its view's coordinates); any other gets a grid over its view, from the middle outwards.
+std::vector<QPointF> targetsFor(QWidget* view)
+{
+    if (auto* tractor = dynamic_cast<TractorView*>(view)) {
+        // Only a card plays; the buttons beside the hand would answer even when the cards do not.
+        std::vector<QPointF> cards;
+        for (int index = 0; index < tractor->handRow()->count(); ++index)
+            cards.push_back(tractor->handRow()->mapTo(view, tractor->handRow()->cardRect(index).center().toPoint()));
+        return cards;
+    }
+    std::vector<QPointF> grid;
+    constexpr int columns = 7, rows = 6;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            grid.emplace_back(view->width() * (column + 0.5) / columns, view->height() * (row + 0.5) / rows);
+    const QPointF middle(view->width() / 2.0, view->height() / 2.0);
+    std::stable_sort(grid.begin(), grid.end(), [&](QPointF a, QPointF b) {
+        return QLineF(a, middle).length() < QLineF(b, middle).length();
+    });
+    return grid;
+}
+
+// A game in the real frame at 1280 × 720 with its stage at rest, for input as the window delivers it.
+class StagedGame {
+public:
+    StagedGame(AppContainer& container, const QString& id)
+    {
+        frame_ = new GameScaffold(container, container.gameRegistry()->byId(id), std::nullopt, std::nullopt);
+        // The frame's stage began its entrance on the system clock; the hand clock goes on from there.
+        clock_.set(QDateTime::currentMSecsSinceEpoch());
+        frame_->setClock(clock_);
+        frame_->resize(1280, 720);
+        frame_->show();
+        frame_->activateWindow();
+        waitFor([&] { return frame_->gameView() != nullptr; });
+        rest();
+        input_ = std::make_unique<stagetest::StageInput>(*frame_->stage());
+        input_->setGameView(frame_->gameView());
+    }
+    ~StagedGame()
+    {
+        std::weak_ptr<GameSessionController> session = frame_->session().weak_from_this();
+        delete frame_;
+        waitFor([&] { return session.expired(); });
+    }
+
+    // The entrance, a press's lean and the effects all over.
+    void rest()
+    {
+        clock_.advance(3000);
+        frame_->stage()->advanceFrame();
+        settle();
+    }
+    GameScaffold& frame() { return *frame_; }
+    QWidget* view() { return frame_->gameView(); }
+    stagetest::StageInput& input() { return *input_; }
+    Seen seen() { return Seen::of(view(), frame_->session()); }
+    // Whether what the player sees differs from `before` within a few frames.
+    bool changedFrom(const Seen& before, int ms = 120)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            if (!(seen() == before))
+                return true;
+            if (timer.elapsed() >= ms)
+                return false;
+            QTest::qWait(15);
+        }
+    }
+
+private:
+    ManualClock clock_;
+    GameScaffold* frame_;
+    std::unique_ptr<stagetest::StageInput> input_;
+};
+
+// A game that moves on its own changes without input, so only a still game can show it answered. A view
+// may play an entrance of its own first: the game is still once it holds for a tenth of a second.
+bool movesOnItsOwn(StagedGame& game)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1500)
+        if (!game.changedFrom(game.seen(), 100))
+            return false;
+    return true;
+}
+
+// Not yet run: on today's catalogue some twenty games need targets of their own in targetsFor, over a
+// hundred answer no key of this list, and the still-or-moving test depends on timing until every moving
+// game waits for its first input.
+TEST_P(AllGamesTest, DISABLED_AnswersTheMouseThroughTheStage)
+{
+    const QString id = QString::fromStdString(GetParam());
+    StagedGame game(*container_, id);
+    QWidget* view = game.view();
+    ASSERT_NE(view, nullptr);
+
+    // Every usable control the game keeps in its view shows through the stage (a dimmed one is drawn
+    // fainter than its own picture, which holds no dimming).
+    for (QWidget* control : view->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<QAbstractButton*>(control) || dynamic_cast<PressableWidget*>(control);
+        if (isControl && control->isEnabled() && control->isVisibleTo(view) && !control->size().isEmpty())
+            EXPECT_TRUE(stagetest::showsThroughStage(*game.frame().stage(), control))
+                << "a control at " << control->mapTo(view, QPoint(0, 0)).x() << "," << control->mapTo(view, QPoint(0, 0)).y()
+                << " (" << control->metaObject()->className() << ") is not drawn";
+    }
+
+    if (movesOnItsOwn(game))
+        GTEST_SKIP() << "moves on its own before any input";
+    QPointer<QWidget> guard(view);
+    for (const QPointF target : targetsFor(view)) {
+        const Seen before = game.seen();
+        game.input().click(target);
+        if (!guard || game.changedFrom(before))
+            return;
+    }
+    // A game played by dragging: a stroke from the middle each way.
+    const QPointF middle(view->width() / 2.0, view->height() / 2.0);
+    const double reach = std::min(view->width(), view->height()) / 4.0;
+    for (const QPointF way : { QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1) }) {
+        const Seen before = game.seen();
+        game.input().drag(middle, middle + way * reach);
+        if (!guard || game.changedFrom(before))
+            return;
+    }
+    ADD_FAILURE() << "no click or drag over the view changed the game";
+}
+
+TEST_P(AllGamesTest, DISABLED_AnswersTheKeysThroughTheStage)
+{
+    const QString id = QString::fromStdString(GetParam());
+    StagedGame game(*container_, id);
+    ASSERT_NE(game.view(), nullptr);
+    if (movesOnItsOwn(game))
+        GTEST_SKIP() << "moves on its own before any input";
+    QPointer<QWidget> guard(game.view());
+    static const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Left, Qt::Key_Up,
+        Qt::Key_Return, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_E, Qt::Key_A, Qt::Key_W,
+        Qt::Key_D, Qt::Key_S, Qt::Key_H };
+    for (const Qt::Key key : keys) {
+        const Seen before = game.seen();
+        game.input().key(key);
+        if (!guard || game.changedFrom(before))
+            return;
+    }
+    ADD_FAILURE() << "no key changed the game";
 }
 
 // Pictures of the whole catalogue at full width, written only when TAVLORIN_SCREENSHOTS names a folder.

@@ -18,10 +18,19 @@ namespace {
 
 class BoardGameViewsMore : public FakeSessionTest {
 protected:
-    static void tapColumn(FourInARowView* view, int col) { click(view, view->cellRect(2, col).center()); }
-    static void tapSquare(ReversiView* view, int row, int col) { click(view, view->cellRect(row, col).center()); }
+    // Each move is shown, and the computer's reply with it, before the next tap.
+    void tapColumn(FourInARowView* view, int col)
+    {
+        click(view, view->cellRect(2, col).center());
+        playOut(view);
+    }
+    void tapSquare(ReversiView* view, int row, int col)
+    {
+        click(view, view->cellRect(row, col).center());
+        playOut(view);
+    }
     // Black's first legal move by taps until the game ends.
-    static void playReversiToItsEnd(ReversiView* view)
+    void playReversiToItsEnd(ReversiView* view)
     {
         for (int move = 0; move < 70 && view->engine().winner() == 0; ++move) {
             const auto moves = view->engine().legalMoves(view->engine().turn());
@@ -86,7 +95,7 @@ TEST_F(BoardGameViewsMore, FourInARowDropsByTapAndTheComputerAnswers)
     auto* view = openView<FourInARowView>(*module, *session);
     tapColumn(view, 0);
     EXPECT_EQ(view->engine().cell(5, 0), FourInARowEngine::red);
-    EXPECT_EQ(view->engine().cell(5, 3), FourInARowEngine::yellow) << "the middle reply at once";
+    EXPECT_EQ(view->engine().cell(5, 3), FourInARowEngine::yellow) << "the middle reply once the disc has landed";
     EXPECT_EQ(count("playTap"), 1);
     // Digits name the columns; a refused drop plays no sound and changes nothing.
     pressKey(view, Qt::Key_1);
@@ -119,7 +128,7 @@ TEST_F(BoardGameViewsMore, FourInARowTwoPlayersPlayToAYellowWin)
     EXPECT_EQ(view->engine().cell(5, 4), FourInARowEngine::empty) << "no drop after the end";
 }
 
-TEST_F(BoardGameViewsMore, ReversiScoresTheBlackDiscsAndTheComputerAnswersAtOnce)
+TEST_F(BoardGameViewsMore, ReversiScoresTheBlackDiscsAndTheComputerAnswers)
 {
     auto session = openSession(QStringLiteral("reversi"));
     session->setDifficulty(GameDifficulty::normal);
@@ -374,7 +383,7 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                     tapColumn(view, col);
                 playOut(view); // the last disc lands
             },
-            [](QWidget* widget) {
+            [this](QWidget* widget) {
                 auto* view = static_cast<FourInARowView*>(widget);
                 for (int i = 0; i < 60 && view->engine().winner() == 0; ++i)
                     tapColumn(view, i % 7);
@@ -386,7 +395,7 @@ TEST_F(BoardGameViewsMore, PicturesInPlayAndAtTheEnd)
                 tapSquare(view, view->engine().legalMoves(1).back().first, view->engine().legalMoves(1).back().second);
                 playOut(view);
             },
-            [](QWidget* widget) { playReversiToItsEnd(static_cast<ReversiView*>(widget)); } },
+            [this](QWidget* widget) { playReversiToItsEnd(static_cast<ReversiView*>(widget)); } },
         { "gomoku", [] { return makeGomokuModule("gomoku"); },
             [this](QWidget* widget) {
                 auto* view = static_cast<GomokuView*>(widget);

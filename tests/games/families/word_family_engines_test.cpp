@@ -61,7 +61,7 @@ TEST(WordGuess, TheBanksHoldTheirWordsOfOneLength)
     }
 }
 
-TEST(WordGuess, EachPositionIsJudgedByItselfSoRepeatsAreNotCounted)
+TEST(WordGuess, ARepeatedLetterIsPresentOnlyAsOftenAsTheWordStillHoldsIt)
 {
     constexpr int x = WordGuessEngine::exact, p = WordGuessEngine::present, a = WordGuessEngine::absent;
     struct Case {
@@ -70,13 +70,16 @@ TEST(WordGuess, EachPositionIsJudgedByItselfSoRepeatsAreNotCounted)
         std::vector<int> states;
     };
     const Case cases[] {
-        { "SOLAR", "SOLOS", { x, x, x, p, p } }, // one O and one S in the word, both copies marked
+        { "SOLAR", "SOLOS", { x, x, x, a, a } }, // the one O and the one S are used up by the exact matches
         { "SOLAR", "SOLAR", { x, x, x, x, x } },
         { "SOLAR", "RALOS", { p, p, x, p, p } },
         { "SOLAR", "QUICK", { a, a, a, a, a } },
-        { "APPLE", "PAPAL", { p, p, x, p, p } },
-        { "APPLE", "EEEEE", { p, p, p, p, x } },
-        { "PUZZLE", "ZZZZZZ", { p, p, x, x, p, p } },
+        { "APPLE", "PAPAL", { p, p, x, a, p } }, // the second P is exact, the first takes the other; one A
+        { "APPLE", "EEEEE", { a, a, a, a, x } },
+        { "NOBLE", "EERIE", { a, a, a, a, x } }, // the one E is the exact one
+        { "NOBLE", "EXERT", { p, a, a, a, a } }, // with none exact, the leftmost copy takes it
+        { "PUZZLE", "ZZZZZZ", { a, a, x, x, a, a } },
+        { "LLAMA", "ALLAY", { p, x, p, p, a } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.secret) + " " + c.guess);

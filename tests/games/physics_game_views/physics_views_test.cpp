@@ -2,6 +2,7 @@
 // reads, the refusals a player can run into, and games played to their ends through input with what the
 // session records.
 #include "physics_view_support.h"
+#include "stage_input.h"
 
 #include "games/common/ui/arcade_hud.h"
 
@@ -249,6 +250,16 @@ TEST_F(PhysicsViews, TheShooterIsLostAndBasketballWonThroughInput)
         EXPECT_EQ(ship->hudText(), QStringLiteral("Lives: "));
         shotAt(ship, QSize(1280, 720), "space_shooter_end_wide_" + theme);
         shotAt(ship, QSize(420, 720), "space_shooter_end_narrow_" + theme);
+        {
+            // Under the result card the wreck stays where it was hit, whatever the arrows say.
+            const double wreck = ship->engine().shipX();
+            const auto owned = std::find_if(views.begin(), views.end(), [&](const auto& v) { return v.get() == ship; });
+            stagetest::StagedView staged(owned->release(), QSize(1280, 720));
+            views.erase(owned);
+            staged.input().key(Qt::Key_Left);
+            staged.input().key(Qt::Key_Right);
+            EXPECT_EQ(ship->engine().shipX(), wreck);
+        }
 
         auto court = openSession("basketball_shot");
         auto* hoop = open<BasketballShotView>(*court, QSize(1280, 720), dark);

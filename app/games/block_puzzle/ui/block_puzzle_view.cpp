@@ -260,14 +260,27 @@ void BlockPuzzleView::mouseMoveEvent(QMouseEvent* event)
     update();
 }
 
+std::optional<games::GridCell> BlockPuzzleView::dropOrigin(const BlockShape& shape, QPointF pointer) const
+{
+    // The piece lands where it is drawn: its first cell takes the board cell under that cell's centre,
+    // wherever on the piece it was grabbed.
+    const games::GridCell first = shape.cells.front();
+    const double pitch = dragCell + 2 * cellMargin;
+    const QPointF centre = pointer - drag_->grab + QPointF((first.col + 0.5) * pitch, (first.row + 0.5) * pitch);
+    const auto under = dragCellAt(centre);
+    if (!under)
+        return std::nullopt;
+    return games::GridCell { under->row - first.row, under->col - first.col };
+}
+
 void BlockPuzzleView::dragOver(QPointF point)
 {
     // A cell takes the piece only where it fits; leaving the accepting cell drops the preview.
-    const auto cell = dragCellAt(point);
+    const auto& shape = engine_->tray()[std::size_t(drag_->slot)];
+    const auto cell = shape ? dropOrigin(*shape, point) : std::nullopt;
     if (cell == hoverCell_)
         return;
     hoverCell_.reset();
-    const auto& shape = engine_->tray()[std::size_t(drag_->slot)];
     if (cell && shape && engine_->canPlace(*shape, cell->row, cell->col)) {
         select(drag_->slot);
         hoverCell_ = cell;

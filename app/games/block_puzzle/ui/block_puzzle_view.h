@@ -68,6 +68,7 @@ private:
     void tryPlace(int trayIndex, int row, int col);
     // The board cell under `point` for a drag: gaps count for the cell to their top-left.
     std::optional<games::GridCell> dragCellAt(QPointF point) const;
+    std::optional<games::GridCell> dropOrigin(const BlockShape& shape, QPointF pointer) const;
     void dragOver(QPointF point);
     QRectF miniPieceRect(const BlockShape& shape, const QRectF& slot) const;
     void paintBoard(QPainter& painter) const;

@@ -4,6 +4,7 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
@@ -13,7 +14,6 @@
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QGraphicsOpacityEffect>
 
 #include <algorithm>
 
@@ -109,8 +109,6 @@ BubbleShooterView::BubbleShooterView(const GameBuildContext& context, GameSessio
             update();
         },
         options, this);
-    swapDim_ = new QGraphicsOpacityEffect(swap_);
-    swap_->setGraphicsEffect(swapDim_);
     setKeyTable({ { Qt::Key_Left, true, aimLeft }, { Qt::Key_A, true, aimLeft }, { Qt::Key_Right, true, aimRight },
         { Qt::Key_D, true, aimRight }, { Qt::Key_Space, true, fire }, { Qt::Key_Up, true, fire },
         { Qt::Key_S, true, swapColors } });
@@ -131,9 +129,9 @@ void BubbleShooterView::initFresh()
 
 void BubbleShooterView::refreshSwap()
 {
-    const bool ready = engine_->canShoot();
-    swap_->setEnabled(ready);
-    swapDim_->setOpacity(ready ? 1.0 : 0.45);
+    // No effect is kept on the button while it acts: an opacity effect at full strength paints nothing
+    // once the view is drawn inside the stage.
+    setDimmedWhileDisabled(swap_, engine_->canShoot());
 }
 
 void BubbleShooterView::onSessionNotified() { refreshSwap(); }

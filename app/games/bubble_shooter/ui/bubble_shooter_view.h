@@ -9,8 +9,6 @@
 #include <memory>
 #include <string_view>
 
-class QGraphicsOpacityEffect;
-
 namespace tavlorin {
 
 class CartoonPillButton;
@@ -48,7 +46,6 @@ private:
     std::unique_ptr<BubbleShooterEngine> engine_;
     SphereSprites sprites_;
     CartoonPillButton* swap_ = nullptr;
-    QGraphicsOpacityEffect* swapDim_ = nullptr;
     bool pressedOnField_ = false;
 };
 

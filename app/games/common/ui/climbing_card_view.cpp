@@ -133,15 +133,24 @@ void CardRowWidget::paintEvent(QPaintEvent*)
 
 void CardRowWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const int index = indexAt(event->position());
-    const bool live = onTap_ && index >= 0 && entries_[std::size_t(index)].enabled;
-    setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(isLive(indexAt(event->position())) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool CardRowWidget::isLive(int index) const { return onTap_ && index >= 0 && entries_[std::size_t(index)].enabled; }
+
+// The press must be taken: inside the stage a release reaches only the widget that accepted its press.
+void CardRowWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (isLive(indexAt(event->position())))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CardRowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const int index = indexAt(event->position());
-    if (onTap_ && index >= 0 && entries_[std::size_t(index)].enabled)
+    if (isLive(index))
         onTap_(entries_[std::size_t(index)].card.id);
 }
 
@@ -422,10 +431,11 @@ void ClimbingCardView::showFeedback(const QString& message, bool isError)
 
 void ClimbingCardView::attemptPlay()
 {
-    if (!isPlaying())
-        return;
     const std::vector<DdzCard> selected = selectedCards();
-    if (selectionPlays(selected)) {
+    if (!isPlaying()) {
+        if (session().status() == GameSessionStatus::paused || refusedSilentlyAfterEnd(selected))
+            return;
+    } else if (selectionPlays(selected)) {
         if (commitPlay(selection_)) {
             clearMarks();
             syncEnd();

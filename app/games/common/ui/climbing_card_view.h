@@ -59,12 +59,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int perLine(double width) const;
     int indexAt(const QPointF& point) const;
+    // Whether a tap on the card at `index` reaches the callback.
+    bool isLive(int index) const;
 
     QSizeF cardSize_;
     double gap_;
@@ -140,6 +143,9 @@ protected:
     virtual bool commitPlay(const std::set<int>& ids) = 0;
     virtual bool commitPass() = 0;
     virtual std::optional<std::vector<DdzCard>> hint() const = 0;
+    // Whether the play button, once the deal is over, refuses `selected` without saying why; a game that
+    // keeps explaining a selection that could never be played answers false for it.
+    virtual bool refusedSilentlyAfterEnd(const std::vector<DdzCard>&) const { return true; }
     // The error shown when the play button cannot play the selection.
     virtual QString refusal(const std::vector<DdzCard>& selected, const std::optional<std::vector<DdzCard>>& hint) const = 0;
     // The message of the hint button; none: the button does nothing.

@@ -31,7 +31,7 @@ namespace {
 
 FourInARowView::FourInARowView(const GameBuildContext& context, GameSessionController& session)
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
-    , fall_(*this, session, [this] { fallingRow_ = fallingCol_ = -1; })
+    , fall_(*this, session, [this] { onDiscLanded(); })
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -145,7 +145,8 @@ void FourInARowView::startFall(int row, int col)
 
 void FourInARowView::dropColumn(int col)
 {
-    if (!isPlaying())
+    // A disc still falling is the last move shown; the next waits for it, and so does the computer's reply.
+    if (!isPlaying() || fall_.isRunning())
         return;
     const int row = engine_->drop(col);
     if (row < 0)
@@ -153,17 +154,20 @@ void FourInARowView::dropColumn(int col)
     session().audio().playTap();
     startFall(row, col);
     update();
+}
+
+// The end is told, or the computer answers, only once the disc is seen in its cell.
+void FourInARowView::onDiscLanded()
+{
+    fallingRow_ = fallingCol_ = -1;
+    update();
     checkEnd();
-    if (engine_->winner() == 0 && vsAi() && engine_->turn() == FourInARowEngine::yellow) {
-        const int reply = engine_->pickAiColumn();
-        const int replyRow = reply >= 0 ? engine_->drop(reply) : -1;
-        if (replyRow >= 0) {
-            // The reply falls in its place; the player's disc is already shown landed.
-            startFall(replyRow, reply);
-            update();
-            checkEnd();
-        }
-    }
+    if (engine_->winner() != 0 || !vsAi() || engine_->turn() != FourInARowEngine::yellow)
+        return;
+    const int reply = engine_->pickAiColumn();
+    const int replyRow = reply >= 0 ? engine_->drop(reply) : -1;
+    if (replyRow >= 0)
+        startFall(replyRow, reply);
 }
 
 void FourInARowView::checkEnd()

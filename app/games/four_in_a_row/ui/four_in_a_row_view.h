@@ -20,7 +20,7 @@ public:
     const FourInARowEngine& engine() const { return *engine_; }
     // Where a cell is drawn, in view coordinates (row 0 at the top).
     QRectF cellRect(int row, int col) const;
-    // Whether a disc is still falling; input does not wait for it.
+    // Whether a disc is still falling; no disc is dropped until it has landed.
     bool isAnimating() const { return fall_.isRunning(); }
 
 protected:
@@ -37,6 +37,7 @@ private:
     int columnAt(QPointF point) const;
     void dropColumn(int col);
     void startFall(int row, int col);
+    void onDiscLanded();
     void checkEnd();
 
     std::unique_ptr<FourInARowEngine> engine_;

@@ -94,13 +94,22 @@ HangmanView::Layout HangmanView::layout(double viewWidth) const
     Layout l;
     const double centre = viewWidth / 2;
     const double room = std::min(maxWidth, viewWidth) - 2 * padding;
-    l.chip = layoutGameChips({ { livesText(), {} } }, centre, padding)[0];
+    const auto wordAt = [&](double top) {
+        return centredWrap(int(engine_.secret().size()), { tileWidth, tileHeight }, tileGap, tileGap, centre, top, room);
+    };
+    // A lost word goes to the top, above the result card laid over the middle of the game, so the player
+    // sees what it was.
+    const bool wordOnTop = engine_.isLost();
+    if (wordOnTop)
+        l.tiles = wordAt(padding);
+    l.chip = layoutGameChips({ { livesText(), {} } }, centre, wordOnTop ? l.tiles.back().bottom() + chipGap : padding)[0];
     const QMarginsF& pad = gallowsStyle.padding;
     const QSizeF board(canvasWidth + pad.left() + pad.right(), canvasHeight + pad.top() + pad.bottom() + boardShadow);
     l.gallows = QRectF(QPointF(centre - board.width() / 2, l.chip.bottom() + chipGap), board);
-    l.tiles = centredWrap(int(engine_.secret().size()), { tileWidth, tileHeight }, tileGap, tileGap, centre,
-        l.gallows.bottom() + gallowsGap, room);
-    const auto keys = centredWrap(26, { keyWidth, keyHeight }, keyGapX, keyGapY, centre, l.tiles.back().bottom() + wordGap, room);
+    if (!wordOnTop)
+        l.tiles = wordAt(l.gallows.bottom() + gallowsGap);
+    const double keysTop = std::max(l.tiles.back().bottom(), l.gallows.bottom()) + wordGap;
+    const auto keys = centredWrap(26, { keyWidth, keyHeight }, keyGapX, keyGapY, centre, keysTop, room);
     std::copy(keys.begin(), keys.end(), l.keys.begin());
     return l;
 }

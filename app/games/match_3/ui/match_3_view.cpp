@@ -2,11 +2,13 @@
 #include "games/match_3/ui/match_3_view.h"
 #include "games/match_3/ui/match_3_module.h"
 
+#include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -88,6 +90,7 @@ Match3View::Match3View(const GameBuildContext& context, GameSessionController& s
 {
     hint_ = compactIconPillButton(l10n::toQString(viewTexts(context).gameHint()), QStringLiteral("round/lightbulb"),
         0xFFFDE68A, [this] { onHint(); }, this);
+    setFocusPolicy(Qt::StrongFocus);
     start(false);
 }
 
@@ -112,6 +115,7 @@ void Match3View::initFresh()
     engine_ = std::make_unique<Match3Engine>(
         engineDifficulty(session().difficulty()), Match3Engine::Options { .seed = engineSeed(session()) });
     selected_.reset();
+    cursor_.reset();
     hintCells_.clear();
     motion_.reset();
 }
@@ -185,6 +189,23 @@ void Match3View::mouseReleaseEvent(QMouseEvent* event)
     if (to.row < 0 || to.row >= Match3Engine::size || to.col < 0 || to.col >= Match3Engine::size)
         return;
     trySwap(*from, to);
+}
+
+// The arrows move the cursor; Space or Enter picks the gem under it, or swaps it with the picked neighbour.
+void Match3View::keyPressEvent(QKeyEvent* event)
+{
+    switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), Match3Engine::size, Match3Engine::size)) {
+    case CellKeyAction::moved:
+        update();
+        return;
+    case CellKeyAction::open:
+        onTapCell(*cursor_);
+        return;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Match3View::onTapCell(GridCell cell)
@@ -322,6 +343,8 @@ void Match3View::paintBoard(QPainter& painter) const
 
     if (!isAnimating()) {
         paintAll(engine_->board(), still);
+        if (cursor_ && hasFocus())
+            paintCellCursor(painter, cells.cell(cursor_->row, cursor_->col), 12);
         return;
     }
     // Which phase the motion is in, and how far.

@@ -1,5 +1,5 @@
 // The match-3 playing view: the moves and target chips, the gem board with its swap, clear and fall
-// motion, taps and drags to swap, and the hint button; and its catalogue icon.
+// motion, taps, drags and the keyboard cursor to swap, and the hint button; and its catalogue icon.
 #pragma once
 
 #include "core/input/game_input_adapter.h"
@@ -47,6 +47,8 @@ public:
 
     const Match3Engine& engine() const { return *engine_; }
     std::optional<games::GridCell> selected() const { return selected_; }
+    // The keyboard's cell, none until the first arrow key.
+    std::optional<games::GridCell> cursor() const { return cursor_; }
     const std::vector<games::GridCell>& hintCells() const { return hintCells_; }
     // The board's square and the grid of its cells, in view coordinates.
     QRectF boardRect() const;
@@ -65,6 +67,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // One stretch of a move's motion; `round` is the cascade round it shows.
@@ -97,6 +100,7 @@ private:
     QString targetLabel_;
     std::unique_ptr<Match3Engine> engine_;
     std::optional<games::GridCell> selected_;
+    std::optional<games::GridCell> cursor_;
     std::vector<games::GridCell> hintCells_;
     CartoonPillButton* hint_ = nullptr;
     std::optional<Motion> motion_;

@@ -51,7 +51,7 @@ namespace {
 
 ReversiView::ReversiView(const GameBuildContext& context, GameSessionController& session)
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
-    , turn_(*this, session, [this] { before_ = engine_->board(); })
+    , turn_(*this, session, [this] { onTurnShown(); })
 {
     setMouseTracking(true);
     start(false);
@@ -142,9 +142,7 @@ bool ReversiView::playAndTurn(int row, int col)
     const auto previous = engine_->board();
     if (!engine_->play(row, col))
         return false;
-    // A disc still turning from the move before keeps its start colour for this turn too.
-    if (!turn_.isRunning())
-        before_ = previous;
+    before_ = previous;
     turn_.start(turnMs);
     update();
     return true;
@@ -152,18 +150,23 @@ bool ReversiView::playAndTurn(int row, int col)
 
 void ReversiView::onTap(int row, int col)
 {
-    if (!isPlaying() || !playAndTurn(row, col))
+    // The discs of the last move turn before anything else may happen on the board.
+    if (!isPlaying() || turn_.isRunning() || !playAndTurn(row, col))
         return;
     session().audio().playTap();
     reportMove(10 * engine_->countDiscs(ReversiEngine::black), MoveOutcome::continues);
-    for (;;) {
-        checkEnd();
-        if (engine_->winner() != 0 || !vsAi() || engine_->turn() != ReversiEngine::white)
-            return;
-        const auto reply = engine_->pickAiMove();
-        if (!reply || !playAndTurn(reply->first, reply->second))
-            return;
-    }
+}
+
+// Once a move's discs have turned: the end, or the computer's reply (again after a pass of the player's).
+void ReversiView::onTurnShown()
+{
+    before_ = engine_->board();
+    update();
+    checkEnd();
+    if (engine_->winner() != 0 || !vsAi() || engine_->turn() != ReversiEngine::white)
+        return;
+    if (const auto reply = engine_->pickAiMove())
+        playAndTurn(reply->first, reply->second);
 }
 
 void ReversiView::checkEnd()

@@ -20,7 +20,7 @@ public:
 
     const ReversiEngine& engine() const { return *engine_; }
     QRectF cellRect(int row, int col) const;
-    // Whether discs are still turning; input does not wait for them.
+    // Whether discs are still turning; no move is taken until they have.
     bool isAnimating() const { return turn_.isRunning(); }
 
 protected:
@@ -38,6 +38,7 @@ private:
     void onTap(int row, int col);
     // Plays a move and starts the turn of the discs it changed.
     bool playAndTurn(int row, int col);
+    void onTurnShown();
     void checkEnd();
 
     std::unique_ptr<ReversiEngine> engine_;

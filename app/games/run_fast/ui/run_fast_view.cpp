@@ -48,6 +48,13 @@ bool RunFastView::selectionPlays(const std::vector<DdzCard>& selected) const
         && evaluateCombo(selected).canBeat(engine_->comboToBeat());
 }
 
+// After the end an empty or invalid selection, or one too weak for the table, is still explained; one that
+// would beat the table is refused without a word, as there is no turn left to play it in.
+bool RunFastView::refusedSilentlyAfterEnd(const std::vector<DdzCard>& selected) const
+{
+    return !selected.empty() && evaluateCombo(selected).canBeat(engine_->comboToBeat());
+}
+
 QString RunFastView::refusal(const std::vector<DdzCard>& selected, const std::optional<std::vector<DdzCard>>& hint) const
 {
     static constexpr RefusalTexts texts {

@@ -27,6 +27,7 @@ protected:
     QString instruction() const override;
     bool passShown() const override { return engine_->humanCanPass(); }
     bool selectionPlays(const std::vector<DdzCard>& selected) const override;
+    bool refusedSilentlyAfterEnd(const std::vector<DdzCard>& selected) const override;
     bool commitPlay(const std::set<int>& ids) override { return engine_->playHuman(ids); }
     bool commitPass() override { return engine_->passHuman(); }
     std::optional<std::vector<DdzCard>> hint() const override { return engine_->findHintForHuman(); }

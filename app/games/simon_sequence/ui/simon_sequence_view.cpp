@@ -34,6 +34,10 @@ SimonSequenceView::SimonSequenceView(const GameBuildContext& context, GameSessio
     , roundLabel_(l10n::toQString(viewTexts(context).hudRound()))
     , engine_(level(), seed())
     , scheduler_(SessionScheduler::qtTimers())
+    , discDriver_(this, [this] {
+        const qint64 now = discDriver_.now();
+        return std::any_of(discs_.begin(), discs_.end(), [now](const AnimatedDouble& disc) { return disc.isRunning(now); });
+    })
 {
     setFocusPolicy(Qt::StrongFocus);
     start();
@@ -70,7 +74,9 @@ void SimonSequenceView::playSequence()
 {
     replayOnResume_ = false;
     playingBack_ = true;
-    litPad_.reset();
+    // The tap that completed the round keeps its flash; the lead-in is longer than the flash.
+    if (!flash_)
+        setLit(std::nullopt);
     update();
     if (!isPlaying()) {
         // A paused game shows no sequence; it plays once the game resumes.
@@ -90,11 +96,9 @@ void SimonSequenceView::showStep(std::size_t index)
         update();
         return;
     }
-    litPad_ = engine_.sequence()[index];
-    update();
+    setLit(engine_.sequence()[index]);
     step_ = scheduler_->startOneShot(padLit, [this, index] {
-        litPad_.reset();
-        update();
+        setLit(std::nullopt);
         step_ = scheduler_->startOneShot(padGap, [this, index] { showStep(index + 1); });
     });
 }
@@ -103,8 +107,7 @@ void SimonSequenceView::stopPlayback()
 {
     step_.reset();
     flash_.reset();
-    litPad_.reset();
-    update();
+    setLit(std::nullopt);
 }
 
 void SimonSequenceView::onSessionStatus()
@@ -116,6 +119,17 @@ void SimonSequenceView::onSessionStatus()
         playSequence();
     }
 }
+
+void SimonSequenceView::setLit(std::optional<int> pad)
+{
+    litPad_ = pad;
+    const qint64 now = discDriver_.now();
+    for (int each = 0; each < SimonSequenceEngine::padCount; ++each)
+        discs_[std::size_t(each)].setTarget(pad == each ? 1 : 0, now);
+    discDriver_.kick();
+}
+
+double SimonSequenceView::discLight(int pad) const { return discs_[std::size_t(pad)].value(discDriver_.now()); }
 
 QRectF SimonSequenceView::pillRect() const
 {
@@ -161,10 +175,12 @@ void SimonSequenceView::paintEvent(QPaintEvent*)
         // A lit pad is pressed in: its face sits lower by the depth it lost.
         const QRectF face = box.adjusted(0, 5 - style.depth, 0, -5);
         paintCartoonBlock(painter, face, style);
-        // The disc sizes are those of a 150 px pad, scaled with the pad.
-        const double disc = (lit ? 34 : 22) * face.width() / 150;
+        // The disc sizes are those of a 150 px pad, scaled with the pad; the disc grows and brightens as
+        // the pad lights.
+        const double light = discLight(pad);
+        const double disc = (22 + 12 * light) * face.width() / 150;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(Qt::white, lit ? 0.65 : 0.22));
+        painter.setBrush(withOpacity(Qt::white, 0.22 + 0.43 * light));
         painter.drawEllipse(face.center(), disc / 2, disc / 2);
     }
 }
@@ -175,12 +191,10 @@ void SimonSequenceView::tapPad(int pad)
         return;
     const auto result = engine_.tapPad(pad);
     session().updateScore(engine_.score());
-    litPad_ = pad;
-    update();
+    setLit(pad);
     flash_ = scheduler_->startOneShot(tapFlash, [this] {
         flash_.reset();
-        litPad_.reset();
-        update();
+        setLit(std::nullopt);
     });
     if (engine_.isWon())
         reportMove(engine_.score(), MoveOutcome::won);

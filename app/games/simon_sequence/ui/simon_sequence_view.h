@@ -7,7 +7,10 @@
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
 #include "games/simon_sequence/logic/simon_sequence_engine.h"
+#include "shared/rendering/animation.h"
+#include "shared/widgets/animation_driver.h"
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -22,6 +25,8 @@ public:
 class SimonSequenceView : public LevelDrivenGameView {
 public:
     static constexpr std::chrono::milliseconds leadIn { 350 }, padLit { 420 }, padGap { 180 }, tapFlash { 180 };
+    // How long a pad's centre disc takes to grow when it lights and to shrink when it goes out.
+    static constexpr int discMs = 120;
     static constexpr double maxWidth = 380;
 
     SimonSequenceView(const GameBuildContext& context, GameSessionController& session);
@@ -35,6 +40,10 @@ public:
     QRectF padRect(int pad) const;
     // Tests drive the playback by hand; the playback under way moves to the new scheduler from its start.
     void setScheduler(std::shared_ptr<SessionScheduler> scheduler);
+    // The discs' motion reads this clock.
+    void setClock(const Clock& clock) { discDriver_.setClock(clock); }
+    // How far pad `pad`'s centre disc stands between out (0) and lit (1) at the clock's time.
+    double discLight(int pad) const;
 
 protected:
     bool isTouched() const override { return engine_.score() > 0; }
@@ -52,6 +61,8 @@ private:
     void stopPlayback();
     void onSessionStatus();
     void tapPad(int pad);
+    // Lights `pad` (none: every pad goes out); the discs follow over `discMs`.
+    void setLit(std::optional<int> pad);
 
     QString roundLabel_;
     SimonSequenceEngine engine_;
@@ -59,6 +70,9 @@ private:
     std::unique_ptr<SessionTimer> step_;
     std::unique_ptr<SessionTimer> flash_;
     std::optional<int> litPad_;
+    std::array<AnimatedDouble, SimonSequenceEngine::padCount> discs_ { AnimatedDouble(0, discMs),
+        AnimatedDouble(0, discMs), AnimatedDouble(0, discMs), AnimatedDouble(0, discMs) };
+    AnimationDriver discDriver_;
     bool playingBack_ = false;
     // A playback a pause cut short, shown again from its start once the game resumes.
     bool replayOnResume_ = false;

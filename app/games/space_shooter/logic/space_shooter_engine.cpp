@@ -39,7 +39,12 @@ double SpaceShooterEngine::enemyBaseSpeed(games::Difficulty difficulty)
     return games::forDifficulty(std::array { 95.0, 130.0, 165.0, 205.0 }, difficulty);
 }
 
-void SpaceShooterEngine::setShipX(double x) { shipX_ = std::clamp(x, shipLow, shipHigh); }
+void SpaceShooterEngine::setShipX(double x)
+{
+    // The wreck stays where it was hit.
+    if (!isGameOver_)
+        shipX_ = std::clamp(x, shipLow, shipHigh);
+}
 
 void SpaceShooterEngine::setTimers(double fireCooldown, double spawnTimer)
 {

@@ -36,6 +36,7 @@ public:
 
     SpaceShooterEngine(games::Difficulty difficulty, std::optional<std::uint64_t> seed = std::nullopt);
 
+    // Moves the ship within its lane; nothing moves once the game is over.
     void setShipX(double x);
     void moveShip(double dx) { setShipX(shipX_ + dx); }
     // One frame (clamped); true when an enemy was destroyed in it.

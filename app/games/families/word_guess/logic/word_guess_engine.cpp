@@ -1,6 +1,7 @@
 // Word guess rules.
 #include "games/families/word_guess/logic/word_guess_engine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -96,10 +97,17 @@ int WordGuessEngine::letterState(const std::string& guess, int position) const
 {
     if (position < 0 || position >= int(guess.size()))
         return absent;
+    const auto exactAt = [&](int at) { return at < wordLength() && secret_[std::size_t(at)] == guess[std::size_t(at)]; };
     const char letter = guess[std::size_t(position)];
-    if (position < wordLength() && secret_[std::size_t(position)] == letter)
+    if (exactAt(position))
         return exact;
-    return secret_.find(letter) != std::string::npos ? present : absent;
+    // The copies of the letter the word holds beyond its exact matches go to the guess's other copies from
+    // the left; a copy beyond them is absent, or the player would look for a second one.
+    int spare = int(std::count(secret_.begin(), secret_.end(), letter));
+    for (int at = 0; at < int(guess.size()); ++at)
+        if (guess[std::size_t(at)] == letter && (exactAt(at) || at < position))
+            --spare;
+    return spare > 0 ? present : absent;
 }
 
 } // namespace tavlorin::families

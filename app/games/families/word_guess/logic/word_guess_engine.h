@@ -33,7 +33,8 @@ public:
     bool backspace();
     // Takes the typed guess when it has the word's length; true when it was taken.
     bool submit();
-    // Each position is judged by itself: repeats are not counted against the word's letters.
+    // Exact where the word has the letter there; present only while the word still holds a copy of it
+    // after its exact matches and the guess's earlier present copies; absent otherwise.
     int letterState(const std::string& guess, int position) const;
 
     const WordGuessConfig& config() const { return config_; }

@@ -1,0 +1,362 @@
+// Games of each kind of view (grid, board, card table, arcade, family) opened in the real frame over a real
+// database and played through the stage as the window delivers input: mouse events to the stage's viewport
+// where the player sees the target, keys to the focus widget. Each case is a move a player makes and the
+// answer they must see.
+#include "core/providers/app_container.h"
+#include "core/providers/catalog_assembly.h"
+#include "games/block_puzzle/ui/block_puzzle_view.h"
+#include "games/bubble_shooter/ui/bubble_shooter_view.h"
+#include "games/common/ui/climbing_card_view.h"
+#include "games/families/word_guess/ui/word_guess_view.h"
+#include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/hangman/ui/hangman_view.h"
+#include "games/match_3/ui/match_3_view.h"
+#include "games/reversi/ui/reversi_view.h"
+#include "games/run_fast/ui/run_fast_view.h"
+#include "games/simon_sequence/ui/simon_sequence_view.h"
+#include "games/tractor/ui/tractor_view.h"
+#include "l10n/app_localizations.h"
+#include "shared/frame/game_scaffold.h"
+#include "shared/widgets/game_3d_stage.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractButton>
+#include <gtest/gtest.h>
+
+#include "qt_test_app.h"
+#include "session_fakes.h"
+#include "stage_input.h"
+#include "stage_pictures.h"
+
+namespace tavlorin {
+namespace {
+
+using stagetest::StageInput;
+
+class StagePlay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fixtures::ensureQtApp();
+        l10n::setCurrentLocale(l10n::Locale::parse("en"));
+        dir_ = new QTemporaryDir;
+        store_ = new KeyValueStore(dir_->filePath(QStringLiteral("prefs.ini")));
+        ContainerOptions options;
+        options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
+        options.databasePath = dir_->filePath(QStringLiteral("tavlorin_db.sqlite"));
+        container_ = new AppContainer(store_, nullptr, options);
+    }
+    static void TearDownTestSuite()
+    {
+        delete container_;
+        delete store_;
+        delete dir_;
+    }
+    void TearDown() override
+    {
+        if (!frame_)
+            return;
+        std::weak_ptr<GameSessionController> session = frame_->session().weak_from_this();
+        delete frame_;
+        waitFor([&] { return session.expired(); });
+    }
+
+    // The game `id` in the frame at 1280 × 720, on the hand-driven scheduler, its stage's entrance over.
+    template <class View> View* open(const char* id)
+    {
+        const GameModulePtr module = container_->gameRegistry()->byId(QString::fromLatin1(id));
+        EXPECT_NE(module, nullptr) << id;
+        if (!module)
+            return nullptr;
+        frame_ = new GameScaffold(*container_, module, {}, {}, nullptr, scheduler_);
+        // The frame's stage began its entrance on the system clock; the hand clock goes on from there.
+        clock_.set(QDateTime::currentMSecsSinceEpoch());
+        frame_->setClock(clock_);
+        frame_->resize(1280, 720);
+        frame_->show();
+        frame_->activateWindow();
+        waitFor([&] { return frame_->gameView() != nullptr; });
+        settleStage();
+        input_ = std::make_unique<StageInput>(*frame_->stage());
+        input_->setGameView(frame_->gameView());
+        auto* view = dynamic_cast<View*>(frame_->gameView());
+        EXPECT_NE(view, nullptr) << id;
+        return view;
+    }
+
+    void settleStage()
+    {
+        clock_.advance(2000);
+        frame_->stage()->advanceFrame();
+        StageInput::flush();
+    }
+
+    // Play time on the session's scheduler, which runs the board games' move animations.
+    void play(qint64 ms)
+    {
+        scheduler_->advance(ms);
+        StageInput::flush();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return condition();
+    }
+
+    StageInput& input() { return *input_; }
+    GameSessionController& session() { return frame_->session(); }
+
+    static QTemporaryDir* dir_;
+    static KeyValueStore* store_;
+    static AppContainer* container_;
+    std::shared_ptr<testing::ManualScheduler> scheduler_ = std::make_shared<testing::ManualScheduler>();
+    ManualClock clock_;
+    GameScaffold* frame_ = nullptr;
+    std::unique_ptr<StageInput> input_;
+};
+
+QTemporaryDir* StagePlay::dir_ = nullptr;
+KeyValueStore* StagePlay::store_ = nullptr;
+AppContainer* StagePlay::container_ = nullptr;
+
+// ---- card table ----------------------------------------------------------------------------------------
+
+TEST_F(StagePlay, CardTableTractorPlaysTheClickedCard)
+{
+    auto* view = open<TractorView>("tractor_cards");
+    ASSERT_NE(view, nullptr);
+    const std::size_t held = view->engine().hand(0).size();
+    input().click(view->handRow()->cardRect(0).center(), view->handRow());
+    EXPECT_EQ(view->engine().hand(0).size(), held - 1) << "the click played the card";
+    EXPECT_EQ(view->engine().trickCount(), 1);
+}
+
+TEST_F(StagePlay, CardTableRunFastStillExplainsARefusalAfterTheEnd)
+{
+    auto* view = open<RunFastView>("run_fast_cards");
+    ASSERT_NE(view, nullptr);
+    const auto beating = view->engine().findHintForHuman();
+    ASSERT_TRUE(beating.has_value());
+    session().finish(0, GameSessionStatus::lost);
+    StageInput::flush();
+
+    // The hint's cards would beat the table: refused without a word, as no turn is left to play them in.
+    std::set<int> ids;
+    for (const DdzCard& card : *beating)
+        ids.insert(card.id);
+    view->setSelection(ids);
+    input().key(Qt::Key_Return);
+    EXPECT_FALSE(view->feedback().has_value()) << view->feedback().value_or(QString()).toStdString();
+
+    view->setSelection({});
+    input().key(Qt::Key_Return);
+    ASSERT_TRUE(view->feedback().has_value()) << "an empty selection is still explained";
+    EXPECT_TRUE(view->feedbackIsError());
+    EXPECT_TRUE(view->feedback()->startsWith(QStringLiteral("❌ Tap or drag cards to select")))
+        << view->feedback()->toStdString();
+}
+
+// ---- board ---------------------------------------------------------------------------------------------
+
+TEST_F(StagePlay, BoardFourInARowShowsThePlayersDiscFallBeforeTheReply)
+{
+    auto* view = open<FourInARowView>("four_in_a_row");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->vsAi());
+    const auto discs = [&] {
+        int count = 0;
+        for (int row = 0; row < FourInARowEngine::rows; ++row)
+            for (int col = 0; col < FourInARowEngine::cols; ++col)
+                count += view->engine().cell(row, col) != FourInARowEngine::empty;
+        return count;
+    };
+    input().click(view->cellRect(2, 3).center());
+    EXPECT_EQ(discs(), 1) << "the reply waits until the player's disc has landed";
+    EXPECT_TRUE(view->isAnimating());
+    input().click(view->cellRect(2, 4).center());
+    EXPECT_EQ(discs(), 1) << "no second disc while the first falls";
+    play(1000);
+    EXPECT_EQ(discs(), 2) << "the reply fell after it";
+    play(1000);
+    EXPECT_FALSE(view->isAnimating());
+}
+
+TEST_F(StagePlay, BoardFourInARowReportsTheWinOnceTheLastDiscHasLanded)
+{
+    auto* view = open<FourInARowView>("four_in_a_row");
+    ASSERT_NE(view, nullptr);
+    // Two players at one table: red stacks column 0, yellow column 1.
+    input().click(view->modeSwitch()->sideRect(false).center(), view->modeSwitch());
+    ASSERT_FALSE(view->vsAi());
+    for (int move = 0; move < 7; ++move) {
+        input().click(view->cellRect(0, move % 2).center());
+        if (move < 6)
+            play(1000);
+    }
+    EXPECT_EQ(session().status(), GameSessionStatus::playing) << "the fourth red disc is still falling";
+    EXPECT_FALSE(frame_->overlayCard());
+    play(1000);
+    EXPECT_EQ(session().status(), GameSessionStatus::won);
+}
+
+TEST_F(StagePlay, BoardReversiShowsThePlayersFlipsBeforeTheReply)
+{
+    auto* view = open<ReversiView>("reversi");
+    ASSERT_NE(view, nullptr);
+    // Black's opening moves each turn one disc.
+    const auto moves = view->engine().legalMoves(ReversiEngine::black);
+    ASSERT_FALSE(moves.empty());
+    input().click(view->cellRect(moves.front().first, moves.front().second).center());
+    EXPECT_EQ(view->engine().countDiscs(ReversiEngine::black), 4);
+    EXPECT_EQ(view->engine().countDiscs(ReversiEngine::white), 1) << "the reply waits for the flip to show";
+    EXPECT_TRUE(view->isAnimating());
+    play(1000);
+    EXPECT_EQ(view->engine().countDiscs(ReversiEngine::black) + view->engine().countDiscs(ReversiEngine::white), 6)
+        << "the reply followed";
+    EXPECT_EQ(view->engine().turn(), ReversiEngine::black);
+}
+
+// ---- grid ----------------------------------------------------------------------------------------------
+
+TEST_F(StagePlay, GridBlockPuzzlePieceLandsWhereItIsDrawn)
+{
+    auto* view = open<BlockPuzzleView>("block_puzzle");
+    ASSERT_NE(view, nullptr);
+    // The widest piece of the deal, grabbed by the last cell of its top row.
+    int slot = -1;
+    for (int each = 0; each < 3; ++each) {
+        const auto& shape = view->engine().tray()[std::size_t(each)];
+        if (shape && (slot < 0 || shape->cols() > view->engine().tray()[std::size_t(slot)]->cols()))
+            slot = each;
+    }
+    ASSERT_GE(slot, 0);
+    const BlockShape shape = *view->engine().tray()[std::size_t(slot)];
+    ASSERT_GE(shape.cols(), 2) << "the deal of this seed holds a piece two or more cells wide";
+    int lastInTopRow = 0;
+    for (const auto& cell : shape.cells)
+        if (cell.row == 0)
+            lastInTopRow = std::max(lastInTopRow, cell.col);
+    const QRectF box = view->traySlotRect(slot);
+    const double pitch = BlockPuzzleView::trayCell + 3;
+    const QPointF pieceTopLeft(box.center().x() - shape.cols() * pitch / 2, box.center().y() - shape.rows() * pitch / 2);
+    const QPointF grabbed = pieceTopLeft + QPointF((lastInTopRow + 0.5) * pitch, 0.5 * pitch);
+    const QPointF target = view->grid().cell(3, 5).center();
+    input().press(grabbed);
+    for (int step = 1; step <= 8; ++step)
+        input().move(grabbed + (target - grabbed) * (step / 8.0));
+    const auto preview = view->previewCells();
+    input().release(target);
+    std::set<int> placed;
+    for (int index = 0; index < 64; ++index)
+        if (view->engine().board()[std::size_t(index)] != 0)
+            placed.insert(index);
+    ASSERT_EQ(placed.size(), shape.cells.size()) << "the piece was placed";
+    EXPECT_EQ(placed, preview) << "where the preview showed it";
+    EXPECT_TRUE(placed.count(3 * 8 + 5)) << "under the pointer, which holds the grabbed cell";
+    EXPECT_FALSE(placed.count(3 * 8 + 5 + shape.cols() - 1)) << "not pushed right by the grabbed cell's offset";
+}
+
+TEST_F(StagePlay, GridMatch3IsPlayedByTheKeyboardCursor)
+{
+    auto* view = open<Match3View>("match_3");
+    ASSERT_NE(view, nullptr);
+    input().key(Qt::Key_Right); // the cursor appears on the middle cell
+    input().key(Qt::Key_Space);
+    ASSERT_TRUE(view->selected().has_value()) << "Space picks the gem under the cursor";
+    const games::GridCell picked = *view->selected();
+    input().key(Qt::Key_Right);
+    input().key(Qt::Key_Space);
+    EXPECT_FALSE(view->selected().has_value()) << "Space on a neighbour swaps";
+    EXPECT_TRUE(view->isAnimating()) << "the swap (or its refusal) is shown";
+    EXPECT_EQ(view->cursor(), (games::GridCell { picked.row, picked.col + 1 }));
+}
+
+TEST_F(StagePlay, GridSimonFlashesTheCompletingTapAndEasesItsDisc)
+{
+    auto* view = open<SimonSequenceView>("simon_sequence");
+    ASSERT_NE(view, nullptr);
+    ManualClock discs;
+    view->setClock(discs);
+    view->setScheduler(scheduler_);
+    play(3000);
+    ASSERT_FALSE(view->playingBack());
+    const std::vector<int> sequence = view->engine().sequence();
+    ASSERT_EQ(sequence.size(), 2u);
+    input().click(view->padRect(sequence[0]).center());
+    play(1000);
+    input().click(view->padRect(sequence[1]).center());
+    EXPECT_EQ(view->litPad(), sequence[1]) << "the tap that completes the round flashes too";
+    EXPECT_DOUBLE_EQ(view->discLight(sequence[1]), 0) << "the disc starts to grow";
+    discs.advance(SimonSequenceView::discMs / 2);
+    EXPECT_NEAR(view->discLight(sequence[1]), 0.5, 0.01);
+    discs.advance(SimonSequenceView::discMs);
+    EXPECT_DOUBLE_EQ(view->discLight(sequence[1]), 1);
+    play(SimonSequenceView::tapFlash.count());
+    EXPECT_FALSE(view->litPad().has_value());
+    EXPECT_TRUE(view->playingBack()) << "then the next round plays";
+}
+
+TEST_F(StagePlay, GridHangmanKeepsTheWordInSightAfterALoss)
+{
+    auto* view = open<HangmanView>("hangman_classic");
+    ASSERT_NE(view, nullptr);
+    int misses = 0;
+    for (char letter = 'Z'; letter >= 'A' && misses < 6; --letter)
+        if (!view->engine().inSecret(letter)) {
+            input().key(Qt::Key(Qt::Key_A + (letter - 'A')));
+            ++misses;
+        }
+    ASSERT_EQ(session().status(), GameSessionStatus::lost);
+    ASSERT_TRUE(waitFor([&] { return frame_->overlayCard() != nullptr; }));
+    settleStage();
+    const frame::OverlayCard* card = frame_->overlayCard();
+    const QRectF cardOnFrame = QRectF(card->cardRect()).translated(card->mapTo(frame_, QPoint(0, 0)));
+    for (int index = 0; index < int(view->engine().secret().size()); ++index) {
+        const QRectF tile = view->tileRect(index);
+        const QRectF onFrame(QPointF(input().viewport()->mapTo(frame_, input().toViewport(tile.topLeft()))),
+            QPointF(input().viewport()->mapTo(frame_, input().toViewport(tile.bottomRight()))));
+        EXPECT_FALSE(onFrame.intersects(cardOnFrame)) << "letter " << index << " lies under the result card";
+    }
+}
+
+// ---- arcade --------------------------------------------------------------------------------------------
+
+TEST_F(StagePlay, ArcadeBubbleShooterSwapShowsThroughTheStageAndSwaps)
+{
+    auto* view = open<BubbleShooterView>("bubble_shooter");
+    ASSERT_NE(view, nullptr);
+    QWidget* swap = view->swapButton();
+    ASSERT_TRUE(swap->isEnabled());
+    EXPECT_TRUE(stagetest::showsThroughStage(*frame_->stage(), swap)) << "the usable Swap button is drawn";
+    const int current = view->engine().currentColor(), next = view->engine().nextColor();
+    input().click(swap);
+    EXPECT_EQ(view->engine().currentColor(), next);
+    EXPECT_EQ(view->engine().nextColor(), current);
+}
+
+// ---- family --------------------------------------------------------------------------------------------
+
+TEST_F(StagePlay, FamilyWordGuessTakesATypedAndATappedGuess)
+{
+    auto* view = open<families::WordGuessView>("word_guess_5");
+    ASSERT_NE(view, nullptr);
+    for (const Qt::Key key : { Qt::Key_C, Qt::Key_R, Qt::Key_A, Qt::Key_N, Qt::Key_E })
+        input().key(key);
+    input().key(Qt::Key_Return);
+    ASSERT_EQ(view->engine().guesses().size(), 1u) << "typed";
+    for (const char letter : { 'S', 'L', 'A', 'T', 'E' })
+        input().click(view->keyRect(letter).center());
+    input().click(view->submitRect().center());
+    EXPECT_EQ(view->engine().guesses().size(), 2u) << "tapped";
+}
+
+} // namespace
+} // namespace tavlorin

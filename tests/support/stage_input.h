@@ -1,0 +1,131 @@
+// Input as the window delivers it to a game shown inside the stage: mouse presses, moves and releases go to
+// the stage's viewport at the point where the player sees the aimed spot of the game view, keys go to the
+// widget with the keyboard focus. Never straight to the game view, which the stage holds in a proxy that
+// changes what arrives (a release reaches only a widget that took its press).
+#pragma once
+
+#include "shared/rendering/animation.h"
+#include "shared/widgets/game_3d_stage.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <memory>
+
+namespace tavlorin::stagetest {
+
+class StageInput {
+public:
+    explicit StageInput(Game3DStage& stage) : stage_(stage) { }
+
+    Game3DStage& stage() const { return stage_; }
+    QWidget* viewport() const { return stage_.viewport(); }
+    // The widget whose coordinates a point without a widget is in: the stage's child unless set (the frame
+    // keeps its game view inside a holder).
+    QWidget* gameView() const { return gameView_ ? gameView_.data() : stage_.child(); }
+    void setGameView(QWidget* view) { gameView_ = view; }
+
+    // Where a point of `widget` (anything inside the stage's child; none: the game view) shows in the
+    // stage's viewport, through the stage's transform as it stands now.
+    QPoint toViewport(QPointF at, const QWidget* widget = nullptr) const
+    {
+        QWidget* holder = stage_.child();
+        const QWidget* from = widget ? widget : gameView();
+        const QPointF inHolder = from != holder ? QPointF(from->mapTo(holder, QPoint(0, 0))) + at : at;
+        return stage_.mapFromScene(stage_.childTransform().map(inHolder));
+    }
+
+    // Each event is aimed anew: a press leans the stage, and the player follows what they see.
+    void press(QPointF at, const QWidget* widget = nullptr, Qt::MouseButton button = Qt::LeftButton)
+    {
+        held_ = button;
+        QTest::mousePress(viewport(), button, Qt::NoModifier, toViewport(at, widget));
+        flush();
+    }
+    void move(QPointF at, const QWidget* widget = nullptr)
+    {
+        QTest::mouseMove(viewport(), toViewport(at, widget));
+        flush();
+    }
+    void release(QPointF at, const QWidget* widget = nullptr)
+    {
+        QTest::mouseRelease(viewport(), held_, Qt::NoModifier, toViewport(at, widget));
+        held_ = Qt::NoButton;
+        flush();
+    }
+    void click(QPointF at, const QWidget* widget = nullptr, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(at, widget, button);
+        release(at, widget);
+    }
+    // The centre of `widget` (a button inside the game view, say).
+    void click(const QWidget* widget) { click(QRectF(widget->rect()).center(), widget); }
+    // A press at `from`, `steps` moves on the straight line and a release at `to`.
+    void drag(QPointF from, QPointF to, const QWidget* widget = nullptr, int steps = 6)
+    {
+        press(from, widget);
+        for (int step = 1; step <= steps; ++step)
+            move(from + (to - from) * (double(step) / steps), widget);
+        release(to, widget);
+    }
+
+    // A key to whatever has the keyboard focus, as the window would send it; with no focus in the
+    // application, to the stage's window.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : stage_.window(), key, modifiers);
+        flush();
+    }
+
+    static void flush()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    Game3DStage& stage_;
+    QPointer<QWidget> gameView_;
+    Qt::MouseButton held_ = Qt::NoButton;
+};
+
+// A game view built outside the frame, shown inside a stage of its own whose entrance is over, so tests on
+// stand-in sessions reach the view as the window does. The stage owns the view.
+class StagedView {
+public:
+    StagedView(QWidget* view, QSize size)
+        : stage_(std::make_unique<Game3DStage>())
+        , input_(*stage_)
+    {
+        stage_->setClock(clock_);
+        stage_->setChild(view);
+        stage_->resize(size);
+        stage_->show();
+        stage_->start({});
+        clock_.advance(1000);
+        stage_->advanceFrame();
+        stage_->activateWindow();
+        stage_->setFocus(Qt::OtherFocusReason);
+        StageInput::flush();
+    }
+    ~StagedView()
+    {
+        // Leaves the input of the next test to its own window.
+        stage_.reset();
+        StageInput::flush();
+    }
+
+    Game3DStage& stage() const { return *stage_; }
+    StageInput& input() { return input_; }
+    ManualClock& clock() { return clock_; }
+
+private:
+    ManualClock clock_;
+    std::unique_ptr<Game3DStage> stage_;
+    StageInput input_;
+};
+
+} // namespace tavlorin::stagetest
