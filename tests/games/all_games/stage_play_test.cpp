@@ -230,6 +230,22 @@ TEST_F(StagePlay, GridBlockPuzzlePieceLandsWhereItIsDrawn)
 {
     auto* view = open<BlockPuzzleView>("block_puzzle");
     ASSERT_NE(view, nullptr);
+    const auto widest = [&] {
+        int cols = 0;
+        for (const auto& shape : view->engine().tray())
+            cols = std::max(cols, shape ? shape->cols() : 0);
+        return cols;
+    };
+    // Deals until one holds a piece two or more cells wide.
+    for (int deal = 0; deal < 20 && widest() < 2; ++deal) {
+        const int nonce = session().restartNonce();
+        session().restart();
+        ASSERT_TRUE(waitFor([&] { return session().restartNonce() == nonce + 1 && frame_->gameView() != view; }));
+        view = dynamic_cast<BlockPuzzleView*>(frame_->gameView());
+        ASSERT_NE(view, nullptr);
+        input_->setGameView(view);
+        settleStage();
+    }
     // The widest piece of the deal, grabbed by the last cell of its top row.
     int slot = -1;
     for (int each = 0; each < 3; ++each) {
