@@ -155,12 +155,16 @@ TEST(Engine, PluginWithoutItsLibraryAnswersLikeAMissingOneAndTheOthersStillWork)
     EXPECT_EQ(shared.toString(), QStringLiteral("success"));
 }
 
-TEST(SharePlugin, KeepsTheOfferedFileName)
+TEST(SharePlugin, WithoutAViewerTheImageStillReachesTheClipboard)
 {
     QtApp app;
-    QTemporaryDir temp;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    // No program to open a file with, and a cache of the test's own: the poster has nobody to show it to.
+    QTemporaryDir cache;
+    QTemporaryDir emptyPath;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
     engine::ViewController controller(100, 100, testProject({}));
     ASSERT_NE(controller.engine(), nullptr);
     host::registerPlugins(*controller.engine());
@@ -172,27 +176,20 @@ TEST(SharePlugin, KeepsTheOfferedFileName)
     image.save(&buffer, "PNG");
 
     engine::MethodChannel share(controller.engine()->messenger(), QString::fromLatin1(plugins::kShareChannel));
-    const std::pair<const char*, const char*> names[] = {
-        { "tavlorin_game_2048_wechat.png", "tavlorin_game_2048_wechat.png" },
-        { "tavlorin_page_wechatMoments.png", "tavlorin_page_wechatMoments.png" },
-        { "poster", "poster.png" },
-        { "../../etc/evil.png", "etcevil.png" },
-        { ".hidden.PNG", "hidden.png" },
-        { "", "share.png" },
-    };
-    for (const auto& [offered, written] : names) {
-        SCOPED_TRACE(offered);
-        share.invokeMethod(QStringLiteral("shareImage"),
-            QVariantMap { { "bytes", png }, { "name", QString::fromLatin1(offered) }, { "text", "look" } },
-            [](const QVariant&, const QString&) {});
-        const QString path = temp.filePath(QString::fromLatin1(written));
-        EXPECT_TRUE(QFile::exists(path));
-        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-        ASSERT_NE(mime, nullptr);
-        EXPECT_EQ(mime->urls(), QList<QUrl> { QUrl::fromLocalFile(path) });
-    }
-    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 6);
-    qputenv("TMPDIR", oldTemp);
+    QVariant answer;
+    share.invokeMethod(QStringLiteral("shareImage"),
+        QVariantMap { { "bytes", png }, { "name", QStringLiteral("tavlorin_game_2048.png") }, { "text", "look" } },
+        [&](const QVariant& result, const QString&) { answer = result; });
+    qputenv("PATH", oldPath);
+    qputenv("XDG_CACHE_HOME", oldCache);
+
+    EXPECT_EQ(answer.toString(), QStringLiteral("unavailable"));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasImage());
+    EXPECT_EQ(mime->text(), QStringLiteral("look"));
+    EXPECT_TRUE(mime->urls().isEmpty()) << "no link to a file that is gone";
+    EXPECT_TRUE(QDir(cache.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(Engine, NextFrameCallbackFiresWhileHidden)

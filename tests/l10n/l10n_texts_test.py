@@ -23,6 +23,8 @@ OWN_SCRIPTS = {
     'ru': {'CYRILLIC'}, 'uk': {'CYRILLIC'}, 'ja': {'CJK', 'HIRAGANA', 'KATAKANA'}, 'ko': {'HANGUL', 'CJK'},
     'zh': {'CJK'}, 'zh_Hant': {'CJK'},
 }
+# A value the program puts into a text, such as a file's place.
+PLACEHOLDER = re.compile(r'\{[a-z]+\}')
 # Scripts with look-alike letters: one word never mixes two of them.
 CASED_SCRIPTS = {'LATIN', 'GREEK', 'CYRILLIC'}
 
@@ -141,9 +143,15 @@ class InterfaceTexts(unittest.TestCase):
         self.assertEqual(faults, [])
 
     def test_texts_are_single_lines_without_stray_blanks_or_placeholders(self):
+        # A text may name a value the program fills in ({path}) only where its English text names the same.
         faults = []
         for _, where, text in TEXTS.all_own_texts():
-            if text != text.strip() or '  ' in text or re.search(r'[\n\t{}%]', text):
+            key = where.split(' ')[-1]
+            wanted = sorted(PLACEHOLDER.findall(TEXTS.en.get(key, ''))) if where.startswith('app_') else []
+            if sorted(PLACEHOLDER.findall(text)) != wanted:
+                faults.append(f'{where}: {text!r} names {PLACEHOLDER.findall(text)}, English {wanted}')
+            bare = PLACEHOLDER.sub('', text)
+            if text != text.strip() or '  ' in text or re.search(r'[\n\t{}%]', bare):
                 faults.append(f'{where}: {text!r}')
         self.assertEqual(faults, [])
 

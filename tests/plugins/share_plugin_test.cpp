@@ -98,6 +98,24 @@ TEST_F(SharePluginTest, APosterGoesToTheProgramsOwnFolderAndOnlyTheLatestStays)
     EXPECT_EQ(posters(), QStringList { QStringLiteral("tavlorin_game_go.png") });
 }
 
+TEST_F(SharePluginTest, APosterKeepsOnlyABareFileNameOfTheOffered)
+{
+    Viewer viewer(true);
+    const std::pair<const char*, const char*> names[] = {
+        { "tavlorin_game_2048_wechat.png", "tavlorin_game_2048_wechat.png" },
+        { "tavlorin_page_wechatMoments.png", "tavlorin_page_wechatMoments.png" },
+        { "poster", "poster.png" },
+        { "../../etc/evil.png", "etcevil.png" },
+        { ".hidden.PNG", "hidden.png" },
+        { "", "share.png" },
+    };
+    for (const auto& [offered, written] : names) {
+        SCOPED_TRACE(offered);
+        EXPECT_EQ(shareImage(QString::fromLatin1(offered)), QStringLiteral("success"));
+        EXPECT_EQ(posters(), QStringList { QString::fromLatin1(written) });
+    }
+}
+
 TEST_F(SharePluginTest, APosterNobodyCanViewIsRemoved)
 {
     Viewer viewer(false);

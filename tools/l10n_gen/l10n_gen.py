@@ -77,8 +77,9 @@ class Data:
     def validate(self):
         errors = []
         r = self.rules
-        if len(self.keys) < 397:
-            errors.append(f'app_en.json: {len(self.keys)} keys, expected at least 397')
+        # An exact count: a key lost from the English table would otherwise pass wherever no locale has it.
+        if len(self.keys) != 405:
+            errors.append(f'app_en.json: {len(self.keys)} keys, expected 405')
         missing = [k for k in self.game_keys + self.ach_keys if k not in self.en]
         if missing:
             errors.append('app_en.json: missing keys ' + ', '.join(missing))

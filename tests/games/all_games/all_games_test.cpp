@@ -378,10 +378,11 @@ TEST_P(AllGamesTest, DISABLED_AnswersTheMouseThroughTheStage)
     // fainter than its own picture, which holds no dimming).
     for (QWidget* control : view->findChildren<QWidget*>()) {
         const bool isControl = qobject_cast<QAbstractButton*>(control) || dynamic_cast<PressableWidget*>(control);
-        if (isControl && control->isEnabled() && control->isVisibleTo(view) && !control->size().isEmpty())
+        if (isControl && control->isEnabled() && control->isVisibleTo(view) && !control->size().isEmpty()) {
             EXPECT_TRUE(stagetest::showsThroughStage(*game.frame().stage(), control))
                 << "a control at " << control->mapTo(view, QPoint(0, 0)).x() << "," << control->mapTo(view, QPoint(0, 0)).y()
                 << " (" << control->metaObject()->className() << ") is not drawn";
+        }
     }
 
     if (movesOnItsOwn(game))

@@ -4,9 +4,9 @@
 #include "games/pong/ui/pong_view.h"
 #include "match_view_support.h"
 
-#include <QtCore/QElapsedTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <deque>
 #include <iostream>
 
@@ -180,11 +180,13 @@ TEST_F(PongViewTest, FramesStepAndPaintWellWithinTheFrameBudget)
         QImage canvas(view->size(), QImage::Format_ARGB32_Premultiplied);
         std::vector<double> times;
         for (int i = 0; i < 120 && session.status() == GameSessionStatus::playing; ++i) {
-            QElapsedTimer timer;
-            timer.start();
+            // The thread's own time: a machine busy with other tests must not make a frame look slow.
+            timespec start {}, end {};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
             frames(1);
             view->render(&canvas);
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+            times.push_back(double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6);
         }
         std::sort(times.begin(), times.end());
         std::cout << name << " frame ms: median " << times[times.size() / 2] << ", worst " << times.back() << "\n";
