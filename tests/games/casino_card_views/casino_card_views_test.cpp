@@ -45,6 +45,31 @@ protected:
     ManualClock clock;
 };
 
+// One move of a plain Klondike policy by taps and the draw key: (optionally) a column's top to a foundation,
+// else the head of a face-up run, else the waste, else the stock.
+void playKlondikeTap(SolitaireView* view, const SolitaireEngine& e, bool foundationsFirst)
+{
+    const int score = e.score();
+    for (int c = 0; foundationsFirst && c < 7 && e.score() == score; ++c) {
+        const auto& pile = e.tableau()[std::size_t(c)];
+        for (int f = 0; f < 4 && e.score() == score && !pile.empty(); ++f)
+            if (e.canMoveToFoundation(pile.back(), f))
+                click(view, view->tableauCardRect(c, int(pile.size()) - 1).center());
+    }
+    for (int c = 0; c < 7 && e.score() == score; ++c) {
+        const auto& pile = e.tableau()[std::size_t(c)];
+        int head = 0;
+        while (head < int(pile.size()) && !pile[std::size_t(head)].faceUp)
+            ++head;
+        if (head < int(pile.size()) && (head > 0 || pile[std::size_t(head)].rank != 13))
+            click(view, view->tableauCardRect(c, head).center());
+    }
+    if (e.score() == score && !e.waste().empty())
+        click(view, view->wasteRect().center());
+    if (e.score() == score)
+        pressKey(view, Qt::Key_D);
+}
+
 } // namespace
 
 TEST_F(CasinoCardViews, KlondikeTapsMoveCardsThatTravelAndReportTheScore)
@@ -227,27 +252,8 @@ TEST_F(CasinoCardViews, KlondikeIsPlayedToItsWinByTapsAndTheDrawKey)
     auto session = openSession("solitaire", QStringLiteral("2026-12-15"), 12);
     auto* view = openView<SolitaireView>(*module, *session, QSize(520, 720));
     const SolitaireEngine& e = view->engine();
-    for (int tap = 0; tap < 400 && session->status() == GameSessionStatus::playing; ++tap) {
-        const int score = e.score();
-        for (int c = 0; c < 7 && e.score() == score; ++c) {
-            const auto& pile = e.tableau()[std::size_t(c)];
-            for (int f = 0; f < 4 && e.score() == score && !pile.empty(); ++f)
-                if (e.canMoveToFoundation(pile.back(), f))
-                    click(view, view->tableauCardRect(c, int(pile.size()) - 1).center());
-        }
-        for (int c = 0; c < 7 && e.score() == score; ++c) {
-            const auto& pile = e.tableau()[std::size_t(c)];
-            int head = 0;
-            while (head < int(pile.size()) && !pile[std::size_t(head)].faceUp)
-                ++head;
-            if (head < int(pile.size()) && (head > 0 || pile[std::size_t(head)].rank != 13))
-                click(view, view->tableauCardRect(c, head).center());
-        }
-        if (e.score() == score && !e.waste().empty())
-            click(view, view->wasteRect().center());
-        if (e.score() == score)
-            pressKey(view, Qt::Key_D);
-    }
+    for (int tap = 0; tap < 400 && session->status() == GameSessionStatus::playing; ++tap)
+        playKlondikeTap(view, e, true);
     settle();
     EXPECT_TRUE(e.isWon());
     EXPECT_EQ(session->status(), GameSessionStatus::won);
@@ -278,19 +284,7 @@ TEST_F(CasinoCardViews, KlondikeShowsTheWholeIndexOfACoveredFaceUpCard)
                 }
             }
         }
-        const int score = e.score();
-        for (int c = 0; c < 7 && e.score() == score; ++c) {
-            const auto& pile = e.tableau()[std::size_t(c)];
-            int head = 0;
-            while (head < int(pile.size()) && !pile[std::size_t(head)].faceUp)
-                ++head;
-            if (head < int(pile.size()) && (head > 0 || pile[std::size_t(head)].rank != 13))
-                click(view, view->tableauCardRect(c, head).center());
-        }
-        if (e.score() == score && !e.waste().empty())
-            click(view, view->wasteRect().center());
-        if (e.score() == score)
-            pressKey(view, Qt::Key_D);
+        playKlondikeTap(view, e, false);
     }
     EXPECT_GT(coveredFaceUp, 0) << "the play never built a run";
 }
