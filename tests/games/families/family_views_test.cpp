@@ -504,7 +504,7 @@ TEST(FamilyIconTile, GradientIconAndBadgeSitWhereTheFractionsPutThem)
     FamilyIconTile badged({ from, to }, QStringLiteral("hexagon_rounded"), QStringLiteral("NEW"));
     const QImage a = renderIcon(&plain);
     const QImage b = renderIcon(&badged);
-    // Outside the rounded corner only the faint blurred shadow shows.
+    // Outside the rounded corner the tile leaves the widget almost clear (its shadow falls on the card around it).
     EXPECT_LT(a.pixelColor(0, 0).alpha(), 40) << "corner radius 10.56";
     EXPECT_LT(a.pixelColor(2, 2).alpha(), 40);
     EXPECT_GT(a.pixelColor(5, 5).alpha(), 200);
