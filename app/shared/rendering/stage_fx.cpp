@@ -296,6 +296,23 @@ void StageEffects::paintEffects(QPainter& p)
     p.restore();
 }
 
+QRectF StageEffects::paintedArea() const
+{
+    QRectF area;
+    for (const auto& ripple : ripples_)
+        area |= QRectF(ripple.center - QPointF(48, 48), QSizeF(96, 96));
+    for (const auto& s : particles_) {
+        const double reach = 1.5 * spriteExtent(std::max(1.0, double(std::lround(s.size)))) + 2;
+        area |= QRectF(s.x - reach, s.y - reach, 2 * reach, 2 * reach);
+    }
+    // A pill rises 64 above its anchor, overshoots its size on the way in and turns in perspective.
+    for (const auto& pop : pops_) {
+        const QSizeF size = pop.picture.isNull() ? QSizeF(200, 60) : QSizeF(pop.picture.deviceIndependentSize());
+        area |= QRectF(pop.position - QPointF(54 + 40, 24 + 64 + 40), size + QSizeF(80, 64 + 80));
+    }
+    return area;
+}
+
 void StageEffects::paintScorePops(QPainter& p)
 {
     const qreal ratio = painterPixelRatio(p);

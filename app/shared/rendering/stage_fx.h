@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QtCore/QPointF>
+#include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -78,6 +79,8 @@ public:
     void clearSparksAndPops();
 
     bool isAlive() const { return !particles_.empty() || !ripples_.empty() || !pops_.empty(); }
+    // A box (in stage coordinates) that holds everything the effects paint now, with room to spare.
+    QRectF paintedArea() const;
     const std::vector<StageParticle>& particles() const { return particles_; }
     const std::vector<StageRipple>& ripples() const { return ripples_; }
     const std::vector<StageScorePop>& pops() const { return pops_; }

@@ -138,8 +138,12 @@ void StageDirector::updateTilt(QPointF p)
 void StageDirector::releaseTilt()
 {
     const double x = tiltX(), y = tiltY();
-    if (std::abs(x) < 0.0005 && std::abs(y) < 0.0005)
+    if (std::abs(x) < 0.0005 && std::abs(y) < 0.0005) {
+        // Too small to spring back, yet a lean left standing would keep every frame on the tilted path.
+        tiltX_ = tiltY_ = 0;
+        tiltResetting_ = false;
         return;
+    }
     tiltFromX_ = x;
     tiltFromY_ = y;
     tiltResetting_ = true;
@@ -494,13 +498,6 @@ void Game3DStage::applyViewSize()
     // Whole logical pixels, so the view's own layout sees the size it is given.
     const QSizeF logical(std::floor(stage.width() / viewScale_), std::floor(stage.height() / viewScale_));
     proxy_->setGeometry(QRectF(QPointF(0, 0), logical));
-    // The game view is kept as a picture that its own repaints refresh, so a frame that only moves the
-    // stage or its effects draws that picture instead of repainting the view. A picture in the view's own
-    // coordinates also serves the tilted frames, but it holds logical pixels, which would blur a
-    // high-density screen or a scaled view; there the picture is kept in device pixels and redrawn when
-    // the stage moves.
-    proxy_->setCacheMode(devicePixelRatioF() > 1 || viewScale_ != 1 ? QGraphicsItem::DeviceCoordinateCache
-                                                                     : QGraphicsItem::ItemCoordinateCache);
 }
 
 void Game3DStage::setClock(const Clock& clock)
@@ -546,9 +543,7 @@ void Game3DStage::advanceFrame()
 {
     director_.tick();
     applyTransform();
-    viewport()->update();
-    if (effectsLayer_)
-        effectsLayer_->update();
+    refreshEffects();
     if (!director_.needsFrames())
         ticker_.stop();
 }
@@ -556,11 +551,25 @@ void Game3DStage::advanceFrame()
 void Game3DStage::kick()
 {
     applyTransform();
-    viewport()->update();
-    if (effectsLayer_)
-        effectsLayer_->update();
+    refreshEffects();
     if (!ticker_.isActive() && director_.needsFrames())
         ticker_.start();
+}
+
+// The view's own moves reach the screen through the proxy, and a moved stage through the scene; here only
+// the effects are drawn again, where they are and where they were. Repainting the layer over the whole
+// frame on every score or clock change would repaint the whole window with it.
+void Game3DStage::refreshEffects()
+{
+    const QRectF area = director_.effects().paintedArea();
+    if (area.isEmpty() && effectsArea_.isEmpty())
+        return;
+    const QRect dirty = (area | effectsArea_).toAlignedRect();
+    effectsArea_ = area;
+    if (effectsLayer_)
+        effectsLayer_->update(dirty.translated(viewport()->mapTo(effectsLayer_->parentWidget(), QPoint(0, 0))));
+    else
+        viewport()->update(dirty);
 }
 
 QTransform Game3DStage::childTransform() const { return proxy_->sceneTransform(); }
@@ -568,9 +577,21 @@ QTransform Game3DStage::childTransform() const { return proxy_->sceneTransform()
 void Game3DStage::applyTransform()
 {
     const QSizeF size = viewport()->size();
-    proxy_->setTransform(QTransform::fromScale(viewScale_, viewScale_) * director_.viewTransform(size));
+    const QTransform transform = director_.viewTransform(size);
+    proxy_->setTransform(QTransform::fromScale(viewScale_, viewScale_) * transform);
     // A fully transparent item drops out of hit testing; the view must take clicks from its first frame.
     proxy_->setOpacity(std::max(director_.viewOpacity(), 1.0 / 255));
+    // A view at rest draws straight into the stage: kept as a picture, every frame of a moving game would be
+    // copied twice more, into the picture and out of it. While the stage moves, the picture spares the view
+    // a repaint per frame and serves the tilted frames in the view's own coordinates; it holds logical
+    // pixels, which would blur a high-density screen or a scaled view, so there it is kept in device pixels
+    // and drawn again whenever the stage moves. Set again, even the same mode would empty the cache.
+    const bool still = transform.isIdentity() && director_.viewOpacity() >= 1;
+    const auto mode = still ? QGraphicsItem::NoCache
+        : devicePixelRatioF() > 1 || viewScale_ != 1 ? QGraphicsItem::DeviceCoordinateCache
+                                                     : QGraphicsItem::ItemCoordinateCache;
+    if (proxy_->cacheMode() != mode)
+        proxy_->setCacheMode(mode);
 }
 
 void Game3DStage::resizeEvent(QResizeEvent* event)

@@ -165,6 +165,7 @@ private:
     void applyTransform();
     void applyViewSize();
     void kick();
+    void refreshEffects();
 
     StageDirector director_;
     QGraphicsScene scene_;
@@ -174,6 +175,7 @@ private:
     QSizeF designSize_;
     bool designShrinks_ = false;
     double viewScale_ = 1;
+    QRectF effectsArea_; // what the effects covered when last drawn, in the viewport's coordinates
 };
 
 } // namespace tavlorin

@@ -392,5 +392,49 @@ namespace {
         EXPECT_EQ(test::pixel(busy, 200, 290), test::pixel(calm, 200, 290));
     }
 
+    // Counts the paints a widget gets.
+    class PaintCount : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+
+    TEST(StageRepaints, TheEffectsRepaintOnlyWhereTheyAreNotTheWholeFrameAroundTheStage)
+    {
+        // A frame of 800 × 600: a pill row above the stage, as the game frame has, and the effects on a layer
+        // over the whole frame.
+        ManualClock clock;
+        QWidget host;
+        host.resize(800, 600);
+        auto* pills = new QWidget(&host);
+        pills->setGeometry(0, 0, 800, 60);
+        auto* stage = new Game3DStage(&host);
+        stage->setGeometry(0, 60, 800, 540);
+        stage->setClock(clock);
+        stage->setChild(new RecordingView);
+        stage->setEffectsHost(&host);
+        host.show();
+        stage->start({});
+        clock.advance(1000);
+        stage->advanceFrame();
+        QCoreApplication::processEvents();
+        PaintCount counted;
+        pills->installEventFilter(&counted);
+
+        // The clock's second and a score that falls: the session notifies, nothing on the stage changes.
+        stage->onSessionChanged({ 0, 0, 1, false });
+        QCoreApplication::processEvents();
+        stage->onSessionChanged({ 0, 0, 1, false });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counted.paints, 0) << "a notice that changes nothing on the stage repaints nothing around it";
+        EXPECT_FALSE(stage->director().needsFrames());
+    }
+
 } // namespace
 } // namespace tavlorin
