@@ -220,6 +220,24 @@ void GameSessionController::scheduleAutoSave(nlohmann::ordered_json state)
     });
 }
 
+void GameSessionController::awaitFirstInput()
+{
+    if (disposed_ || awaitingInput_)
+        return;
+    awaitingInput_ = true;
+    tickTimer_.reset();
+}
+
+void GameSessionController::beginPlay()
+{
+    if (disposed_ || !awaitingInput_)
+        return;
+    awaitingInput_ = false;
+    // The first second is counted a whole second after the start, not at some phase of the wait.
+    tickTimer_ = scheduler_->startPeriodic(clockPeriod, [this] { onTick(); });
+    notify();
+}
+
 void GameSessionController::restart()
 {
     autoSaveTimer_.reset();

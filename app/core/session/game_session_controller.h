@@ -65,6 +65,8 @@ public:
     // The stored best, raised by this visit's final scores; never by a score on the way.
     qint64 bestScore() const { return bestScore_; }
     int elapsedSeconds() const { return elapsedSeconds_; }
+    // Whether the game waits, frozen, for the player's first input before anything moves or the clock runs.
+    bool awaitsFirstInput() const { return awaitingInput_; }
     int restartNonce() const { return restartNonce_; }
     int currentLevel() const { return currentLevel_; }
     int lastEarnedStars() const { return lastEarnedStars_; }
@@ -83,6 +85,11 @@ public:
     void finish(qint64 score, GameSessionStatus result);
     // Debounced: only the last state of a burst is written, 600 ms after the last request. Not in a daily run.
     void scheduleAutoSave(nlohmann::ordered_json state);
+    // A game whose world moves on its own holds itself and the clock until the player acts; each new round
+    // holds again. Holding notifies nobody: the game that asks is already standing still.
+    void awaitFirstInput();
+    // The player's first input (or the guide's start button): the clock counts from here. Notifies.
+    void beginPlay();
 
     // Called by the game frame. Each of restart, nextLevel, setLevel and setDifficulty (when they act) also
     // drops a pending auto-save, so a save queued just before can't bring back the old board.
@@ -120,6 +127,7 @@ private:
     int restartNonce_ = 0;
     int currentLevel_ = 1;
     int lastEarnedStars_ = 0;
+    bool awaitingInput_ = false;
     QMap<int, int> levelStars_;
     std::unique_ptr<SessionTimer> tickTimer_;
     std::unique_ptr<SessionTimer> autoSaveTimer_;

@@ -625,6 +625,8 @@ void GameScaffold::checkFirstTimeGuide()
 void GameScaffold::dismissQuickGuide()
 {
     showQuickGuide_ = false;
+    // "Start Playing" starts a game that waits for the player.
+    session_->beginPlay();
     if (guide_) {
         body_->layout()->removeWidget(guide_);
         discard(guide_);

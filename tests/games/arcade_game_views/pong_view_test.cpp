@@ -24,6 +24,8 @@ protected:
         view->resize(size);
         view->show();
         settle();
+        // Started as the guide's "Start Playing" starts it: the wait for a first input is tested in the frame.
+        session.beginPlay();
         return view;
     }
     void frames(int count) { scheduler->advance(16 * count); }

@@ -174,7 +174,10 @@ protected:
     {
         const GameModulePtr module = builtFamilyModule(id);
         EXPECT_NE(module, nullptr) << id;
-        return module ? openView<QWidget>(*module, session, size, dark) : nullptr;
+        QWidget* view = module ? openView<QWidget>(*module, session, size, dark) : nullptr;
+        // Started as the guide's "Start Playing" starts it: the wait for a first input is tested in the frame.
+        session.beginPlay();
+        return view;
     }
     // Frames of the shared loop, 16 ms each, on the session's hand-driven timers.
     void frames(int count) { scheduler->advance(qint64(count) * FrameLoop::intervalMs); }

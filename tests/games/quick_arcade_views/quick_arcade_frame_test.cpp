@@ -12,8 +12,6 @@
 #include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "view_test_support.h"
 
-#include <QtCore/QElapsedTimer>
-
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 
@@ -54,15 +52,16 @@ std::vector<GameCase> gameCases()
                      } });
     cases.push_back({ "whack_a_mole", makeWhackAMoleModule("whack_a_mole"), [](QWidget* w) {
                          auto* view = static_cast<WhackAMoleView*>(w);
-                         // The first moles come 0.2 s into the game, on the real clock.
+                         // The game waits for the player: a press on an empty hole starts it. The first moles
+                         // come 0.2 s in; the loop's frames are run by hand, each at least 1 ms of game time.
+                         pressAt(view, view->holeRect(0).center());
                          const auto up = [](HoleContent h) {
                              return h == HoleContent::mole || h == HoleContent::goldenMole;
                          };
-                         QElapsedTimer waited;
-                         waited.start();
-                         while (std::none_of(view->engine().holes().begin(), view->engine().holes().end(), up)
-                             && waited.elapsed() < 5000)
-                             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                         for (int frame = 0; frame < 5000
+                              && std::none_of(view->engine().holes().begin(), view->engine().holes().end(), up);
+                              ++frame)
+                             view->frameLoop()->frame();
                          const auto& holes = view->engine().holes();
                          for (int i = 0; i < int(holes.size()); ++i)
                              if (holes[std::size_t(i)] == HoleContent::mole

@@ -74,7 +74,7 @@ TEST_F(TapBattleViewTest, AgainstTheComputerItsZoneAndKeyDoNothingAndItCanWin)
     EXPECT_EQ(std::tuple(view->engine().player2Taps, count("playTap")), std::tuple(0, 0));
     pressKey(view, Qt::Key_Space);
     EXPECT_EQ(std::tuple(view->engine().player1Taps, session->score()), std::tuple(1, qint64(10)));
-    frames(1);
+    frames(2); // the loop's two nominal frames
     clock.extraUs += 500'000 - 16'000;
     frames(1);
     EXPECT_EQ(view->engine().player2Taps, 4) << "a frame of half a second gives the computer four taps";

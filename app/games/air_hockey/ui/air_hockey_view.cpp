@@ -54,7 +54,7 @@ AirHockeyView::AirHockeyView(const GameBuildContext& context, GameSessionControl
     , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
 {
     start(false);
-    startFrameLoop({ AirHockeyEngine::minStep, AirHockeyEngine::maxStep });
+    startFrameLoop({ AirHockeyEngine::minStep, AirHockeyEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void AirHockeyView::initFresh()

@@ -70,7 +70,8 @@ BowlingView::BowlingView(const GameBuildContext& context, GameSessionController&
         { Qt::Key_D, true, aimRight }, { Qt::Key_Space, false, bowlStraight }, { Qt::Key_Return, false, bowlStraight },
         { Qt::Key_Up, false, bowlStraight } });
     start(false);
-    startFrameLoop({ BowlingEngine::minStep, BowlingEngine::maxStep });
+    startFrameLoop({ BowlingEngine::minStep, BowlingEngine::maxStep }, FrameLoop::Start::atOnce);
+    restWhenStill([this] { return engine_->rolling(); });
 }
 
 void BowlingView::initFresh()

@@ -72,7 +72,7 @@ BrickBreakerView::BrickBreakerView(const GameBuildContext& context, GameSessionC
     setKeyTable({ { Qt::Key_Left, true, paddleLeft }, { Qt::Key_A, true, paddleLeft }, { Qt::Key_Right, true, paddleRight },
         { Qt::Key_D, true, paddleRight } });
     start(false);
-    startFrameLoop({ BrickBreakerEngine::minStep, BrickBreakerEngine::maxStep });
+    startFrameLoop({ BrickBreakerEngine::minStep, BrickBreakerEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void BrickBreakerView::initFresh()

@@ -113,7 +113,8 @@ BubbleShooterView::BubbleShooterView(const GameBuildContext& context, GameSessio
         { Qt::Key_D, true, aimRight }, { Qt::Key_Space, true, fire }, { Qt::Key_Up, true, fire },
         { Qt::Key_S, true, swapColors } });
     start(false);
-    startFrameLoop({ BubbleShooterEngine::minStep, BubbleShooterEngine::maxStep });
+    startFrameLoop({ BubbleShooterEngine::minStep, BubbleShooterEngine::maxStep }, FrameLoop::Start::atOnce);
+    restWhenStill([this] { return engine_->flying().has_value(); });
     refreshSwap();
 }
 

@@ -66,8 +66,9 @@ ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionContr
     : FreshEngineGameView(context, session)
     , timing_(std::move(timing))
 {
+    // The frames and timers follow the session's own timers, as its clock does.
     if (!timing_.scheduler)
-        timing_.scheduler = SessionScheduler::qtTimers();
+        timing_.scheduler = session.scheduler();
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -76,26 +77,75 @@ ArcadeGameView::~ArcadeGameView()
 {
     loop_.reset();
     timer_.reset();
+    if (startListener_)
+        session().removeListener(startListener_);
 }
 
-void ArcadeGameView::startFrameLoop(FrameLoop::StepRange range)
+void ArcadeGameView::startFrameLoop(FrameLoop::StepRange range, FrameLoop::Start start)
 {
-    loop_ = std::make_unique<FrameLoop>(*this, session(), [this](double seconds) { onFrame(seconds); }, range, timing_);
+    loop_ = std::make_unique<FrameLoop>(*this, session(), [this](double seconds) { onFrame(seconds); }, range, timing_, start);
+}
+
+void ArcadeGameView::restWhenStill(std::function<bool()> moving)
+{
+    if (loop_)
+        loop_->setMoving(std::move(moving));
 }
 
 void ArcadeGameView::drivePeriodic(std::chrono::milliseconds period, std::function<void()> tick)
 {
-    timer_.reset();
-    timer_ = timing_.scheduler->startPeriodic(period, std::move(tick));
+    startDriver(true, period, std::move(tick));
 }
 
 void ArcadeGameView::driveOnce(std::chrono::milliseconds delay, std::function<void()> fire)
 {
-    timer_.reset();
-    timer_ = timing_.scheduler->startOneShot(delay, std::move(fire));
+    startDriver(false, delay, std::move(fire));
 }
 
-void ArcadeGameView::stopTimerDriver() { timer_.reset(); }
+void ArcadeGameView::startDriver(bool periodic, std::chrono::milliseconds interval, std::function<void()> callback)
+{
+    timer_.reset();
+    heldDriver_.reset();
+    if (session().awaitsFirstInput()) {
+        heldDriver_ = HeldDriver { periodic, interval, std::move(callback) };
+        return;
+    }
+    timer_ = periodic ? timing_.scheduler->startPeriodic(interval, std::move(callback))
+                      : timing_.scheduler->startOneShot(interval, std::move(callback));
+}
+
+void ArcadeGameView::stopTimerDriver()
+{
+    timer_.reset();
+    heldDriver_.reset();
+}
+
+void ArcadeGameView::holdForFirstInput()
+{
+    if (session().status() != GameSessionStatus::playing)
+        return;
+    session().awaitFirstInput();
+    // The guide's start button reaches the game through the session.
+    if (!startListener_)
+        startListener_ = session().addListener([this] { startHeldDriver(); });
+}
+
+void ArcadeGameView::startHeldDriver()
+{
+    if (!heldDriver_ || session().awaitsFirstInput())
+        return;
+    HeldDriver held = std::move(*heldDriver_);
+    heldDriver_.reset();
+    startDriver(held.periodic, held.interval, std::move(held.callback));
+}
+
+void ArcadeGameView::playerActed()
+{
+    if (isPlaying())
+        session().beginPlay();
+    if (loop_)
+        loop_->wake();
+}
 
 void ArcadeGameView::paintBoard(
     QPainter& painter, const ArcadeField& field, const std::function<void(QPainter&)>& paintField) const
@@ -221,6 +271,32 @@ ArcadeField ArcadeGameView::fieldInBand(double top, double bottom, QSizeF logica
 
 void ArcadeGameView::setBoardColors(QColor frame, QColor surface) { boardColors_ = { frame, surface }; }
 
+bool ArcadeGameView::event(QEvent* event)
+{
+    // A press on the field starts a waiting game before the game reads it, so the press itself counts.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) && isPlaying())
+        session().beginPlay();
+    const bool handled = FreshEngineGameView::event(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        // Whatever the input changed (an aim, a paddle) is drawn by a frame of the loop, if it rests.
+        if (loop_)
+            loop_->wake();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
 void ArcadeGameView::keyPressEvent(QKeyEvent* event)
 {
     const auto found = std::find_if(keys_.begin(), keys_.end(), [&](const ArcadeKey& k) { return k.key == event->key(); });
@@ -228,8 +304,11 @@ void ArcadeGameView::keyPressEvent(QKeyEvent* event)
         FreshEngineGameView::keyPressEvent(event);
         return;
     }
-    if (!event->isAutoRepeat() || found->repeats)
+    if (!event->isAutoRepeat() || found->repeats) {
+        if (isPlaying())
+            session().beginPlay();
         onKeyAction(found->action);
+    }
     event->accept();
 }
 

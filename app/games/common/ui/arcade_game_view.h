@@ -51,16 +51,27 @@ public:
 protected:
     ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
-    // Drives the engine once per frame from now on; `range` is the engine's own step clamp.
-    void startFrameLoop(FrameLoop::StepRange range);
+    // Drives the engine once per frame from now on; `range` is the engine's own step clamp. A game whose
+    // world moves on its own starts `onFirstInput`: frozen and drawn until the player presses on the view or
+    // a key of its table (or the frame's guide starts it), with the clock held as long.
+    void startFrameLoop(FrameLoop::StepRange range, FrameLoop::Start start);
+    // For a game that comes to rest (a ball at rest, a shooter waiting to aim): the loop sleeps while
+    // `moving` answers false and wakes at the next input to the view.
+    void restWhenStill(std::function<bool()> moving);
     // One frame while the session is playing: step, report, and the view repaints after it.
     virtual void onFrame(double) { }
 
     // The timer drivers. The callback runs whatever the session's status (a game re-arms while paused or
     // tests the status itself); it never runs once the view is gone or the timer is replaced or stopped.
+    // After `holdForFirstInput` a driver asked for waits, with the clock, until the player acts.
     void drivePeriodic(std::chrono::milliseconds period, std::function<void()> tick);
     void driveOnce(std::chrono::milliseconds delay, std::function<void()> fire);
     void stopTimerDriver();
+    // A timer-driven game that moves on its own calls this for every new round, before its driver starts.
+    void holdForFirstInput();
+    // Input that reaches the game other than a press on the view or a key of its table (a pad's button, a
+    // key the view reads itself): a waiting game starts, and a resting loop looks again.
+    void playerActed();
 
     // The keys the game reads. A key not in the table goes to the frame.
     void setKeyTable(std::vector<ArcadeKey> keys) { keys_ = std::move(keys); }
@@ -107,6 +118,7 @@ protected:
     // whose scene is its own frame. The field keeps the place it has inside a panel.
     void setFramelessBoard() { framed_ = false; }
 
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -114,9 +126,20 @@ public:
     FrameLoop* frameLoop() const { return loop_.get(); }
 
 private:
+    void startDriver(bool periodic, std::chrono::milliseconds interval, std::function<void()> callback);
+    void startHeldDriver();
+
     FrameTiming timing_;
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<SessionTimer> timer_;
+    // A driver asked for while the game waits for the player: started by the first input.
+    struct HeldDriver {
+        bool periodic;
+        std::chrono::milliseconds interval;
+        std::function<void()> callback;
+    };
+    std::optional<HeldDriver> heldDriver_;
+    ListenerList::ListenerId startListener_ = 0;
     std::vector<ArcadeKey> keys_;
     std::optional<std::pair<QColor, QColor>> boardColors_;
     bool framed_ = true;

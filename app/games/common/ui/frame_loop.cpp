@@ -29,14 +29,19 @@ const FrameClock& steadyFrameClock()
 }
 
 FrameLoop::FrameLoop(QWidget& view, GameSessionController& session, std::function<void(double)> step,
-    std::optional<StepRange> range, FrameTiming timing)
+    std::optional<StepRange> range, FrameTiming timing, Start start)
     : view_(view)
     , session_(session)
     , step_(std::move(step))
     , range_(range)
     , scheduler_(timing.scheduler ? std::move(timing.scheduler) : SessionScheduler::qtTimers())
     , clock_(timing.clock ? *timing.clock : steadyFrameClock())
+    , start_(start)
+    , seenRestartNonce_(session.restartNonce())
+    , seenStatus_(session.status())
 {
+    if (start_ == Start::onFirstInput && session_.status() == GameSessionStatus::playing)
+        session_.awaitFirstInput();
     listener_ = session_.addListener([this] { follow(); });
     follow();
 }
@@ -47,29 +52,59 @@ FrameLoop::~FrameLoop()
     session_.removeListener(listener_);
 }
 
+bool FrameLoop::shouldRun() const
+{
+    return session_.status() == GameSessionStatus::playing && !session_.awaitsFirstInput() && !resting_;
+}
+
 void FrameLoop::follow()
 {
-    const bool playing = session_.status() == GameSessionStatus::playing;
-    if (playing && !timer_) {
+    if (session_.restartNonce() != seenRestartNonce_) {
+        // A new round stands still again until the player starts it.
+        seenRestartNonce_ = session_.restartNonce();
+        resting_ = false;
+        if (start_ == Start::onFirstInput && session_.status() == GameSessionStatus::playing)
+            session_.awaitFirstInput();
+    }
+    if (session_.status() != seenStatus_) {
+        // A resumed or restarted game looks again whether anything moves.
+        seenStatus_ = session_.status();
+        resting_ = false;
+    }
+    const bool run = shouldRun();
+    if (run && !timer_) {
         lastUs_.reset();
         timer_ = scheduler_->startPeriodic(std::chrono::milliseconds(intervalMs), [this] { frame(); });
-    } else if (!playing && timer_) {
+    } else if (!run && timer_) {
         timer_.reset();
     }
 }
 
+void FrameLoop::wake()
+{
+    if (!resting_)
+        return;
+    resting_ = false;
+    follow();
+}
+
 void FrameLoop::frame()
 {
-    // A frame already queued when the game was paused or ended moves nothing.
-    if (session_.status() != GameSessionStatus::playing)
+    // A frame already queued when the game was paused, ended or came to rest moves nothing.
+    if (!shouldRun())
         return;
     const qint64 now = clock_.nowUs();
-    double seconds = lastUs_ ? double(now - *lastUs_) / 1'000'000.0 : firstFrameSeconds;
+    double seconds = lastUs_ && framesRun_ >= 2 ? double(now - *lastUs_) / 1'000'000.0 : firstFrameSeconds;
     lastUs_ = now;
+    framesRun_ = std::min(framesRun_ + 1, 2);
     if (range_)
         seconds = std::clamp(seconds, range_->min, range_->max);
     step_(seconds);
     view_.update();
+    if (moving_ && session_.status() == GameSessionStatus::playing && !moving_()) {
+        resting_ = true;
+        timer_.reset();
+    }
 }
 
 } // namespace tavlorin

@@ -39,7 +39,7 @@ DinoRunView::DinoRunView(const GameBuildContext& context, GameSessionController&
 {
     setKeyTable({ { Qt::Key_Space, false, 0 }, { Qt::Key_Up, false, 0 } });
     start(false);
-    startFrameLoop({ DinoRunEngine::minStep, DinoRunEngine::maxStep });
+    startFrameLoop({ DinoRunEngine::minStep, DinoRunEngine::maxStep }, FrameLoop::Start::onFirstInput);
     // The field at its widest; the stage scales it up to the game area.
     setViewDesignSize(this, viewSizeForField({ DinoRunEngine::width, DinoRunEngine::height }, maxFieldWidth));
 }

@@ -93,7 +93,8 @@ EightBallView::EightBallView(const GameBuildContext& context, GameSessionControl
 {
     setBoardColors(QColor::fromRgba(0xFF5C3A21), QColor::fromRgba(0xFF166534));
     start(false);
-    startFrameLoop({ EightBallEngine::minStep, EightBallEngine::maxStep });
+    startFrameLoop({ EightBallEngine::minStep, EightBallEngine::maxStep }, FrameLoop::Start::atOnce);
+    restWhenStill([this] { return engine_->isMoving(); });
 }
 
 void EightBallView::initFresh()

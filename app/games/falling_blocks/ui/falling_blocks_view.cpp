@@ -34,8 +34,14 @@ FallingBlocksView::FallingBlocksView(
             { Qt::Key_S, true, softDrop }, { Qt::Key_Space, true, dropAction } });
     // The pad's move and turn keys go to the engine whatever the session's status; the engine refuses them
     // once the game is over.
-    pad_ = new CartoonDPad3D(
-        [this] { turn(); }, [this] { hardDrop(); }, [this] { moveBy(-1); }, [this] { moveBy(1); }, this);
+    const auto acted = [this](std::function<void()> action) {
+        return [this, action] {
+            playerActed();
+            action();
+        };
+    };
+    pad_ = new CartoonDPad3D(acted([this] { turn(); }), acted([this] { hardDrop(); }),
+        acted([this] { moveBy(-1); }), acted([this] { moveBy(1); }), this);
     for (QWidget* child : findChildren<QWidget*>())
         child->setFocusPolicy(Qt::NoFocus);
     start(false);
@@ -45,6 +51,7 @@ void FallingBlocksView::initFresh()
 {
     engine_ = std::make_unique<FallingBlocksEngine>(
         engineDifficulty(session().difficulty()), engineSeed(session()));
+    holdForFirstInput();
     scheduleTimer();
 }
 

@@ -55,7 +55,7 @@ FlyingBirdView::FlyingBirdView(const GameBuildContext& context, GameSessionContr
 {
     setKeyTable({ { Qt::Key_Space, false, 0 }, { Qt::Key_Up, false, 0 } });
     start(false);
-    startFrameLoop({ FlyingBirdEngine::minStep, FlyingBirdEngine::maxStep });
+    startFrameLoop({ FlyingBirdEngine::minStep, FlyingBirdEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void FlyingBirdView::initFresh()

@@ -12,6 +12,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tavlorin {
 namespace {
 
@@ -34,6 +37,22 @@ FruitMergeView::FruitMergeView(const GameBuildContext& context, GameSessionContr
     loop_ = std::make_unique<FrameLoop>(
         *this, session, [this](double seconds) { onFrame(seconds); },
         FrameLoop::StepRange { FruitMergeEngine::minStep, FruitMergeEngine::maxStep }, std::move(timing));
+    loop_->setMoving([this] { return jarMoves(); });
+}
+
+// A jar rests once its fruits have settled, the next fruit is ready and none stands near the danger line,
+// where the line's count would still run on.
+bool FruitMergeView::jarMoves() const
+{
+    constexpr double settledSpeed = 0.5;
+    if (engine_->isGameOver())
+        return false;
+    if (engine_->cooldown() > 0 || engine_->dangerTime() > 0)
+        return true;
+    return std::any_of(engine_->bodies().begin(), engine_->bodies().end(), [](const FruitBody& body) {
+        return std::abs(body.vx) > settledSpeed || std::abs(body.vy) > settledSpeed
+            || body.y - FruitMergeEngine::radiusOf(body.tier) < FruitMergeEngine::dangerLineY;
+    });
 }
 
 FruitMergeView::~FruitMergeView() { loop_.reset(); }
@@ -119,6 +138,7 @@ void FruitMergeView::dropFruit()
 {
     if (!isPlaying() || !engine_->drop())
         return;
+    loop_->wake();
     session().audio().playTap();
     update();
 }

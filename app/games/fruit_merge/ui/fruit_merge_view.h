@@ -36,6 +36,7 @@ protected:
 
 private:
     void onFrame(double seconds);
+    bool jarMoves() const;
     void aimAt(QPointF position);
     void dropFruit();
     QString pillText() const;

@@ -28,7 +28,7 @@ FruitSliceView::FruitSliceView(
     , livesLabel_(l10n::toQString(viewTexts(context).gameLives()))
 {
     start(false);
-    startFrameLoop({ FruitSliceEngine::minStep, FruitSliceEngine::maxStep });
+    startFrameLoop({ FruitSliceEngine::minStep, FruitSliceEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void FruitSliceView::initFresh()

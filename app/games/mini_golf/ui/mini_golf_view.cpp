@@ -81,7 +81,8 @@ MiniGolfView::MiniGolfView(const GameBuildContext& context, GameSessionControlle
 {
     setBoardColors(QColor::fromRgba(0xFF7C4A1E), QColor::fromRgba(0xFF15803D));
     start(false);
-    startFrameLoop({ MiniGolfEngine::minStep, MiniGolfEngine::maxStep });
+    startFrameLoop({ MiniGolfEngine::minStep, MiniGolfEngine::maxStep }, FrameLoop::Start::atOnce);
+    restWhenStill([this] { return engine_->isMoving(); });
 }
 
 void MiniGolfView::initFresh()

@@ -87,7 +87,7 @@ MiniRacingView::MiniRacingView(const GameBuildContext& context, GameSessionContr
     setKeyTable({ { Qt::Key_Left, false, laneLeft }, { Qt::Key_A, false, laneLeft }, { Qt::Key_Right, false, laneRight },
         { Qt::Key_D, false, laneRight } });
     start(false);
-    startFrameLoop({ MiniRacingEngine::minStep, MiniRacingEngine::maxStep });
+    startFrameLoop({ MiniRacingEngine::minStep, MiniRacingEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void MiniRacingView::initFresh()

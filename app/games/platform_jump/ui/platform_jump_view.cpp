@@ -64,7 +64,7 @@ PlatformJumpView::PlatformJumpView(const GameBuildContext& context, GameSessionC
     setKeyTable({ { Qt::Key_Left, true, steerLeft }, { Qt::Key_A, true, steerLeft }, { Qt::Key_Right, true, steerRight },
         { Qt::Key_D, true, steerRight } });
     start(false);
-    startFrameLoop({ PlatformJumpEngine::minStep, PlatformJumpEngine::maxStep });
+    startFrameLoop({ PlatformJumpEngine::minStep, PlatformJumpEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void PlatformJumpView::initFresh()

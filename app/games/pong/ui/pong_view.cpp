@@ -47,7 +47,7 @@ PongView::PongView(const GameBuildContext& context, GameSessionController& sessi
     setKeyTable({ { Qt::Key_Up, true, paddleUp }, { Qt::Key_W, true, paddleUp }, { Qt::Key_Down, true, paddleDown },
         { Qt::Key_S, true, paddleDown } });
     start(false);
-    startFrameLoop({ PongEngine::minStep, PongEngine::maxStep });
+    startFrameLoop({ PongEngine::minStep, PongEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void PongView::initFresh()

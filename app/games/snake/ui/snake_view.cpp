@@ -38,6 +38,7 @@ void SnakeView::initFresh()
 {
     const games::Difficulty difficulty = engineDifficulty(session().difficulty());
     engine_ = std::make_unique<SnakeEngine>(difficulty, engineSeed(session()));
+    holdForFirstInput();
     drivePeriodic(std::chrono::milliseconds(SnakeEngine::tickMs(difficulty)), [this] { tick(); });
 }
 
@@ -56,6 +57,7 @@ void SnakeView::tick()
 // Turns count whatever the session's status: one made during a pause applies at the first step after it.
 void SnakeView::steer(GameDirection direction)
 {
+    playerActed();
     engine_->setDirection(engineDirection(direction));
 }
 

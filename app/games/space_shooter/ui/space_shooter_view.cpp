@@ -88,7 +88,7 @@ SpaceShooterView::SpaceShooterView(const GameBuildContext& context, GameSessionC
     setKeyTable({ { Qt::Key_Left, true, shipLeft }, { Qt::Key_A, true, shipLeft }, { Qt::Key_Right, true, shipRight },
         { Qt::Key_D, true, shipRight } });
     start(false);
-    startFrameLoop({ SpaceShooterEngine::minStep, SpaceShooterEngine::maxStep });
+    startFrameLoop({ SpaceShooterEngine::minStep, SpaceShooterEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void SpaceShooterView::initFresh()

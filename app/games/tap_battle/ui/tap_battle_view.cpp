@@ -39,7 +39,7 @@ TapBattleView::TapBattleView(const GameBuildContext& context, GameSessionControl
     setKeyTable({ { Qt::Key_L, false, player1Tap }, { Qt::Key_Space, false, player1Tap }, { Qt::Key_A, false, player2Tap } });
     start(false);
     // The computer's credit takes the frame's time as measured: a long frame gives it several taps at once.
-    startFrameLoop({ 0, std::numeric_limits<double>::infinity() });
+    startFrameLoop({ 0, std::numeric_limits<double>::infinity() }, FrameLoop::Start::onFirstInput);
 }
 
 void TapBattleView::initFresh() { engine_ = std::make_unique<TapBattleEngine>(engineDifficulty(session().difficulty()), vsAi_); }

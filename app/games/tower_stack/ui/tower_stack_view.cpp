@@ -33,7 +33,7 @@ TowerStackView::TowerStackView(
 {
     setKeyTable({ { Qt::Key_Space, false, dropAction }, { Qt::Key_Down, false, dropAction } });
     start(false);
-    startFrameLoop({ TowerStackEngine::minStep, TowerStackEngine::maxStep });
+    startFrameLoop({ TowerStackEngine::minStep, TowerStackEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void TowerStackView::initFresh()

@@ -50,7 +50,7 @@ WhackAMoleView::WhackAMoleView(
     , timeLabel_(l10n::toQString(viewTexts(context).gameTime()))
 {
     start(false);
-    startFrameLoop({ WhackAMoleEngine::minStep, WhackAMoleEngine::maxStep });
+    startFrameLoop({ WhackAMoleEngine::minStep, WhackAMoleEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
 
 void WhackAMoleView::initFresh()

@@ -59,7 +59,13 @@ bool FamilyView::event(QEvent* event)
     default:
         break;
     }
-    return QWidget::event(event);
+    // A press, or a key the game takes, starts a round that waits for the player; the press itself counts.
+    if (event->type() == QEvent::MouseButtonPress)
+        session_.beginPlay();
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::KeyPress && event->isAccepted())
+        session_.beginPlay();
+    return handled;
 }
 
 int FamilyView::sessionLevel() const { return session_.currentLevel(); }
@@ -121,7 +127,7 @@ void FamilyView::startFrameSteps(int periodMs, std::function<void()> tick)
                 tick();
             }
         },
-        std::nullopt, FrameTiming { session_.scheduler(), nullptr });
+        std::nullopt, FrameTiming { session_.scheduler(), nullptr }, FrameLoop::Start::onFirstInput);
 }
 
 void FamilyView::mouseMoveEvent(QMouseEvent* event)

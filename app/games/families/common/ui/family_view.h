@@ -57,6 +57,7 @@ protected:
     // Timer families on the shared frame loop and the session's timers: `tick` runs once for every
     // `periodMs` of frames (16 ms each, whatever time really passed), only while the session plays, so a
     // pause freezes the game mid-period and paused time never counts. The view repaints after every frame.
+    // Each round waits, frozen and drawn, for the player's first press or key (or the guide's start).
     void startFrameSteps(int periodMs, std::function<void()> tick);
 
 public:

@@ -1,0 +1,134 @@
+// The games whose world moves on their own, in the real frame over a real database: each stands frozen, with
+// its clock held, until the player's first input, and that input starts it. Nothing waits on real time: the
+// session's clock and the games' frames run on the hand-driven scheduler.
+#include "core/providers/catalog_assembly.h"
+#include "frame_fixture.h"
+#include "games/common/ui/arcade_game_view.h"
+#include "games/families/common/ui/family_view.h"
+
+#include <QtWidgets/QApplication>
+
+namespace tavlorin {
+namespace {
+
+class WaitingGames : public fixtures::FrameFixture {
+protected:
+    static GameModulePtr moduleOf(const QString& id)
+    {
+        static const std::vector<GameModulePtr> catalogue = assembleCatalog(defaultCatalogSources(), RemoteCatalogSnapshot {});
+        for (const GameModulePtr& module : catalogue)
+            if (module->metadata().id == id)
+                return module;
+        return nullptr;
+    }
+    static FrameLoop* loopOf(QWidget* view)
+    {
+        if (auto* arcade = dynamic_cast<ArcadeGameView*>(view))
+            return arcade->frameLoop();
+        if (auto* family = dynamic_cast<families::FamilyView*>(view))
+            return family->frameLoop();
+        return nullptr;
+    }
+    void run(int ms)
+    {
+        for (int t = 0; t < ms; t += 16)
+            scheduler_->advance(16);
+        flush();
+    }
+    // Where the game view's centre shows in the stage's viewport, which takes the window's presses.
+    QPoint viewCentreOnStage() const
+    {
+        QWidget* view = frame_->gameView();
+        return frame_->stage()->childTransform().map(QPointF(view->rect().center())).toPoint();
+    }
+};
+
+TEST_F(WaitingGames, StandStillWithTheClockHeldUntilTheFirstPressOrKeyThenRun)
+{
+    struct Case {
+        const char* id;
+        Qt::Key key; // Qt::Key_unknown: a press at the middle of the view
+        // The frames' steps are measured on the real clock, which hardly moves while the hand-driven timers
+        // run 2 s of frames: at the least step of 1 ms (none for tap battle) the first moles and fruits are
+        // not due yet, so these show their start by the running loop alone.
+        bool firstSightAfterSecond = false;
+    };
+    const Case cases[] = {
+        { "pong", Qt::Key_unknown }, { "air_hockey", Qt::Key_unknown }, { "tap_battle", Qt::Key_unknown, true },
+        { "mini_racing", Qt::Key_Left }, { "dino_run", Qt::Key_Space }, { "flying_bird", Qt::Key_Up },
+        { "platform_jump", Qt::Key_unknown }, { "brick_breaker", Qt::Key_Right },
+        { "space_shooter", Qt::Key_unknown }, { "fruit_slice", Qt::Key_unknown, true },
+        { "whack_a_mole", Qt::Key_unknown, true }, { "tower_stack", Qt::Key_unknown }, { "snake", Qt::Key_Up },
+        { "falling_blocks", Qt::Key_Left }, { "space_invaders", Qt::Key_unknown },
+        { "lane_tower_defense", Qt::Key_unknown }, { "maze_muncher", Qt::Key_unknown },
+        { "gravity_blocks", Qt::Key_unknown }, { "twin_paddle_breaker", Qt::Key_unknown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const GameModulePtr module = moduleOf(QString::fromLatin1(c.id));
+        ASSERT_NE(module, nullptr);
+        QWidget* view = openGame(module);
+        GameSessionController& session = frame_->session();
+        FrameLoop* loop = loopOf(view);
+        // The first visit's guide comes in above the stage and takes its room from the view.
+        for (int i = 0; i < 3; ++i)
+            flush();
+
+        const QImage opened = view->grab().toImage();
+        run(3000);
+        EXPECT_TRUE(session.awaitsFirstInput());
+        EXPECT_EQ(session.status(), GameSessionStatus::playing);
+        EXPECT_EQ(session.elapsedSeconds(), 0) << "no time counts before the player acts";
+        if (loop) {
+            EXPECT_FALSE(loop->isTicking()) << "no frame runs while the game waits";
+        }
+        EXPECT_EQ(view->grab().toImage(), opened) << "nothing moves before the player acts";
+
+        if (c.key == Qt::Key_unknown) {
+            QTest::mouseClick(frame_->stage()->viewport(), Qt::LeftButton, Qt::NoModifier, viewCentreOnStage());
+        } else {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && frame_->isAncestorOf(focus));
+            QTest::keyClick(focus, c.key);
+        }
+        flush();
+        EXPECT_FALSE(session.awaitsFirstInput());
+        if (loop) {
+            EXPECT_TRUE(loop->isTicking() || session.status() != GameSessionStatus::playing);
+        }
+        run(1000);
+        EXPECT_EQ(session.elapsedSeconds(), session.status() == GameSessionStatus::playing ? 1 : 0)
+            << "the clock counts from the first input";
+        run(1000);
+        if (!c.firstSightAfterSecond) {
+            EXPECT_NE(view->grab().toImage(), opened) << "the game runs";
+        }
+        close();
+    }
+}
+
+// The guide's "Start Playing" starts the game under it as a first input would.
+TEST_F(WaitingGames, TheGuidesStartButtonStartsTheGame)
+{
+    QWidget* view = openGame(moduleOf(QStringLiteral("snake")));
+    GameSessionController& session = frame_->session();
+    for (int i = 0; i < 3; ++i)
+        flush();
+    const QImage opened = view->grab().toImage();
+    ASSERT_TRUE(session.awaitsFirstInput());
+    ASSERT_NE(frame_->guideBanner(), nullptr) << "a first visit shows the guide";
+    click(frame_->guideBanner()->dismissButton());
+    EXPECT_FALSE(session.awaitsFirstInput());
+    run(1000); // the snake meets a wall soon after
+    EXPECT_EQ(session.elapsedSeconds(), 1);
+    EXPECT_NE(view->grab().toImage(), opened);
+    // A restart waits for the player again, with the clock from zero.
+    session.restart();
+    flush();
+    EXPECT_TRUE(session.awaitsFirstInput());
+    run(2000);
+    EXPECT_EQ(session.elapsedSeconds(), 0);
+}
+
+} // namespace
+} // namespace tavlorin
