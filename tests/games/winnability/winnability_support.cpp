@@ -8,8 +8,10 @@
 
 #include <QtCore/QDate>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -82,6 +84,83 @@ std::vector<FamilyEntry> familyEntries(const std::string& family)
         }
     }
     return entries;
+}
+
+namespace {
+
+    bool sortedTube(const std::vector<int>& tube, int capacity)
+    {
+        return tube.empty()
+            || (int(tube.size()) == capacity && std::all_of(tube.begin(), tube.end(), [&](int unit) { return unit == tube.front(); }));
+    }
+
+    class TubeSearch {
+    public:
+        TubeSearch(int capacity, int budget)
+            : capacity_(capacity)
+            , budget_(budget)
+        {
+        }
+
+        bool search(Tubes& tubes, std::vector<Pour>& pours)
+        {
+            if (std::all_of(tubes.begin(), tubes.end(), [&](const auto& tube) { return sortedTube(tube, capacity_); }))
+                return true;
+            // Tubes in any order are the same position.
+            std::vector<std::vector<int>> key = tubes;
+            std::sort(key.begin(), key.end());
+            if (--budget_ < 0 || !seen_.insert(std::move(key)).second)
+                return false;
+            const int count = int(tubes.size());
+            // Onto a matching colour first, then into one empty tube (any empty tube is as good as another).
+            for (const bool intoEmpty : { false, true })
+                for (int from = 0; from < count; ++from) {
+                    auto& source = tubes[std::size_t(from)];
+                    if (source.empty() || sortedTube(source, capacity_))
+                        continue;
+                    const int colour = source.back();
+                    int run = 0;
+                    while (run < int(source.size()) && source[source.size() - 1 - std::size_t(run)] == colour)
+                        ++run;
+                    for (int to = 0; to < count; ++to) {
+                        auto& target = tubes[std::size_t(to)];
+                        if (to == from || int(target.size()) >= capacity_ || target.empty() != intoEmpty
+                            || (!target.empty() && target.back() != colour))
+                            continue;
+                        // A tube of one colour gains nothing by moving whole into an empty one.
+                        if (intoEmpty && run == int(source.size()))
+                            break;
+                        const int moved = std::min(run, capacity_ - int(target.size()));
+                        target.insert(target.end(), std::size_t(moved), colour);
+                        source.resize(source.size() - std::size_t(moved));
+                        pours.push_back({ from, to });
+                        if (search(tubes, pours))
+                            return true;
+                        pours.pop_back();
+                        source.insert(source.end(), std::size_t(moved), colour);
+                        target.resize(target.size() - std::size_t(moved));
+                        if (intoEmpty)
+                            break;
+                    }
+                }
+            return false;
+        }
+
+    private:
+        int capacity_;
+        int budget_;
+        std::set<std::vector<std::vector<int>>> seen_;
+    };
+
+} // namespace
+
+std::optional<std::vector<Pour>> sortTubes(const Tubes& tubes, int capacity, int budget)
+{
+    Tubes work = tubes;
+    std::vector<Pour> pours;
+    if (TubeSearch(capacity, budget).search(work, pours))
+        return pours;
+    return std::nullopt;
 }
 
 } // namespace tavlorin::winnability

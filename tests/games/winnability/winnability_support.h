@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,17 @@ struct FamilyEntry {
 
 // Every entry of `family` in the five lists, in list order.
 std::vector<FamilyEntry> familyEntries(const std::string& family);
+
+// Tubes of coloured units, bottom first, as the sorting puzzles hold them; a pour moves the top run of one
+// colour, as much of it as fits, onto an empty tube or the same colour.
+using Tubes = std::vector<std::vector<int>>;
+struct Pour {
+    int from;
+    int to;
+};
+
+// A run of pours that leaves every tube empty or full of one colour, found by a depth-first search that
+// visits each arrangement once; nothing when no run exists or `budget` arrangements did not find one.
+std::optional<std::vector<Pour>> sortTubes(const Tubes& tubes, int capacity, int budget = 2'000'000);
 
 } // namespace tavlorin::winnability
