@@ -1,6 +1,8 @@
 // The board puzzles of the families can be solved on every level's deal and every daily seed checked: logic
-// grids by filling in their own solution, sorting tubes by a search over pours, triple tiles by taking a
-// symbol's tiles together, and the toggle boards by solving the lights, the queens or the knight's tour.
+// grids by filling in their own solution, cluster pops by the best play their deal's search found, sorting
+// tubes by a search over pours, triple tiles by taking a symbol's tiles together, and the toggle boards by
+// solving the lights, the queens or the knight's tour.
+#include "games/families/cluster_pop/logic/cluster_pop_engine.h"
 #include "games/families/lights_toggle/logic/lights_toggle_engine.h"
 #include "games/families/logic_grid/logic/logic_grid_engine.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
@@ -46,6 +48,38 @@ TEST(Winnability, EveryLogicGridEntryAndLevelFillsIn)
                 }
             EXPECT_TRUE(engine.won());
         }
+    }
+}
+
+// ---- cluster pop ---------------------------------------------------------------------------------------
+
+// The level's target is the scaled one unless the deal's best play found reaches less: then it is that
+// play's score less 15 %, and the play itself, tap by tap, wins. Hard and expert deal one colour more.
+TEST(Winnability, EveryClusterPopEntryAndLevelFallsToTheBestPlayFound)
+{
+    for (const FamilyEntry& entry : familyEntries("cluster_pop")) {
+        const ClusterPopConfig config { .rows = entry.intField("rows"), .cols = entry.intField("cols"),
+            .colorCount = entry.intField("colorCount"), .minCluster = entry.intField("minCluster"),
+            .targetScore = entry.intField("targetScore") };
+        for (const Deal& deal : dealsOf(entry.id))
+            for (const bool hard : { false, true }) {
+                SCOPED_TRACE(entry.id + " " + deal.name + (hard ? " on hard" : ""));
+                const ClusterPopConfig played = clusterPopForSession(config, deal.level, hard);
+                ClusterPopEngine engine(played, deal.seed);
+                const int target = engine.config().targetScore;
+                if (engine.bestClears() || played.targetScore <= 0.85 * engine.bestScore()) {
+                    EXPECT_EQ(target, played.targetScore) << "a target the deal allows was lowered";
+                } else {
+                    EXPECT_EQ(target, int(0.85 * engine.bestScore()));
+                }
+                ASSERT_FALSE(engine.bestTaps().empty());
+                for (const auto& [row, col] : engine.bestTaps()) {
+                    if (!engine.won()) {
+                        ASSERT_TRUE(engine.tap(row, col));
+                    }
+                }
+                EXPECT_TRUE(engine.won()) << engine.score() << " of " << target;
+            }
     }
 }
 

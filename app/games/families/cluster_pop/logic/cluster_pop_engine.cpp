@@ -2,9 +2,124 @@
 #include "games/families/cluster_pop/logic/cluster_pop_engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <unordered_set>
 
 namespace tavlorin::families {
+namespace {
+
+    using Cell = ClusterPopEngine::Cell;
+
+    // A position of the search: one byte per cell, row after row from the top, -1 for an empty cell.
+    struct Position {
+        std::vector<signed char> cells;
+        int score = 0;
+        std::vector<Cell> taps;
+        int worth = 0; // the score plus what every group now standing would score
+    };
+
+    // The best play of a deal: popping groups is a game whose best score no quick search is sure to find,
+    // so a beam keeps, move after move, the positions whose score and standing groups promise most. What it
+    // finds is a play that exists, so a target at or below its score can be reached.
+    class BestPlaySearch {
+    public:
+        BestPlaySearch(int rows, int cols, int minCluster)
+            : rows_(rows)
+            , cols_(cols)
+            , minCluster_(minCluster)
+        {
+        }
+
+        // The best position found, and whether it empties the board (after which nothing is left to play).
+        std::pair<Position, bool> run(Position start)
+        {
+            static constexpr std::size_t beamWidth = 16;
+            Position best = start;
+            std::vector<Position> beam { std::move(start) };
+            while (!beam.empty()) {
+                std::vector<Position> next;
+                std::set<std::vector<signed char>> seen;
+                for (const Position& position : beam)
+                    for (const std::vector<int>& group : groupsOf(position.cells)) {
+                        Position child = position;
+                        for (const int index : group)
+                            child.cells[std::size_t(index)] = -1;
+                        child.score += 10 * int(group.size()) * int(group.size());
+                        child.taps.push_back({ group.front() / cols_, group.front() % cols_ });
+                        collapse(child.cells);
+                        if (std::all_of(child.cells.begin(), child.cells.end(), [](signed char c) { return c < 0; })) {
+                            child.score += 500;
+                            return { std::move(child), true };
+                        }
+                        if (!seen.insert(child.cells).second)
+                            continue;
+                        child.worth = child.score;
+                        for (const std::vector<int>& standing : groupsOf(child.cells))
+                            child.worth += 10 * int(standing.size()) * int(standing.size());
+                        if (child.score > best.score)
+                            best = child;
+                        next.push_back(std::move(child));
+                    }
+                std::stable_sort(next.begin(), next.end(), [](const Position& a, const Position& b) { return a.worth > b.worth; });
+                if (next.size() > beamWidth)
+                    next.resize(beamWidth);
+                beam = std::move(next);
+            }
+            return { std::move(best), false };
+        }
+
+    private:
+        // The groups large enough to pop, each as its cells' indexes, the first one being a tile to tap.
+        std::vector<std::vector<int>> groupsOf(const std::vector<signed char>& cells) const
+        {
+            std::vector<std::vector<int>> groups;
+            std::vector<bool> seen(cells.size(), false);
+            for (int start = 0; start < int(cells.size()); ++start) {
+                if (cells[std::size_t(start)] < 0 || seen[std::size_t(start)])
+                    continue;
+                std::vector<int> group { start };
+                seen[std::size_t(start)] = true;
+                for (std::size_t i = 0; i < group.size(); ++i) {
+                    const int row = group[i] / cols_, col = group[i] % cols_;
+                    const Cell neighbours[] = { { row - 1, col }, { row + 1, col }, { row, col - 1 }, { row, col + 1 } };
+                    for (const auto& [r, c] : neighbours) {
+                        const int index = r * cols_ + c;
+                        if (r >= 0 && r < rows_ && c >= 0 && c < cols_ && !seen[std::size_t(index)]
+                            && cells[std::size_t(index)] == cells[std::size_t(start)]) {
+                            seen[std::size_t(index)] = true;
+                            group.push_back(index);
+                        }
+                    }
+                }
+                if (int(group.size()) >= minCluster_)
+                    groups.push_back(std::move(group));
+            }
+            return groups;
+        }
+
+        // Tiles fall down their columns and the columns left empty close up to the left.
+        void collapse(std::vector<signed char>& cells) const
+        {
+            std::vector<signed char> packed(cells.size(), -1);
+            int to = 0;
+            for (int col = 0; col < cols_; ++col) {
+                int row = rows_ - 1;
+                for (int from = rows_ - 1; from >= 0; --from)
+                    if (const signed char tile = cells[std::size_t(from * cols_ + col)]; tile >= 0)
+                        packed[std::size_t(row-- * cols_ + to)] = tile;
+                if (row < rows_ - 1)
+                    ++to;
+            }
+            cells = std::move(packed);
+        }
+
+        int rows_;
+        int cols_;
+        int minCluster_;
+    };
+
+} // namespace
 
 ClusterPopConfig clusterPopForSession(const ClusterPopConfig& config, int level, bool hardOrExpert)
 {
@@ -13,11 +128,13 @@ ClusterPopConfig clusterPopForSession(const ClusterPopConfig& config, int level,
     scaled.colorCount = std::clamp(config.colorCount + (hardOrExpert ? 1 : 0), 3, 8);
     scaled.colors = familyPaletteList();
     scaled.icons = familySymbolIconList();
+    scaled.reachShare = 0.85;
     return scaled;
 }
 
 ClusterPopEngine::ClusterPopEngine(ClusterPopConfig config, std::uint64_t seed)
-    : config_(std::move(config))
+    : askedTarget_(config.targetScore)
+    , config_(std::move(config))
     , random_(seed)
 {
     reset();
@@ -33,6 +150,23 @@ void ClusterPopEngine::reset()
     for (auto& row : grid_)
         for (int& cell : row)
             cell = random_.nextInt(config_.colorCount);
+    config_.targetScore = askedTarget_;
+    bestTaps_.clear();
+    bestScore_ = 0;
+    bestClears_ = false;
+    if (config_.reachShare > 0) {
+        // The level's target grows faster than most deals allow; the deal's best play found caps it.
+        Position start;
+        for (const auto& row : grid_)
+            for (const int cell : row)
+                start.cells.push_back(static_cast<signed char>(cell));
+        auto [best, clears] = BestPlaySearch(config_.rows, config_.cols, config_.minCluster).run(std::move(start));
+        bestTaps_ = std::move(best.taps);
+        bestScore_ = best.score;
+        bestClears_ = clears;
+        if (!clears)
+            config_.targetScore = std::min(askedTarget_, int(std::floor(config_.reachShare * bestScore_)));
+    }
 }
 
 std::vector<ClusterPopEngine::Cell> ClusterPopEngine::findCluster(int row, int col) const

@@ -18,9 +18,12 @@ struct ClusterPopConfig {
     std::vector<std::uint32_t> colors = familyPaletteList();
     std::vector<std::string> icons = familySymbolIconList();
     bool hexOffset = false;
+    // The share of the best score found for the deal that the target may ask; 0 leaves the target as given.
+    double reachShare = 0;
 };
 
-// The copy the view plays: the target scaled by level (factor 0.08), one more colour on hard and expert.
+// The copy the view plays: the target scaled by level (factor 0.08), one more colour on hard and expert, and
+// a reach share of 85 %.
 ClusterPopConfig clusterPopForSession(const ClusterPopConfig& config, int level, bool hardOrExpert);
 
 class ClusterPopEngine {
@@ -34,7 +37,14 @@ public:
     std::vector<Cell> findCluster(int row, int col) const;
     bool hasValidMove() const;
 
+    // The configuration as played: with a reach share, a target beyond that share of bestScore() is lowered
+    // to it, unless the best play found clears the board (which wins whatever the target).
     const ClusterPopConfig& config() const { return config_; }
+    // The best play a search of the deal found at the last reset, when the configuration has a reach share:
+    // its taps in order and the score they reach (clearing the board included); else empty and 0.
+    const std::vector<Cell>& bestTaps() const { return bestTaps_; }
+    int bestScore() const { return bestScore_; }
+    bool bestClears() const { return bestClears_; }
     // Colour index per cell, row 0 at the top; -1 is empty.
     const std::vector<std::vector<int>>& grid() const { return grid_; }
     // For crafted positions in tests.
@@ -48,8 +58,12 @@ private:
     void applyGravity();
     void checkEnd();
 
+    int askedTarget_;
     ClusterPopConfig config_;
     games::SeededRandom random_;
+    std::vector<Cell> bestTaps_;
+    int bestScore_ = 0;
+    bool bestClears_ = false;
     std::vector<std::vector<int>> grid_;
     int score_ = 0;
     int moves_ = 0;
