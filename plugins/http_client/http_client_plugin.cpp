@@ -50,53 +50,64 @@ void sendHttp(QNetworkAccessManager& network, const HttpRequest& request, QObjec
         timed.setRawHeader(name, value);
     // The transfer time-out catches a stalled connection; the timer below bounds the whole exchange.
     timed.setTransferTimeout(static_cast<int>(request.timeout.count()));
-    QNetworkReply* reply = network.sendCustomRequest(timed, request.verb, request.body);
+    // Without a body the request starts at once, so the read limit below reaches the network thread before
+    // the answer does; a body makes the manager start it a turn of the event loop later.
+    QNetworkReply* reply = request.body.isEmpty() ? network.sendCustomRequest(timed, request.verb)
+                                                  : network.sendCustomRequest(timed, request.verb, request.body);
 
-    struct Abort {
+    struct Transfer {
+        QByteArray body;
         bool timedOut = false;
         bool tooLarge = false;
     };
-    auto abort = std::make_shared<Abort>();
+    auto transfer = std::make_shared<Transfer>();
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [reply, abort] {
-        abort->timedOut = true;
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, transfer] {
+        transfer->timedOut = true;
         reply->abort();
     });
     deadline->start(request.timeout);
     const qint64 maxBodyBytes = std::max<qint64>(0, request.maxBodyBytes);
-    // The reply takes no more than one byte over the cap, so an endless answer can neither grow its buffer
-    // nor flood this thread with data that holds back the signals the checks below wait for.
-    reply->setReadBufferSize(maxBodyBytes + 1);
-    const auto stopWhenTooLarge = [reply, abort, maxBodyBytes, manager = &network](qint64 received) {
-        if (received > maxBodyBytes && !abort->tooLarge) {
-            abort->tooLarge = true;
+    // With no read limit the network thread reads an endless answer in one loop that never returns to its
+    // event loop, so neither our abort nor the deadline reaches it and it reads on to the answer's end. The
+    // limit must be set once the request has started, or it never reaches that thread: a request with a
+    // body starts from the event loop, so it is set again from there.
+    const qint64 readLimit = std::min<qint64>(maxBodyBytes + 1, 64 * 1024);
+    reply->setReadBufferSize(readLimit);
+    if (!request.body.isEmpty())
+        QMetaObject::invokeMethod(reply, [reply, readLimit] { reply->setReadBufferSize(readLimit); }, Qt::QueuedConnection);
+    // The answer is taken out of the reply as it comes, which lets the network thread read the next piece;
+    // it stops for good one piece past the cap.
+    const auto take = [reply, transfer, maxBodyBytes] {
+        if (transfer->tooLarge || transfer->timedOut)
+            return;
+        transfer->body.append(reply->readAll());
+        if (transfer->body.size() > maxBodyBytes) {
+            transfer->tooLarge = true;
+            transfer->body.clear();
             reply->abort();
-            // An aborted reply leaves its connection to the manager, which reads an answer without a length
-            // on to its end before it reuses it; only dropping the cached connections closes the socket.
-            manager->clearConnectionCache();
         }
     };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, stopWhenTooLarge);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, stopWhenTooLarge] {
-        stopWhenTooLarge(reply->bytesAvailable());
-    });
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, abort, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, transfer, take, done = std::move(done)] {
         reply->deleteLater();
+        const bool cancelled = reply->error() == QNetworkReply::OperationCanceledError;
+        if (!cancelled)
+            take();
         HttpAnswer answer;
-        if (abort->timedOut || reply->error() == QNetworkReply::OperationCanceledError) {
-            // Both our deadline and the transfer time-out end as a cancelled operation.
-            answer.timedOut = !abort->tooLarge;
-            answer.error = abort->tooLarge ? QStringLiteral("The answer is too large.")
-                                           : QStringLiteral("The request timed out.");
-        } else if (abort->tooLarge) {
+        if (transfer->tooLarge) {
             answer.error = QStringLiteral("The answer is too large.");
+        } else if (transfer->timedOut || cancelled) {
+            // Both our deadline and the transfer time-out end as a cancelled operation.
+            answer.timedOut = true;
+            answer.error = QStringLiteral("The request timed out.");
         } else {
             answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (answer.status == 0) {
                 answer.error = reply->errorString();
             } else {
-                answer.body = reply->readAll();
+                answer.body = std::move(transfer->body);
                 answer.charset = declaredCharset(*reply);
             }
         }

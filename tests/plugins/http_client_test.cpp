@@ -53,6 +53,9 @@ private:
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0)
             return;
+        // A small send buffer keeps what the kernel holds on the way out of the count of what the client read.
+        const int sendBuffer = 64 * 1024;
+        ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
         char request[4096];
         (void)::recv(client, request, sizeof request, 0);
         const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
@@ -81,11 +84,13 @@ private:
 
 // Asks `server` through the plug-in and waits for the answer; only a hang is bounded here, the plug-in's
 // own deadline is what the tests look at.
-std::optional<plugins::HttpAnswer> fetch(
-    QNetworkAccessManager& network, const EndlessServer& server, qint64 maxBodyBytes, int timeoutMs)
+std::optional<plugins::HttpAnswer> fetch(QNetworkAccessManager& network, const EndlessServer& server,
+    qint64 maxBodyBytes, int timeoutMs, const QByteArray& verb = "GET", const QByteArray& body = {})
 {
     plugins::HttpRequest request;
     request.url = server.url();
+    request.verb = verb;
+    request.body = body;
     request.maxBodyBytes = maxBodyBytes;
     request.timeout = std::chrono::milliseconds(timeoutMs);
     std::optional<plugins::HttpAnswer> answer;
@@ -97,27 +102,40 @@ std::optional<plugins::HttpAnswer> fetch(
     return answer;
 }
 
+// Waits for the client to close the connection, which makes the server's writes fail. Only a hang is
+// bounded: the close comes from the network thread, which a busy machine may hold back.
+bool waitForClose(const EndlessServer& server)
+{
+    QDeadlineTimer closed(90000);
+    while (!server.finished() && !closed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return server.finished();
+}
+
 } // namespace
 
 TEST(HttpClientPlugin, AnEndlessAnswerIsCutAtTheSizeCapAndTheClientStopsReading)
 {
     tavlorin::fixtures::ensureQtApp();
-    QNetworkAccessManager network;
-    EndlessServer server(0);
-    const auto answer = fetch(network, server, 256 * 1024, 60000);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->error, QStringLiteral("The answer is too large."));
-    EXPECT_FALSE(answer->timedOut);
-    EXPECT_TRUE(answer->body.isEmpty());
-    // The connection is closed once the cap is passed, so the server's writes fail: an aborted reply alone
-    // leaves it open, and the network thread reads the endless answer on.
-    // Only a hang is bounded: the close waits for the network thread, which a busy machine may hold back.
-    QDeadlineTimer closed(90000);
-    while (!server.finished() && !closed.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(server.finished()) << "the client still reads after the cap";
-    std::cout << "[ figures  ] the server got rid of " << server.sent() / (1024 * 1024) << " MB before the close"
-              << std::endl;
+    constexpr qint64 cap = 256 * 1024;
+    // A request with a body starts later than one without, which once kept the read limit from the network
+    // thread: that thread then read the endless answer on, hundreds of MB, in a loop nothing could stop.
+    const std::pair<QByteArray, QByteArray> requests[] = { { "GET", {} }, { "POST", "{\"since\":0}" } };
+    for (const auto& [verb, body] : requests) {
+        QNetworkAccessManager network;
+        EndlessServer server(0);
+        const auto answer = fetch(network, server, cap, 60000, verb, body);
+        ASSERT_TRUE(answer.has_value()) << verb.constData();
+        EXPECT_EQ(answer->error, QStringLiteral("The answer is too large.")) << verb.constData();
+        EXPECT_FALSE(answer->timedOut);
+        EXPECT_TRUE(answer->body.isEmpty());
+        EXPECT_TRUE(waitForClose(server)) << verb.constData() << ": the client still reads after the cap";
+        // What the client read is the cap and a piece, plus what the loopback connection holds in flight
+        // (its receive window grows to a few MB); reading on gave hundreds.
+        EXPECT_LT(server.sent(), cap + 16 * 1024 * 1024) << verb.constData();
+        std::cout << "[ figures  ] " << verb.constData() << ": the server got rid of " << server.sent() / 1024
+                  << " KB before the close, with a cap of " << cap / 1024 << " KB" << std::endl;
+    }
 }
 
 TEST(HttpClientPlugin, AnAnswerThatTricklesOnEndsAtTheDeadline)
@@ -129,4 +147,5 @@ TEST(HttpClientPlugin, AnAnswerThatTricklesOnEndsAtTheDeadline)
     ASSERT_TRUE(answer.has_value());
     EXPECT_TRUE(answer->timedOut);
     EXPECT_EQ(answer->status, 0);
+    EXPECT_TRUE(waitForClose(server)) << "the client still reads after the deadline";
 }
