@@ -12,22 +12,10 @@ using namespace tavlorin::winnability;
 
 namespace {
 
-// The daily seeds of the game, then seeds 1 to 200 for the games dealt from no seed in particular.
-std::vector<Deal> sortDeals(const std::string& gameId)
-{
-    std::vector<Deal> deals;
-    for (const Deal& deal : dealsOf(gameId))
-        if (deal.name.starts_with("daily"))
-            deals.push_back(deal);
-    for (std::uint64_t seed = 1; seed <= 200; ++seed)
-        deals.push_back({ 1, seed, "seed " + std::to_string(seed) });
-    return deals;
-}
-
 TEST(Winnability, EveryWaterSortDealPoursSorted)
 {
     for (const games::Difficulty difficulty : games::everyDifficulty)
-        for (const Deal& deal : sortDeals("water_sort")) {
+        for (const Deal& deal : generatedDeals("water_sort", 200)) {
             SCOPED_TRACE(std::string(games::difficultyName(difficulty)) + " " + deal.name);
             WaterSortEngine engine(difficulty, { .seed = deal.seed });
             const auto pours = sortTubes(engine.tubes(), games::SortTubeBoard::capacity);
@@ -41,7 +29,7 @@ TEST(Winnability, EveryWaterSortDealPoursSorted)
 TEST(Winnability, EveryBallSortDealSortsBallByBall)
 {
     for (const games::Difficulty difficulty : games::everyDifficulty)
-        for (const Deal& deal : sortDeals("ball_sort")) {
+        for (const Deal& deal : generatedDeals("ball_sort", 200)) {
             SCOPED_TRACE(std::string(games::difficultyName(difficulty)) + " " + deal.name);
             BallSortEngine engine(difficulty, { .seed = deal.seed });
             const auto pours = sortTubes(engine.tubes(), games::SortTubeBoard::capacity);

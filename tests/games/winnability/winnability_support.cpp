@@ -60,6 +60,17 @@ std::vector<Deal> dealsOf(const std::string& gameId)
     return deals;
 }
 
+std::vector<Deal> generatedDeals(const std::string& gameId, int plainSeeds)
+{
+    std::vector<Deal> deals;
+    for (const Deal& deal : dealsOf(gameId))
+        if (deal.name.starts_with("daily"))
+            deals.push_back(deal);
+    for (int seed = 1; seed <= plainSeeds; ++seed)
+        deals.push_back({ 1, std::uint64_t(seed), "seed " + std::to_string(seed) });
+    return deals;
+}
+
 int FamilyEntry::intField(const std::string& name) const { return std::stoi(fields.at(name)); }
 
 bool FamilyEntry::boolField(const std::string& name) const { return fields.at(name) == "true"; }

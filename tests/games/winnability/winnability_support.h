@@ -23,6 +23,10 @@ inline constexpr int dailyDays = 100;
 // game from 2026-01-01 on, played at level 1.
 std::vector<Deal> dealsOf(const std::string& gameId);
 
+// For the games that deal anew every game outside the daily challenge: `dailyDays` daily challenges of
+// `gameId`, then seeds 1 to `plainSeeds`.
+std::vector<Deal> generatedDeals(const std::string& gameId, int plainSeeds);
+
 // One entry of the built-in lists: its id and its configuration's fields as written.
 struct FamilyEntry {
     std::string id;
