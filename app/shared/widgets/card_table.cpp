@@ -520,7 +520,7 @@ namespace {
     // lines are measured in the fonts that draw them, so a Chinese line is as tall as its glyphs.
     QSizeF bannerTextSize(const QString& message, std::optional<double> width)
     {
-        const QFontMetricsF metrics(bannerFont());
+        const QFontMetricsF metrics(withTextSuits(bannerFont(), message));
         const int flags = Qt::AlignCenter | (width ? Qt::TextWordWrap : 0);
         return metrics.boundingRect(QRectF(0, 0, width ? std::max(1.0, *width) : 1e6, 1e6), flags, message).size();
     }
@@ -551,7 +551,8 @@ void CardRuleHintBanner::paintEvent(QPaintEvent*)
     const QColor fill = QColor::fromRgba(isError_ ? 0xFFFEF2F2 : 0xFFFEF9C3);
     const QColor border = isError_ ? QColor::fromRgba(0xFFEF4444) : inkQColor;
     paintCartoonShape(p, { box, 14, fill, 2, border, 3, inkQColor });
-    p.setFont(bannerFont());
+    // A hint lists cards by rank and suit; the suits take the text's ink rather than an emoji's colours.
+    p.setFont(withTextSuits(bannerFont(), message_));
     p.setPen(isError_ ? QColor::fromRgba(0xFFB91C1C) : inkQColor);
     p.drawText(box.adjusted(bannerPadX, 0, -bannerPadX, 0), Qt::AlignCenter | Qt::TextWordWrap, message_);
 }
