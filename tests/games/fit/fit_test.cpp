@@ -7,9 +7,12 @@
 #include "games/chinese_idiom/ui/chinese_idiom_view.h"
 #include "games/common/ui/tube_sort_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
+#include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/tower_defense/ui/tower_defense_view.h"
 #include "games/ludo/ui/ludo_view.h"
 #include "games/number_connect/ui/number_connect_view.h"
+#include "games/pong/ui/pong_view.h"
+#include "games/solitaire/ui/solitaire_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_test_app.h"
+#include "stage_input.h"
 
 namespace tavlorin {
 namespace {
@@ -149,6 +153,9 @@ protected:
         delete dir_;
     }
 
+    static std::unique_ptr<GameScaffold> open(const char* gameId, QSize window, ManualClock& clock,
+        std::optional<GameDifficulty> difficulty = {});
+
     static QTemporaryDir* dir_;
     static KeyValueStore* store_;
     static AppContainer* container_;
@@ -187,29 +194,40 @@ QStringList outside(Game3DStage& stage, QWidget* view, const std::vector<Sight>&
     return faults;
 }
 
+// The game opened in the real frame at `window`, its view shown and the stage past its entrance, at rest.
+std::unique_ptr<GameScaffold> FitTest::open(const char* gameId, QSize window, ManualClock& clock, std::optional<GameDifficulty> difficulty)
+{
+    const QString id = QString::fromLatin1(gameId);
+    frame::markGuideSeen(*store_, id);
+    auto frame = std::make_unique<GameScaffold>(*container_, container_->gameRegistry()->byId(id), std::nullopt, std::nullopt);
+    frame->setClock(clock);
+    applyTheme(frame.get(), AppTheme::forBrightness(false));
+    frame->resize(window);
+    frame->show();
+    if (!waitFor([&] { return frame->gameView() != nullptr; }))
+        return nullptr;
+    if (difficulty) {
+        frame->session().setDifficulty(*difficulty);
+        static const char* const names[] = { "_d_easy", "_d_normal", "_d_hard", "_d_expert" };
+        const QLatin1String name(names[int(*difficulty)]);
+        if (!waitFor([&] { return frame->gameView() && frame->gameViewKey().contains(name); }))
+            return nullptr;
+    }
+    // Past the stage's entrance (replayed on the test's clock), at rest.
+    frame->stage()->setStageKey(QStringLiteral("at rest"));
+    clock.advance(2000);
+    frame->stage()->advanceFrame();
+    QCoreApplication::processEvents();
+    return frame;
+}
+
 TEST_P(FitTest, WhatMustBeSeenLiesInSight)
 {
     const FitCase& c = GetParam();
-    const QString id = QString::fromLatin1(c.id);
-    frame::markGuideSeen(*store_, id);
     ManualClock clock;
-    GameScaffold frame(*container_, container_->gameRegistry()->byId(id), std::nullopt, std::nullopt);
-    frame.setClock(clock);
-    applyTheme(&frame, AppTheme::forBrightness(false));
-    frame.resize(c.window);
-    frame.show();
-    ASSERT_TRUE(waitFor([&] { return frame.gameView() != nullptr; }));
-    if (c.difficulty) {
-        frame.session().setDifficulty(*c.difficulty);
-        static const char* const names[] = { "_d_easy", "_d_normal", "_d_hard", "_d_expert" };
-        const QLatin1String name(names[int(*c.difficulty)]);
-        ASSERT_TRUE(waitFor([&] { return frame.gameView() && frame.gameViewKey().contains(name); }));
-    }
-    // Past the stage's entrance (replayed on the test's clock), at rest.
-    frame.stage()->setStageKey(QStringLiteral("at rest"));
-    clock.advance(2000);
-    frame.stage()->advanceFrame();
-    QCoreApplication::processEvents();
+    const auto opened = open(c.id, c.window, clock, c.difficulty);
+    ASSERT_TRUE(opened);
+    GameScaffold& frame = *opened;
     QWidget* view = frame.gameView();
     Game3DStage& stage = *frame.stage();
 
@@ -251,6 +269,77 @@ INSTANTIATE_TEST_SUITE_P(Games, FitTest,
         FitCase { "TowerDefenseShort", "lane_tower_defense", QSize(1000, 480), everyLane },
         FitCase { "PoetryFillShort", "poetry_fill_in", QSize(1280, 560), lastOption, {}, true }),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// A view laid out for a capped width fills the game area one way, uniformly scaled, where the window has the
+// room; at the narrow minimum it lays itself out at its own size.
+TEST_F(FitTest, CappedViewsAreScaledUpToTheGameArea)
+{
+    struct Case {
+        const char* id;
+        QSize window;
+        double atLeast;
+    };
+    // The lane road is as tall as its layout allows at the default window; a taller one scales it up.
+    for (const Case& c : { Case { "solitaire", desktop, 1.2 }, Case { "spider_solitaire", desktop, 1.2 },
+             Case { "pong", desktop, 1.3 }, Case { "subway_lane_runner", QSize(1920, 1080), 1.4 },
+             Case { "solitaire", minimum, 1 }, Case { "pong", minimum, 1 } }) {
+        SCOPED_TRACE(std::string(c.id) + " at " + std::to_string(c.window.width()) + " × " + std::to_string(c.window.height()));
+        ManualClock clock;
+        const auto frame = open(c.id, c.window, clock);
+        ASSERT_TRUE(frame);
+        Game3DStage& stage = *frame->stage();
+        EXPECT_GE(stage.viewScale(), c.atLeast);
+        if (c.atLeast == 1)
+            EXPECT_EQ(stage.viewScale(), 1);
+        // Filled one way, to the pixel the whole logical size allows.
+        const QSizeF shown = QSizeF(stage.child()->size()) * stage.viewScale(), area = stage.viewport()->size();
+        EXPECT_TRUE(area.width() - shown.width() < stage.viewScale() + 0.01 || area.height() - shown.height() < stage.viewScale() + 0.01)
+            << shown.width() << " × " << shown.height() << " in " << area.width() << " × " << area.height();
+    }
+}
+
+// Taps reach what the player sees on a scaled view: the stock turns, the lane is taken, the paddle follows.
+TEST_F(FitTest, ScaledViewsTakeInputWhereDrawn)
+{
+    {
+        ManualClock clock;
+        const auto frame = open("solitaire", desktop, clock);
+        ASSERT_TRUE(frame);
+        ASSERT_GT(frame->stage()->viewScale(), 1);
+        auto& view = as<SolitaireView>(frame->gameView());
+        stagetest::StageInput input(*frame->stage());
+        input.setGameView(&view);
+        input.click(view.stockRect().center());
+        EXPECT_EQ(view.engine().waste().size(), 1u);
+    }
+    {
+        ManualClock clock;
+        const auto frame = open("subway_lane_runner", QSize(1920, 1080), clock);
+        ASSERT_TRUE(frame);
+        ASSERT_GT(frame->stage()->viewScale(), 1);
+        auto& view = as<families::LaneDodgeView>(frame->gameView());
+        stagetest::StageInput input(*frame->stage());
+        input.setGameView(&view);
+        for (int lane : { 0, view.config().lanes - 1 }) {
+            input.click(view.road().cell(lane, 1).center());
+            EXPECT_EQ(view.engine().playerLane(), lane);
+        }
+    }
+    {
+        ManualClock clock;
+        const auto frame = open("pong", desktop, clock);
+        ASSERT_TRUE(frame);
+        ASSERT_GT(frame->stage()->viewScale(), 1);
+        auto& view = as<PongView>(frame->gameView());
+        stagetest::StageInput input(*frame->stage());
+        input.setGameView(&view);
+        const ArcadeField field = view.field();
+        const QPointF aim = field.board.topLeft() + QPointF(field.board.width() * 0.1, field.board.height() * 0.3);
+        input.press(aim);
+        EXPECT_NEAR(view.engine().leftY(), field.toField(aim).y(), 1);
+        input.release(aim);
+    }
+}
 
 } // namespace
 } // namespace tavlorin

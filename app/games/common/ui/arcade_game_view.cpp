@@ -234,12 +234,19 @@ QSizeF ArcadeGameView::viewSizeForField(QSizeF logical, double maxWidth)
     return { maxWidth + 2 * inset, std::floor(maxWidth * logical.height() / logical.width()) + 2 * inset + boardShadow };
 }
 
+namespace {
+    double hudPillHeight()
+    {
+        const SurfaceStyle style;
+        return QFontMetricsF(arcadeHudFont()).height() + style.padding.top() + style.padding.bottom();
+    }
+}
+
 QRectF ArcadeGameView::hudPillRect(const QString& text) const
 {
     const SurfaceStyle style;
-    const QFontMetricsF metrics(arcadeHudFont());
-    const QSizeF size(metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right(),
-        metrics.height() + style.padding.top() + style.padding.bottom());
+    const QSizeF size(QFontMetricsF(arcadeHudFont()).horizontalAdvance(text) + style.padding.left() + style.padding.right(),
+        hudPillHeight());
     return QRectF(QPointF(std::round((width() - size.width()) / 2), arcadeMargin), size);
 }
 
@@ -260,6 +267,12 @@ ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, d
     const double inset = arcadeMargin + arcadeBoardFrame, top = hudPillRect(text).bottom() + 3 + inset;
     const QRectF space(inset, top, width() - 2 * inset, height() - top - inset - boardShadow);
     return ArcadeField::fit(space, logical, maxWidth);
+}
+
+QSizeF ArcadeGameView::viewSizeBelowHud(QSizeF logical, double maxWidth)
+{
+    const QSizeF below = viewSizeForField(logical, maxWidth);
+    return { below.width(), std::ceil(arcadeMargin + hudPillHeight() + 3) + below.height() };
 }
 
 ArcadeField ArcadeGameView::fieldInBand(double top, double bottom, QSizeF logical) const

@@ -109,6 +109,8 @@ protected:
     void paintHudPill(QPainter& painter, const QString& text, std::optional<QColor> fill = std::nullopt) const;
     ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
         double maxWidth = std::numeric_limits<double>::infinity()) const;
+    // The view's size at which `fieldBelowHud` shows the field at `maxWidth`.
+    static QSizeF viewSizeBelowHud(QSizeF logical, double maxWidth);
     // The field centred across the view between `top` and `bottom` pixels kept free at either end, inside the
     // board's frame; a game without a heads-up pill keeps 0 at the top.
     ArcadeField fieldInBand(double top, double bottom, QSizeF logical) const;

@@ -5,6 +5,7 @@
 
 #include "games/common/ui/card_table_view.h"
 #include "shared/widgets/card_table.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -47,6 +48,14 @@ protected:
     {
         this->setFocusPolicy(Qt::StrongFocus);
         this->setMouseTracking(true);
+    }
+
+    // A table laid out for a capped width: `content` is the felt's content box the layout is made for, and
+    // the stage shows the view uniformly scaled up to fill the game area.
+    void setTableDesignSize(QSizeF content)
+    {
+        const QRectF probe(0, 0, 1000, 1000);
+        setViewDesignSize(this, content + (probe.size() - cardTableContent(probe).size()));
     }
 
     // Lays the scene out in `content()` and adds its tap targets; runs before every paint and every input.

@@ -4,6 +4,7 @@
 #include "games/common/ui/arcade_game_module.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -48,6 +49,8 @@ PongView::PongView(const GameBuildContext& context, GameSessionController& sessi
         { Qt::Key_S, true, paddleDown } });
     start(false);
     startFrameLoop({ PongEngine::minStep, PongEngine::maxStep }, FrameLoop::Start::onFirstInput);
+    // The court at its widest; the stage scales it up to the game area.
+    setViewDesignSize(this, viewSizeBelowHud({ PongEngine::width, PongEngine::height }, maxFieldWidth));
 }
 
 void PongView::initFresh()

@@ -12,6 +12,9 @@ SolitaireView::SolitaireView(const GameBuildContext& context, GameSessionControl
     : PaintedCardView(context, session, 0xFF059669, 0xFF064E3B)
 {
     start(false);
+    // The table is laid out for a phone; on a desktop the stage scales it up rather than show a small patch
+    // of cards on a large cloth. The height holds the opening deal with room for its columns to grow.
+    setTableDesignSize({ maxBoardWidth, designHeight });
 }
 
 SolitaireView::~SolitaireView() = default;
@@ -24,28 +27,25 @@ void SolitaireView::initFresh()
 void SolitaireView::layoutScene(CardTapTargets& targets)
 {
     const QRectF area = content();
-    // The table is laid out for a phone and grows with a larger window, up to 1.6 times, so that a desktop
-    // window does not show a small patch of cards on a large cloth.
-    const double scale = std::clamp(std::min(area.width() / maxBoardWidth, area.height() / 560), 1.0, 1.6);
-    const double boardWidth = std::min(area.width(), maxBoardWidth * scale);
+    const double boardWidth = std::min(area.width(), maxBoardWidth);
     const QRectF board(area.center().x() - boardWidth / 2, area.top(), boardWidth, area.height());
-    const double w = std::clamp((board.width() - 28 * scale) / 7, 36.0, 48.0 * scale), h = 1.38 * w;
+    const double w = std::clamp((board.width() - 28) / 7, 36.0, 48.0), h = 1.38 * w;
     stock_ = place(QRectF(board.left(), board.top(), w, h));
-    waste_ = place(QRectF(board.left() + w + 6 * scale, board.top(), w, h));
+    waste_ = place(QRectF(board.left() + w + 6, board.top(), w, h));
     for (int f = 0; f < 4; ++f)
-        foundations_[std::size_t(f)] = place(QRectF(board.right() - (4 - f) * w - (3 - f) * 4 * scale, board.top(), w, h));
+        foundations_[std::size_t(f)] = place(QRectF(board.right() - (4 - f) * w - (3 - f) * 4, board.top(), w, h));
     targets.add(stock_, [this] { tapStock(); });
     targets.add(waste_, [this] { tapWaste(); }, !engine_->waste().empty());
 
-    const double top = board.top() + h + 12 * scale, columnWidth = board.width() / 7;
-    const double upHeight = faceUpHeight * scale, downHeight = faceDownHeight * scale;
+    const double top = board.top() + h + 12, columnWidth = board.width() / 7;
+    const double upHeight = faceUpHeight, downHeight = faceDownHeight;
     const double available = std::max(upHeight, board.bottom() - top);
     for (int c = 0; c < 7; ++c) {
         const auto& pile = engine_->tableau()[std::size_t(c)];
         const int n = int(pile.size());
         // A covered face-up card shows its rank and suit (the kit's corner index is two lines high); a covered
         // back keeps the plain step. A long column closes up to stay on the table rather than scroll.
-        const double upStep = std::max(columnStep * scale, faceUpStrip), downStep = columnStep * scale;
+        const double upStep = std::max(columnStep, faceUpStrip), downStep = columnStep;
         double total = 0;
         for (int i = 0; i + 1 < n; ++i)
             total += pile[std::size_t(i)].faceUp ? upStep : downStep;

@@ -15,7 +15,8 @@ namespace tavlorin {
 
 class SolitaireView : public PaintedCardView<FreshEngineGameView> {
 public:
-    static constexpr double columnStep = 20, faceUpHeight = 64, faceDownHeight = 58, maxBoardWidth = 520, faceUpStrip = 29;
+    static constexpr double columnStep = 20, faceUpHeight = 64, faceDownHeight = 58, maxBoardWidth = 520, faceUpStrip = 29,
+                            designHeight = 400;
 
     SolitaireView(const GameBuildContext& context, GameSessionController& session);
     ~SolitaireView() override;

@@ -17,6 +17,8 @@ SpiderSolitaireView::SpiderSolitaireView(const GameBuildContext& context, GameSe
     , drawLabel_(l10n::toQString(viewTexts(context).gameDraw()))
 {
     start(false);
+    // Laid out for the widest table; on a desktop the stage scales it up to the game area.
+    setTableDesignSize({ maxBoardWidth, designHeight });
 }
 
 SpiderSolitaireView::~SpiderSolitaireView() = default;

@@ -16,7 +16,7 @@ namespace tavlorin {
 class SpiderSolitaireView : public PaintedCardView<FreshEngineGameView> {
 public:
     static constexpr double maxBoardWidth = 640, barHeight = 34, columnStep = 17, faceUpHeight = 52, faceDownHeight = 44,
-                            faceUpStrip = 29;
+                            faceUpStrip = 29, designHeight = 400;
 
     SpiderSolitaireView(const GameBuildContext& context, GameSessionController& session);
     ~SpiderSolitaireView() override;

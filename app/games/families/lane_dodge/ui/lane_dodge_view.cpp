@@ -5,6 +5,7 @@
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -15,7 +16,9 @@
 
 namespace tavlorin::families {
 namespace {
-    constexpr double gap = 10;
+    constexpr double gap = 10, marginX = 12, marginY = 6;
+    // The content at its largest: the road takes the height, so a taller game area scales it all up.
+    constexpr QSizeF maxContent(440, 580);
     const BoardStyle roadStyle { argb(0xFF334155), argb(0xFF1E293B), { 5, 5, 5, 5 }, 22 };
 
     void paintDividers(QPainter& painter, QSizeF size, int lanes)
@@ -65,9 +68,13 @@ LaneDodgeView::LaneDodgeView(const GameBuildContext& context, GameSessionControl
     right_->setFocusPolicy(Qt::NoFocus);
     start();
     startFrameSteps(config_.tickMs, [this] { tick(); });
+    setViewDesignSize(this, maxContent + QSizeF(2 * marginX, 2 * marginY));
 }
 
-QRectF LaneDodgeView::contentRect() const { return boundedContent(rect(), 12, 6, 12, 6, 440, 580); }
+QRectF LaneDodgeView::contentRect() const
+{
+    return boundedContent(rect(), marginX, marginY, marginX, marginY, maxContent.width(), maxContent.height());
+}
 
 QRectF LaneDodgeView::boardRect() const
 {
