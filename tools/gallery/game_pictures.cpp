@@ -110,13 +110,17 @@ int writeGamePictures(const QString& folder, const QStringList& only)
                 frame->resize(size);
                 frame->show();
                 spin(60);
-                // Past the stage's entrance (replayed on the picture's clock), at rest.
+                // Past the stage's entrance (replayed on the picture's clock), at rest. The frame gives the stage
+                // its own key again as it settles, which replays the entrance; on a busy machine that may come
+                // late, so the clock moves on until the entrance is seen over.
                 frame->stage()->setStageKey(QStringLiteral("at rest"));
-                spin(60);
-                // The frame gives the stage its own key again as it settles, which replays the entrance once more.
-                clock.advance(2000);
-                frame->stage()->advanceFrame();
-                QCoreApplication::processEvents();
+                for (int tries = 0; tries < 20; ++tries) {
+                    spin(30);
+                    if (frame->stage()->director().entranceProgress() >= 1 && frame->stage()->director().viewOpacity() >= 1)
+                        break;
+                    clock.advance(2000);
+                    frame->stage()->advanceFrame();
+                }
                 if (!frame->gameView()) {
                     std::fprintf(stderr, "%s: no game view\n", qPrintable(id));
                     ++failures;

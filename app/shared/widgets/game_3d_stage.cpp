@@ -382,6 +382,20 @@ namespace {
 class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
 public:
     QImage picture;
+    // The size the stage gives the view. A proxy only ever grows to the view's minimum size; once the view
+    // needs less again (a row that wrapped at a narrow first width and unwraps), it goes back to this size
+    // rather than stay as tall as it once had to be.
+    QSizeF given;
+
+    void updateGeometry() override
+    {
+        QGraphicsProxyWidget::updateGeometry();
+        if (given.isEmpty())
+            return;
+        const QSizeF wanted = given.expandedTo(effectiveSizeHint(Qt::MinimumSize));
+        if (size() != wanted)
+            resize(wanted);
+    }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
@@ -497,6 +511,7 @@ void Game3DStage::applyViewSize()
     }
     // Whole logical pixels, so the view's own layout sees the size it is given.
     const QSizeF logical(std::floor(stage.width() / viewScale_), std::floor(stage.height() / viewScale_));
+    proxy_->given = logical;
     proxy_->setGeometry(QRectF(QPointF(0, 0), logical));
 }
 

@@ -5,6 +5,7 @@
 #include "core/providers/app_container.h"
 #include "core/theme/app_theme.h"
 #include "games/chinese_idiom/ui/chinese_idiom_view.h"
+#include "games/common/ui/climbing_card_view.h"
 #include "games/common/ui/tube_sort_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
@@ -13,6 +14,7 @@
 #include "games/number_connect/ui/number_connect_view.h"
 #include "games/pong/ui/pong_view.h"
 #include "games/solitaire/ui/solitaire_view.h"
+#include "games/tractor/ui/tractor_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
@@ -117,6 +119,13 @@ std::vector<Sight> everyLane(QWidget* widget)
         sights.push_back({ view.cellRect(lane, 6), {} });
     }
     return sights;
+}
+
+// The player's hand lies on the table, inside the view.
+std::vector<Sight> tractorHand(QWidget* widget)
+{
+    QWidget* hand = as<TractorView>(widget).handRow();
+    return { { QRectF(hand->mapTo(widget, QPoint(0, 0)), QSizeF(hand->size())), QRectF(widget->rect()) } };
 }
 
 std::vector<Sight> lastOption(QWidget* widget) { return { { as<ChineseIdiomView>(widget).optionRect(3), {} } }; }
@@ -267,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(Games, FitTest,
         FitCase { "TowerDefenseSmall", "lane_tower_defense", smallDesktop, everyLane },
         FitCase { "TowerDefenseMinimum", "lane_tower_defense", minimum, everyLane },
         FitCase { "TowerDefenseShort", "lane_tower_defense", QSize(1000, 480), everyLane },
-        FitCase { "PoetryFillShort", "poetry_fill_in", QSize(1280, 560), lastOption, {}, true }),
+        FitCase { "PoetryFillShort", "poetry_fill_in", QSize(1280, 560), lastOption, {}, true },
+        FitCase { "TractorDesktop", "tractor_cards", desktop, tractorHand },
+        FitCase { "TractorMinimum", "tractor_cards", minimum, tractorHand }),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 // A view laid out for a capped width fills the game area one way, uniformly scaled, where the window has the
@@ -289,8 +300,9 @@ TEST_F(FitTest, CappedViewsAreScaledUpToTheGameArea)
         ASSERT_TRUE(frame);
         Game3DStage& stage = *frame->stage();
         EXPECT_GE(stage.viewScale(), c.atLeast);
-        if (c.atLeast == 1)
+        if (c.atLeast == 1) {
             EXPECT_EQ(stage.viewScale(), 1);
+        }
         // Filled one way, to the pixel the whole logical size allows.
         const QSizeF shown = QSizeF(stage.child()->size()) * stage.viewScale(), area = stage.viewport()->size();
         EXPECT_TRUE(area.width() - shown.width() < stage.viewScale() + 0.01 || area.height() - shown.height() < stage.viewScale() + 0.01)
