@@ -11,6 +11,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
@@ -134,6 +135,12 @@ CatalogScreen::CatalogScreen(AppContainer& container, QWidget* parent)
     pillRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     makeTransparent(pillRow);
 
+    progressUnavailable_ = plainLabel(QString());
+    progressUnavailable_->setWordWrap(true);
+    progressUnavailable_->setFont(cartoonFont(14, QFont::ExtraBold));
+    progressUnavailable_->setContentsMargins(16, 0, 16, 4);
+    progressUnavailable_->hide();
+
     gridView_ = new GameGridView(container);
 
     auto* column = new QVBoxLayout(this);
@@ -144,6 +151,7 @@ CatalogScreen::CatalogScreen(AppContainer& container, QWidget* parent)
     column->addSpacing(4);
     column->addWidget(pillRow);
     column->addSpacing(8);
+    column->addWidget(progressUnavailable_);
     column->addWidget(gridView_, 1);
 
     connect(&container, &AppContainer::registryChanged, this, [this] { refresh(); });
@@ -167,7 +175,11 @@ QString CatalogScreen::title() const
     return uiText(uiTexts().navAllGames()) + QStringLiteral(" (%1)").arg(registry_ ? registry_->count() : 0);
 }
 
-void CatalogScreen::readStats() { stats_ = statsById(container().allStats().value()); }
+void CatalogScreen::readStats()
+{
+    stats_ = statsById(container().allStats().value());
+    progressUnavailable_->setVisible(container().allStats().state() == LiveValue<QList<GameStat>>::State::failed);
+}
 
 void CatalogScreen::refresh()
 {
@@ -176,6 +188,8 @@ void CatalogScreen::refresh()
     bar_->setTitle(title());
     share_->setToolTip(shareSheetTitle());
     search_->setPlaceholderText(uiText(uiTexts().catalogSearchHint()));
+    progressUnavailable_->setText(uiText(uiTexts().progressCouldNotLoad()));
+    setLabelColor(progressUnavailable_, QColor::fromRgba(isDark() ? 0xFFF1F5F9 : ink::frame));
     allPill_->setLabel(QStringLiteral("🎮 ") + uiText(uiTexts().catalogAllCategories()) + QStringLiteral(" (%1)").arg(total));
     allPill_->setDark(isDark());
     std::array<int, 10> counts {};

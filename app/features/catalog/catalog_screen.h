@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -75,6 +76,9 @@ public:
     const std::vector<GameModulePtr>& results() const { return results_; }
     // The pill of a category (none: "All"); hidden while the registry holds no game of it.
     CategoryPill* pill(std::optional<GameCategory> category) const;
+    // The line above the tiles that says the statistics could not be read, so tiles without a best score
+    // are not taken for progress lost.
+    QLabel* progressUnavailable() const { return progressUnavailable_; }
 
 private:
     void applyFilter();
@@ -90,6 +94,7 @@ private:
     QLineEdit* search_;
     CategoryPill* allPill_;
     std::array<CategoryPill*, 10> categoryPills_ {};
+    QLabel* progressUnavailable_;
     GameGridView* gridView_;
 };
 

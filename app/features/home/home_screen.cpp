@@ -435,6 +435,11 @@ HomeScreen::HomeScreen(AppContainer& container, HomeScreenOptions options, QWidg
     column_->addWidget(featured_);
     recentHeading_ = heading(body);
     column_->addWidget(recentHeading_);
+    recentUnavailable_ = plainLabel(QString(), body);
+    recentUnavailable_->setWordWrap(true);
+    recentUnavailable_->setFont(cartoonFont(14, QFont::ExtraBold));
+    recentUnavailable_->setContentsMargins(16, 0, 16, 0);
+    column_->addWidget(recentUnavailable_);
     recentRow_ = new QScrollArea(body);
     recentRow_->setWidgetResizable(true);
     recentRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -506,7 +511,12 @@ void HomeScreen::refresh()
                 recentList_.push_back(module);
     recentHeading_->setText(QStringLiteral("🕹️ ") + uiText(t.homeRecentlyPlayed()));
     setLabelColor(recentHeading_, ink);
-    recentHeading_->setVisible(!recentList_.empty());
+    // Statistics that could not be read are told as such: no row would read as nothing played yet.
+    const bool statsFailed = container().allStats().state() == LiveValue<QList<GameStat>>::State::failed;
+    recentUnavailable_->setText(uiText(t.progressCouldNotLoad()));
+    setLabelColor(recentUnavailable_, ink);
+    recentUnavailable_->setVisible(statsFailed);
+    recentHeading_->setVisible(statsFailed || !recentList_.empty());
     recentRow_->setVisible(!recentList_.empty());
     auto* row = static_cast<QHBoxLayout*>(recentHolder_->layout());
     for (auto it = recentPool_.begin(); it != recentPool_.end();) {

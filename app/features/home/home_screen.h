@@ -142,6 +142,8 @@ public:
     const std::vector<GameModulePtr>& featured() const { return featuredList_; }
     const std::vector<GameModulePtr>& recent() const { return recentList_; }
     QList<GameCard*> recentTiles() const;
+    // Shown in place of the recently played row when the statistics could not be read.
+    QLabel* recentUnavailable() const { return recentUnavailable_; }
     const std::optional<DailyChallengeDescriptor>& daily() const { return daily_; }
     // The daily card, shown only with a descriptor and its module.
     QWidget* dailyCard() const { return dailyCard_; }
@@ -172,6 +174,7 @@ private:
     QLabel* featuredHeading_;
     GameGrid* featured_;
     QLabel* recentHeading_;
+    QLabel* recentUnavailable_;
     QScrollArea* recentRow_;
     QWidget* recentHolder_;
     QHash<QString, GameCard*> recentPool_;

@@ -265,3 +265,38 @@ TEST(BranchScreens, ARepeatedGameIdShowsTheRegistryErrorOverEveryScreen)
     catalog.show();
     EXPECT_EQ(catalog.registryErrorCover(), nullptr);
 }
+
+TEST(BranchScreens, ProgressThatCannotBeReadIsToldWhereItWouldShow)
+{
+    const QString told = QStringLiteral("Could not load your progress.");
+    for (const auto database : { ScreenFixture::Database::usable, ScreenFixture::Database::unreadable }) {
+        const bool unreadable = database == ScreenFixture::Database::unreadable;
+        ScreenFixture fx({ testModule("sudoku", GameCategory::puzzle), testModule("chess", GameCategory::board) },
+            QStringLiteral("http://127.0.0.1:9"), database);
+        ASSERT_TRUE(fx.liveDataReady());
+        if (!unreadable) {
+            ASSERT_TRUE(fx.play(QStringLiteral("chess"), 5));
+        }
+        HomeScreen home(*fx.container);
+        CatalogScreen catalog(*fx.container);
+        FavoritesScreen favorites(*fx.container);
+        AchievementsScreen achievements(*fx.container);
+        for (BranchScreen* screen : std::initializer_list<BranchScreen*> { &home, &catalog, &favorites, &achievements }) {
+            screen->resize(900, 700);
+            screen->show();
+        }
+        // Home's recently played row and the catalogue's tiles would otherwise read as nothing played.
+        EXPECT_EQ(home.recentUnavailable()->isVisible(), unreadable);
+        EXPECT_EQ(home.recentUnavailable()->text(), told);
+        EXPECT_EQ(home.recentTiles().size(), unreadable ? 0 : 1);
+        EXPECT_EQ(catalog.progressUnavailable()->isVisible(), unreadable);
+        EXPECT_EQ(catalog.progressUnavailable()->text(), told);
+        EXPECT_EQ(catalog.grid()->tileFor(QStringLiteral("chess"))->showsTrophy(), !unreadable);
+        EXPECT_TRUE(favorites.showsEmptyState());
+        bool favoritesTell = false;
+        for (QLabel* label : favorites.findChildren<QLabel*>())
+            favoritesTell = favoritesTell || (label->isVisible() && label->text() == told);
+        EXPECT_EQ(favoritesTell, unreadable);
+        EXPECT_EQ(achievements.showsAchievementsUnavailable(), unreadable);
+    }
+}

@@ -106,7 +106,11 @@ private:
 };
 
 struct ScreenFixture {
-    explicit ScreenFixture(std::vector<GameModulePtr> modules, QString baseUrl = QStringLiteral("http://127.0.0.1:9"))
+    enum class Database { usable, unreadable };
+
+    // An unreadable database lies below a plain file, where no folder can be made, so every read fails.
+    explicit ScreenFixture(std::vector<GameModulePtr> modules, QString baseUrl = QStringLiteral("http://127.0.0.1:9"),
+        Database database = Database::usable)
     {
         ensureQtApp();
         l10n::setCurrentLocale(l10n::Locale::parse("en"));
@@ -115,6 +119,11 @@ struct ScreenFixture {
         options.serviceBaseUrl = baseUrl;
         options.httpClient = std::make_shared<tavlorin::testing::PluginHttpClient>();
         options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        if (database == Database::unreadable) {
+            QFile plain(dir.filePath(QStringLiteral("plain")));
+            plain.open(QIODevice::WriteOnly);
+            options.databasePath = dir.filePath(QStringLiteral("plain/folder/tavlorin_db.sqlite"));
+        }
         options.credentialStore = [this] { return std::make_unique<MemoryCredentialStore>(&credentials); };
         options.catalogSources = [modules] {
             CatalogSources sources;
