@@ -82,6 +82,8 @@ namespace {
 
 qint64 GameCard::keptPictureBytes() { return keptBytes; }
 
+int GameCard::keptPictureCount() { return int(keptPictures().size()); }
+
 GameCard::~GameCard() { dropPicture(); }
 
 void GameCard::keepPicture(QPixmap picture)

@@ -29,8 +29,9 @@ public:
     // The pictures of tiles at rest kept over all tiles, the most recently drawn first: enough for every
     // tile a large window shows at once, while a catalogue of any length scrolls through in bounded memory.
     static constexpr qint64 kPictureBudgetBytes = qint64(24) << 20;
-    // What the kept pictures take now.
+    // What the kept pictures take now, and how many there are.
     static qint64 keptPictureBytes();
+    static int keptPictureCount();
 
     GameCard(AppContainer& container, GameModulePtr module, std::optional<qint64> bestScore, QWidget* parent = nullptr);
     ~GameCard() override;
@@ -67,6 +68,11 @@ public:
 
     SharePayload sharePayload() const;
 
+    bool keepsPicture() const { return pictureKept_; }
+    // Drops the picture of the tile at rest without asking for a repaint: for a tile out of view, whose next
+    // paint draws it again.
+    void dropPicture();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void paintTile(QPainter& painter);
@@ -93,7 +99,6 @@ private:
     // Drops the picture of the tile at rest; the next paint draws it again.
     void invalidate();
     void keepPicture(QPixmap picture);
-    void dropPicture();
 
     AppContainer& container_;
     GameModulePtr module_;

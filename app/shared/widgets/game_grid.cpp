@@ -67,8 +67,10 @@ void GameGrid::setGames(const std::vector<GridGame>& games)
         next.push_back(card);
     }
     for (GameCard* card : shown_)
-        if (std::find(next.begin(), next.end(), card) == next.end())
+        if (std::find(next.begin(), next.end(), card) == next.end()) {
             card->hide();
+            card->dropPicture();
+        }
     shown_ = std::move(next);
     relayout();
 }
@@ -86,6 +88,13 @@ void GameGrid::releaseTilesNotIn(const QSet<QString>& ids)
         it = pool_.erase(it);
     }
     relayout();
+}
+
+void GameGrid::dropPicturesOutside(const QRect& kept)
+{
+    for (GameCard* card : shown_)
+        if (card->keepsPicture() && !card->geometry().intersects(kept))
+            card->dropPicture();
 }
 
 void GameGrid::setAvailableWidth(int width)
@@ -166,6 +175,14 @@ GameGridView::GameGridView(AppContainer& container, QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     makeTransparent(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { grid_->dropPicturesOutside(pictureKeptRect()); });
+}
+
+QRect GameGridView::pictureKeptRect() const
+{
+    const int height = viewport()->height();
+    return QRect(0, verticalScrollBar()->value() - height / 2, grid_->width(), 2 * height);
 }
 
 void GameGridView::resizeEvent(QResizeEvent* event)

@@ -43,6 +43,9 @@ public:
     void setGames(const std::vector<GridGame>& games);
     // Deletes kept tiles whose id is not in `ids` (games no longer registered).
     void releaseTilesNotIn(const QSet<QString>& ids);
+    // Drops the pictures of shown tiles outside `kept` (in the grid's coordinates), so tiles scrolled out of
+    // view give their memory back.
+    void dropPicturesOutside(const QRect& kept);
     // The width the column count follows; the grid's own width when never set.
     void setAvailableWidth(int width);
 
@@ -79,6 +82,9 @@ class GameGridView : public QScrollArea {
 public:
     explicit GameGridView(AppContainer& container, QWidget* parent = nullptr);
     GameGrid* grid() const { return grid_; }
+    // The part of the grid whose tiles keep their pictures: what is in view and half a view above and below,
+    // so a short scroll back draws from pictures.
+    QRect pictureKeptRect() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -163,34 +163,59 @@ double residentMb()
 
 } // namespace
 
-TEST(GameGrid, ScrollingTheWholeCatalogueKeepsTilePicturesWithinTheirBudget)
+TEST(GameGrid, ScrollingTheWholeCatalogueKeepsPicturesOnlyNearTheView)
 {
     for (const int count : { 250, 1000 }) {
         ScreenFixture fx(manyModules(count));
-        const double before = residentMb();
         {
             GameGridView view(*fx.container);
             view.grid()->setGames(gridGames(fx.container->gameRegistry()->all(), {}));
             view.resize(1280, 800);
             view.show();
             QCoreApplication::processEvents();
+            view.viewport()->repaint();
+            const double shown = residentMb();
             QScrollBar* bar = view.verticalScrollBar();
+            int mostKept = 0;
             // Every tile is drawn once on the way down, as a player's wheel would show it.
             for (int top = 0;; top += view.viewport()->height() / 2) {
                 bar->setValue(top);
                 view.viewport()->repaint();
-                EXPECT_LE(GameCard::keptPictureBytes(), GameCard::kPictureBudgetBytes) << count << " tiles, at " << top;
+                const QRect near = view.pictureKeptRect();
+                int strays = 0, nearby = 0;
+                for (GameCard* tile : view.grid()->tiles()) {
+                    const bool isNear = tile->geometry().intersects(near);
+                    nearby += isNear;
+                    strays += tile->keepsPicture() && !isNear;
+                }
+                EXPECT_EQ(strays, 0) << count << " tiles, at " << top << ": tiles out of view keep pictures";
+                EXPECT_LE(GameCard::keptPictureCount(), nearby);
+                EXPECT_LE(GameCard::keptPictureBytes(), GameCard::kPictureBudgetBytes);
+                mostKept = std::max(mostKept, GameCard::keptPictureCount());
                 if (top >= bar->maximum())
                     break;
             }
-            const QRect last = view.grid()->tileRect(count - 1);
-            EXPECT_GT(qint64(last.width()) * last.height() * 4 * count, GameCard::kPictureBudgetBytes)
-                << "the catalogue's pictures together must exceed the budget for the test to show it";
             EXPECT_GT(GameCard::keptPictureBytes(), 0) << "the tiles in view keep theirs";
-            std::cout << "[ figures  ] " << count << " tiles: resident " << before << " MB before, " << residentMb()
-                      << " MB after scrolling through, tile pictures kept " << GameCard::keptPictureBytes() / (1024 * 1024)
-                      << " MB" << std::endl;
+            std::cout << "[ figures  ] " << count << " tiles: resident " << shown << " MB when first shown, "
+                      << residentMb() << " MB after scrolling through; at most " << mostKept
+                      << " tile pictures kept, now " << GameCard::keptPictureBytes() / 1024 << " KB" << std::endl;
         }
         EXPECT_EQ(GameCard::keptPictureBytes(), 0) << "tiles that go take their pictures along";
     }
+}
+
+TEST(GameGrid, TilesLeftOutOfTheListGiveUpTheirPictures)
+{
+    ScreenFixture fx(manyModules(12));
+    GameGridView view(*fx.container);
+    const auto all = gridGames(fx.container->gameRegistry()->all(), {});
+    view.grid()->setGames(all);
+    view.resize(1050, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    ASSERT_GT(GameCard::keptPictureCount(), 3);
+    view.grid()->setGames({ all.begin(), all.begin() + 3 });
+    view.viewport()->repaint();
+    EXPECT_EQ(GameCard::keptPictureCount(), 3) << "a search that hides tiles frees their pictures";
 }
