@@ -188,7 +188,10 @@ TEST(AchievementsScreen, RowsLeaderboardAndPoster)
     EXPECT_EQ(badges, (QStringList { "🥇", "🥈", "🥉", "#4" }));
     EXPECT_FALSE(screen.showsLeaderboardEmpty());
 
-    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return screen.achievementRows().front()->view().unlocked; }));
+    // Each unlock and count arrives by its own watch: wait for the last of the four games to reach the rows.
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] {
+        return screen.achievementRows().front()->view().unlocked && screen.achievementRows()[2]->view().trailing == "4/10";
+    }));
     EXPECT_EQ(screen.achievementRows().front()->view().trailing, "Unlocked");
     EXPECT_EQ(screen.achievementRows()[2]->view().trailing, "4/10");
     EXPECT_DOUBLE_EQ(screen.achievementRows()[2]->view().fraction, 0.4);
