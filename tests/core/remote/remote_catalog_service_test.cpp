@@ -27,7 +27,8 @@ namespace {
                 result = std::move(snapshot);
                 finished = true;
             });
-            EXPECT_TRUE(testing::waitUntil([&] { return finished; }));
+            // The service answers by its own deadline whatever the server does; a busy machine may need all of it.
+            EXPECT_TRUE(testing::waitUntil([&] { return finished; }, int(RemoteCatalogService::kTimeout.count()) + 4000));
             return result;
         }
 
