@@ -5,8 +5,9 @@
 // scene's updates, the paint and the flush. The opening frame is left to open_games_benchmark.
 //   game_frames_benchmark [--seconds S] [game ids...]        (QT_SCALE_FACTOR=2 for pixel ratio 2)
 // Prints each game's frames, median and worst in main-thread time (which other processes on a busy machine
-// do not inflate) and wall time, and the part the game view's own paint took, then the games whose worst
-// frame is over the aim for the pixel ratio (8 ms at 1, 12 ms at 2).
+// do not inflate) and wall time, the part the game view's own paint took, and how much of the window a frame
+// paints again on average (all of it, and the part outside the stage), then the games whose worst frame is
+// over the aim for the pixel ratio (8 ms at 1, 12 ms at 2).
 #include "bench_clock.h"
 #include "bench_container.h"
 #include "shared/frame/game_scaffold.h"
@@ -37,7 +38,17 @@ struct Frame {
     double wallMs;
     double viewMs; // the game view's own paint within it
     qint64 atMs; // since the window was shown
+    qint64 screenPixels; // the window's area painted again, in logical pixels
+    qint64 outsidePixels; // the part of it outside the stage
 };
+
+qint64 areaOf(const QRegion& region)
+{
+    qint64 area = 0;
+    for (const QRect& rect : region)
+        area += qint64(rect.width()) * rect.height();
+    return area;
+}
 
 // Counts the main thread's work per event delivered from the event loop, and closes a frame whenever that
 // work painted the watched window. TAVLORIN_FRAME_TRACE=<ms> prints each frame over that many milliseconds
@@ -81,7 +92,11 @@ public:
                 std::printf("   frame %.2f ms, view %.2f ms (monotonic %.6f to %.6f): %s\n", double(pending_.cpu) / 1e6,
                     double(pending_.view) / 1e6, double(pending_.start) / 1e9, double(monotonicNs()) / 1e9,
                     qPrintable(pending_.events.join(QStringLiteral("; "))));
-            frames.push_back({ double(pending_.cpu) / 1e6, double(pending_.wall) / 1e6, double(pending_.view) / 1e6, shown_.elapsed() });
+            const QRegion outside = pending_.screen.subtracted(stageArea());
+            if (paintTrace_ && !outside.isEmpty())
+                std::printf("   painted outside the stage: %s\n", qPrintable(pending_.outsideBy.join(QStringLiteral(", "))));
+            frames.push_back({ double(pending_.cpu) / 1e6, double(pending_.wall) / 1e6, double(pending_.view) / 1e6,
+                shown_.elapsed(), areaOf(pending_.screen), areaOf(outside) });
             pending_ = {};
             painted_ = false;
         }
@@ -92,8 +107,18 @@ private:
     bool nested(QObject* receiver, QEvent* event)
     {
         QWidget* widget = event->type() == QEvent::Paint && window ? qobject_cast<QWidget*>(receiver) : nullptr;
-        if (widget && (widget == window || window->isAncestorOf(widget)))
+        if (widget && (widget == window || window->isAncestorOf(widget))) {
             painted_ = true;
+            // What reaches the screen: the paints of the window's own widgets, not those the stage's proxy
+            // renders the game view with.
+            if (widget->window() == window) {
+                const QRegion region = static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window, QPoint(0, 0)));
+                pending_.screen += region;
+                if (paintTrace_ && !region.subtracted(stageArea()).isEmpty())
+                    pending_.outsideBy << QStringLiteral("%1 %2 px").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                              QString::number(areaOf(region.subtracted(stageArea()))));
+            }
+        }
         QWidget* view = window ? window->gameView() : nullptr;
         const bool viewPaint = widget && view && !inView_ && (widget == view || view->isAncestorOf(widget));
         const qint64 cpu = viewPaint ? threadCpuNs() : 0;
@@ -108,10 +133,20 @@ private:
         return done;
     }
 
+    QRegion stageArea() const
+    {
+        QWidget* stage = window && window->stage() ? window->stage()->viewport() : nullptr;
+        return stage ? QRegion(QRect(stage->mapTo(window, QPoint(0, 0)), stage->size())) : QRegion();
+    }
+
     struct Pending {
         qint64 cpu = 0, wall = 0, view = 0, start = 0;
         QStringList events;
+        QRegion screen;
+        QStringList outsideBy;
     };
+    // TAVLORIN_PAINT_TRACE=1 prints, for each frame that painted anything outside the stage, what did.
+    const bool paintTrace_ = qEnvironmentVariableIntValue("TAVLORIN_PAINT_TRACE") > 0;
     const double trace_ = qEnvironmentVariableIntValue("TAVLORIN_FRAME_TRACE");
     int depth_ = 0;
     bool inView_ = false;
@@ -196,6 +231,7 @@ struct Result {
     QString id;
     std::size_t frames = 0;
     double medianCpu = 0, worstCpu = 0, worstWall = 0, medianView = 0, worstView = 0;
+    double screenShare = 0, outsideShare = 0; // the window's area painted per frame, on average
 };
 
 double median(std::vector<double> values)
@@ -226,11 +262,16 @@ Result play(MeteredApplication& app, AppContainer& container, const GameModulePt
     if (app.frames.size() < 2)
         return result;
     std::vector<double> cpu, view;
+    const double windowArea = 1280.0 * 720.0;
     for (auto f = app.frames.begin() + 1; f != app.frames.end(); ++f) {
         cpu.push_back(f->cpuMs);
         view.push_back(f->viewMs);
         result.worstWall = std::max(result.worstWall, f->wallMs);
+        result.screenShare += double(f->screenPixels) / windowArea;
+        result.outsideShare += double(f->outsidePixels) / windowArea;
     }
+    result.screenShare /= double(cpu.size());
+    result.outsideShare /= double(cpu.size());
     result.frames = cpu.size();
     result.medianCpu = median(cpu);
     result.worstCpu = *std::max_element(cpu.begin(), cpu.end());
@@ -263,8 +304,10 @@ int main(int argc, char** argv)
             continue;
         results.push_back(play(app, container, module, milliseconds));
         const Result& r = results.back();
-        std::printf("%-28s %4zu frames  median %5.2f ms  worst %6.2f ms (wall %6.2f)  view median %5.2f ms  worst %6.2f ms\n",
-            qPrintable(r.id), r.frames, r.medianCpu, r.worstCpu, r.worstWall, r.medianView, r.worstView);
+        std::printf("%-28s %4zu frames  median %5.2f ms  worst %6.2f ms (wall %6.2f)  view median %5.2f ms  worst %6.2f ms"
+                    "  painted %3.0f %% of the window a frame, %3.0f %% outside the stage\n",
+            qPrintable(r.id), r.frames, r.medianCpu, r.worstCpu, r.worstWall, r.medianView, r.worstView,
+            100 * r.screenShare, 100 * r.outsideShare);
         std::fflush(stdout);
     }
     if (results.empty()) {
