@@ -377,11 +377,13 @@ namespace {
 
 } // namespace
 
-// The game view's proxy. Whatever it paints into its item cache it also keeps in `picture`, a plain image in
-// the view's own coordinates, so a tilted frame can draw that picture through its perspective in one pass.
+// The game view's proxy. Whatever it paints into its item cache it also keeps in `picture`, a plain image of
+// the view at `pictureScale` pixels a unit (the stage's view scale), so a tilted frame can draw that picture
+// through its perspective in one pass.
 class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
 public:
     QImage picture;
+    double pictureScale = 1;
     // The size the stage gives the view. A proxy only ever grows to the view's minimum size; once the view
     // needs less again (a row that wrapped at a narrow first width and unwraps), it goes back to this size
     // rather than stay as tall as it once had to be.
@@ -404,10 +406,11 @@ public:
             QGraphicsProxyWidget::paint(painter, option, widget);
             return;
         }
-        const QSize size = boundingRect().size().toSize();
+        const QSize size = (boundingRect().size() * pictureScale).toSize();
         if (picture.size() != size)
             picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        const QRect exposed = option->exposedRect.toAlignedRect() & picture.rect();
+        const QRect exposed = QTransform::fromScale(pictureScale, pictureScale).mapRect(option->exposedRect).toAlignedRect()
+            & picture.rect();
         {
             QPainter p(&picture);
             p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -415,9 +418,12 @@ public:
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setRenderHints(painter->renderHints());
             p.setClipRect(exposed);
+            p.scale(pictureScale, pictureScale);
             QGraphicsProxyWidget::paint(&p, option, widget);
         }
-        painter->drawImage(exposed.topLeft(), picture, exposed);
+        // The cache is as large as the picture, so this is a plain copy.
+        painter->drawImage(QRectF(QPointF(exposed.topLeft()) / pictureScale, QSizeF(exposed.size()) / pictureScale), picture,
+            exposed);
     }
 };
 
@@ -603,10 +609,18 @@ void Game3DStage::applyTransform()
     // and drawn again whenever the stage moves. Set again, even the same mode would empty the cache.
     const bool still = transform.isIdentity() && director_.viewOpacity() >= 1;
     const auto mode = still ? QGraphicsItem::NoCache
-        : devicePixelRatioF() > 1 || viewScale_ != 1 ? QGraphicsItem::DeviceCoordinateCache
-                                                     : QGraphicsItem::ItemCoordinateCache;
-    if (proxy_->cacheMode() != mode)
-        proxy_->setCacheMode(mode);
+        : devicePixelRatioF() > 1 ? QGraphicsItem::DeviceCoordinateCache
+                                  : QGraphicsItem::ItemCoordinateCache;
+    // A view the stage enlarges is cached at the size it is shown at, so it stays sharp and is painted with
+    // a plain scale: painted through the stage's perspective itself, each frame of a lean would cost tens of
+    // milliseconds.
+    const QSize cacheSize = mode == QGraphicsItem::ItemCoordinateCache
+        ? (proxy_->boundingRect().size() * viewScale_).toSize() : QSize();
+    if (proxy_->cacheMode() != mode || cacheSize != cacheSize_) {
+        proxy_->pictureScale = viewScale_;
+        proxy_->setCacheMode(mode, cacheSize);
+        cacheSize_ = cacheSize;
+    }
 }
 
 void Game3DStage::resizeEvent(QResizeEvent* event)
@@ -671,8 +685,9 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
     if (painter->hasClipping())
         clip &= painter->deviceTransform().map(painter->clipRegion());
     painter->beginNativePainting();
+    const QTransform fromPicture = QTransform::fromScale(1 / proxy_->pictureScale, 1 / proxy_->pictureScale) * device;
     for (const QRect& rect : clip)
-        drawProjected(*image, rect, proxy_->picture, device, proxy_->effectiveOpacity() * painter->opacity());
+        drawProjected(*image, rect, proxy_->picture, fromPicture, proxy_->effectiveOpacity() * painter->opacity());
     painter->endNativePainting();
 }
 

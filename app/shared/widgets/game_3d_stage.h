@@ -175,6 +175,7 @@ private:
     QSizeF designSize_;
     bool designShrinks_ = false;
     double viewScale_ = 1;
+    QSize cacheSize_; // the game view's item cache, when it has one of its own size
     QRectF effectsArea_; // what the effects covered when last drawn, in the viewport's coordinates
 };
 

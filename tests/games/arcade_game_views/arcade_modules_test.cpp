@@ -11,6 +11,7 @@
 #include "games/snake/ui/snake_view.h"
 #include "games/tap_battle/ui/tap_battle_view.h"
 #include "match_view_support.h"
+#include "qt_test_app.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -96,4 +97,28 @@ TEST(ArcadeField, LetterboxesTheFieldOnWholePixelsAndMapsBothWays)
     EXPECT_NEAR(tall.toField(at).y(), 75, 1e-9);
     EXPECT_NEAR(tall.sx(), tall.sy(), 0.01);
     EXPECT_EQ(ArcadeField::fit(QRectF(0, 0, 0, 0), pong).toField({ 5, 5 }), QPointF()) << "no space maps nothing";
+}
+
+TEST(ArcadeBackdrop, KeptAtTheResolutionItIsShownAtSoAnEnlargedViewStaysSharp)
+{
+    // One-pixel stripes, drawn through a painter that doubles them as an enlarged stage does: kept at the
+    // logical size and stretched, the stripes would blur into each other.
+    fixtures::ensureQtApp();
+    QImage shown(200, 100, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::white);
+    int drawn = 0;
+    const auto stripes = [&drawn](QPainter& p) {
+        ++drawn;
+        for (int x = 0; x < 100; x += 2)
+            p.fillRect(QRectF(x, 0, 1, 50), Qt::black);
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(2, 2);
+        paintCachedBackdrop(painter, QStringLiteral("stripes_test"), QSizeF(100, 50), stripes);
+    }
+    EXPECT_EQ(drawn, 1) << "the second frame reuses the picture";
+    for (int x = 40; x < 48; ++x)
+        EXPECT_EQ(shown.pixel(x, 30), x % 4 < 2 ? 0xFF000000u : 0xFFFFFFFFu) << "at x " << x;
 }

@@ -366,6 +366,45 @@ namespace {
         EXPECT_EQ(test::pixel(stage.viewport()->grab().toImage(), 150, 100), QColor(Qt::blue));
     }
 
+    TEST(StageRepaints, AnEnlargedViewIsPaintedAtItsShownSizeWithAPlainScaleWhileTheStageLeans)
+    {
+        // Painted through the lean's perspective itself, every frame of an entrance or a press would redraw
+        // the whole view projected, which costs tens of milliseconds.
+        class ScaleRecorder : public QWidget {
+        public:
+            QList<QTransform> seen;
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter painter(this);
+                seen << painter.deviceTransform();
+                painter.fillRect(rect(), Qt::darkGreen);
+            }
+        };
+        ManualClock clock;
+        Game3DStage stage;
+        stage.setClock(clock);
+        auto* view = new ScaleRecorder;
+        stage.setChild(view);
+        stage.setDesignSize(QSizeF(200, 150));
+        stage.resize(400, 300);
+        stage.show();
+        stage.start({});
+        clock.advance(200); // halfway through the entrance: leaning, smaller and half transparent
+        stage.advanceFrame();
+        ASSERT_EQ(stage.viewScale(), 2.0);
+        ASSERT_FALSE(stage.childTransform().isAffine());
+        const QImage shown = stage.viewport()->grab().toImage();
+        ASSERT_FALSE(view->seen.isEmpty());
+        for (const QTransform& transform : view->seen) {
+            EXPECT_LE(transform.type(), QTransform::TxScale) << "no perspective in the view's own paint";
+            EXPECT_DOUBLE_EQ(transform.m11(), 2.0) << "drawn at the size it is shown at";
+        }
+        // And the picture reaches the stage through the lean.
+        EXPECT_GT(test::pixel(shown, 200, 150).green(), 0);
+    }
+
     TEST(StageInput, EffectsAreDrawnOverTheView)
     {
         ManualClock clock;

@@ -41,9 +41,31 @@ QPointF ArcadeField::toField(QPointF screen) const
     return { (screen.x() - board.left()) / sx(), (screen.y() - board.top()) / sy() };
 }
 
+namespace {
+    // Device pixels per logical pixel of `painter`: its screen's pixel ratio, times the scale of a stage that
+    // shows the view enlarged. A picture kept at that resolution and drawn one to one is sharp, and it is a
+    // plain copy; a logical-size one would be stretched again, smoothly and slowly, on every frame.
+    double devicePixelsPerUnit(const QPainter& painter, double fallback)
+    {
+        const QTransform device = painter.deviceTransform();
+        if (device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22()))
+            return device.m11();
+        return painter.device() ? painter.device()->devicePixelRatioF() : fallback;
+    }
+
+    // Draws a picture made at `devicePixelsPerUnit`: mapped one to one, smoothing would only blur its edges.
+    void drawDevicePicture(QPainter& painter, const QPixmap& picture)
+    {
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawPixmap(QPointF(0, 0), picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    }
+} // namespace
+
 void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw)
 {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double ratio = devicePixelsPerUnit(painter, 1.0);
     const QSize pixels = (size * ratio).toSize();
     if (pixels.isEmpty())
         return;
@@ -59,7 +81,7 @@ void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, con
         layer.end();
         QPixmapCache::insert(cacheKey, picture);
     }
-    painter.drawPixmap(QPointF(0, 0), picture);
+    drawDevicePicture(painter, picture);
 }
 
 ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
@@ -182,7 +204,7 @@ void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& fiel
 void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey, const QColor& frame,
     const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const
 {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    const double ratio = devicePixelsPerUnit(painter, devicePixelRatioF());
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const auto key = std::tuple(field.board, isDark(), stillKey);
     if (still_.size() != pixels || still_.devicePixelRatio() != ratio || stillKey_ != key) {
@@ -194,7 +216,7 @@ void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& fiel
         paintBoard(p, field, frame, still);
         stillKey_ = key;
     }
-    painter.drawPixmap(QPointF(0, 0), still_);
+    drawDevicePicture(painter, still_);
     painter.save();
     painter.setClipPath(roundedRectPath(field.board, std::max(0.0, arcadeBoardRadius - arcadeBoardFrame)));
     painter.translate(field.board.topLeft());
