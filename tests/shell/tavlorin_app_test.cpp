@@ -6,9 +6,12 @@
 #include "shared/widgets/game_card.h"
 #include "shared/widgets/game_grid.h"
 #include "shell/shell_views.h"
+#include "shell/storage_notice.h"
 #include "shell/tavlorin_app.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFontDatabase>
@@ -16,6 +19,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include "fake_game_module.h"
@@ -81,11 +85,13 @@ struct AppFixture {
     std::unique_ptr<AppContainer> container;
     std::unique_ptr<TavlorinApp> app;
 
+    QString databasePath = dir.filePath(QStringLiteral("db.sqlite"));
+
     void start(std::function<std::vector<GameModulePtr>()> modules = {}, bool realViews = false)
     {
         ContainerOptions options;
         options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
-        options.databasePath = dir.filePath(QStringLiteral("db.sqlite"));
+        options.databasePath = databasePath;
         if (!modules)
             modules = [] { return fixtures::fakeModules({ "sudoku", "chess" }); };
         options.catalogSources = [modules] {
@@ -242,4 +248,52 @@ TEST(TavlorinApp, AGameOpenedFromItsTileTakesTheKeyboardAtOnce)
         QTest::keyClick(target, key);
     }
     EXPECT_NE(view->engine().board(), before);
+}
+
+// A progress file that is no database is kept aside whole and the player is told so over the window, once,
+// until they dismiss it; a place that cannot be written at all is told with its reason.
+TEST(TavlorinApp, AStorageProblemIsToldOverTheWindowUntilDismissed)
+{
+    fixtures::ensureQtApp();
+    const QByteArray garbage(4096, 'x');
+    const struct Case {
+        const char* name;
+        // Where the database goes, below the test's folder; a file "db.sqlite" of garbage is planted there.
+        const char* databasePath;
+        const char* told;
+        bool movedAside;
+    } cases[] = {
+        { "not a database", "db.sqlite", "Your progress file was damaged. It was kept as", true },
+        { "its folder would be below a plain file", "db.sqlite/progress/db.sqlite", "Progress can't be saved", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture f;
+        QFile planted(f.dir.filePath(QStringLiteral("db.sqlite")));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write(garbage);
+        planted.close();
+        f.databasePath = f.dir.filePath(QString::fromLatin1(c.databasePath));
+        f.start({}, true); // the real home screen reads the player's progress at once
+        auto* notice = f.app->findChild<StorageNotice*>();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+        EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8(c.told))) << notice->text().toStdString();
+        EXPECT_EQ(f.app->navShell()->currentBranch(), Branch::home) << "play goes on under the notice";
+        EXPECT_TRUE(f.app->rect().contains(notice->geometry()));
+        const QStringList kept = QDir(f.dir.path()).entryList({ QStringLiteral("db.damaged-*.sqlite") }, QDir::Files);
+        ASSERT_EQ(kept.size(), c.movedAside ? 1 : 0);
+        if (c.movedAside) {
+            QFile file(f.dir.filePath(kept.front()));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), garbage) << "kept whole";
+            EXPECT_TRUE(notice->text().contains(kept.front()));
+        }
+        QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
+        EXPECT_FALSE(notice->isVisible());
+        // The same problem is not told again in this run.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(notice->isVisible());
+    }
 }
