@@ -4,6 +4,7 @@
 // listener with it, the session's state follows every command, and the visit's session ends after close.
 #include "core/providers/app_container.h"
 #include "core/providers/catalog_assembly.h"
+#include "core/registry/game_targets.h"
 #include "core/theme/app_theme.h"
 #include "features/catalog/catalog_screen.h"
 #include "l10n/app_localizations.h"
@@ -12,10 +13,8 @@
 #include "shared/widgets/game_3d_stage.h"
 #include "shared/widgets/pressable.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -23,10 +22,9 @@
 
 #include <random>
 
-#include "games/common/ui/climbing_card_view.h"
-#include "games/tractor/ui/tractor_view.h"
-#include "qt_test_app.h"
+#include "session_fakes.h"
 #include "stage_pictures.h"
+#include "staged_game.h"
 
 namespace tavlorin {
 namespace {
@@ -58,16 +56,7 @@ std::vector<std::string> catalogueIds()
     return ids;
 }
 
-bool waitFor(const std::function<bool()>& condition, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return condition();
-}
+using stagetest::waitFor;
 
 void settle(int ms = 1)
 {
@@ -92,21 +81,13 @@ class AllGamesTest : public ::testing::TestWithParam<std::string> {
 protected:
     static void SetUpTestSuite()
     {
-        fixtures::ensureQtApp();
+        home_ = new stagetest::TempContainer;
+        container_ = &home_->container();
         previousHandler = qInstallMessageHandler(collectWarnings);
-        l10n::setCurrentLocale(l10n::Locale::parse("en"));
-        dir_ = new QTemporaryDir;
-        store_ = new KeyValueStore(dir_->filePath(QStringLiteral("prefs.ini")));
-        ContainerOptions options;
-        options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
-        options.databasePath = dir_->filePath(QStringLiteral("tavlorin_db.sqlite"));
-        container_ = new AppContainer(store_, nullptr, options);
     }
     static void TearDownTestSuite()
     {
-        delete container_;
-        delete store_;
-        delete dir_;
+        delete home_;
         qInstallMessageHandler(previousHandler);
     }
     void SetUp() override { qtWarnings().clear(); }
@@ -115,13 +96,11 @@ protected:
         EXPECT_TRUE(qtWarnings().isEmpty()) << qtWarnings().join(QLatin1Char('\n')).toStdString();
     }
 
-    static QTemporaryDir* dir_;
-    static KeyValueStore* store_;
+    static stagetest::TempContainer* home_;
     static AppContainer* container_;
 };
 
-QTemporaryDir* AllGamesTest::dir_ = nullptr;
-KeyValueStore* AllGamesTest::store_ = nullptr;
+stagetest::TempContainer* AllGamesTest::home_ = nullptr;
 AppContainer* AllGamesTest::container_ = nullptr;
 
 // Input as a player gives it: a press goes to whatever the window shows at that point of the game view (a
@@ -274,100 +253,63 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// The points of the game view a player's mouse tries: a game that needs a particular target lists its own
-// (in its view's coordinates); any other gets a grid over its view, from the middle outwards.
-std::vector<QPointF> targetsFor(QWidget* view)
+// Points over the view, `columns` × `rows` cell centres, from the middle outwards.
+std::vector<QPointF> gridOver(QSizeF view, int columns, int rows)
 {
-    if (auto* tractor = dynamic_cast<TractorView*>(view)) {
-        // Only a card plays; the buttons beside the hand would answer even when the cards do not.
-        std::vector<QPointF> cards;
-        for (int index = 0; index < tractor->handRow()->count(); ++index)
-            cards.push_back(tractor->handRow()->mapTo(view, tractor->handRow()->cardRect(index).center().toPoint()));
-        return cards;
-    }
     std::vector<QPointF> grid;
-    constexpr int columns = 7, rows = 6;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
-            grid.emplace_back(view->width() * (column + 0.5) / columns, view->height() * (row + 0.5) / rows);
-    const QPointF middle(view->width() / 2.0, view->height() / 2.0);
+            grid.emplace_back(view.width() * (column + 0.5) / columns, view.height() * (row + 0.5) / rows);
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
     std::stable_sort(grid.begin(), grid.end(), [&](QPointF a, QPointF b) {
         return QLineF(a, middle).length() < QLineF(b, middle).length();
     });
     return grid;
 }
 
-// A game in the real frame at 1280 × 720 with its stage at rest, for input as the window delivers it.
-class StagedGame {
+// A game in the real frame whose session's clock, timers and frames run on a hand-driven scheduler, so
+// whether it answered never depends on how fast the machine is.
+class StagedGame : public stagetest::StagedGame {
 public:
     StagedGame(AppContainer& container, const QString& id)
+        : StagedGame(container, id, std::make_shared<testing::ManualScheduler>())
     {
-        frame_ = new GameScaffold(container, container.gameRegistry()->byId(id), std::nullopt, std::nullopt);
-        // The frame's stage began its entrance on the system clock; the hand clock goes on from there.
-        clock_.set(QDateTime::currentMSecsSinceEpoch());
-        frame_->setClock(clock_);
-        frame_->resize(1280, 720);
-        frame_->show();
-        frame_->activateWindow();
-        waitFor([&] { return frame_->gameView() != nullptr; });
-        rest();
-        input_ = std::make_unique<stagetest::StageInput>(*frame_->stage());
-        input_->setGameView(frame_->gameView());
-    }
-    ~StagedGame()
-    {
-        std::weak_ptr<GameSessionController> session = frame_->session().weak_from_this();
-        delete frame_;
-        waitFor([&] { return session.expired(); });
     }
 
-    // The entrance, a press's lean and the effects all over.
-    void rest()
+    Seen seen() { return Seen::of(view(), session()); }
+    // A third of a second of play: long enough for an answer that waits on an animation.
+    void play()
     {
-        clock_.advance(3000);
-        frame_->stage()->advanceFrame();
-        settle();
+        scheduler_->advance(320);
+        stagetest::StageInput::flush();
     }
-    GameScaffold& frame() { return *frame_; }
-    QWidget* view() { return frame_->gameView(); }
-    stagetest::StageInput& input() { return *input_; }
-    Seen seen() { return Seen::of(view(), frame_->session()); }
-    // Whether what the player sees differs from `before` within a few frames.
-    bool changedFrom(const Seen& before, int ms = 120)
+    // Whether what the player sees differs from `before` at once or after a little play.
+    bool changedFrom(const Seen& before)
     {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            if (!(seen() == before))
-                return true;
-            if (timer.elapsed() >= ms)
-                return false;
-            QTest::qWait(15);
-        }
+        if (!(seen() == before))
+            return true;
+        play();
+        return !(seen() == before);
     }
 
 private:
-    ManualClock clock_;
-    GameScaffold* frame_;
-    std::unique_ptr<stagetest::StageInput> input_;
+    StagedGame(AppContainer& container, const QString& id, std::shared_ptr<testing::ManualScheduler> scheduler)
+        : stagetest::StagedGame(container, id, QSize(1280, 720), scheduler)
+        , scheduler_(std::move(scheduler))
+    {
+        // The first visit's guide comes in above the stage on the session's timers and takes its room from
+        // the view.
+        play();
+        rest();
+    }
+
+    std::shared_ptr<testing::ManualScheduler> scheduler_;
 };
 
-// A game that moves on its own changes without input, so only a still game can show it answered. A view
-// may play an entrance of its own first: the game is still once it holds for a tenth of a second.
-bool movesOnItsOwn(StagedGame& game)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 1500)
-        if (!game.changedFrom(game.seen(), 100))
-            return false;
-    return true;
-}
+// A game that moves on its own changes without input, so only a still game can show it answered.
+bool movesOnItsOwn(StagedGame& game) { return game.changedFrom(game.seen()); }
 
-// Not yet run: on today's catalogue some twenty games need targets of their own in targetsFor, over a
-// hundred answer no key of this list, and the still-or-moving test depends on timing until every moving
-// game waits for its first input.
-TEST_P(AllGamesTest, DISABLED_AnswersTheMouseThroughTheStage)
+TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
 {
     const QString id = QString::fromStdString(GetParam());
     StagedGame game(*container_, id);
@@ -379,7 +321,7 @@ TEST_P(AllGamesTest, DISABLED_AnswersTheMouseThroughTheStage)
     for (QWidget* control : view->findChildren<QWidget*>()) {
         const bool isControl = qobject_cast<QAbstractButton*>(control) || dynamic_cast<PressableWidget*>(control);
         if (isControl && control->isEnabled() && control->isVisibleTo(view) && !control->size().isEmpty()) {
-            EXPECT_TRUE(stagetest::showsThroughStage(*game.frame().stage(), control))
+            EXPECT_TRUE(stagetest::showsThroughStage(game.stage(), control))
                 << "a control at " << control->mapTo(view, QPoint(0, 0)).x() << "," << control->mapTo(view, QPoint(0, 0)).y()
                 << " (" << control->metaObject()->className() << ") is not drawn";
         }
@@ -387,22 +329,38 @@ TEST_P(AllGamesTest, DISABLED_AnswersTheMouseThroughTheStage)
 
     if (movesOnItsOwn(game))
         GTEST_SKIP() << "moves on its own before any input";
+    // A game that needs a particular target names its own (see GameTargets). Any other is tried as a
+    // player would: a few clicks spread over the view, a stroke from the middle each way for a game played
+    // by dragging, then clicks about a finger apart.
     QPointer<QWidget> guard(view);
-    for (const QPointF target : targetsFor(view)) {
-        const Seen before = game.seen();
-        game.input().click(target);
-        if (!guard || game.changedFrom(before))
-            return;
+    const Seen before = game.seen();
+    const auto answers = [&](const std::function<void()>& input) {
+        input();
+        return !guard || game.changedFrom(before);
+    };
+    if (const auto* targets = dynamic_cast<const GameTargets*>(view)) {
+        const std::vector<QPointF> points = targets->playTargets();
+        for (const QPointF target : points)
+            if (answers([&] { game.input().click(target); }))
+                return;
+        for (std::size_t from = 0; from + 1 < points.size(); ++from)
+            if (answers([&] { game.input().drag(points[from], points[from + 1]); }))
+                return;
+        ADD_FAILURE() << "no click on the game's targets, nor a stroke between them, changed the game";
+        return;
     }
-    // A game played by dragging: a stroke from the middle each way.
+    for (const QPointF target : gridOver(view->size(), 7, 6))
+        if (answers([&] { game.input().click(target); }))
+            return;
     const QPointF middle(view->width() / 2.0, view->height() / 2.0);
     const double reach = std::min(view->width(), view->height()) / 4.0;
-    for (const QPointF way : { QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1) }) {
-        const Seen before = game.seen();
-        game.input().drag(middle, middle + way * reach);
-        if (!guard || game.changedFrom(before))
+    for (const QPointF way : { QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1) })
+        if (answers([&] { game.input().drag(middle, middle + way * reach); }))
             return;
-    }
+    constexpr double finger = 36;
+    for (const QPointF target : gridOver(view->size(), int(view->width() / finger), int(view->height() / finger)))
+        if (answers([&] { game.input().click(target); }))
+            return;
     ADD_FAILURE() << "no click or drag over the view changed the game";
 }
 

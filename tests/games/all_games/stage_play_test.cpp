@@ -19,15 +19,11 @@
 #include "shared/frame/game_scaffold.h"
 #include "shared/widgets/game_3d_stage.h"
 
-#include <QtCore/QDateTime>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
 #include <gtest/gtest.h>
 
-#include "qt_test_app.h"
 #include "session_fakes.h"
-#include "stage_input.h"
+#include "staged_game.h"
 #include "stage_pictures.h"
 
 namespace tavlorin {
@@ -37,60 +33,17 @@ using stagetest::StageInput;
 
 class StagePlay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        fixtures::ensureQtApp();
-        l10n::setCurrentLocale(l10n::Locale::parse("en"));
-        dir_ = new QTemporaryDir;
-        store_ = new KeyValueStore(dir_->filePath(QStringLiteral("prefs.ini")));
-        ContainerOptions options;
-        options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
-        options.databasePath = dir_->filePath(QStringLiteral("tavlorin_db.sqlite"));
-        container_ = new AppContainer(store_, nullptr, options);
-    }
-    static void TearDownTestSuite()
-    {
-        delete container_;
-        delete store_;
-        delete dir_;
-    }
-    void TearDown() override
-    {
-        if (!frame_)
-            return;
-        std::weak_ptr<GameSessionController> session = frame_->session().weak_from_this();
-        delete frame_;
-        waitFor([&] { return session.expired(); });
-    }
+    static void SetUpTestSuite() { home_ = new stagetest::TempContainer; }
+    static void TearDownTestSuite() { delete home_; }
+    void TearDown() override { game_.reset(); }
 
     // The game `id` in the frame at 1280 × 720, on the hand-driven scheduler, its stage's entrance over.
     template <class View> View* open(const char* id)
     {
-        const GameModulePtr module = container_->gameRegistry()->byId(QString::fromLatin1(id));
-        EXPECT_NE(module, nullptr) << id;
-        if (!module)
-            return nullptr;
-        frame_ = new GameScaffold(*container_, module, {}, {}, nullptr, scheduler_);
-        // The frame's stage began its entrance on the system clock; the hand clock goes on from there.
-        clock_.set(QDateTime::currentMSecsSinceEpoch());
-        frame_->setClock(clock_);
-        frame_->resize(1280, 720);
-        frame_->show();
-        frame_->activateWindow();
-        waitFor([&] { return frame_->gameView() != nullptr; });
-        settleStage();
-        input_ = std::make_unique<StageInput>(*frame_->stage());
-        input_->setGameView(frame_->gameView());
-        auto* view = dynamic_cast<View*>(frame_->gameView());
+        game_ = std::make_unique<stagetest::StagedGame>(home_->container(), QString::fromLatin1(id), QSize(1280, 720), scheduler_);
+        auto* view = game_->viewAs<View>();
         EXPECT_NE(view, nullptr) << id;
         return view;
-    }
-
-    void settleStage()
-    {
-        clock_.advance(2000);
-        frame_->stage()->advanceFrame();
-        StageInput::flush();
     }
 
     // Play time on the session's scheduler, which runs the board games' move animations.
@@ -100,32 +53,16 @@ protected:
         StageInput::flush();
     }
 
-    static bool waitFor(const std::function<bool()>& condition)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return condition();
-    }
+    StageInput& input() { return game_->input(); }
+    GameSessionController& session() { return game_->session(); }
+    GameScaffold& frame() { return game_->frame(); }
 
-    StageInput& input() { return *input_; }
-    GameSessionController& session() { return frame_->session(); }
-
-    static QTemporaryDir* dir_;
-    static KeyValueStore* store_;
-    static AppContainer* container_;
+    static stagetest::TempContainer* home_;
     std::shared_ptr<testing::ManualScheduler> scheduler_ = std::make_shared<testing::ManualScheduler>();
-    ManualClock clock_;
-    GameScaffold* frame_ = nullptr;
-    std::unique_ptr<StageInput> input_;
+    std::unique_ptr<stagetest::StagedGame> game_;
 };
 
-QTemporaryDir* StagePlay::dir_ = nullptr;
-KeyValueStore* StagePlay::store_ = nullptr;
-AppContainer* StagePlay::container_ = nullptr;
+stagetest::TempContainer* StagePlay::home_ = nullptr;
 
 // ---- card table ----------------------------------------------------------------------------------------
 
@@ -202,7 +139,7 @@ TEST_F(StagePlay, BoardFourInARowReportsTheWinOnceTheLastDiscHasLanded)
             play(1000);
     }
     EXPECT_EQ(session().status(), GameSessionStatus::playing) << "the fourth red disc is still falling";
-    EXPECT_FALSE(frame_->overlayCard());
+    EXPECT_FALSE(frame().overlayCard());
     play(1000);
     EXPECT_EQ(session().status(), GameSessionStatus::won);
 }
@@ -240,11 +177,10 @@ TEST_F(StagePlay, GridBlockPuzzlePieceLandsWhereItIsDrawn)
     for (int deal = 0; deal < 20 && widest() < 2; ++deal) {
         const int nonce = session().restartNonce();
         session().restart();
-        ASSERT_TRUE(waitFor([&] { return session().restartNonce() == nonce + 1 && frame_->gameView() != view; }));
-        view = dynamic_cast<BlockPuzzleView*>(frame_->gameView());
+        ASSERT_TRUE(stagetest::waitFor([&] { return session().restartNonce() == nonce + 1 && frame().gameView() != view; }));
+        game_->follow();
+        view = game_->viewAs<BlockPuzzleView>();
         ASSERT_NE(view, nullptr);
-        input_->setGameView(view);
-        settleStage();
     }
     // The widest piece of the deal, grabbed by the last cell of its top row.
     int slot = -1;
@@ -331,14 +267,14 @@ TEST_F(StagePlay, GridHangmanKeepsTheWordInSightAfterALoss)
             ++misses;
         }
     ASSERT_EQ(session().status(), GameSessionStatus::lost);
-    ASSERT_TRUE(waitFor([&] { return frame_->overlayCard() != nullptr; }));
-    settleStage();
-    const frame::OverlayCard* card = frame_->overlayCard();
-    const QRectF cardOnFrame = QRectF(card->cardRect()).translated(card->mapTo(frame_, QPoint(0, 0)));
+    ASSERT_TRUE(stagetest::waitFor([&] { return frame().overlayCard() != nullptr; }));
+    game_->rest();
+    const frame::OverlayCard* card = frame().overlayCard();
+    const QRectF cardOnFrame = QRectF(card->cardRect()).translated(card->mapTo(&frame(), QPoint(0, 0)));
     for (int index = 0; index < int(view->engine().secret().size()); ++index) {
         const QRectF tile = view->tileRect(index);
-        const QRectF onFrame(QPointF(input().viewport()->mapTo(frame_, input().toViewport(tile.topLeft()))),
-            QPointF(input().viewport()->mapTo(frame_, input().toViewport(tile.bottomRight()))));
+        const QRectF onFrame(QPointF(input().viewport()->mapTo(&frame(), input().toViewport(tile.topLeft()))),
+            QPointF(input().viewport()->mapTo(&frame(), input().toViewport(tile.bottomRight()))));
         EXPECT_FALSE(onFrame.intersects(cardOnFrame)) << "letter " << index << " lies under the result card";
     }
 }
@@ -351,7 +287,7 @@ TEST_F(StagePlay, ArcadeBubbleShooterSwapShowsThroughTheStageAndSwaps)
     ASSERT_NE(view, nullptr);
     QWidget* swap = view->swapButton();
     ASSERT_TRUE(swap->isEnabled());
-    EXPECT_TRUE(stagetest::showsThroughStage(*frame_->stage(), swap)) << "the usable Swap button is drawn";
+    EXPECT_TRUE(stagetest::showsThroughStage(game_->stage(), swap)) << "the usable Swap button is drawn";
     const int current = view->engine().currentColor(), next = view->engine().nextColor();
     input().click(swap);
     EXPECT_EQ(view->engine().currentColor(), next);

@@ -28,24 +28,14 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "qt_test_app.h"
-#include "stage_input.h"
+#include "staged_game.h"
 
 namespace tavlorin {
 namespace {
 
 constexpr QSize desktop { 1280, 720 }, smallDesktop { 1000, 600 }, minimum { 420, 640 };
 
-bool waitFor(const std::function<bool()>& condition, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return condition();
-}
+using stagetest::waitFor;
 
 // What must be in sight, in the game view's coordinates: each rect inside the part of the view that shows
 // it (a board's content, a felt), or anywhere in the view when that is empty.
@@ -144,35 +134,16 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FitTest : public ::testing::TestWithParam<FitCase> {
 protected:
-    static void SetUpTestSuite()
-    {
-        fixtures::ensureQtApp();
-        l10n::setCurrentLocale(l10n::Locale::parse("en"));
-        dir_ = new QTemporaryDir;
-        store_ = new KeyValueStore(dir_->filePath(QStringLiteral("prefs.ini")));
-        ContainerOptions options;
-        options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
-        options.databasePath = dir_->filePath(QStringLiteral("tavlorin_db.sqlite"));
-        container_ = new AppContainer(store_, nullptr, options);
-    }
-    static void TearDownTestSuite()
-    {
-        delete container_;
-        delete store_;
-        delete dir_;
-    }
+    static void SetUpTestSuite() { home_ = new stagetest::TempContainer; }
+    static void TearDownTestSuite() { delete home_; }
 
     static std::unique_ptr<GameScaffold> open(const char* gameId, QSize window, ManualClock& clock,
         std::optional<GameDifficulty> difficulty = {});
 
-    static QTemporaryDir* dir_;
-    static KeyValueStore* store_;
-    static AppContainer* container_;
+    static stagetest::TempContainer* home_;
 };
 
-QTemporaryDir* FitTest::dir_ = nullptr;
-KeyValueStore* FitTest::store_ = nullptr;
-AppContainer* FitTest::container_ = nullptr;
+stagetest::TempContainer* FitTest::home_ = nullptr;
 
 // Where a rect of the game view is shown, in the stage viewport's coordinates.
 QRectF shown(Game3DStage& stage, QWidget* view, const QRectF& rect)
@@ -207,8 +178,8 @@ QStringList outside(Game3DStage& stage, QWidget* view, const std::vector<Sight>&
 std::unique_ptr<GameScaffold> FitTest::open(const char* gameId, QSize window, ManualClock& clock, std::optional<GameDifficulty> difficulty)
 {
     const QString id = QString::fromLatin1(gameId);
-    frame::markGuideSeen(*store_, id);
-    auto frame = std::make_unique<GameScaffold>(*container_, container_->gameRegistry()->byId(id), std::nullopt, std::nullopt);
+    frame::markGuideSeen(home_->store(), id);
+    auto frame = std::make_unique<GameScaffold>(home_->container(), home_->container().gameRegistry()->byId(id), std::nullopt, std::nullopt);
     frame->setClock(clock);
     applyTheme(frame.get(), AppTheme::forBrightness(false));
     frame->resize(window);

@@ -118,6 +118,14 @@ QRectF HangmanView::keyRect(char letter) const { return layout().keys[std::size_
 QRectF HangmanView::tileRect(int index) const { return layout().tiles[std::size_t(index)]; }
 QRectF HangmanView::gallowsRect() const { return layout().gallows; }
 
+std::vector<QPointF> HangmanView::playTargets() const
+{
+    std::vector<QPointF> keys;
+    for (const QRectF& key : layout().keys)
+        keys.push_back(key.center());
+    return keys;
+}
+
 void HangmanView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -2,6 +2,7 @@
 // on-screen keyboard; letter keys on the keyboard guess too. A level-driven view. And its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
 #include "games/hangman/logic/hangman_engine.h"
@@ -18,7 +19,7 @@ public:
 // The gallows and as much of the figure as `misses` calls for, on a canvas of `size` (150 × 112 natural).
 void paintGallows(QPainter& painter, QSizeF size, int misses, bool dark);
 
-class HangmanView : public LevelDrivenGameView {
+class HangmanView : public LevelDrivenGameView, public GameTargets {
 public:
     static constexpr double maxWidth = 460;
 
@@ -31,6 +32,8 @@ public:
     QRectF keyRect(char letter) const;
     QRectF tileRect(int index) const;
     QRectF gallowsRect() const;
+    // The letter keys: the gallows and the tiles take no taps.
+    std::vector<QPointF> playTargets() const override;
 
 protected:
     bool isTouched() const override { return !engine_.guessed().empty(); }

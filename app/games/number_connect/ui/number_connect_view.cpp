@@ -178,6 +178,20 @@ void NumberConnectView::paintEvent(QPaintEvent*)
     painter.restore();
 }
 
+std::vector<QPointF> NumberConnectView::playTargets() const
+{
+    const NumberConnectEngine& e = *engine_;
+    for (int row = 0; row < e.size(); ++row)
+        for (int col = 0; col < e.size(); ++col) {
+            if (!e.endpointAt(row, col))
+                continue;
+            for (const auto& [dr, dc] : { std::pair(0, 1), std::pair(1, 0), std::pair(0, -1), std::pair(-1, 0) })
+                if (e.contains(row + dr, col + dc) && !e.endpointAt(row + dr, col + dc))
+                    return { cellCentre(row, col), cellCentre(row + dr, col + dc) };
+        }
+    return {};
+}
+
 void NumberConnectView::mousePressEvent(QMouseEvent* event)
 {
     const auto cell = cellAt(event->position());

@@ -2,6 +2,7 @@
 // its pair's path. And its icon and the board painter.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/number_connect/logic/number_connect_engine.h"
@@ -21,7 +22,7 @@ QColor numberConnectColor(int number);
 // Paints cells, paths and endpoints into the square `board` (its top-left is the board's origin).
 void paintNumberConnectBoard(QPainter& painter, const QRectF& board, const NumberConnectEngine& engine, const QColor& gridColor);
 
-class NumberConnectView : public FreshEngineGameView {
+class NumberConnectView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420;
 
@@ -33,6 +34,8 @@ public:
     // The square the cells fill, in view coordinates, and the centre of one cell.
     QRectF boardContent() const;
     QPointF cellCentre(int row, int col) const;
+    // An endpoint and a free cell beside it: a path is drawn by dragging, a tap alone shows nothing.
+    std::vector<QPointF> playTargets() const override;
 
 protected:
     void initFresh() override;

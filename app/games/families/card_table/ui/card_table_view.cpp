@@ -168,6 +168,19 @@ CardTableView::Layout CardTableView::layout(const QRectF& area, double scroll) c
     return l;
 }
 
+std::vector<QPointF> CardTableView::playTargets() const
+{
+    const Layout l = layout();
+    std::vector<QPointF> targets;
+    for (int i = 0; i < int(l.tableau.size()); ++i)
+        if (engine_->tableau()[std::size_t(i)])
+            targets.push_back(l.tableau[std::size_t(i)].center());
+    for (const QRectF& button : { l.first, l.second })
+        if (!button.isNull())
+            targets.push_back(button.center());
+    return targets;
+}
+
 bool CardTableView::tapTargetAt(QPointF point) const
 {
     const Layout l = layout();

@@ -3,6 +3,7 @@
 // chip, the cards still there, Draw and the open card).
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/families/card_table/logic/card_table_engine.h"
 #include "games/families/common/ui/family_view.h"
 
@@ -11,7 +12,7 @@
 
 namespace tavlorin::families {
 
-class CardTableView : public FamilyView {
+class CardTableView : public FamilyView, public GameTargets {
 public:
     CardTableView(const GameBuildContext& context, GameSessionController& session, CardTableConfig config);
 
@@ -35,6 +36,8 @@ public:
     Layout layout() const;
     Layout layout(const QRectF& area, double scroll) const;
     QStringList chipTexts() const;
+    // The cards still on the tableau, then Hit or Draw and Stand: a card plays only on a matching rank.
+    std::vector<QPointF> playTargets() const override;
 
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->handsPlayed() > 0; }

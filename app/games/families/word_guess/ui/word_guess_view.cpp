@@ -118,6 +118,15 @@ QRectF WordGuessView::tileRect(int row, int position) const
         inner.top() + rowPad + row * (tileSide + 2 * rowPad), tileSide, tileSide));
 }
 
+std::vector<QPointF> WordGuessView::playTargets() const
+{
+    std::vector<QPointF> keys;
+    for (const std::string_view row : wordKeyboardRows)
+        for (const char letter : row)
+            keys.push_back(keyRect(letter).center());
+    return keys;
+}
+
 QRectF WordGuessView::keyRect(char letter) const
 {
     const Layout l = layout();

@@ -3,6 +3,7 @@
 // the physical keyboard.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/word_guess/logic/word_guess_engine.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin::families {
 
-class WordGuessView : public FamilyView {
+class WordGuessView : public FamilyView, public GameTargets {
 public:
     WordGuessView(const GameBuildContext& context, GameSessionController& session, WordGuessConfig config);
 
@@ -24,6 +25,8 @@ public:
     QRectF keyRect(char letter) const;
     QRectF deleteRect() const;
     QRectF submitRect() const;
+    // The letter keys: the board rows take no taps.
+    std::vector<QPointF> playTargets() const override;
 
 protected:
     bool engineShowsProgress() const override
