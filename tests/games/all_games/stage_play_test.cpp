@@ -14,7 +14,6 @@
 #include "games/reversi/ui/reversi_view.h"
 #include "games/run_fast/ui/run_fast_view.h"
 #include "games/simon_sequence/ui/simon_sequence_view.h"
-#include "games/space_shooter/ui/space_shooter_view.h"
 #include "games/tractor/ui/tractor_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
@@ -293,32 +292,6 @@ TEST_F(StagePlay, ArcadeBubbleShooterSwapShowsThroughTheStageAndSwaps)
     input().click(swap);
     EXPECT_EQ(view->engine().currentColor(), next);
     EXPECT_EQ(view->engine().nextColor(), current);
-}
-
-TEST_F(StagePlay, ArcadeSpaceShooterShipHoldsStillWhilePaused)
-{
-    auto* view = open<SpaceShooterView>("space_shooter");
-    ASSERT_NE(view, nullptr);
-    const auto ship = [&] { return view->engine().shipX(); };
-    const double start = ship();
-    input().key(Qt::Key_Left);
-    ASSERT_LT(ship(), start) << "the arrows steer the ship";
-    const double placed = ship();
-
-    session().pause();
-    StageInput::flush();
-    ASSERT_EQ(session().status(), GameSessionStatus::paused);
-    input().key(Qt::Key_Right);
-    input().key(Qt::Key_D);
-    const ArcadeField field = view->field();
-    const QPointF aside = field.toScreen(300, SpaceShooterEngine::shipY);
-    input().drag(field.toScreen(placed, SpaceShooterEngine::shipY), aside);
-    EXPECT_EQ(ship(), placed) << "neither keys nor the pointer move the ship while the game is paused";
-
-    session().resume();
-    StageInput::flush();
-    input().key(Qt::Key_Right);
-    EXPECT_GT(ship(), placed) << "and they steer it again once it plays";
 }
 
 // ---- family --------------------------------------------------------------------------------------------

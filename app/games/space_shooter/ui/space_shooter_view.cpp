@@ -123,26 +123,23 @@ void SpaceShooterView::paintEvent(QPaintEvent*)
         [&](QPainter& p) { paintShips(p, *engine_, f.board.size()); });
 }
 
-// The ship moves only while the game plays: a paused game holds everything as it stood.
+// Neither keys nor pointer look at the session: the ship can be placed while paused, but nothing moves
+// until the game plays again.
 void SpaceShooterView::onKeyAction(int action)
 {
-    if (!isPlaying())
-        return;
     engine_->moveShip(action == shipLeft ? -keyStep : keyStep);
     update();
 }
 
 void SpaceShooterView::mousePressEvent(QMouseEvent* event)
 {
-    if (!isPlaying())
-        return;
     engine_->setShipX(field().toField(event->position()).x());
     update();
 }
 
 void SpaceShooterView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton) || !isPlaying())
+    if (!(event->buttons() & Qt::LeftButton))
         return;
     engine_->setShipX(field().toField(event->position()).x());
     update();

@@ -1,5 +1,5 @@
 // The space shooter view: the lives pill over the starfield, stepped by the frame loop. A press or drag on
-// the field, or the arrow keys, move the ship while the game plays; it fires on its own.
+// the field, or the arrow keys, move the ship; it fires on its own.
 #pragma once
 
 #include "games/common/ui/arcade_game_view.h"
