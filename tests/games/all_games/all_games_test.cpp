@@ -22,6 +22,7 @@
 
 #include <random>
 
+#include "paint_counter.h"
 #include "session_fakes.h"
 #include "stage_pictures.h"
 #include "staged_game.h"
@@ -63,19 +64,6 @@ void settle(int ms = 1)
     QTest::qWait(ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
-// Counts the paint events of the game view and everything in it.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 class AllGamesTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -178,7 +166,7 @@ TEST_P(AllGamesTest, OpensPlaysPausesRestartsAndCloses)
     GameSessionController& session = frame->session();
     frame->resize(900, 700);
     frame->show();
-    PaintCounter painted;
+    fixtures::PaintCounter painted;
     ASSERT_TRUE(waitFor([&] { return frame->gameView() != nullptr; })) << "no game view";
     QPointer<QWidget> view = frame->gameView();
     view->installEventFilter(&painted);

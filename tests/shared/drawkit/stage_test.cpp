@@ -1,5 +1,6 @@
 // Tests of the game stage: burst and combo rules, press effects, tilt, the simulation, the transform,
 // and input reaching a tilted game view.
+#include "paint_counter.h"
 #include "probes.h"
 
 #include "shared/widgets/game_3d_stage.h"
@@ -431,19 +432,6 @@ namespace {
         EXPECT_EQ(test::pixel(busy, 200, 290), test::pixel(calm, 200, 290));
     }
 
-    // Counts the paints a widget gets.
-    class PaintCount : public QObject {
-    public:
-        int paints = 0;
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    };
-
     TEST(StageRepaints, TheEffectsRepaintOnlyWhereTheyAreNotTheWholeFrameAroundTheStage)
     {
         // A frame of 800 × 600: a pill row above the stage, as the game frame has, and the effects on a layer
@@ -463,7 +451,7 @@ namespace {
         clock.advance(1000);
         stage->advanceFrame();
         QCoreApplication::processEvents();
-        PaintCount counted;
+        tavlorin::fixtures::PaintCounter counted;
         pills->installEventFilter(&counted);
 
         // The clock's second and a score that falls: the session notifies, nothing on the stage changes.
