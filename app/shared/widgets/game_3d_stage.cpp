@@ -388,10 +388,14 @@ public:
     // needs less again (a row that wrapped at a narrow first width and unwraps), it goes back to this size
     // rather than stay as tall as it once had to be.
     QSizeF given;
+    // Called when the view's size hints change, so the stage can fit it again.
+    std::function<void()> onHintsChanged;
 
     void updateGeometry() override
     {
         QGraphicsProxyWidget::updateGeometry();
+        if (onHintsChanged)
+            onHintsChanged();
         if (given.isEmpty())
             return;
         const QSizeF wanted = given.expandedTo(effectiveSizeHint(Qt::MinimumSize));
@@ -432,6 +436,12 @@ Game3DStage::Game3DStage(QWidget* parent)
 {
     setScene(&scene_);
     scene_.addItem(proxy_);
+    proxy_->onHintsChanged = [this] {
+        const double scale = viewScale_;
+        applyViewSize();
+        if (viewScale_ != scale)
+            applyTransform();
+    };
 
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -515,6 +525,11 @@ void Game3DStage::applyViewSize()
         if (designShrinks_ && byHeight < 1)
             viewScale_ = std::max(0.5, byHeight);
     }
+    // A view that cannot be laid out as narrow as the stage (a long label in some language) is scaled down
+    // to fit, to half size at most, rather than cut at the stage's edge.
+    const double least = proxy_->widget() ? proxy_->effectiveSizeHint(Qt::MinimumSize).width() : 0;
+    if (!stage.isEmpty() && least > std::floor(stage.width() / viewScale_))
+        viewScale_ = std::max(0.5, stage.width() / least);
     // Whole logical pixels, so the view's own layout sees the size it is given.
     const QSizeF logical(std::floor(stage.width() / viewScale_), std::floor(stage.height() / viewScale_));
     proxy_->given = logical;

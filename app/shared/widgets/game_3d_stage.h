@@ -128,7 +128,8 @@ public:
     // is laid out at the stage's size divided by one uniform scale and shown at that scale, so it fills the
     // stage at least one way, drawn sharp at the scaled size and hit-tested through the same scale. A view
     // that `shrinks` (one with no room of its own to give) is also scaled down to fit a stage lower than
-    // its design height (to half size at most); a narrower stage is left to the view's own layout.
+    // its design height (to half size at most); a narrower stage is left to the view's own layout, unless
+    // the view cannot be laid out that narrow: then it is scaled down to fit (to half size at most).
     void setDesignSize(QSizeF size, bool shrinks = false);
     // The scale the game view is shown at (1 without a design size; below 1 only for a view that shrinks).
     double viewScale() const { return viewScale_; }

@@ -118,6 +118,12 @@ std::vector<Sight> tractorHand(QWidget* widget)
     return { { QRectF(hand->mapTo(widget, QPoint(0, 0)), QSizeF(hand->size())), QRectF(widget->rect()) } };
 }
 
+std::vector<Sight> climbingHand(QWidget* widget)
+{
+    QWidget* hand = as<ClimbingCardView>(widget).handWidget();
+    return { { QRectF(hand->mapTo(widget, QPoint(0, 0)), QSizeF(hand->size())), QRectF(widget->rect()) } };
+}
+
 std::vector<Sight> lastOption(QWidget* widget) { return { { as<ChineseIdiomView>(widget).optionRect(3), {} } }; }
 
 struct FitCase {
@@ -128,6 +134,8 @@ struct FitCase {
     std::optional<GameDifficulty> difficulty = {};
     // The column scrolls: what must be seen may come into sight by the wheel.
     bool scrolls = false;
+    // The language the frame speaks (English when not given).
+    const char* locale = nullptr;
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -204,6 +212,8 @@ std::unique_ptr<GameScaffold> FitTest::open(const char* gameId, QSize window, Ma
 TEST_P(FitTest, WhatMustBeSeenLiesInSight)
 {
     const FitCase& c = GetParam();
+    l10n::setCurrentLocale(l10n::Locale::parse(c.locale ? c.locale : "en"));
+    const std::shared_ptr<void> english(nullptr, [](void*) { l10n::setCurrentLocale(l10n::Locale::parse("en")); });
     ManualClock clock;
     const auto opened = open(c.id, c.window, clock, c.difficulty);
     ASSERT_TRUE(opened);
@@ -249,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Games, FitTest,
         FitCase { "TowerDefenseShort", "lane_tower_defense", QSize(1000, 480), everyLane },
         FitCase { "PoetryFillShort", "poetry_fill_in", QSize(1280, 560), lastOption, {}, true },
         FitCase { "TractorDesktop", "tractor_cards", desktop, tractorHand },
-        FitCase { "TractorMinimum", "tractor_cards", minimum, tractorHand }),
+        FitCase { "TractorMinimum", "tractor_cards", minimum, tractorHand },
+        FitCase { "DouDizhuArabicMinimum", "dou_dizhu", minimum, climbingHand, {}, false, "ar" }),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 // A view laid out for a capped width fills the game area one way, uniformly scaled, where the window has the
