@@ -30,6 +30,8 @@ struct GameMetadata {
     bool supportsSaveState = false;
     bool isFeatured = false;
     QStringList tags; // search words in any language
+    // Whether the game's guide or rules name keys to play it by; its view then answers them once shown.
+    bool playsByKeys = false;
 
     friend bool operator==(const GameMetadata&, const GameMetadata&) = default;
 };

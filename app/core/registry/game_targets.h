@@ -1,4 +1,4 @@
-// Where a game view answers the mouse, for the catalogue-wide check that plays every game through the window.
+// Where a game view answers the mouse, for the catalogue-wide checks that play every game through the window.
 #pragma once
 
 #include <QtCore/QPointF>
@@ -15,6 +15,15 @@ class GameTargets {
 public:
     virtual ~GameTargets() = default;
     virtual std::vector<QPointF> playTargets() const = 0;
+};
+
+// A view whose keys act on a selection the player makes with the mouse, and whose selection may start where
+// no key does anything (a given cell), names the spot a player clicks before typing, as it stands. The check
+// clicks it and only then asks the keys alone for a change.
+class GameKeySelection {
+public:
+    virtual ~GameKeySelection() = default;
+    virtual QPointF keySelectionTarget() const = 0;
 };
 
 } // namespace tavlorin

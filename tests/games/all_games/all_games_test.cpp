@@ -352,24 +352,38 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
     ADD_FAILURE() << "no click or drag over the view changed the game";
 }
 
-TEST_P(AllGamesTest, DISABLED_AnswersTheKeysThroughTheStage)
+// A game whose guide or rules name keys answers them as the window delivers them, to its focus widget,
+// with nothing pressed first: the focus must reach the view inside the stage by itself. A game whose keys
+// act on a selection the player makes first (see GameKeySelection) is clicked there before the keys, and
+// must still change after that from the keys alone.
+TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
 {
     const QString id = QString::fromStdString(GetParam());
+    if (!container_->gameRegistry()->byId(id)->metadata().playsByKeys)
+        GTEST_SKIP() << "its guide names no keys";
     StagedGame game(*container_, id);
     ASSERT_NE(game.view(), nullptr);
     if (movesOnItsOwn(game))
         GTEST_SKIP() << "moves on its own before any input";
     QPointer<QWidget> guard(game.view());
-    static const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Left, Qt::Key_Up,
-        Qt::Key_Return, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_E, Qt::Key_A, Qt::Key_W,
-        Qt::Key_D, Qt::Key_S, Qt::Key_H };
+    if (const auto* selection = dynamic_cast<const GameKeySelection*>(game.view())) {
+        game.input().click(selection->keySelectionTarget());
+        game.play();
+        ASSERT_TRUE(guard) << "selecting where the keys act replaced the game";
+    }
+    // The keys the guides name, the moving ones first (a digit fills no given cell, a drop ends nothing).
+    static const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Space,
+        Qt::Key_Return, Qt::Key_D, Qt::Key_S, Qt::Key_A, Qt::Key_W, Qt::Key_L, Qt::Key_1, Qt::Key_2, Qt::Key_3,
+        Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9 };
     for (const Qt::Key key : keys) {
         const Seen before = game.seen();
         game.input().key(key);
         if (!guard || game.changedFrom(before))
             return;
     }
-    ADD_FAILURE() << "no key changed the game";
+    QWidget* focus = QApplication::focusWidget();
+    ADD_FAILURE() << "no key changed the game; the keys went to "
+                  << (focus ? focus->metaObject()->className() : "no widget");
 }
 
 // Pictures of the whole catalogue at full width, written only when TAVLORIN_SCREENSHOTS names a folder.

@@ -97,6 +97,23 @@ TEST_F(SudokuViewTest, WrongDigitsCostSixtyEachAndGivenCellsRefuseInput)
     EXPECT_EQ(log.calls, QStringList {});
 }
 
+// Only the main row's digits and the erase keys play: the arrows leave the selection where it is and the
+// keypad's digits fill nothing, even on an open cell.
+TEST_F(SudokuViewTest, ArrowsAndKeypadDigitsAreIgnored)
+{
+    auto session = openSession("sudoku");
+    auto* view = open(*session);
+    const auto cell = firstOpenCell(view->engine());
+    select(view, cell.row, cell.col);
+    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up })
+        pressKey(view, key);
+    EXPECT_EQ(view->selected(), cell);
+    QTest::keyClick(view, Qt::Key_7, Qt::KeypadModifier);
+    EXPECT_EQ(view->engine().valueAt(cell.row, cell.col), 0);
+    pressKey(view, Qt::Key_7);
+    EXPECT_EQ(view->engine().valueAt(cell.row, cell.col), 7);
+}
+
 TEST_F(SudokuViewTest, NotesToggleDigitsAndAnEntryOrEraseClearsThem)
 {
     auto session = openSession("sudoku");

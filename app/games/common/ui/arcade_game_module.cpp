@@ -21,6 +21,7 @@ namespace {
         const char* modes;
         bool daily;
         bool featured;
+        bool keys;
         const char* tags;
     };
 
@@ -154,6 +155,7 @@ namespace {
             metadata_.supportsSaveState = false;
             metadata_.isFeatured = row.featured;
             metadata_.tags = QString::fromUtf8(row.tags).split('|');
+            metadata_.playsByKeys = row.keys;
         }
 
         GameMetadata metadata() const override { return metadata_; }

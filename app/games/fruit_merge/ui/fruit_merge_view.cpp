@@ -203,6 +203,7 @@ GameMetadata FruitMergeModule::metadata() const
         .isFeatured = true,
         .tags = { QStringLiteral("fruit"), QStringLiteral("merge"), QStringLiteral("suika"), QStringLiteral("physics"),
             QStringLiteral("drop") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -18,6 +18,7 @@ GameMetadata Game2048Module::metadata() const
         .isFeatured = true,
         .tags = { QStringLiteral("2048"), QStringLiteral("numbers"), QStringLiteral("merge"), QStringLiteral("grid"),
             QStringLiteral("classic") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -18,6 +18,7 @@ GameMetadata SlidingPuzzleModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("sliding"), QStringLiteral("15puzzle"), QStringLiteral("numbers"),
             QStringLiteral("grid"), QStringLiteral("classic") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -18,6 +18,7 @@ GameMetadata SokobanModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("sokoban"), QStringLiteral("boxes"), QStringLiteral("warehouse"),
             QStringLiteral("logic"), QStringLiteral("classic") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -18,6 +18,7 @@ GameMetadata SudokuModule::metadata() const
         .isFeatured = true,
         .tags = { QStringLiteral("sudoku"), QStringLiteral("numbers"), QStringLiteral("logic"), QStringLiteral("brain"),
             QStringLiteral("classic") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -272,6 +272,14 @@ void SudokuView::mousePressEvent(QMouseEvent* event)
         }
 }
 
+QPointF SudokuView::keySelectionTarget() const
+{
+    for (int i = 0; i < SudokuEngine::cellCount; ++i)
+        if (!engine_->isFixed(i / 9, i % 9) && engine_->valueAt(i / 9, i % 9) == 0)
+            return grid().cell(i / 9, i % 9).center();
+    return grid().cell(0, 0).center();
+}
+
 void SudokuView::mouseMoveEvent(QMouseEvent* event)
 {
     const QRectF pad = layout().pad;

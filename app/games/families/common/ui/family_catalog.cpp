@@ -34,6 +34,13 @@ namespace {
 
 } // namespace
 
+bool familyPlaysByKeys(std::string_view family, std::string_view mode)
+{
+    // The party wheel is passed round by taps; only the duel's two players have a key each.
+    return family == "wave_shooter" || family == "lane_dodge" || family == "timing_tap" || family == "maze_path"
+        || (family == "party_duel" && mode == "splitDuel2P");
+}
+
 GameMetadata familyEntryMetadata(const FamilyCatalogEntry& entry)
 {
     const QString key = text(entry.prefix) + '_' + text(entry.id);
@@ -53,6 +60,7 @@ GameMetadata familyEntryMetadata(const FamilyCatalogEntry& entry)
         .supportsSaveState = true,
         .isFeatured = false,
         .tags = {},
+        .playsByKeys = familyPlaysByKeys(entry.family, entry.mode),
     };
 }
 

@@ -36,6 +36,9 @@ std::span<const FamilyCatalogEntry> familyCatalogEntries();
 // A builder for every entry of a family this build has.
 std::vector<std::pair<std::string_view, FamilyViewBuilder>> builtFamilyBuilders();
 
+// Whether the views of a family (in `mode`, for a family of several) are played by keys as well.
+bool familyPlaysByKeys(std::string_view family, std::string_view mode);
+
 GameMetadata familyEntryMetadata(const FamilyCatalogEntry& entry);
 
 // The module of an entry whose family this build has, made once and kept; null otherwise.
