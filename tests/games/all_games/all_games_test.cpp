@@ -15,6 +15,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -359,8 +360,16 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
 TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
 {
     const QString id = QString::fromStdString(GetParam());
-    if (!container_->gameRegistry()->byId(id)->metadata().playsByKeys)
+    const GameModulePtr module = container_->gameRegistry()->byId(id);
+    if (!module->metadata().playsByKeys) {
+        // A guide that names keys promises them: its game must say so, to be asked them here.
+        static const QRegularExpression namesKeys(QStringLiteral("\\b([Kk]eys?|Space|Arrow|WASD)\\b"));
+        for (const QString& rule : module->ruleKeys()) {
+            const QString text = QString::fromStdString(l10n::AppLocalizations::of().resolveKey(rule.toStdString()));
+            EXPECT_FALSE(text.contains(namesKeys)) << "the guide names keys: " << text.toStdString();
+        }
         GTEST_SKIP() << "its guide names no keys";
+    }
     StagedGame game(*container_, id);
     ASSERT_NE(game.view(), nullptr);
     if (movesOnItsOwn(game))
