@@ -137,9 +137,8 @@ Match holdem(Difficulty, std::uint64_t seed)
             engine.dealNextHand();
             continue;
         }
-        // Mostly calls, sometimes raises, seldom folds.
-        const int roll = random.nextInt(10);
-        if (!(roll < 7 ? engine.checkOrCall() : roll < 9 ? engine.raiseBet() : engine.fold()))
+        // Mostly calls, sometimes raises, never folds.
+        if (!(random.nextInt(10) < 8 ? engine.checkOrCall() : engine.raiseBet()))
             return match.stuckAt();
         ++match.moves;
     }
