@@ -62,6 +62,7 @@ TEST_F(WaitingGames, StandStillWithTheClockHeldUntilTheFirstPressOrKeyThenRun)
         { "falling_blocks", Qt::Key_Left }, { "space_invaders", Qt::Key_unknown },
         { "lane_tower_defense", Qt::Key_unknown }, { "maze_muncher", Qt::Key_unknown },
         { "gravity_blocks", Qt::Key_unknown }, { "twin_paddle_breaker", Qt::Key_unknown },
+        { "basketball_shot", Qt::Key_unknown }, { "gold_miner_claw", Qt::Key_Space },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -214,6 +214,7 @@ TEST_F(TimerGamesTest, GoldMinerLaunchesByTapsStepsOnItsTimerAndResetsOnceTouche
     view->show();
     settle();
     EXPECT_EQ(view->engine().target(), 400);
+    session->beginPlay(); // the guide's start button: the claw hangs still until the player acts
     ms(160);
     EXPECT_NEAR(view->engine().angle(), 10 * 1.45 * 0.016, 1e-9) << "ten fixed steps on the 16 ms timer";
     session->pause();

@@ -68,7 +68,7 @@ BasketballShotView::BasketballShotView(const GameBuildContext& context, GameSess
         { Qt::Key_Up, false, throwAtHoopAction } });
     setFramelessBoard();
     start(false);
-    startFrameLoop({ BasketballShotEngine::minStep, BasketballShotEngine::maxStep }, FrameLoop::Start::atOnce);
+    startFrameLoop({ BasketballShotEngine::minStep, BasketballShotEngine::maxStep }, FrameLoop::Start::onFirstInput);
     // A hoop that slides keeps the loop running; a still one rests between shots.
     restWhenStill([this] {
         return engine_->inFlight() || BasketballShotEngine::hoopSpeed(engineDifficulty(this->session().difficulty())) > 0;

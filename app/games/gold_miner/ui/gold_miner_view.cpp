@@ -32,9 +32,14 @@ GoldMinerView::GoldMinerView(const GameBuildContext& context, GameSessionControl
     , engine_(std::make_unique<GoldMinerEngine>(session.currentLevel(), engineLevelSeed(session)))
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The session's timers: the frame and the tests drive the claw on the same clock as the session.
     if (!scheduler)
-        scheduler = SessionScheduler::qtTimers();
+        scheduler = session.scheduler();
     timer_ = scheduler->startPeriodic(std::chrono::milliseconds(tickMs), [this] { tick(); });
+    // The claw swings on its own: it hangs still, with the clock held, until the player's first tap or key
+    // (or the guide's start button).
+    if (isPlaying())
+        session.awaitFirstInput();
     start();
 }
 
@@ -44,9 +49,16 @@ GoldMinerView::~GoldMinerView()
     timer_.reset();
 }
 
+// A reset in place happens only while the session plays: the new round waits like the first.
+void GoldMinerView::resetGame()
+{
+    engine_->reset();
+    session().awaitFirstInput();
+}
+
 void GoldMinerView::tick()
 {
-    if (!isVisible() || !isPlaying())
+    if (!isVisible() || !isPlaying() || session().awaitsFirstInput())
         return;
     engine_->step();
     session().updateScore(engine_->score());
@@ -69,7 +81,7 @@ QRectF GoldMinerView::mineRect() const
 void GoldMinerView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && mineRect().contains(event->position()))
-        engine_->launchClaw();
+        launch();
 }
 
 void GoldMinerView::keyPressEvent(QKeyEvent* event)
@@ -79,8 +91,16 @@ void GoldMinerView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!event->isAutoRepeat())
-        engine_->launchClaw();
+        launch();
     event->accept();
+}
+
+// The first launch also starts a waiting game, so it counts; the claw goes down from where it hangs.
+void GoldMinerView::launch()
+{
+    if (isPlaying())
+        session().beginPlay();
+    engine_->launchClaw();
 }
 
 void GoldMinerView::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 // The gold miner playing view: the goal and claw chips over the mine, stepped by a 16 ms timer at a fixed
-// step; a press on the mine or Space launches the claw. Bound by the guarded reset: a restart resets the
-// engine in place once a claw has been used.
+// step once the player first acts; a press on the mine or Space launches the claw. Bound by the guarded
+// reset: a restart resets the engine in place once a claw has been used, and the claw waits again.
 #pragma once
 
 #include "games/common/ui/arcade_hud.h"
@@ -28,7 +28,7 @@ public:
 
 protected:
     bool isTouched() const override { return engine_->clawsLeft() < GoldMinerEngine::claws; }
-    void resetGame() override { engine_->reset(); }
+    void resetGame() override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -36,6 +36,7 @@ protected:
 
 private:
     void tick();
+    void launch();
 
     QString goalLabel_, roundLabel_;
     std::unique_ptr<GoldMinerEngine> engine_;
