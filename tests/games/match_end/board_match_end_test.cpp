@@ -5,6 +5,8 @@
 #include "games/checkers/logic/checkers_engine.h"
 #include "games/chess/logic/chess_engine.h"
 #include "games/common/logic/seeded_random.h"
+#include "games/families/dice_board/logic/dice_board_engine.h"
+#include "games/families/strategy_board/logic/strategy_board_engine.h"
 #include "games/dominoes/logic/dominoes_engine.h"
 #include "games/four_in_a_row/logic/four_in_a_row_engine.h"
 #include "games/go_baduk/logic/go_baduk_engine.h"
@@ -15,11 +17,14 @@
 #include "games/tic_tac_toe/logic/tic_tac_toe_engine.h"
 #include "games/xiangqi/logic/xiangqi_engine.h"
 #include "match_end_support.h"
+#include "winnability_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace tavlorin;
 using namespace tavlorin::matchend;
+using namespace tavlorin::families;
+using tavlorin::winnability::FamilyEntry;
 using games::Difficulty;
 using games::SeededRandom;
 
@@ -322,6 +327,40 @@ Match dominoes(Difficulty difficulty, std::uint64_t seed)
     return match.endedBy(engine.winner(), DominoesEngine::player, DominoesEngine::draw);
 }
 
+// The family boards: a stone on a random free point, which the rules may refuse (then another is tried).
+Match strategyBoard(const StrategyBoardConfig& config, std::uint64_t seed)
+{
+    SeededRandom random(seed);
+    StrategyBoardEngine engine(config, seed);
+    Match match;
+    const int n = config.size;
+    while (engine.winner() == 0 && match.moves < n * n) {
+        std::vector<int> points;
+        for (int point = 0; point < n * n; ++point)
+            if (engine.board()[std::size_t(point / n)][std::size_t(point % n)] == StrategyBoardEngine::empty)
+                points.push_back(point);
+        random.shuffle(points);
+        if (std::none_of(points.begin(), points.end(), [&](int point) { return engine.play(point / n, point % n); }))
+            return match.stuckAt();
+        ++match.moves;
+    }
+    return match.endedBy(engine.winner(), StrategyBoardEngine::player, StrategyBoardEngine::draw);
+}
+
+// A dice race: the player rolls on or banks at random.
+Match diceBoard(const DiceBoardConfig& config, std::uint64_t seed)
+{
+    SeededRandom random(seed);
+    DiceBoardEngine engine(diceBoardForLevel(config, 1 + int(seed % 30)), seed);
+    Match match;
+    while (!engine.won() && !engine.lost() && match.moves < 2000) {
+        if (!((random.nextInt(3) == 0 && engine.bank()) || engine.roll()))
+            return match.stuckAt();
+        ++match.moves;
+    }
+    return match.endedBy(engine.won() ? 1 : engine.lost() ? 2 : 0, 1, 99);
+}
+
 const std::vector<MatchGame> boardGames {
     { "tic_tac_toe", ticTacToe, true },
     { "four_in_a_row", fourInARow, true },
@@ -341,6 +380,20 @@ TEST(MatchEnd, EveryBoardMatchAgainstTheComputerEnds)
         expectEveryMatchEnds(game, 40);
     // Each search of the player's is a few milliseconds: fewer matches.
     expectEveryMatchEnds({ "chess", chess, true, true }, 8);
+}
+
+// Random stones lose most family boards; how they are won is shown by the families' own winnability checks.
+TEST(MatchEnd, EveryFamilyMatchAgainstTheComputerEnds)
+{
+    for (const FamilyEntry& entry : winnability::familyEntries("strategy_board")) {
+        const StrategyBoardConfig config { .size = entry.intField("size"), .connectTarget = entry.intField("connectTarget"),
+            .mode = entry.fields.at("mode") == "territoryCapture" ? StrategyBoardMode::territoryCapture : StrategyBoardMode::connectN };
+        expectEveryMatchEnds({ entry.id, [config](Difficulty, std::uint64_t seed) { return strategyBoard(config, seed); }, false }, 20, false);
+    }
+    for (const FamilyEntry& entry : winnability::familyEntries("dice_board")) {
+        const DiceBoardConfig config { .diceCount = entry.intField("diceCount"), .targetPoints = entry.intField("targetPoints") };
+        expectEveryMatchEnds({ entry.id, [config](Difficulty, std::uint64_t seed) { return diceBoard(config, seed); }, false }, 20, false);
+    }
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace tavlorin::matchend {
 
-void expectEveryMatchEnds(const MatchGame& game, int seeds)
+void expectEveryMatchEnds(const MatchGame& game, int seeds, bool someWon)
 {
     for (const games::Difficulty difficulty : games::everyDifficulty) {
         if (!game.hasDifficulty && difficulty != games::Difficulty::easy)
@@ -26,7 +26,7 @@ void expectEveryMatchEnds(const MatchGame& game, int seeds)
         const std::string name = game.id + (game.hasDifficulty ? " " + std::string(games::difficultyName(difficulty)) : "");
         std::printf("%-28s won %3d  lost %3d  drawn %3d  running %3d  longest %d\n", name.c_str(), tally[Match::won],
             tally[Match::lost], tally[Match::draw], tally[Match::running], longest);
-        if (difficulty == games::Difficulty::easy) {
+        if (someWon && difficulty == games::Difficulty::easy) {
             EXPECT_GT(tally[Match::won], 0) << game.id << ": no match won at the easiest";
         }
     }

@@ -41,7 +41,7 @@ struct MatchGame {
 };
 
 // Plays `seeds` seeded matches at each difficulty (or once over the seeds for a game without one): no match
-// is stuck, every match ends (unless the game may go on), and some are won at the easiest.
-void expectEveryMatchEnds(const MatchGame& game, int seeds);
+// is stuck, every match ends (unless the game may go on), and, when `someWon`, some are won at the easiest.
+void expectEveryMatchEnds(const MatchGame& game, int seeds, bool someWon = true);
 
 } // namespace tavlorin::matchend
