@@ -161,6 +161,33 @@ TEST_F(StagePlay, BoardReversiShowsThePlayersFlipsBeforeTheReply)
     EXPECT_EQ(view->engine().turn(), ReversiEngine::black);
 }
 
+TEST_F(StagePlay, BoardReversiReportsTheEndOnceTheLastDiscsHaveTurned)
+{
+    auto* view = open<ReversiView>("reversi");
+    ASSERT_NE(view, nullptr);
+    // Black's first legal move each turn, against the computer, until the board is decided.
+    bool endSeenTurning = false;
+    for (int move = 0; move < 70 && view->engine().winner() == 0; ++move) {
+        const auto moves = view->engine().legalMoves(view->engine().turn());
+        ASSERT_FALSE(moves.empty());
+        input().click(view->cellRect(moves.front().first, moves.front().second).center());
+        // The player's discs turn, then the reply's: the end may come with either.
+        for (const int shown : { 0, 200 }) {
+            play(shown);
+            if (view->engine().winner() != 0 && view->isAnimating()) {
+                endSeenTurning = true;
+                EXPECT_EQ(session().status(), GameSessionStatus::playing) << "the last discs are still turning";
+                EXPECT_FALSE(frame().overlayCard());
+            }
+        }
+        play(1000);
+        ASSERT_FALSE(view->isAnimating());
+    }
+    ASSERT_NE(view->engine().winner(), 0);
+    EXPECT_TRUE(endSeenTurning);
+    EXPECT_NE(session().status(), GameSessionStatus::playing) << "reported once they have turned";
+}
+
 // ---- grid ----------------------------------------------------------------------------------------------
 
 TEST_F(StagePlay, GridBlockPuzzlePieceLandsWhereItIsDrawn)
@@ -308,6 +335,39 @@ TEST_F(StagePlay, FamilyWordGuessTakesATypedAndATappedGuess)
         input().click(view->keyRect(letter).center());
     input().click(view->submitRect().center());
     EXPECT_EQ(view->engine().guesses().size(), 2u) << "tapped";
+}
+
+// A guess of the word's first letter in every place: the copies the word holds are exact, and with those
+// used up every other copy is grey, not amber.
+TEST_F(StagePlay, FamilyWordGuessMarksARepeatedLetterOnlyAsOftenAsTheWordHoldsIt)
+{
+    auto* view = open<families::WordGuessView>("word_guess_5");
+    ASSERT_NE(view, nullptr);
+    const std::string secret = view->engine().secret();
+    const char letter = secret.front();
+    for (std::size_t i = 0; i < secret.size(); ++i)
+        input().key(Qt::Key(Qt::Key_A + (letter - 'A')));
+    input().key(Qt::Key_Return);
+    ASSERT_EQ(view->engine().guesses().size(), 1u);
+    const QImage picture = view->grab().toImage();
+    // Inside the tile, clear of its letter: the nearest of the three marks' colours.
+    const auto mark = [&](int position) {
+        const QRectF tile = view->tileRect(0, position);
+        const QPointF inside = tile.topLeft() + QPointF(tile.width() * 0.2, tile.height() * 0.25);
+        const QColor seen = picture.pixelColor((inside * picture.devicePixelRatio()).toPoint());
+        const std::pair<QRgb, const char*> marks[]
+            = { { 0xFF22C55E, "exact" }, { 0xFFF59E0B, "present" }, { 0xFF64748B, "absent" } };
+        const auto distance = [&](QRgb colour) {
+            return std::abs(seen.red() - qRed(colour)) + std::abs(seen.green() - qGreen(colour))
+                + std::abs(seen.blue() - qBlue(colour));
+        };
+        return std::min_element(std::begin(marks), std::end(marks), [&](const auto& a, const auto& b) {
+            return distance(a.first) < distance(b.first);
+        })->second;
+    };
+    for (int position = 0; position < int(secret.size()); ++position)
+        EXPECT_STREQ(mark(position), secret[std::size_t(position)] == letter ? "exact" : "absent")
+            << secret << " at " << position;
 }
 
 } // namespace
