@@ -72,6 +72,12 @@ TEST(BallRally, StepRunsMoveWallsComputerReturnsAndPointsInOrder)
     EXPECT_DOUBLE_EQ(engine.ballY(), 200 + 100 * 0.016);
     // The computer follows the ball after the wall, by 250 × 0.62 × 0.016 a step.
     EXPECT_NEAR(engine.aiX(), 160 - 250 * 0.62 * 0.016, 1e-9);
+    // At the higher levels it never runs faster than 215 units a second, so an angled return can pass it.
+    BallRallyEngine fast({ .targetPoints = 5, .ballSpeed = 400 }, 1);
+    fast.setBall(300, 200, 0, 100);
+    fast.step();
+    EXPECT_NEAR(fast.aiX(), 160 + BallRallyEngine::maxAiSpeed * 0.016, 1e-9);
+    EXPECT_EQ(BallRallyEngine::maxAiSpeed, 215);
     // Within 6 units it stands still.
     engine.setAiX(100);
     engine.setBall(104, 200, 0, 100);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 using namespace tavlorin::families;
 using namespace tavlorin::winnability;
@@ -158,8 +159,15 @@ private:
             ahead.step(), ++steps;
         const double reach = pace * fixedStepSeconds * steps;
         std::optional<double> returning;
-        for (double x = 38; x <= 282; x += 4) {
-            if (std::abs(x - engine.playerX()) > reach)
+        std::vector<double> spots;
+        for (double x = 38; x <= 282; x += 4)
+            spots.push_back(x);
+        // Against a fast computer only a hit near the paddle's ends angles the ball past it, and that band
+        // is narrower than the coarse spots' spacing.
+        for (double offset = 40; offset <= 48; offset += 0.5)
+            spots.insert(spots.end(), { ahead.ballX() - offset, ahead.ballX() + offset });
+        for (const double x : spots) {
+            if (x < 38 || x > 282 || std::abs(x - engine.playerX()) > reach)
                 continue;
             const Outcome outcome = tryFrom(engine, x);
             if (outcome == Outcome::won)
@@ -174,18 +182,12 @@ private:
     double aim_ = BallRallyEngine::width / 2;
 };
 
-// From about level 20 the computer's paddle, as fast as the serve grows, meets every return once the ball
-// runs at its top speed, and this player only keeps the rally going; those levels are not shown here.
-constexpr int rallyLevelsShown = 15;
-
-TEST(Winnability, BallRallyEntriesFallToAPlayerWhoPlacesTheReturnUpToLevel15)
+TEST(Winnability, EveryBallRallyEntryAndLevelFallsToAPlayerWhoPlacesTheReturn)
 {
     for (const FamilyEntry& entry : familyEntries("ball_rally")) {
         const BallRallyConfig config { .targetPoints = entry.intField("targetPoints"),
             .ballSpeed = std::stod(entry.fields.at("ballSpeed")) };
         for (const Deal& deal : dealsOf(entry.id)) {
-            if (deal.level > rallyLevelsShown)
-                continue;
             SCOPED_TRACE(entry.id + " " + deal.name);
             BallRallyEngine engine(ballRallyForLevel(config, deal.level), deal.seed);
             RallyPlayer player;

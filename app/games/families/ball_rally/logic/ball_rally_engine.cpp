@@ -11,6 +11,8 @@ namespace {
     constexpr double maxVy = 420;
 }
 
+double BallRallyEngine::aiSpeed() const { return std::min(config_.ballSpeed * 0.62, maxAiSpeed); }
+
 BallRallyConfig ballRallyForLevel(const BallRallyConfig& config, int level)
 {
     BallRallyConfig scaled = config;
@@ -63,7 +65,7 @@ void BallRallyEngine::step()
         ballVx_ = -std::abs(ballVx_);
     }
     if (std::abs(aiX_ - ballX_) > 6) {
-        const double move = config_.ballSpeed * 0.62 * dt;
+        const double move = aiSpeed() * dt;
         aiX_ = std::clamp(aiX_ + (ballX_ > aiX_ ? move : -move), minPaddleX, maxPaddleX);
     }
     if (ballVy_ > 0 && ballY_ >= 386 && ballY_ <= 402 && std::abs(ballX_ - playerX_) <= 48) {

@@ -28,6 +28,9 @@ public:
     static constexpr double paddleWidth = 76;
     static constexpr double paddleHeight = 14;
     static constexpr double ballRadius = 10;
+    // The computer's paddle follows at 0.62 of the serve speed, but never faster than this: beyond about 216
+    // units a second it meets every return, however well angled, once the ball runs at its top speed.
+    static constexpr double maxAiSpeed = 215;
 
     BallRallyEngine(BallRallyConfig config, std::uint64_t seed);
 
@@ -36,6 +39,8 @@ public:
     void step();
 
     const BallRallyConfig& config() const { return config_; }
+    // Units a second the computer's paddle moves.
+    double aiSpeed() const;
     double playerX() const { return playerX_; }
     double aiX() const { return aiX_; }
     void setAiX(double x) { aiX_ = x; }
