@@ -5,11 +5,14 @@
 #include "core/remote/remote_catalog.h"
 #include "core/storage/future_continuations.h"
 #include "core/storage/game_storage.h"
+#include "core/storage/sync_snapshot.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QUrl>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace tavlorin {
 namespace {
@@ -55,6 +58,105 @@ namespace {
         return nullptr;
     }
 
+    // Builds the document of a download as far as the merge reads it: the body, its snapshot, the lists and
+    // their entries, at most `maxMembers` in each. Anything deeper stays as an empty array or object, so an
+    // entry with a field of the wrong kind still reads as such; anything past the count is skipped unbuilt.
+    // A forged download of a few megabytes would otherwise become a tree ten times its size, of which the
+    // merge looks at a few thousand entries.
+    class BoundedDocument final : public nlohmann::json_sax<nlohmann::json> {
+    public:
+        static constexpr std::size_t kOpenLevels = 4;
+
+        explicit BoundedDocument(int maxMembers)
+            : maxMembers_(maxMembers)
+        {
+        }
+
+        nlohmann::json take() { return std::move(root_); }
+
+        bool null() override { return scalar(nullptr); }
+        bool boolean(bool value) override { return scalar(value); }
+        bool number_integer(number_integer_t value) override { return scalar(value); }
+        bool number_unsigned(number_unsigned_t value) override { return scalar(value); }
+        bool number_float(number_float_t value, const string_t&) override { return scalar(value); }
+        bool string(string_t& value) override { return scalar(std::move(value)); }
+        bool binary(binary_t&) override { return false; }
+        bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
+        bool start_array(std::size_t) override { return open(nlohmann::json::array()); }
+        bool end_object() override { return close(); }
+        bool end_array() override { return close(); }
+        bool key(string_t& name) override
+        {
+            if (skipped_ == 0)
+                key_ = std::move(name);
+            return true;
+        }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    private:
+        // Whether the next value of the open container is kept, counting it.
+        bool admits()
+        {
+            if (skipped_ > 0)
+                return false;
+            return open_.empty() || ++counts_.back() <= maxMembers_;
+        }
+        nlohmann::json* place(nlohmann::json value)
+        {
+            if (open_.empty()) {
+                root_ = std::move(value);
+                return &root_;
+            }
+            nlohmann::json& parent = *open_.back();
+            if (parent.is_array()) {
+                parent.push_back(std::move(value));
+                return &parent.back();
+            }
+            return &(parent[key_] = std::move(value));
+        }
+        template <typename Value> bool scalar(Value&& value)
+        {
+            if (admits())
+                place(nlohmann::json(std::forward<Value>(value)));
+            return true;
+        }
+        bool open(nlohmann::json empty)
+        {
+            if (!admits()) {
+                ++skipped_;
+                return true;
+            }
+            nlohmann::json* container = place(std::move(empty));
+            if (open_.size() >= kOpenLevels) {
+                ++skipped_;
+                return true;
+            }
+            open_.push_back(container);
+            counts_.push_back(0);
+            return true;
+        }
+        bool close()
+        {
+            if (skipped_ > 0) {
+                --skipped_;
+            } else if (!open_.empty()) {
+                open_.pop_back();
+                counts_.pop_back();
+            }
+            return true;
+        }
+
+        const int maxMembers_;
+        nlohmann::json root_;
+        // The containers being filled (an element's address stays put until its own parent changes) and
+        // the members each has had so far.
+        std::vector<nlohmann::json*> open_;
+        std::vector<int> counts_;
+        // Levels entered inside a container whose content is not kept.
+        int skipped_ = 0;
+        std::string key_;
+    };
+
 } // namespace
 
 CloudSyncError::CloudSyncError(Kind kind, QString message)
@@ -73,24 +175,25 @@ SyncSnapshotPort syncSnapshotPortFor(GameStorage& storage)
 DownloadedCopy readDownloadedCopy(const QByteArray& body, const QByteArray& charset)
 {
     DownloadedCopy copy;
-    std::string text;
-    if (charset.isEmpty() || charset.compare("utf-8", Qt::CaseInsensitive) == 0) {
-        text = body.toStdString();
-    } else {
+    std::string decoded;
+    std::string_view text(body.constData(), std::size_t(body.size()));
+    if (!charset.isEmpty() && charset.compare("utf-8", Qt::CaseInsensitive) != 0) {
         QStringDecoder decoder(charset.constData());
         if (!decoder.isValid())
             return copy;
-        const QString decoded = decoder.decode(body);
+        const QString unicode = decoder.decode(body);
         if (decoder.hasError())
             return copy;
-        text = decoded.toStdString();
+        decoded = unicode.toStdString();
+        text = decoded;
     }
     // The merge reads only two levels; a deeper body is refused before it can strain the parser.
     if (!jsonWithinLimits(text, 64, std::numeric_limits<int>::max()))
         return copy;
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded())
+    BoundedDocument document(SyncRules::maxEntries);
+    if (!nlohmann::json::sax_parse(text, &document))
         return copy;
+    nlohmann::json json = document.take();
     copy.validJson = true;
     if (json.is_object()) {
         auto snapshot = json.find("snapshot");

@@ -292,6 +292,45 @@ namespace {
         EXPECT_FALSE(readDownloadedCopy("{}", "no-such-charset").validJson);
     }
 
+    // A forged download far longer than any catalogue is read only as far as the merge reads it, and keeps
+    // what the merge needs to judge its entries.
+    TEST(ReadDownloadedCopy, KeepsTheFirstEntriesOfEachListAndTheKindOfEveryField)
+    {
+        std::string stats, favorites;
+        for (int i = 0; i < 20000; ++i) {
+            const std::string comma = i ? "," : "";
+            stats += comma + R"({"game_id":"g)" + std::to_string(i)
+                + R"(","best_score":[1,[2]],"extra":{"a":{"b":1}}})";
+            favorites += comma + "\"f" + std::to_string(i) + "\"";
+        }
+        std::string members;
+        for (int i = 0; i < 5000; ++i)
+            members += R"("k)" + std::to_string(i) + R"(":)" + std::to_string(i) + ",";
+        const std::string body = R"({"other":[)" + stats + R"(],"snapshot":{"stats":[)" + stats
+            + R"(],"favorites":[)" + favorites + R"(],"version":1}})";
+        const DownloadedCopy copy = readDownloadedCopy(QByteArray::fromStdString(body), "");
+        ASSERT_TRUE(copy.validJson);
+        ASSERT_TRUE(copy.snapshot.has_value());
+        const nlohmann::json& snapshot = *copy.snapshot;
+        ASSERT_EQ(snapshot["stats"].size(), 4096u);
+        EXPECT_EQ(snapshot["stats"][4095]["game_id"], "g4095");
+        EXPECT_EQ(snapshot["stats"][0]["best_score"], nlohmann::json::array()) << "still a list, not a number";
+        EXPECT_EQ(snapshot["stats"][0]["extra"], nlohmann::json::object());
+        ASSERT_EQ(snapshot["favorites"].size(), 4096u);
+        EXPECT_EQ(snapshot["favorites"][4095], "f4095");
+        EXPECT_EQ(snapshot["version"], 1);
+
+        // An object with more members than that keeps its first ones only.
+        const DownloadedCopy wide
+            = readDownloadedCopy(QByteArray::fromStdString(R"({"snapshot":{)" + members + R"("last":0}})"), "");
+        ASSERT_TRUE(wide.snapshot.has_value());
+        EXPECT_EQ(wide.snapshot->size(), 4096u);
+        EXPECT_TRUE(wide.snapshot->contains("k0"));
+        EXPECT_FALSE(wide.snapshot->contains("last"));
+        EXPECT_FALSE(readDownloadedCopy(QByteArray::fromStdString(body.substr(0, body.size() - 1)), "").validJson)
+            << "a cut document is still no JSON";
+    }
+
     TEST_F(CloudSyncTest, CodeIsPercentEncodedInTheAddressOnly)
     {
         server_.answer([](const testing::SeenRequest& request) { return Reply { request.method == "GET" ? 404 : 200, "" }; });

@@ -5,6 +5,7 @@
 #include "features/home/home_screen.h"
 #include "features/settings/cloud_sync_card.h"
 #include "features/settings/settings_screen.h"
+#include "shell/heap_policy.h"
 #include "shared/widgets/game_card.h"
 #include "shared/widgets/game_grid.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
 
 #include "screen_fixture.h"
 
@@ -299,4 +301,108 @@ TEST(BranchScreens, ProgressThatCannotBeReadIsToldWhereItWouldShow)
         EXPECT_EQ(favoritesTell, unreadable);
         EXPECT_EQ(achievements.showsAchievementsUnavailable(), unreadable);
     }
+}
+
+// A download of 20,000 rows in each list, most with ids and values no game makes: the merge keeps only the
+// catalogue's games, nothing forged is sent back, and the screens that show the merged progress afterwards
+// cost about what they cost before it.
+TEST(BranchScreens, AHostileSyncDownloadKeepsTheCatalogueAndMemoryBounded)
+{
+    constexpr int games = 250, rows = 20000;
+    const auto id = [](int i) {
+        const std::string n = std::to_string(i);
+        return i % 4 == 0
+            ? QStringLiteral("game_%1").arg(i / 4 % games, 3, 10, QLatin1Char('0')).toStdString()
+            : i % 4 == 1 ? "'; DROP TABLE game_stats;--" + n
+            : i % 4 == 2 ? "../../etc/passwd/" + n
+                         : "unknown_game_" + n;
+    };
+    // Written into one buffer taken at once: a document tree or growing strings would leave heap behind that
+    // the program could then grow into unseen.
+    std::string body;
+    body.reserve(std::size_t(rows) * 320);
+    body += R"({"snapshot":{"stats":[)";
+    for (int i = 0; i < rows; ++i)
+        body.append(i ? "," : "")
+            .append(R"({"game_id":")")
+            .append(id(i))
+            .append(R"(","play_count":)")
+            .append(std::to_string(9000000000LL + i))
+            .append(R"(,"win_count":-5,"best_score":9223372036854775807,"total_duration_ms":)")
+            .append(std::to_string(i))
+            .append("}");
+    body += R"(],"favorites":[)";
+    for (int i = 0; i < rows; ++i)
+        body.append(i ? ",\"" : "\"").append(id(i)).append("\"");
+    body += R"(],"achievements":[)";
+    for (int i = 0; i < rows; ++i)
+        body.append(i ? "," : "")
+            .append(R"({"achievement_id":")")
+            .append(i % 2 ? "ten_games" : "made_up_" + std::to_string(i))
+            .append(R"(","progress":)")
+            .append(std::to_string(i))
+            .append(R"(,"target":-5,"unlocked_at":"2999-01-01T00:00:00Z"})");
+    body += "]}}";
+    // The heap keeps what is freed as the program's does, so what the download leaves behind shows.
+    keepPictureBuffersOnHeap();
+    tavlorin::testing::TestHttpServer server;
+    // Sent as plain bytes: the test server would spend seconds compressing a JSON answer of this size.
+    server.answer([&body](const tavlorin::testing::SeenRequest& request) {
+        return request.method == "GET" ? tavlorin::testing::Reply { 200, body, "application/octet-stream" }
+                                       : tavlorin::testing::Reply { 200, "{}" };
+    });
+    ScreenFixture fx(manyModules(games), server.baseUrl());
+    ASSERT_TRUE(fx.liveDataReady());
+
+    // The three screens a player visits after the sync, as the window shows them: one at a time.
+    const auto visit = [&fx] {
+        HomeScreen home(*fx.container);
+        FavoritesScreen favorites(*fx.container);
+        AchievementsScreen achievements(*fx.container);
+        for (BranchScreen* screen :
+            std::initializer_list<BranchScreen*> { &home, &favorites, &achievements }) {
+            screen->resize(1280, 720);
+            screen->show();
+            QCoreApplication::processEvents();
+            screen->repaint();
+            screen->hide();
+        }
+    };
+    visit();
+    const double before = residentMb();
+
+    QFuture<QDateTime> sync = fx.container->cloudSyncService().syncNow();
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return sync.isFinished(); }, 30000));
+    try {
+        sync.waitForFinished();
+    } catch (const std::exception& error) {
+        FAIL() << "the sync goes through with the valid entries: " << error.what();
+    }
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] {
+        return fx.container->allStats().value().size() == games
+            && fx.container->favoriteIds().value().size() == games;
+    })) << fx.container->allStats().value().size()
+        << " statistics rows, " << fx.container->favoriteIds().value().size() << " favourites";
+    for (const GameStat& stat : fx.container->allStats().value())
+        EXPECT_LE(stat.bestScore, 999999999) << stat.gameId.toStdString();
+    for (const Achievement& achievement : fx.container->achievements().value())
+        EXPECT_FALSE(achievement.unlockedAt && achievement.progress < achievement.target)
+            << achievement.achievementId.toStdString();
+    visit();
+    const double after = residentMb();
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].method, "PUT");
+    EXPECT_EQ(requests[1].body.find("DROP TABLE"), std::string::npos);
+    EXPECT_EQ(requests[1].body.find("passwd"), std::string::npos);
+    EXPECT_EQ(requests[1].body.find("unknown_game"), std::string::npos);
+    std::cout << "[ figures  ] a " << body.size() / 1024 << " KB download of " << rows
+              << " rows a list: resident " << before << " MB before, " << after
+              << " MB after the merge and visiting "
+              << "home, favourites and awards; " << requests[1].body.size() / 1024 << " KB sent back"
+              << std::endl;
+    // Showing 250 played favourites takes about 10 MB and the answer's buffers stay on the heap for reuse;
+    // a download read whole into a tree took some 14 MB more.
+    EXPECT_LT(after - before, 28.0);
 }

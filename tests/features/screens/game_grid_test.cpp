@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <unistd.h>
 
 #include "screen_fixture.h"
 
@@ -148,20 +147,6 @@ TEST(GameCard, TapsOpenTheGameToggleTheFavouriteAndShare)
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 150));
     EXPECT_EQ(fx.container->router().pageLocations(), (std::vector<std::string> { "/g/chess" }));
 }
-
-namespace {
-
-// Resident memory of this process in MB, from the kernel's own count.
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
-}
-
-} // namespace
 
 TEST(GameGrid, ScrollingTheWholeCatalogueKeepsPicturesOnlyNearTheView)
 {

@@ -5,6 +5,7 @@
 #include "core/providers/catalog_assembly.h"
 #include "l10n/app_localizations.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QLinearGradient>
@@ -18,6 +19,7 @@
 #include "test_http_server.h"
 
 #include <map>
+#include <unistd.h>
 
 namespace tavlorin::fixtures {
 
@@ -80,6 +82,16 @@ inline std::vector<GameModulePtr> manyModules(int count)
         modules.push_back(std::make_shared<const TestModule>(QStringLiteral("game_%1").arg(i, 3, 10, QLatin1Char('0')),
             static_cast<GameCategory>(i % 10)));
     return modules;
+}
+
+// Resident memory of this process in MB, from the kernel's own count.
+inline double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
 }
 
 // Keeps the sync code in memory instead of the desktop keychain.
