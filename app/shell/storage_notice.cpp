@@ -83,8 +83,11 @@ void StorageNotice::place()
     const QWidget* host = parentWidget();
     if (!host)
         return;
+    // Measured as styled: the style sheet's border and font change how many lines the text takes, and the
+    // banner is placed before it is first shown.
+    ensurePolished();
     const int width = std::clamp(host->width() - 32, 200, 720);
-    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     setGeometry((host->width() - width) / 2, 16, width, height);
 }
 

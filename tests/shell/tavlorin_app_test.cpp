@@ -297,3 +297,54 @@ TEST(TavlorinApp, AStorageProblemIsToldOverTheWindowUntilDismissed)
         EXPECT_FALSE(notice->isVisible());
     }
 }
+
+// With progress that cannot be read, home says so where the player looks first, above the featured tiles that
+// would show best scores, without scrolling, at a desktop size and at the smallest window.
+TEST(TavlorinApp, HomeSaysProgressCouldNotLoadInSightAboveTheTiles)
+{
+    fixtures::ensureQtApp();
+    for (const QSize size : { QSize(900, 700), QSize(420, 640) }) {
+        SCOPED_TRACE(size.width());
+        AppFixture f;
+        // No folder can be made below a plain file, so the database never opens.
+        QFile plain(f.dir.filePath(QStringLiteral("plain")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        f.databasePath = f.dir.filePath(QStringLiteral("plain/progress/db.sqlite"));
+        f.start(
+            [] {
+                std::vector<GameModulePtr> modules;
+                for (int i = 0; i < 20; ++i)
+                    modules.push_back(std::make_shared<fixtures::FakeGameModule>(QStringLiteral("game_%1").arg(i)));
+                return modules;
+            },
+            true);
+        f.app->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return f.container->allStats().state() == LiveValue<QList<GameStat>>::State::failed; }));
+        auto* notice = f.app->findChild<StorageNotice*>();
+        ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+        // The banner over it shows its whole text, the file's place last.
+        const QLabel* noticeText = notice->findChild<QLabel*>();
+        EXPECT_GE(noticeText->height(), noticeText->heightForWidth(noticeText->width()));
+        QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        QWidget* home = f.app->navShell()->branchWidget(Branch::home);
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(home->isVisible());
+        QLabel* told = nullptr;
+        for (QLabel* label : home->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == QStringLiteral("Could not load your progress."))
+                told = label;
+        ASSERT_NE(told, nullptr) << "home tells it";
+        // Whole in sight: neither scrolled away nor cut by the page.
+        EXPECT_EQ(told->visibleRegion(), QRegion(told->rect())) << "seen " << told->visibleRegion().boundingRect().height()
+                                                                << " of " << told->height() << " pixels";
+        const QRect inWindow(told->mapTo(f.app.get(), QPoint(0, 0)), told->size());
+        EXPECT_TRUE(f.app->rect().contains(inWindow));
+        GameCard* firstTile = home->findChild<GameCard*>();
+        ASSERT_NE(firstTile, nullptr);
+        EXPECT_LT(inWindow.top(), firstTile->mapTo(f.app.get(), QPoint(0, 0)).y()) << "above the tiles";
+        EXPECT_FALSE(firstTile->showsTrophy());
+    }
+}

@@ -135,11 +135,8 @@ CatalogScreen::CatalogScreen(AppContainer& container, QWidget* parent)
     pillRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     makeTransparent(pillRow);
 
-    progressUnavailable_ = plainLabel(QString());
-    progressUnavailable_->setWordWrap(true);
-    progressUnavailable_->setFont(cartoonFont(14, QFont::ExtraBold));
+    progressUnavailable_ = progressUnavailableLabel();
     progressUnavailable_->setContentsMargins(16, 0, 16, 4);
-    progressUnavailable_->hide();
 
     gridView_ = new GameGridView(container);
 
@@ -178,7 +175,7 @@ QString CatalogScreen::title() const
 void CatalogScreen::readStats()
 {
     stats_ = statsById(container().allStats().value());
-    progressUnavailable_->setVisible(container().allStats().state() == LiveValue<QList<GameStat>>::State::failed);
+    showProgressUnavailable(progressUnavailable_, container(), QColor::fromRgba(isDark() ? 0xFFF1F5F9 : ink::frame));
 }
 
 void CatalogScreen::refresh()
@@ -188,8 +185,7 @@ void CatalogScreen::refresh()
     bar_->setTitle(title());
     share_->setToolTip(shareSheetTitle());
     search_->setPlaceholderText(uiText(uiTexts().catalogSearchHint()));
-    progressUnavailable_->setText(uiText(uiTexts().progressCouldNotLoad()));
-    setLabelColor(progressUnavailable_, QColor::fromRgba(isDark() ? 0xFFF1F5F9 : ink::frame));
+    showProgressUnavailable(progressUnavailable_, container(), QColor::fromRgba(isDark() ? 0xFFF1F5F9 : ink::frame));
     allPill_->setLabel(QStringLiteral("🎮 ") + uiText(uiTexts().catalogAllCategories()) + QStringLiteral(" (%1)").arg(total));
     allPill_->setDark(isDark());
     std::array<int, 10> counts {};

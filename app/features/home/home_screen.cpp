@@ -409,6 +409,11 @@ HomeScreen::HomeScreen(AppContainer& container, HomeScreenOptions options, QWidg
     bar_ = new CartoonAppBar(QString(), true, { dice, share_ }, nullptr, this);
     bar_->setLogo(brandLogo());
     page->addWidget(bar_);
+    // Above the page, not in it: below the banners and the featured grid it would be out of sight, and the
+    // tiles' missing best scores would read as nothing played.
+    progressUnavailable_ = progressUnavailableLabel(this);
+    progressUnavailable_->setContentsMargins(16, 10, 16, 0);
+    page->addWidget(progressUnavailable_);
 
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
@@ -435,11 +440,6 @@ HomeScreen::HomeScreen(AppContainer& container, HomeScreenOptions options, QWidg
     column_->addWidget(featured_);
     recentHeading_ = heading(body);
     column_->addWidget(recentHeading_);
-    recentUnavailable_ = plainLabel(QString(), body);
-    recentUnavailable_->setWordWrap(true);
-    recentUnavailable_->setFont(cartoonFont(14, QFont::ExtraBold));
-    recentUnavailable_->setContentsMargins(16, 0, 16, 0);
-    column_->addWidget(recentUnavailable_);
     recentRow_ = new QScrollArea(body);
     recentRow_->setWidgetResizable(true);
     recentRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -511,12 +511,8 @@ void HomeScreen::refresh()
                 recentList_.push_back(module);
     recentHeading_->setText(QStringLiteral("🕹️ ") + uiText(t.homeRecentlyPlayed()));
     setLabelColor(recentHeading_, ink);
-    // Statistics that could not be read are told as such: no row would read as nothing played yet.
-    const bool statsFailed = container().allStats().state() == LiveValue<QList<GameStat>>::State::failed;
-    recentUnavailable_->setText(uiText(t.progressCouldNotLoad()));
-    setLabelColor(recentUnavailable_, ink);
-    recentUnavailable_->setVisible(statsFailed);
-    recentHeading_->setVisible(statsFailed || !recentList_.empty());
+    showProgressUnavailable(progressUnavailable_, container(), ink);
+    recentHeading_->setVisible(!recentList_.empty());
     recentRow_->setVisible(!recentList_.empty());
     auto* row = static_cast<QHBoxLayout*>(recentHolder_->layout());
     for (auto it = recentPool_.begin(); it != recentPool_.end();) {

@@ -142,8 +142,8 @@ public:
     const std::vector<GameModulePtr>& featured() const { return featuredList_; }
     const std::vector<GameModulePtr>& recent() const { return recentList_; }
     QList<GameCard*> recentTiles() const;
-    // Shown in place of the recently played row when the statistics could not be read.
-    QLabel* recentUnavailable() const { return recentUnavailable_; }
+    // Shown under the app bar when the statistics could not be read.
+    QLabel* progressUnavailable() const { return progressUnavailable_; }
     const std::optional<DailyChallengeDescriptor>& daily() const { return daily_; }
     // The daily card, shown only with a descriptor and its module.
     QWidget* dailyCard() const { return dailyCard_; }
@@ -164,6 +164,7 @@ private:
     GameModulePtr dailyModule_;
     CartoonAppBar* bar_;
     QToolButton* share_;
+    QLabel* progressUnavailable_;
     QScrollArea* scroll_;
     QVBoxLayout* column_;
     HeroBannerCarousel* carousel_;
@@ -174,7 +175,6 @@ private:
     QLabel* featuredHeading_;
     GameGrid* featured_;
     QLabel* recentHeading_;
-    QLabel* recentUnavailable_;
     QScrollArea* recentRow_;
     QWidget* recentHolder_;
     QHash<QString, GameCard*> recentPool_;

@@ -165,6 +165,22 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+QLabel* progressUnavailableLabel(QWidget* parent)
+{
+    QLabel* label = plainLabel(QString(), parent);
+    label->setWordWrap(true);
+    label->setFont(cartoonFont(14, QFont::ExtraBold));
+    label->hide();
+    return label;
+}
+
+void showProgressUnavailable(QLabel* label, AppContainer& container, const QColor& ink)
+{
+    label->setText(uiText(uiTexts().progressCouldNotLoad()));
+    setLabelColor(label, ink);
+    label->setVisible(container.allStats().state() == LiveValue<QList<GameStat>>::State::failed);
+}
+
 void setLabelColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();

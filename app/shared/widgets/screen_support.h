@@ -66,6 +66,11 @@ QToolButton* appBarIconButton(const QString& icon, const QString& tooltip, std::
 // A label that never reads its text as markup (titles and ids come from outside).
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 
+// The line over a screen's tiles that says the statistics could not be read, so tiles without a best score
+// are not taken for progress lost; `showProgressUnavailable` keeps it in the language and ink of the moment.
+QLabel* progressUnavailableLabel(QWidget* parent = nullptr);
+void showProgressUnavailable(QLabel* label, AppContainer& container, const QColor& ink);
+
 // Sets a label's text colour through its palette. A style sheet would do the same at the price of a style of
 // the label's own, re-polished whenever it moves in the widget tree.
 void setLabelColor(QLabel* label, const QColor& color);

@@ -287,9 +287,9 @@ TEST(BranchScreens, ProgressThatCannotBeReadIsToldWhereItWouldShow)
             screen->resize(900, 700);
             screen->show();
         }
-        // Home's recently played row and the catalogue's tiles would otherwise read as nothing played.
-        EXPECT_EQ(home.recentUnavailable()->isVisible(), unreadable);
-        EXPECT_EQ(home.recentUnavailable()->text(), told);
+        // Home's tiles and the catalogue's would otherwise read as nothing played.
+        EXPECT_EQ(home.progressUnavailable()->isVisible(), unreadable);
+        EXPECT_EQ(home.progressUnavailable()->text(), told);
         EXPECT_EQ(home.recentTiles().size(), unreadable ? 0 : 1);
         EXPECT_EQ(catalog.progressUnavailable()->isVisible(), unreadable);
         EXPECT_EQ(catalog.progressUnavailable()->text(), told);
