@@ -1,6 +1,7 @@
-// The merge games reach their targets: drop merge deals fall to a beam search over the columns, replayed on the
-// real engine.
+// The merge and match games reach their targets: drop merge deals fall to a beam search over the columns,
+// replayed on the real engine, and match-3 boards to a player who takes the richest swap.
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
+#include "games/match_3/logic/match_3_engine.h"
 #include "winnability_support.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <utility>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+using namespace tavlorin;
 using namespace tavlorin::families;
 using namespace tavlorin::winnability;
 
@@ -236,8 +239,8 @@ void expectDealWon(const DropMergeConfig& config, const Deal& deal, std::initial
 }
 
 // A tile of tier 8 on seven rows takes a search thousands of boards wide on most deals: of the 260 deals of
-// the two seven-row entries, 247 fall within 4,096 boards and 160 drops and 258 within 16,384 and 400, far
-// beyond this check's time (`DISABLED_WideSearchReachesTier8` runs that by hand). Here a run of chosen tiles
+// the two seven-row entries, 247 fall within 4,096 boards and 160 drops, 258 within 16,384 and 400 and the
+// last two within 65,536 and 500, far beyond this check's time (`DISABLED_WideSearchReachesTier8` runs that by hand). Here a run of chosen tiles
 // shows that a seven-row board holds the building of one: a 7 made low in the middle column, beside it a
 // column of 3, 4, 5 from the 7's level up and a 6 on the other side; one 3 dropped on the 7 then takes them
 // all in turn and merges down.
@@ -284,6 +287,34 @@ TEST(Winnability, DISABLED_WideSearchReachesTier8)
             expectDealWon(config, deal, { 16, 128, 1024, 4096, 16384 }, 400);
         }
     }
+}
+
+// ---- match-3 --------------------------------------------------------------------------------------------
+
+// Each move the swap that scores most, tried on copies (so counting the cascades its refill brings): every
+// difficulty's target falls within its moves on the daily seeds and a run of plain ones.
+TEST(Winnability, EveryMatch3DealReachesItsTargetWithinItsMoves)
+{
+    for (const games::Difficulty difficulty : games::everyDifficulty)
+        for (const Deal& deal : generatedDeals("match_3", 100)) {
+            SCOPED_TRACE(std::string(games::difficultyName(difficulty)) + " " + deal.name);
+            Match3Engine engine(difficulty, { .seed = deal.seed });
+            while (!engine.isWon() && !engine.isLost()) {
+                std::optional<Match3Engine> best;
+                for (int cell = 0; cell < Match3Engine::cellCount; ++cell)
+                    for (const int other : { cell + 1, cell + Match3Engine::size }) {
+                        const int row = cell / Match3Engine::size, col = cell % Match3Engine::size;
+                        const int otherRow = other / Match3Engine::size, otherCol = other % Match3Engine::size;
+                        Match3Engine trial = engine;
+                        if (other < Match3Engine::cellCount && Match3Engine::areAdjacent(row, col, otherRow, otherCol)
+                            && trial.swap(row, col, otherRow, otherCol).accepted && (!best || trial.score() > best->score()))
+                            best = std::move(trial);
+                    }
+                ASSERT_TRUE(best) << "no swap left";
+                engine = std::move(*best);
+            }
+            EXPECT_TRUE(engine.isWon()) << engine.score() << " of " << engine.targetScore();
+        }
 }
 
 } // namespace
