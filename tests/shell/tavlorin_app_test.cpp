@@ -1,5 +1,7 @@
 // The root view: locale parsing, theme choice, the first screen, right-to-left and game pages.
 #include "core/providers/catalog_assembly.h"
+#include "core/storage/app_database.h"
+#include "core/storage/game_storage.h"
 #include "features/catalog/catalog_screen.h"
 #include "games/game_2048/ui/game_2048_module.h"
 #include "shared/frame/game_scaffold.h"
@@ -12,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFontDatabase>
@@ -24,6 +27,7 @@
 
 #include "fake_game_module.h"
 #include "qt_test_app.h"
+#include "unwritable.h"
 
 using namespace tavlorin;
 
@@ -250,31 +254,82 @@ TEST(TavlorinApp, AGameOpenedFromItsTileTakesTheKeyboardAtOnce)
     EXPECT_NE(view->engine().board(), before);
 }
 
-// A progress file that is no database is kept aside whole and the player is told so over the window, once,
-// until they dismiss it; a place that cannot be written at all is told with its reason.
+// Each storage problem is told over the window in its own words, once, until dismissed, while play goes on:
+// a file that is no database is kept aside whole, a newer release's file and a read-only one are left as they
+// are, and a place that cannot be written at all is told with its reason.
 TEST(TavlorinApp, AStorageProblemIsToldOverTheWindowUntilDismissed)
 {
     fixtures::ensureQtApp();
     const QByteArray garbage(4096, 'x');
+    const auto plantGarbage = [&garbage](const QString& file) {
+        QFile planted(file);
+        planted.open(QIODevice::WriteOnly);
+        planted.write(garbage);
+    };
+    // A file with one favourite, as this release writes it, then given `version`.
+    const auto plantDatabase = [](const QString& file, int version) {
+        AppDatabase database(file);
+        GameStorage(database).toggleFavorite(QStringLiteral("chess")).waitForFinished();
+        database.run([version](SqlConnection& connection) { connection.exec(("PRAGMA user_version = " + std::to_string(version)).c_str()); })
+            .waitForFinished();
+        database.close().waitForFinished();
+    };
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
     const struct Case {
         const char* name;
-        // Where the database goes, below the test's folder; a file "db.sqlite" of garbage is planted there.
-        const char* databasePath;
+        // Readies the folder and gives where the database goes, below it.
+        std::function<QString(const QDir&)> prepare;
         const char* told;
         bool movedAside;
+        // The database's folder and file refuse writes.
+        bool locked = false;
     } cases[] = {
-        { "not a database", "db.sqlite", "Your progress file was damaged. It was kept as", true },
-        { "its folder would be below a plain file", "db.sqlite/progress/db.sqlite", "Progress can't be saved", false },
+        { "not a database",
+            [&](const QDir& dir) {
+                plantGarbage(dir.filePath(QStringLiteral("db.sqlite")));
+                return QStringLiteral("db.sqlite");
+            },
+            "Your progress file was damaged. It was kept as", true },
+        { "its folder would be below a plain file",
+            [&](const QDir& dir) {
+                plantGarbage(dir.filePath(QStringLiteral("db.sqlite")));
+                return QStringLiteral("db.sqlite/progress/db.sqlite");
+            },
+            "Progress can't be saved", false },
+        { "a newer release's file",
+            [&](const QDir& dir) {
+                plantDatabase(dir.filePath(QStringLiteral("db.sqlite")), 3);
+                return QStringLiteral("db.sqlite");
+            },
+            "Your progress file is from a newer version of Tavlorin.", false },
+        { "a read-only folder",
+            [&](const QDir& dir) {
+                dir.mkdir(QStringLiteral("locked"));
+                plantDatabase(dir.filePath(QStringLiteral("locked/db.sqlite")), 2);
+                return QStringLiteral("locked/db.sqlite");
+            },
+            "Progress can't be saved: the file or its folder can't be written.", false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppFixture f;
-        QFile planted(f.dir.filePath(QStringLiteral("db.sqlite")));
-        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
-        planted.write(garbage);
-        planted.close();
-        f.databasePath = f.dir.filePath(QString::fromLatin1(c.databasePath));
+        const QDir dir(f.dir.path());
+        f.databasePath = dir.filePath(c.prepare(dir));
+        // Taken after the fixture, so given back before its folder goes.
+        std::optional<tavlorin::testing::Unwritable> lockedFolder, lockedFile;
+        if (c.locked) {
+            lockedFolder.emplace(QFileInfo(f.databasePath).absolutePath());
+            lockedFile.emplace(f.databasePath);
+            if (!lockedFolder->holds() || !lockedFile->holds())
+                continue; // nothing keeps this user from writing
+        }
+        const QByteArray before = c.movedAside ? QByteArray() : bytes(f.databasePath);
         f.start({}, true); // the real home screen reads the player's progress at once
+        // The player marks a favourite: the write a read alone would not try.
+        f.container->gameStorage().toggleFavorite(QStringLiteral("sudoku"));
         auto* notice = f.app->findChild<StorageNotice*>();
         ASSERT_NE(notice, nullptr);
         ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
@@ -288,6 +343,8 @@ TEST(TavlorinApp, AStorageProblemIsToldOverTheWindowUntilDismissed)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), garbage) << "kept whole";
             EXPECT_TRUE(notice->text().contains(kept.front()));
+        } else if (!before.isEmpty()) {
+            EXPECT_EQ(bytes(f.databasePath), before) << "left as it was";
         }
         QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
         EXPECT_FALSE(notice->isVisible());
@@ -295,6 +352,9 @@ TEST(TavlorinApp, AStorageProblemIsToldOverTheWindowUntilDismissed)
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_FALSE(notice->isVisible());
+        // The database lets go of the file before it is given back.
+        f.app.reset();
+        f.container.reset();
     }
 }
 
