@@ -275,7 +275,7 @@ TEST(Winnability, EveryDropMergeEntryAndLevelReachesItsTier)
     EXPECT_GT(deals, 0);
 }
 
-// Run by hand (--gtest_also_run_disabled_tests): about a minute a hundred deals.
+// Run by hand (--gtest_also_run_disabled_tests): a few minutes.
 TEST(Winnability, DISABLED_WideSearchReachesTier8)
 {
     for (const FamilyEntry& entry : familyEntries("drop_merge")) {
@@ -284,7 +284,7 @@ TEST(Winnability, DISABLED_WideSearchReachesTier8)
             continue;
         for (const Deal& deal : dealsOf(entry.id)) {
             SCOPED_TRACE(entry.id + " " + deal.name);
-            expectDealWon(config, deal, { 16, 128, 1024, 4096, 16384 }, 400);
+            expectDealWon(config, deal, { 16, 128, 1024, 4096, 16384, 65536 }, 500);
         }
     }
 }
