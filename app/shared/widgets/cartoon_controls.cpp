@@ -259,9 +259,19 @@ QSize CartoonPillButton::sizeHint() const
         int(std::ceil(content.height() + 2 * (padY + pillBorder) + pillShadow)));
 }
 
+void CartoonPillButton::setDimmed(bool dimmed)
+{
+    if (dimmed == dimmed_)
+        return;
+    dimmed_ = dimmed;
+    update();
+}
+
 void CartoonPillButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (dimmed_)
+        p.setOpacity(0.45);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const double k = pressProgress();

@@ -128,6 +128,10 @@ public:
     }
     // The button's current drop while pressed (0 up, 1 fully down by 2 px).
     double pressDepth() const { return pressProgress(); }
+    // Drawn at 45 % opacity (a control that cannot act yet). The button paints it itself: an opacity
+    // effect is lost where the stage shows the view scaled.
+    void setDimmed(bool dimmed);
+    bool isDimmed() const { return dimmed_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -139,6 +143,7 @@ private:
 
     QString label_;
     Options options_;
+    bool dimmed_ = false;
 };
 
 // ---- direction pad -----------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
-#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -94,18 +93,10 @@ void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, 
     painter.drawText(pill, Qt::AlignCenter, text);
 }
 
-void setDimmedWhileDisabled(QWidget* widget, bool enabled)
+void setDimmedWhileDisabled(CartoonPillButton* button, bool enabled)
 {
-    widget->setEnabled(enabled);
-    if (enabled) {
-        widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!widget->graphicsEffect()) {
-        auto* effect = new QGraphicsOpacityEffect(widget);
-        effect->setOpacity(0.45);
-        widget->setGraphicsEffect(effect);
-    }
+    button->setEnabled(enabled);
+    button->setDimmed(!enabled);
 }
 
 CartoonPillButton* compactIconPillButton(

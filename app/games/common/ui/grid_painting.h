@@ -54,6 +54,6 @@ CartoonPillButton* compactIconPillButton(
 SurfaceStyle counterPillStyle(QRgb color, double depth, QMarginsF padding);
 
 // Shows a control dimmed to 45 % while it cannot act (a disabled widget already takes no input).
-void setDimmedWhileDisabled(QWidget* widget, bool enabled);
+void setDimmedWhileDisabled(CartoonPillButton* button, bool enabled);
 
 } // namespace tavlorin
