@@ -2,13 +2,13 @@
 // what the player must see (every tube, every cell of the board, every token row, the game's buttons and
 // the view's own widgets) lies inside the stage as shown, or comes into it by the wheel where the column
 // scrolls.
-#include "core/providers/app_container.h"
 #include "core/theme/app_theme.h"
 #include "games/chinese_idiom/ui/chinese_idiom_view.h"
 #include "games/common/ui/climbing_card_view.h"
 #include "games/common/ui/tube_sort_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
+#include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "games/families/tower_defense/ui/tower_defense_view.h"
 #include "games/ludo/ui/ludo_view.h"
 #include "games/number_connect/ui/number_connect_view.h"
@@ -18,15 +18,15 @@
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
-#include "shared/rendering/animation.h"
 #include "shared/widgets/card_table.h"
+#include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QWheelEvent>
-#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "staged_game.h"
 
@@ -111,17 +111,28 @@ std::vector<Sight> everyLane(QWidget* widget)
     return sights;
 }
 
-// The player's hand lies on the table, inside the view.
-std::vector<Sight> tractorHand(QWidget* widget)
+// Where a widget inside the view lies, in the view's coordinates.
+QRectF placeOf(QWidget* child, QWidget* view) { return { QPointF(child->mapTo(view, QPoint(0, 0))), QSizeF(child->size()) }; }
+
+// The chips, the trick and the player's hand lie on the felt, inside the view.
+std::vector<Sight> tractorTable(QWidget* widget)
 {
-    QWidget* hand = as<TractorView>(widget).handRow();
-    return { { QRectF(hand->mapTo(widget, QPoint(0, 0)), QSizeF(hand->size())), QRectF(widget->rect()) } };
+    auto& view = as<TractorView>(widget);
+    auto* table = view.findChild<CardTable3D*>();
+    const QRectF felt = cardTableContent(placeOf(table, widget));
+    std::vector<Sight> sights { { placeOf(view.handRow(), widget), felt } };
+    for (QLabel* chip : table->findChildren<QLabel*>())
+        if (chip->isVisible())
+            sights.push_back({ placeOf(chip, widget), felt });
+    for (auto* row : table->findChildren<CardRowWidget*>())
+        if (row->isVisible())
+            sights.push_back({ placeOf(row, widget), felt });
+    return sights;
 }
 
 std::vector<Sight> climbingHand(QWidget* widget)
 {
-    QWidget* hand = as<ClimbingCardView>(widget).handWidget();
-    return { { QRectF(hand->mapTo(widget, QPoint(0, 0)), QSizeF(hand->size())), QRectF(widget->rect()) } };
+    return { { placeOf(as<ClimbingCardView>(widget).handWidget(), widget), QRectF(widget->rect()) } };
 }
 
 std::vector<Sight> lastOption(QWidget* widget) { return { { as<ChineseIdiomView>(widget).optionRect(3), {} } }; }
@@ -145,7 +156,7 @@ protected:
     static void SetUpTestSuite() { home_ = new stagetest::TempContainer; }
     static void TearDownTestSuite() { delete home_; }
 
-    static std::unique_ptr<GameScaffold> open(const char* gameId, QSize window, ManualClock& clock,
+    static std::unique_ptr<stagetest::StagedGame> open(const char* gameId, QSize window,
         std::optional<GameDifficulty> difficulty = {});
 
     static stagetest::TempContainer* home_;
@@ -182,31 +193,28 @@ QStringList outside(Game3DStage& stage, QWidget* view, const std::vector<Sight>&
     return faults;
 }
 
-// The game opened in the real frame at `window`, its view shown and the stage past its entrance, at rest.
-std::unique_ptr<GameScaffold> FitTest::open(const char* gameId, QSize window, ManualClock& clock, std::optional<GameDifficulty> difficulty)
+// The game opened in the real frame at `window`, in the light theme, its view shown and laid out, the
+// stage at rest.
+std::unique_ptr<stagetest::StagedGame> FitTest::open(const char* gameId, QSize window, std::optional<GameDifficulty> difficulty)
 {
     const QString id = QString::fromLatin1(gameId);
     frame::markGuideSeen(home_->store(), id);
-    auto frame = std::make_unique<GameScaffold>(home_->container(), home_->container().gameRegistry()->byId(id), std::nullopt, std::nullopt);
-    frame->setClock(clock);
-    applyTheme(frame.get(), AppTheme::forBrightness(false));
-    frame->resize(window);
-    frame->show();
-    if (!waitFor([&] { return frame->gameView() != nullptr; }))
+    auto game = std::make_unique<stagetest::StagedGame>(home_->container(), id, window);
+    applyTheme(&game->frame(), AppTheme::forBrightness(false));
+    if (!game->view())
         return nullptr;
     if (difficulty) {
-        frame->session().setDifficulty(*difficulty);
+        game->session().setDifficulty(*difficulty);
         static const char* const names[] = { "_d_easy", "_d_normal", "_d_hard", "_d_expert" };
         const QLatin1String name(names[int(*difficulty)]);
-        if (!waitFor([&] { return frame->gameView() && frame->gameViewKey().contains(name); }))
+        if (!waitFor([&] { return game->view() && game->frame().gameViewKey().contains(name); }))
             return nullptr;
+        game->follow();
     }
-    // Past the stage's entrance (replayed on the test's clock), at rest.
-    frame->stage()->setStageKey(QStringLiteral("at rest"));
-    clock.advance(2000);
-    frame->stage()->advanceFrame();
-    QCoreApplication::processEvents();
-    return frame;
+    // A change of size inside the view reaches the stage one nested layout per turn of the event loop.
+    for (int turn = 0; turn < 10; ++turn)
+        stagetest::StageInput::flush();
+    return game;
 }
 
 TEST_P(FitTest, WhatMustBeSeenLiesInSight)
@@ -214,12 +222,10 @@ TEST_P(FitTest, WhatMustBeSeenLiesInSight)
     const FitCase& c = GetParam();
     l10n::setCurrentLocale(l10n::Locale::parse(c.locale ? c.locale : "en"));
     const std::shared_ptr<void> english(nullptr, [](void*) { l10n::setCurrentLocale(l10n::Locale::parse("en")); });
-    ManualClock clock;
-    const auto opened = open(c.id, c.window, clock, c.difficulty);
-    ASSERT_TRUE(opened);
-    GameScaffold& frame = *opened;
-    QWidget* view = frame.gameView();
-    Game3DStage& stage = *frame.stage();
+    const auto game = open(c.id, c.window, c.difficulty);
+    ASSERT_TRUE(game);
+    QWidget* view = game->view();
+    Game3DStage& stage = game->stage();
 
     QStringList faults = outside(stage, view, c.probe(view));
     // A column that scrolls is turned by the wheel over the stage, as the window delivers it, until
@@ -258,10 +264,81 @@ INSTANTIATE_TEST_SUITE_P(Games, FitTest,
         FitCase { "TowerDefenseMinimum", "lane_tower_defense", minimum, everyLane },
         FitCase { "TowerDefenseShort", "lane_tower_defense", QSize(1000, 480), everyLane },
         FitCase { "PoetryFillShort", "poetry_fill_in", QSize(1280, 560), lastOption, {}, true },
-        FitCase { "TractorDesktop", "tractor_cards", desktop, tractorHand },
-        FitCase { "TractorMinimum", "tractor_cards", minimum, tractorHand },
+        FitCase { "TractorDesktop", "tractor_cards", desktop, tractorTable },
+        FitCase { "TractorMinimum", "tractor_cards", minimum, tractorTable },
+        FitCase { "TractorArabicMinimum", "tractor_cards", minimum, tractorTable, {}, false, "ar" },
+        FitCase { "TractorChineseMinimum", "tractor_cards", minimum, tractorTable, {}, false, "zh" },
         FitCase { "DouDizhuArabicMinimum", "dou_dizhu", minimum, climbingHand, {}, false, "ar" }),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// Tubes that wrap fill their rows evenly (no row holds two fewer than another), every tube in sight, from
+// the default window down to the narrow minimum.
+TEST_F(FitTest, TubeRowsAreEvenAndInSight)
+{
+    struct Case {
+        const char* id;
+        GameDifficulty difficulty;
+    };
+    for (const QSize window : { desktop, minimum }) {
+        for (const Case& c : { Case { "water_sort", GameDifficulty::normal }, Case { "water_sort", GameDifficulty::hard },
+                 Case { "water_sort", GameDifficulty::expert }, Case { "ball_sort", GameDifficulty::hard },
+                 Case { "ball_sort", GameDifficulty::expert }, Case { "card_stack_sort", GameDifficulty::normal },
+                 Case { "sand_sort", GameDifficulty::normal } }) {
+            SCOPED_TRACE(std::string(c.id) + " " + std::to_string(int(c.difficulty)) + " at " + std::to_string(window.width()) + " × "
+                + std::to_string(window.height()));
+            const auto game = open(c.id, window, c.difficulty);
+            ASSERT_TRUE(game);
+            QWidget* view = game->view();
+            std::vector<Sight> sights;
+            if (auto* family = dynamic_cast<families::TubeSortView*>(view)) {
+                for (int i = 0; i < int(family->engine().tubes().size()); ++i)
+                    sights.push_back({ family->tubeRect(i), {} });
+            } else {
+                sights = everyTube(view);
+            }
+            std::map<int, int> perRow;
+            for (const Sight& sight : sights)
+                ++perRow[int(std::lround(sight.rect.top()))];
+            const auto [fewest, most] = std::minmax_element(perRow.begin(), perRow.end(),
+                [](const auto& a, const auto& b) { return a.second < b.second; });
+            EXPECT_LE(most->second - fewest->second, 1) << perRow.size() << " rows, " << most->second << " and " << fewest->second;
+            const QStringList faults = outside(game->stage(), view, sights);
+            EXPECT_TRUE(faults.isEmpty()) << "scale " << game->stage().viewScale() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// A control that cannot act yet (undo before the first move) is drawn dimmed, not left out: the stage shows
+// its pill over the board's background.
+TEST_F(FitTest, DimmedControlsAreDrawn)
+{
+    for (const char* id : { "water_sort", "ball_sort", "game_2048", "sokoban", "tower_of_hanoi" }) {
+        SCOPED_TRACE(id);
+        const auto game = open(id, desktop);
+        ASSERT_TRUE(game);
+        Game3DStage& stage = game->stage();
+        QImage picture(stage.viewport()->size(), QImage::Format_ARGB32);
+        stage.viewport()->render(&picture);
+        int dimmed = 0;
+        for (auto* button : game->view()->findChildren<CartoonPillButton*>()) {
+            if (button->isEnabled() || !button->isVisible())
+                continue;
+            ++dimmed;
+            // The middle row of the pill, against the background just above it.
+            const QRect shownRect = shown(stage, button->parentWidget(), QRectF(button->geometry())).toRect();
+            const QColor background = picture.pixelColor(shownRect.center().x(), std::max(0, shownRect.top() - 3));
+            const int y = shownRect.center().y();
+            int differing = 0;
+            for (int x = shownRect.left(); x <= shownRect.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                differing += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                        + std::abs(c.blue() - background.blue()) > 30;
+            }
+            EXPECT_GT(differing, shownRect.width() / 2) << "a dimmed control at " << describe(QRectF(shownRect)).toStdString();
+        }
+        EXPECT_GT(dimmed, 0);
+    }
+}
 
 // A view laid out for a capped width fills the game area one way, uniformly scaled, where the window has the
 // room; at the narrow minimum it lays itself out at its own size.
@@ -277,10 +354,9 @@ TEST_F(FitTest, CappedViewsAreScaledUpToTheGameArea)
              Case { "pong", desktop, 1.3 }, Case { "subway_lane_runner", QSize(1920, 1080), 1.4 },
              Case { "solitaire", minimum, 1 }, Case { "pong", minimum, 1 } }) {
         SCOPED_TRACE(std::string(c.id) + " at " + std::to_string(c.window.width()) + " × " + std::to_string(c.window.height()));
-        ManualClock clock;
-        const auto frame = open(c.id, c.window, clock);
-        ASSERT_TRUE(frame);
-        Game3DStage& stage = *frame->stage();
+        const auto game = open(c.id, c.window);
+        ASSERT_TRUE(game);
+        Game3DStage& stage = game->stage();
         EXPECT_GE(stage.viewScale(), c.atLeast);
         if (c.atLeast == 1) {
             EXPECT_EQ(stage.viewScale(), 1);
@@ -296,37 +372,31 @@ TEST_F(FitTest, CappedViewsAreScaledUpToTheGameArea)
 TEST_F(FitTest, ScaledViewsTakeInputWhereDrawn)
 {
     {
-        ManualClock clock;
-        const auto frame = open("solitaire", desktop, clock);
-        ASSERT_TRUE(frame);
-        ASSERT_GT(frame->stage()->viewScale(), 1);
-        auto& view = as<SolitaireView>(frame->gameView());
-        stagetest::StageInput input(*frame->stage());
-        input.setGameView(&view);
+        const auto game = open("solitaire", desktop);
+        ASSERT_TRUE(game);
+        ASSERT_GT(game->stage().viewScale(), 1);
+        auto& view = as<SolitaireView>(game->view());
+        stagetest::StageInput& input = game->input();
         input.click(view.stockRect().center());
         EXPECT_EQ(view.engine().waste().size(), 1u);
     }
     {
-        ManualClock clock;
-        const auto frame = open("subway_lane_runner", QSize(1920, 1080), clock);
-        ASSERT_TRUE(frame);
-        ASSERT_GT(frame->stage()->viewScale(), 1);
-        auto& view = as<families::LaneDodgeView>(frame->gameView());
-        stagetest::StageInput input(*frame->stage());
-        input.setGameView(&view);
+        const auto game = open("subway_lane_runner", QSize(1920, 1080));
+        ASSERT_TRUE(game);
+        ASSERT_GT(game->stage().viewScale(), 1);
+        auto& view = as<families::LaneDodgeView>(game->view());
+        stagetest::StageInput& input = game->input();
         for (int lane : { 0, view.config().lanes - 1 }) {
             input.click(view.road().cell(lane, 1).center());
             EXPECT_EQ(view.engine().playerLane(), lane);
         }
     }
     {
-        ManualClock clock;
-        const auto frame = open("pong", desktop, clock);
-        ASSERT_TRUE(frame);
-        ASSERT_GT(frame->stage()->viewScale(), 1);
-        auto& view = as<PongView>(frame->gameView());
-        stagetest::StageInput input(*frame->stage());
-        input.setGameView(&view);
+        const auto game = open("pong", desktop);
+        ASSERT_TRUE(game);
+        ASSERT_GT(game->stage().viewScale(), 1);
+        auto& view = as<PongView>(game->view());
+        stagetest::StageInput& input = game->input();
         const ArcadeField field = view.field();
         const QPointF aim = field.board.topLeft() + QPointF(field.board.width() * 0.1, field.board.height() * 0.3);
         input.press(aim);

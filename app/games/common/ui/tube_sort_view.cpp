@@ -83,15 +83,17 @@ void TubeSortView::initFresh()
 }
 
 // The whole board at its widest, every row of tubes in it: the stage scales that to the game area, up
-// where there is room and down (to a point) where a second row would otherwise be cut.
+// where there is room and down (to a point) where a second row would otherwise be cut. The view is never
+// laid out narrower than that, so a narrow window shows the same rows smaller rather than wrap a third row
+// that would not fit.
 void TubeSortView::refreshDesignSize()
 {
-    const QRectF board(0, 0, maxBoardWidth, 1000);
-    const QRectF area = cartoonBoardContent(board, tubeBoardStyle).adjusted(4, 6, -4, -6);
-    const double chrome = board.height() - area.height();
-    const double height = look_.margin + headerHeight() + chrome + rows(area.width()).height + boardShadow + buttonGap
-        + undo_->sizeHint().height() + look_.margin;
-    setViewDesignSize(this, QSizeF(maxBoardWidth + 2 * look_.margin, std::ceil(height)), true);
+    const double board = boardWidth(maxBoardWidth);
+    const double height = look_.margin + headerHeight() + boardChrome().height() + rows(board - boardChrome().width()).height
+        + boardShadow + buttonGap + undo_->sizeHint().height() + look_.margin;
+    const double width = std::ceil(board + 2 * look_.margin);
+    setMinimumWidth(int(width));
+    setViewDesignSize(this, QSizeF(width, std::ceil(height)), true);
 }
 
 std::optional<nlohmann::ordered_json> TubeSortView::restoreSave(const nlohmann::json& save)
@@ -109,11 +111,28 @@ std::optional<nlohmann::ordered_json> TubeSortView::restoreSave(const nlohmann::
     return state;
 }
 
+// What the board's frame and padding take around the tubes, across and down.
+QSizeF TubeSortView::boardChrome() const
+{
+    const QRectF board(0, 0, 1000, 1000);
+    const QRectF area = cartoonBoardContent(board, tubeBoardStyle).adjusted(4, 6, -4, -6);
+    return board.size() - area.size();
+}
+
+// As wide as the rows of tubes, within `available`.
+double TubeSortView::boardWidth(double available) const
+{
+    const double chrome = boardChrome().width();
+    const Rows layout = rows(available - chrome);
+    const double rowWidth = layout.perRow * look_.glass.width() + (layout.perRow - 1) * look_.tubeGap;
+    return std::min(available, rowWidth + chrome);
+}
+
 QRectF TubeSortView::boardRect() const
 {
     const double top = look_.margin + headerHeight();
     const double bottom = height() - look_.margin - undo_->sizeHint().height() - buttonGap;
-    const double w = std::max(0.0, std::min(maxBoardWidth, width() - 2 * look_.margin));
+    const double w = boardWidth(std::max(0.0, std::min(maxBoardWidth, width() - 2 * look_.margin)));
     return { width() / 2.0 - w / 2, top, w, std::max(0.0, bottom - top) };
 }
 
@@ -128,8 +147,10 @@ TubeSortView::Rows TubeSortView::rows(double areaWidth) const
 {
     const int count = int(board().tubes().size());
     const double w = look_.glass.width();
-    const int perRow = std::max(1, int((areaWidth + look_.tubeGap) / (w + look_.tubeGap)));
-    const int rowCount = std::max(1, (count + perRow - 1) / perRow);
+    const int fits = std::max(1, int((areaWidth + look_.tubeGap) / (w + look_.tubeGap) + 1e-6));
+    const int rowCount = std::max(1, (count + fits - 1) / fits);
+    // As many rows as the width needs, filled evenly, so a wrapped board never leaves one tube alone below.
+    const int perRow = std::max(1, (count + rowCount - 1) / rowCount);
     const double rowHeight = look_.headroom + look_.glass.height() + 5;
     return { perRow, rowCount, rowCount * rowHeight + (rowCount - 1) * look_.rowGap };
 }

@@ -1,5 +1,6 @@
-// The view shared by the colour-sorting puzzles: tubes in centred rows that wrap inside the board and
-// scroll when they do not fit, tap to lift a tube and tap another to move onto it, and an undo pill.
+// The view shared by the colour-sorting puzzles: tubes in centred rows that wrap evenly inside a board as
+// wide as they are and scroll when they do not fit, tap to lift a tube and tap another to move onto it, and
+// an undo pill.
 #pragma once
 
 #include "games/common/logic/sort_tubes.h"
@@ -92,6 +93,8 @@ private:
     };
     Rows rows() const;
     Rows rows(double areaWidth) const;
+    QSizeF boardChrome() const;
+    double boardWidth(double available) const;
     void refreshDesignSize();
     QRectF tubeArea() const;
     std::optional<int> tubeAt(QPointF point) const;

@@ -100,15 +100,15 @@ TubeSortView::Layout TubeSortView::layout(const QRectF& area) const
     result.header = countPillRect(content.center().x(), content.top(), text);
     const double boardTop = result.header.bottom() + headerGap;
 
-    // Rows of as many tubes as fit across; when the rows are too tall for the height left, everything
-    // shrinks by one factor so the tubes keep their shape.
+    // As many rows as the width needs, filled evenly (never one tube alone below a full row); when the rows
+    // are too tall for the height left, everything shrinks by one factor so the tubes keep their shape.
     const int count = int(engine_->tubes().size());
     const double height = tubeHeight(config_.capacity) + selectedLift;
     auto measure = [&](double scale, int& perRow) {
         const double inner = width - (boardPadding.left() + boardPadding.right()) * scale;
-        perRow = std::max(1, int((inner + tubeGapX * scale) / ((tubeWidth + tubeGapX) * scale)));
-        perRow = std::min(perRow, count);
-        const int rows = (count + perRow - 1) / perRow;
+        const int fits = std::max(1, int((inner + tubeGapX * scale) / ((tubeWidth + tubeGapX) * scale)));
+        const int rows = std::max(1, (count + fits - 1) / fits);
+        perRow = std::max(1, (count + rows - 1) / rows);
         return rows * height * scale + (rows - 1) * tubeGapY * scale + (boardPadding.top() + boardPadding.bottom()) * scale;
     };
     const double available = content.bottom() - boardTop - boardShadow;
