@@ -1,5 +1,7 @@
-// The merge and match games reach their targets: drop merge deals fall to a beam search over the columns,
-// replayed on the real engine, and match-3 boards to a player who takes the richest swap.
+// The merge, match and pop games reach their targets: drop merge deals fall to a beam search over the columns,
+// replayed on the real engine, match-3 boards to a player who takes the richest swap, and bubble shooter
+// boards to a search over aims.
+#include "games/bubble_shooter/logic/bubble_shooter_engine.h"
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
 #include "games/match_3/logic/match_3_engine.h"
 #include "winnability_support.h"
@@ -315,6 +317,63 @@ TEST(Winnability, EveryMatch3DealReachesItsTargetWithinItsMoves)
             }
             EXPECT_TRUE(engine.isWon()) << engine.score() << " of " << engine.targetScore();
         }
+}
+
+// ---- bubble shooter -------------------------------------------------------------------------------------
+
+// A search over shots, tried on copies: each shot every one of `aims` angles across the launcher's range,
+// with the two bubbles as they are or swapped, and the `width` best boards kept: fewer bubbles, the lowest
+// one higher up. Whether it clears the board.
+bool bubblesClear(const BubbleShooterEngine& start, int aims, int width)
+{
+    const auto value = [](const BubbleShooterEngine& engine) {
+        int bubbles = 0, lowest = -1;
+        for (int row = 0; row < BubbleShooterEngine::rows; ++row)
+            for (const int colour : engine.grid()[std::size_t(row)])
+                if (colour != 0)
+                    ++bubbles, lowest = row;
+        return -5.0 * bubbles - 30.0 * lowest + 0.2 * engine.score();
+    };
+    std::vector<BubbleShooterEngine> boards { start };
+    for (int shot = 0; shot < 400 && !boards.empty(); ++shot) {
+        std::vector<std::pair<double, BubbleShooterEngine>> next;
+        for (const BubbleShooterEngine& board : boards)
+            for (const bool swapped : { false, true })
+                for (int aim = 0; aim < aims; ++aim) {
+                    BubbleShooterEngine trial = board;
+                    if (swapped)
+                        trial.swapBubbles();
+                    const double angle = BubbleShooterEngine::aimLow
+                        + (BubbleShooterEngine::aimHigh - BubbleShooterEngine::aimLow) * (aim + 0.5) / aims;
+                    trial.adjustAim(angle - trial.aimAngle());
+                    trial.shoot();
+                    while (trial.flying())
+                        trial.step(BubbleShooterEngine::maxStep);
+                    if (trial.isWon())
+                        return true;
+                    if (!trial.isLost())
+                        next.emplace_back(value(trial), trial);
+                }
+        std::sort(next.begin(), next.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        boards.clear();
+        for (std::size_t i = 0; i < next.size() && int(boards.size()) < width; ++i)
+            boards.push_back(next[i].second);
+    }
+    return false;
+}
+
+// The daily challenge's board, on the normal difficulty, for the first twenty days: two boards kept, or eight
+// where two do not do. A shot costs dozens of flights, so the run of days is short; the other difficulties
+// deal anew every game (a search eight wide cleared expert on each of the five seeds tried, in minutes).
+TEST(Winnability, BubbleShooterDailyBoardsClear)
+{
+    std::vector<Deal> deals = generatedDeals("bubble_shooter", 0);
+    deals.resize(20);
+    for (const Deal& deal : deals) {
+        SCOPED_TRACE(deal.name);
+        const BubbleShooterEngine engine(games::Difficulty::normal, deal.seed);
+        EXPECT_TRUE(bubblesClear(engine, 24, 2) || bubblesClear(engine, 24, 8));
+    }
 }
 
 } // namespace
