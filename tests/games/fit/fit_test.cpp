@@ -271,6 +271,19 @@ INSTANTIATE_TEST_SUITE_P(Games, FitTest,
         FitCase { "DouDizhuArabicMinimum", "dou_dizhu", minimum, climbingHand, {}, false, "ar" }),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// No row holds two fewer than another (the rows told apart by their tops).
+::testing::AssertionResult rowsAreEven(const std::vector<QRectF>& rects)
+{
+    std::map<int, int> perRow;
+    for (const QRectF& rect : rects)
+        ++perRow[int(std::lround(rect.top()))];
+    const auto [fewest, most] = std::minmax_element(perRow.begin(), perRow.end(),
+        [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (perRow.empty() || most->second - fewest->second <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << perRow.size() << " rows, " << most->second << " and " << fewest->second;
+}
+
 // Tubes that wrap fill their rows evenly (no row holds two fewer than another), every tube in sight, from
 // the default window down to the narrow minimum.
 TEST_F(FitTest, TubeRowsAreEvenAndInSight)
@@ -296,15 +309,30 @@ TEST_F(FitTest, TubeRowsAreEvenAndInSight)
             } else {
                 sights = everyTube(view);
             }
-            std::map<int, int> perRow;
+            std::vector<QRectF> tubes;
             for (const Sight& sight : sights)
-                ++perRow[int(std::lround(sight.rect.top()))];
-            const auto [fewest, most] = std::minmax_element(perRow.begin(), perRow.end(),
-                [](const auto& a, const auto& b) { return a.second < b.second; });
-            EXPECT_LE(most->second - fewest->second, 1) << perRow.size() << " rows, " << most->second << " and " << fewest->second;
+                tubes.push_back(sight.rect);
+            EXPECT_TRUE(rowsAreEven(tubes)) << rowsAreEven(tubes).message();
             const QStringList faults = outside(game->stage(), view, sights);
             EXPECT_TRUE(faults.isEmpty()) << "scale " << game->stage().viewScale() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+// Tractor's hand wraps into even lines on the narrow table, in the languages whose chips make it narrower.
+TEST_F(FitTest, TractorHandLinesAreEven)
+{
+    for (const char* locale : { "en", "zh", "ar" }) {
+        SCOPED_TRACE(locale);
+        l10n::setCurrentLocale(l10n::Locale::parse(locale));
+        const std::shared_ptr<void> english(nullptr, [](void*) { l10n::setCurrentLocale(l10n::Locale::parse("en")); });
+        const auto game = open("tractor_cards", minimum);
+        ASSERT_TRUE(game);
+        CardRowWidget* hand = as<TractorView>(game->view()).handRow();
+        std::vector<QRectF> cards;
+        for (int i = 0; i < hand->count(); ++i)
+            cards.push_back(hand->cardRect(i));
+        EXPECT_TRUE(rowsAreEven(cards));
     }
 }
 

@@ -78,15 +78,16 @@ void CardRowWidget::setCursorIndex(int index)
     update();
 }
 
-int CardRowWidget::perLine(double width) const
+int CardRowWidget::lineCount(double width) const
 {
-    return std::max(1, int(std::floor((width + gap_) / (cardSize_.width() + gap_))));
+    const int fits = std::max(1, int(std::floor((width + gap_) / (cardSize_.width() + gap_))));
+    const int count = std::max<int>(1, int(entries_.size()));
+    return (count + fits - 1) / fits;
 }
 
 int CardRowWidget::heightForWidth(int width) const
 {
-    const int count = std::max<int>(1, int(entries_.size()));
-    const int lines = (count + perLine(width) - 1) / perLine(width);
+    const int lines = lineCount(width);
     return int(std::ceil(lines * cardSize_.height() + (lines - 1) * gap_ + 4));
 }
 
@@ -101,9 +102,14 @@ QSize CardRowWidget::minimumSizeHint() const { return QSize(int(std::ceil(cardSi
 
 QRectF CardRowWidget::cardRect(int index) const
 {
-    const int per = perLine(width());
-    const int line = index / per, column = index % per;
-    const int inLine = std::min<int>(per, int(entries_.size()) - line * per);
+    // As many lines as the width needs, filled evenly (the first ones hold a card more), so a wrapped
+    // hand never leaves one card alone below.
+    const int count = int(entries_.size()), lines = lineCount(width());
+    const int base = count / lines, longer = count % lines;
+    const int inLongLines = longer * (base + 1);
+    const int line = index < inLongLines ? index / (base + 1) : longer + (index - inLongLines) / std::max(1, base);
+    const int column = index < inLongLines ? index % (base + 1) : (index - inLongLines) % std::max(1, base);
+    const int inLine = line < longer ? base + 1 : base;
     const double lineWidth = inLine * cardSize_.width() + (inLine - 1) * gap_;
     const double left = (width() - lineWidth) / 2 + column * (cardSize_.width() + gap_);
     return { QPointF(left, line * (cardSize_.height() + gap_)), cardSize_ };

@@ -64,7 +64,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    int perLine(double width) const;
+    int lineCount(double width) const;
     int indexAt(const QPointF& point) const;
     // Whether a tap on the card at `index` reaches the callback.
     bool isLive(int index) const;
