@@ -103,6 +103,19 @@ void Cartoon3D::drawSphere(QPainter& p, QPointF center, const QColor& color, dou
     p.restore();
 }
 
+QRectF Cartoon3D::sphereBounds(QPointF center, double radius, const SphereOptions& options)
+{
+    const double r = radius, s = options.shadowScale, w = std::max(1.8, 0.08 * r) / 2 + 1;
+    const QPointF g = options.groundShadowCenter.value_or(QPointF(center.x() + 0.12 * r, center.y() + 0.92 * r));
+    return circleAt(center, r).adjusted(-w, -w, w, w) | ellipseAt(g, 1.85 * r * s + 2, 0.52 * r * s + 2);
+}
+
+QRectF Cartoon3D::extrudedBoxBounds(const QRectF& rect, double depth)
+{
+    // The shadow lies depth + 2.5 below the face; the outline's pen reaches a pixel past it.
+    return rect.adjusted(-2, -2, 2, depth + 4.5);
+}
+
 void Cartoon3D::drawExtrudedBox(QPainter& p, const QRectF& rect, const QColor& color, double depth, double radius)
 {
     p.save();

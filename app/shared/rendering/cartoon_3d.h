@@ -35,6 +35,10 @@ public:
         const SphereOptions& options = {});
     static void drawExtrudedBox(QPainter& painter, const QRectF& rect, const QColor& color, double depth,
         double radius);
+    // What the two above may touch, shadow, outline and antialiasing included: what a view repaints when
+    // one of them moves.
+    static QRectF sphereBounds(QPointF center, double radius, const SphereOptions& options = {});
+    static QRectF extrudedBoxBounds(const QRectF& rect, double depth);
     static void drawPerspectiveArena(QPainter& painter, QSizeF size, const QColor& floorFar,
         const QColor& floorNear, const QColor& skyLow, const QColor& skyHigh, double horizon,
         const ArenaOptions& options = {});

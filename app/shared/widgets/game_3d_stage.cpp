@@ -448,8 +448,9 @@ Game3DStage::Game3DStage(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    // The effects move everywhere at once; redrawing the whole view is cheaper than tracking regions.
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // A game that repaints only what moved reaches the screen as only that; a moved stage repaints its whole
+    // box through the scene, and the effects name their own areas (refreshEffects).
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     // Items are drawn through drawItems, where a tilted frame takes its own faster path.
     setOptimizationFlag(QGraphicsView::IndirectPainting);
     setBackgroundBrush(Qt::NoBrush);

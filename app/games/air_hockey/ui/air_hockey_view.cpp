@@ -5,6 +5,7 @@
 #include "shared/rendering/cartoon_3d.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 namespace tavlorin {
@@ -16,7 +17,7 @@ namespace {
         Cartoon3D::drawSphere(painter, centre, QColor::fromRgba(knob), 0.46 * radius);
     }
 
-    void paintTable(QPainter& painter, const AirHockeyEngine& engine, QSizeF drawn)
+    void paintTable(QPainter& painter, QSizeF drawn)
     {
         const double sx = drawn.width() / AirHockeyEngine::width, sy = drawn.height() / AirHockeyEngine::height;
         painter.fillRect(QRectF(QPointF(0, 0), drawn), QColor::fromRgba(0xFFF1F9FF));
@@ -39,11 +40,28 @@ namespace {
         const double barWidth = mouth * sx;
         painter.drawRoundedRect(QRectF(drawn.width() / 2 - barWidth / 2, -5, barWidth, 10), 5, 5);
         painter.drawRoundedRect(QRectF(drawn.width() / 2 - barWidth / 2, drawn.height() - 5, barWidth, 10), 5, 5);
+    }
 
-        paintMallet(painter, QPointF(engine.aiX() * sx, engine.aiY() * sy), AirHockeyEngine::malletRadius * sx, 0xFFEF4444, 0xFFB91C1C);
-        paintMallet(painter, QPointF(engine.playerX() * sx, engine.playerY() * sy), AirHockeyEngine::malletRadius * sx, 0xFF3B82F6, 0xFF1D4ED8);
-        Cartoon3D::drawSphere(painter, QPointF(engine.puckX() * sx, engine.puckY() * sy), QColor::fromRgba(0xFF334155),
-            AirHockeyEngine::puckRadius * sx);
+    // The two mallets and the puck: centres and radii in the field's drawn pixels.
+    struct HockeyPieces {
+        QPointF ai, player, puck;
+        double malletRadius, puckRadius;
+    };
+
+    HockeyPieces hockeyPieces(const AirHockeyEngine& engine, QSizeF drawn)
+    {
+        const double sx = drawn.width() / AirHockeyEngine::width, sy = drawn.height() / AirHockeyEngine::height;
+        return { QPointF(engine.aiX() * sx, engine.aiY() * sy), QPointF(engine.playerX() * sx, engine.playerY() * sy),
+            QPointF(engine.puckX() * sx, engine.puckY() * sy), AirHockeyEngine::malletRadius * sx,
+            AirHockeyEngine::puckRadius * sx };
+    }
+
+    void paintPieces(QPainter& painter, const AirHockeyEngine& engine, QSizeF drawn)
+    {
+        const HockeyPieces pieces = hockeyPieces(engine, drawn);
+        paintMallet(painter, pieces.ai, pieces.malletRadius, 0xFFEF4444, 0xFFB91C1C);
+        paintMallet(painter, pieces.player, pieces.malletRadius, 0xFF3B82F6, 0xFF1D4ED8);
+        Cartoon3D::drawSphere(painter, pieces.puck, QColor::fromRgba(0xFF334155), pieces.puckRadius);
     }
 
 } // namespace
@@ -66,6 +84,9 @@ void AirHockeyView::initFresh()
 void AirHockeyView::onFrame(double seconds)
 {
     const bool scored = engine_->step(seconds);
+    // A goal changes the score line and puts the puck back.
+    if (scored)
+        update();
     const int goals = engine_->playerGoals();
     reportMatchStep(scored, goals * 100, engine_->isOver(), goals * 150, goals >= AirHockeyEngine::goalsToWin);
 }
@@ -81,13 +102,25 @@ ArcadeField AirHockeyView::field() const
     return fieldBelowHud(hudText(), { AirHockeyEngine::width, AirHockeyEngine::height });
 }
 
-void AirHockeyView::paintEvent(QPaintEvent*)
+std::optional<QRegion> AirHockeyView::movingArea() const
+{
+    const ArcadeField f = field();
+    const HockeyPieces pieces = hockeyPieces(*engine_, f.board.size());
+    QRegion area;
+    for (const QRectF& r : { Cartoon3D::sphereBounds(pieces.ai, pieces.malletRadius),
+             Cartoon3D::sphereBounds(pieces.player, pieces.malletRadius), Cartoon3D::sphereBounds(pieces.puck, pieces.puckRadius) })
+        area += r.translated(f.board.topLeft()).toAlignedRect();
+    return area;
+}
+
+void AirHockeyView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText());
+    paintHudPill(painter, hudText(), event->region());
     const ArcadeField f = field();
-    paintBoard(painter, f, [&](QPainter& p) { paintTable(p, *engine_, f.board.size()); });
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintTable(p, f.board.size()); },
+        [&](QPainter& p) { paintPieces(p, *engine_, f.board.size()); });
 }
 
 // A tap alone does nothing; only the drag moves the mallet, whatever the session's status.

@@ -21,8 +21,9 @@ public:
 protected:
     void initFresh() override;
     void onFrame(double seconds) override;
+    std::optional<QRegion> movingArea() const override;
 
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

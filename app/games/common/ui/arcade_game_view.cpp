@@ -9,6 +9,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
 
@@ -106,6 +107,15 @@ ArcadeGameView::~ArcadeGameView()
 void ArcadeGameView::startFrameLoop(FrameLoop::StepRange range, FrameLoop::Start start)
 {
     loop_ = std::make_unique<FrameLoop>(*this, session(), [this](double seconds) { onFrame(seconds); }, range, timing_, start);
+    loop_->setRepaint([this] { repaintMoved(); });
+}
+
+void ArcadeGameView::repaintMoved()
+{
+    if (const std::optional<QRegion> now = movingArea())
+        update(moved_.dirty(*now));
+    else
+        update();
 }
 
 void ArcadeGameView::restWhenStill(std::function<bool()> moving)
@@ -284,6 +294,13 @@ void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, std::o
     painter.drawText(pill.marginsRemoved(style.padding), Qt::AlignCenter, text);
 }
 
+void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed) const
+{
+    // The pill's shadow lies below it.
+    if (exposed.intersects(hudPillRect(text).adjusted(-2, -2, 2, 8).toAlignedRect()))
+        paintHudPill(painter, text);
+}
+
 ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, double maxWidth) const
 {
     const double inset = arcadeMargin + arcadeBoardFrame, top = hudPillRect(text).bottom() + 3 + inset;
@@ -308,6 +325,10 @@ void ArcadeGameView::setBoardColors(QColor frame, QColor surface) { boardColors_
 
 bool ArcadeGameView::event(QEvent* event)
 {
+    if (event->type() == QEvent::Paint) {
+        if (const std::optional<QRegion> now = movingArea())
+            moved_.painted(static_cast<QPaintEvent*>(event)->region(), *now);
+    }
     // A press on the field starts a waiting game before the game reads it, so the press itself counts.
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) && isPlaying())
         session().beginPlay();

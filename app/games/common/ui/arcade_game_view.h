@@ -4,6 +4,7 @@
 
 #include "games/common/ui/frame_loop.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/moving_area.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QPixmap>
@@ -60,6 +61,10 @@ protected:
     void restWhenStill(std::function<bool()> moving);
     // One frame while the session is playing: step, report, and the view repaints after it.
     virtual void onFrame(double) { }
+    // Where the things that move are drawn now, in the view's coordinates, for a game whose still layers are
+    // cached: a frame then repaints only there and wherever they were last drawn. None (the default) makes
+    // every frame repaint the whole view; a game calls `update()` itself when more than they changed.
+    virtual std::optional<QRegion> movingArea() const { return std::nullopt; }
 
     // The timer drivers. The callback runs whatever the session's status (a game re-arms while paused or
     // tests the status itself); it never runs once the view is gone or the timer is replaced or stopped.
@@ -107,6 +112,8 @@ protected:
     // The heads-up pill centred at the top, and the field centred in the space below it.
     QRectF hudPillRect(const QString& text) const;
     void paintHudPill(QPainter& painter, const QString& text, std::optional<QColor> fill = std::nullopt) const;
+    // The same for a paint of `exposed` only: a frame that repaints only what moved leaves the pill alone.
+    void paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed) const;
     ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
         double maxWidth = std::numeric_limits<double>::infinity()) const;
     // The view's size at which `fieldBelowHud` shows the field at `maxWidth`.
@@ -129,6 +136,7 @@ public:
 
 private:
     void startDriver(bool periodic, std::chrono::milliseconds interval, std::function<void()> callback);
+    void repaintMoved();
     void startHeldDriver();
 
     FrameTiming timing_;
@@ -145,6 +153,7 @@ private:
     std::vector<ArcadeKey> keys_;
     std::optional<std::pair<QColor, QColor>> boardColors_;
     bool framed_ = true;
+    MovingArea moved_;
     mutable QPixmap still_;
     mutable std::tuple<QRectF, bool, int> stillKey_;
 };

@@ -100,7 +100,10 @@ void FrameLoop::frame()
     if (range_)
         seconds = std::clamp(seconds, range_->min, range_->max);
     step_(seconds);
-    view_.update();
+    if (repaint_)
+        repaint_();
+    else
+        view_.update();
     if (moving_ && session_.status() == GameSessionStatus::playing && !moving_()) {
         resting_ = true;
         timer_.reset();

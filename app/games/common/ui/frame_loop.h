@@ -68,6 +68,9 @@ public:
     // Input or an event that may set something moving: the loop runs again (for one frame at least), and
     // its first frame steps by one normal frame, so the rest never counts.
     void wake();
+    // How a frame shows its step: by default the whole view is repainted; a view that knows what moved
+    // repaints only that.
+    void setRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
 
     // One frame, as the timer runs it.
     void frame();
@@ -91,6 +94,7 @@ private:
     int framesRun_ = 0;
     Start start_;
     std::function<bool()> moving_;
+    std::function<void()> repaint_;
     bool resting_ = false;
     int seenRestartNonce_ = 0;
     GameSessionStatus seenStatus_;

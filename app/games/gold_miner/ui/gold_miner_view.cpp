@@ -12,15 +12,40 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include <chrono>
+#include <tuple>
 
 namespace tavlorin {
 namespace {
 
 const BoardStyle mine { QColor::fromRgba(0xFF92400E), QColor::fromRgba(0xFF78350F), { 0, 0, 0, 0 }, 22 };
 constexpr double fieldAspect = 0.92;
+constexpr double ropeWidth = 3.5;
+constexpr double pivotRadius = 11;
+constexpr double tipRadius = 8;
+
+// What the pills show and which items lie in the mine: a change repaints the whole view, since a frame
+// repaints only the claw.
+std::tuple<int, int, int, bool, long> shownState(const GoldMinerEngine& engine)
+{
+    const auto taken = std::count_if(engine.items().begin(), engine.items().end(), [](const MinerItem& item) { return item.taken; });
+    return { engine.score(), engine.target(), engine.clawsLeft(), engine.hookedItem().has_value(), long(taken) };
+}
+
+QRectF itemBounds(const MinerItem& item, double w, double h)
+{
+    const QPointF at(item.x * w, item.y * h);
+    if (item.value < 200)
+        return Cartoon3D::sphereBounds(at, item.radius * w);
+    const QSizeF size(1.9 * item.radius * w, 1.6 * item.radius * w);
+    return Cartoon3D::extrudedBoxBounds(QRectF(at - QPointF(size.width() / 2, size.height() / 2), size), 4);
+}
 
 } // namespace
 
@@ -30,6 +55,7 @@ GoldMinerView::GoldMinerView(const GameBuildContext& context, GameSessionControl
     , goalLabel_(l10n::toQString(viewTexts(context).hudGoal()))
     , roundLabel_(l10n::toQString(viewTexts(context).hudRound()))
     , engine_(std::make_unique<GoldMinerEngine>(session.currentLevel(), engineLevelSeed(session)))
+    , shown_(shownState(*engine_))
 {
     setFocusPolicy(Qt::StrongFocus);
     // The session's timers: the frame and the tests drive the claw on the same clock as the session.
@@ -66,7 +92,33 @@ void GoldMinerView::tick()
         session().finish(engine_->score(), GameSessionStatus::won);
     else if (engine_->lost())
         session().finish(engine_->score(), GameSessionStatus::lost);
-    update();
+    if (const auto state = shownState(*engine_); state != shown_) {
+        shown_ = state;
+        update();
+    } else {
+        update(moved_.dirty(clawArea()));
+    }
+}
+
+QRegion GoldMinerView::clawArea() const
+{
+    const QRectF field = mineRect();
+    const double w = field.width(), h = field.height();
+    if (w <= 0)
+        return {};
+    const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h), tip(engine_->tipX() * w, engine_->tipY() * h);
+    // The rope in short pieces, so a slanted rope repaints a band along itself rather than its whole box.
+    QRegion area;
+    const double margin = ropeWidth / 2 + 2;
+    const int pieces = std::max(1, int(std::ceil(QLineF(pivot, tip).length() / 24)));
+    for (int i = 0; i < pieces; ++i) {
+        const QPointF from = pivot + (tip - pivot) * (double(i) / pieces), to = pivot + (tip - pivot) * (double(i + 1) / pieces);
+        area += QRectF(from, to).normalized().adjusted(-margin, -margin, margin, margin).translated(field.topLeft()).toAlignedRect();
+    }
+    area += Cartoon3D::sphereBounds(tip, tipRadius).translated(field.topLeft()).toAlignedRect();
+    if (const auto& hooked = engine_->hookedItem())
+        area += Cartoon3D::sphereBounds(tip, 0.85 * hooked->radius * w).translated(field.topLeft()).toAlignedRect();
+    return area;
 }
 
 QRectF GoldMinerView::mineRect() const
@@ -109,8 +161,9 @@ void GoldMinerView::showEvent(QShowEvent* event)
     setFocus(Qt::OtherFocusReason);
 }
 
-void GoldMinerView::paintEvent(QPaintEvent*)
+void GoldMinerView::paintEvent(QPaintEvent* event)
 {
+    moved_.painted(event->region(), clawArea());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintArcadePills(painter, width(), arcadeHudTop,
@@ -125,8 +178,9 @@ void GoldMinerView::paintEvent(QPaintEvent*)
         painter, field, mine, 16, isDark(),
         [&](QPainter& p) {
             const double w = field.width(), h = field.height();
+            const QRegion exposed = event->region().translated(-field.topLeft().toPoint());
             for (const MinerItem& item : engine_->items()) {
-                if (item.taken)
+                if (item.taken || !exposed.intersects(itemBounds(item, w, h).toAlignedRect()))
                     continue;
                 const QPointF at(item.x * w, item.y * h);
                 if (item.value < 200) {
@@ -140,10 +194,10 @@ void GoldMinerView::paintEvent(QPaintEvent*)
             }
             const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h),
                 tip(engine_->tipX() * w, engine_->tipY() * h);
-            p.setPen(QPen(inkQColor, 3.5, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(inkQColor, ropeWidth, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(pivot, tip);
-            Cartoon3D::drawSphere(p, pivot, QColor::fromRgba(0xFFFACC15), 11);
-            Cartoon3D::drawSphere(p, tip, QColor::fromRgba(0xFFE2E8F0), 8);
+            Cartoon3D::drawSphere(p, pivot, QColor::fromRgba(0xFFFACC15), pivotRadius);
+            Cartoon3D::drawSphere(p, tip, QColor::fromRgba(0xFFE2E8F0), tipRadius);
             if (const auto& hooked = engine_->hookedItem())
                 Cartoon3D::drawSphere(p, tip, QColor::fromRgba(hooked->color), 0.85 * hooked->radius * w);
         },

@@ -5,9 +5,11 @@
 
 #include "games/common/ui/arcade_hud.h"
 #include "games/common/ui/guarded_reset_game_view.h"
+#include "games/common/ui/moving_area.h"
 #include "games/gold_miner/logic/gold_miner_engine.h"
 
 #include <memory>
+#include <tuple>
 #include <string_view>
 
 namespace tavlorin {
@@ -29,7 +31,7 @@ public:
 protected:
     bool isTouched() const override { return engine_->clawsLeft() < GoldMinerEngine::claws; }
     void resetGame() override;
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -37,11 +39,15 @@ protected:
 private:
     void tick();
     void launch();
+    // Where the claw, its rope and what it holds are drawn, in the view's coordinates.
+    QRegion clawArea() const;
 
     QString goalLabel_, roundLabel_;
     std::unique_ptr<GoldMinerEngine> engine_;
     std::unique_ptr<SessionTimer> timer_;
     FramedBoardCache board_;
+    MovingArea moved_;
+    std::tuple<int, int, int, bool, long> shown_;
 };
 
 GameModulePtr makeGoldMinerModule(std::string_view gameId);

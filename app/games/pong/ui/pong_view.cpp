@@ -7,6 +7,7 @@
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 namespace tavlorin {
@@ -14,9 +15,8 @@ namespace {
 
     enum PongAction { paddleUp, paddleDown };
 
-    void paintPongField(QPainter& painter, const PongEngine& engine, QSizeF drawn)
+    void paintPongCourt(QPainter& painter, QSizeF drawn)
     {
-        const double sx = drawn.width() / PongEngine::width, sy = drawn.height() / PongEngine::height;
         painter.fillRect(QRectF(QPointF(0, 0), drawn), QColor::fromRgba(0xFF0B1330));
         QColor faint(Qt::white);
         faint.setAlphaF(0.18);
@@ -26,16 +26,33 @@ namespace {
         painter.drawEllipse(QPointF(drawn.width() / 2, drawn.height() / 2), radius, radius);
         for (double y = 0; y < drawn.height(); y += 22)
             painter.drawLine(QPointF(drawn.width() / 2, y), QPointF(drawn.width() / 2, std::min(y + 10, drawn.height())));
+    }
 
-        const auto paddle = [&](double x, double y, QRgb color) {
-            const QRectF box((x - PongEngine::paddleWidth / 2) * sx, (y - PongEngine::paddleHalfHeight) * sy,
+    // The paddles and the ball where they stand, in the field's drawn pixels.
+    struct PongPieces {
+        QRectF left, right;
+        QPointF ball;
+        double ballRadius;
+    };
+    constexpr double paddleDepth = 4;
+
+    PongPieces pongPieces(const PongEngine& engine, QSizeF drawn)
+    {
+        const double sx = drawn.width() / PongEngine::width, sy = drawn.height() / PongEngine::height;
+        const auto paddle = [&](double x, double y) {
+            return QRectF((x - PongEngine::paddleWidth / 2) * sx, (y - PongEngine::paddleHalfHeight) * sy,
                 PongEngine::paddleWidth * sx, 2 * PongEngine::paddleHalfHeight * sy);
-            Cartoon3D::drawExtrudedBox(painter, box, QColor::fromRgba(color), 4, 7);
         };
-        paddle(PongEngine::playerPaddleX, engine.leftY(), 0xFF38BDF8);
-        paddle(PongEngine::computerPaddleX, engine.rightY(), 0xFFFB7185);
-        Cartoon3D::drawSphere(painter, QPointF(engine.ballX() * sx, engine.ballY() * sy), QColor::fromRgba(0xFFFACC15),
-            1.15 * PongEngine::ballRadius * sx);
+        return { paddle(PongEngine::playerPaddleX, engine.leftY()), paddle(PongEngine::computerPaddleX, engine.rightY()),
+            QPointF(engine.ballX() * sx, engine.ballY() * sy), 1.15 * PongEngine::ballRadius * sx };
+    }
+
+    void paintPongPieces(QPainter& painter, const PongEngine& engine, QSizeF drawn)
+    {
+        const PongPieces pieces = pongPieces(engine, drawn);
+        Cartoon3D::drawExtrudedBox(painter, pieces.left, QColor::fromRgba(0xFF38BDF8), paddleDepth, 7);
+        Cartoon3D::drawExtrudedBox(painter, pieces.right, QColor::fromRgba(0xFFFB7185), paddleDepth, 7);
+        Cartoon3D::drawSphere(painter, pieces.ball, QColor::fromRgba(0xFFFACC15), pieces.ballRadius);
     }
 
 } // namespace
@@ -62,6 +79,9 @@ void PongView::initFresh()
 void PongView::onFrame(double seconds)
 {
     const bool scored = engine_->step(seconds);
+    // A point changes the score line and sends the ball back to the middle.
+    if (scored)
+        update();
     const int points = engine_->playerScore();
     reportMatchStep(scored, points * 100, engine_->isOver(), points * 120, points >= PongEngine::pointsToWin);
 }
@@ -79,13 +99,25 @@ ArcadeField PongView::field() const
     return fieldBelowHud(hudText(), { PongEngine::width, PongEngine::height }, maxFieldWidth);
 }
 
-void PongView::paintEvent(QPaintEvent*)
+std::optional<QRegion> PongView::movingArea() const
+{
+    const ArcadeField f = field();
+    const PongPieces pieces = pongPieces(*engine_, f.board.size());
+    QRegion area;
+    for (const QRectF& r : { Cartoon3D::extrudedBoxBounds(pieces.left, paddleDepth),
+             Cartoon3D::extrudedBoxBounds(pieces.right, paddleDepth), Cartoon3D::sphereBounds(pieces.ball, pieces.ballRadius) })
+        area += r.translated(f.board.topLeft()).toAlignedRect();
+    return area;
+}
+
+void PongView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText());
+    paintHudPill(painter, hudText(), event->region());
     const ArcadeField f = field();
-    paintBoard(painter, f, [&](QPainter& p) { paintPongField(p, *engine_, f.board.size()); });
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintPongCourt(p, f.board.size()); },
+        [&](QPainter& p) { paintPongPieces(p, *engine_, f.board.size()); });
 }
 
 void PongView::followPointer(QPointF position) { engine_->setLeftY(field().toField(position).y()); }
