@@ -224,15 +224,18 @@ namespace {
     // (source to target pixels), filtered bilinearly, within `clip`. Qt's own projective path divides and
     // filters each pixel in floating point; here the exact position is taken every 16 pixels and stepped
     // in fixed point between, which differs from it by far less than a pixel at the stage's small tilts.
-    // Texels outside the source read as transparent, so the edges come out smooth as with antialiasing.
-    void drawProjected(QImage& target, const QRect& clip, const QImage& source, const QTransform& transform, double opacity)
+    // Texels outside the source read as transparent, so the edges come out smooth as with antialiasing. Only
+    // `drawn`, the part of the source that is not transparent, is visited.
+    void drawProjected(QImage& target, const QRect& clip, const QImage& source, const QRect& drawn, const QTransform& transform,
+        double opacity)
     {
         bool invertible = false;
         const QTransform inverse = transform.inverted(&invertible);
         const int sw = source.width(), sh = source.height();
-        if (!invertible || sw < 2 || sh < 2)
+        if (!invertible || sw < 2 || sh < 2 || drawn.isEmpty())
             return;
-        const QPolygonF quad = transform.map(QPolygonF(QRectF(0, 0, sw, sh)));
+        // A texel's bilinear footprint reaches one beyond it.
+        const QPolygonF quad = transform.map(QPolygonF(QRectF(drawn.adjusted(-1, -1, 1, 1) & QRect(0, 0, sw, sh))));
         const QRect area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip & target.rect();
         if (area.isEmpty())
             return;
@@ -283,6 +286,9 @@ namespace {
                     quint32 c;
                     if (ix >= 0 && iy >= 0 && ix + 1 < sw && iy + 1 < sh) {
                         const quint32* p = src + iy * stride + ix;
+                        // Most of a view is the page showing through it: nothing to blend there.
+                        if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0)
+                            continue;
 #if defined(__SSE2__)
                         // Both texel pairs widened to 16 bits a channel: one vertical and one horizontal
                         // weighted sum, every product within 255 × 256.
@@ -341,6 +347,29 @@ namespace {
         finished.acquire(bands - 1);
     }
 
+    // The bounds of what is not transparent in `area` of a premultiplied picture.
+    QRect paintedBounds(const QImage& picture, const QRect& area)
+    {
+        int left = area.right() + 1, right = area.left() - 1, top = -1, bottom = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+            int x0 = area.left();
+            while (x0 <= area.right() && row[x0] == 0)
+                ++x0;
+            if (x0 > area.right())
+                continue;
+            int x1 = area.right();
+            while (row[x1] == 0)
+                --x1;
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
     // The effects over the stage's host: it takes no input and fills nothing, so everything under it shows
     // and is hit as if it were not there.
     class StageEffectsLayer : public CoverLayer {
@@ -384,6 +413,9 @@ class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
 public:
     QImage picture;
     double pictureScale = 1;
+    // The part of the picture that is not transparent (the view's page shows through the rest); it only
+    // grows until the picture is painted whole again.
+    QRect drawn;
     // The size the stage gives the view. A proxy only ever grows to the view's minimum size; once the view
     // needs less again (a row that wrapped at a narrow first width and unwraps), it goes back to this size
     // rather than stay as tall as it once had to be.
@@ -411,10 +443,14 @@ public:
             return;
         }
         const QSize size = (boundingRect().size() * pictureScale).toSize();
-        if (picture.size() != size)
+        if (picture.size() != size) {
             picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            drawn = {};
+        }
         const QRect exposed = QTransform::fromScale(pictureScale, pictureScale).mapRect(option->exposedRect).toAlignedRect()
             & picture.rect();
+        if (exposed == picture.rect())
+            drawn = {};
         {
             QPainter p(&picture);
             p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -425,6 +461,7 @@ public:
             p.scale(pictureScale, pictureScale);
             QGraphicsProxyWidget::paint(&p, option, widget);
         }
+        drawn |= paintedBounds(picture, exposed);
         // The cache is as large as the picture, so this is a plain copy.
         painter->drawImage(QRectF(QPointF(exposed.topLeft()) / pictureScale, QSizeF(exposed.size()) / pictureScale), picture,
             exposed);
@@ -703,7 +740,7 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
     painter->beginNativePainting();
     const QTransform fromPicture = QTransform::fromScale(1 / proxy_->pictureScale, 1 / proxy_->pictureScale) * device;
     for (const QRect& rect : clip)
-        drawProjected(*image, rect, proxy_->picture, fromPicture, proxy_->effectiveOpacity() * painter->opacity());
+        drawProjected(*image, rect, proxy_->picture, proxy_->drawn, fromPicture, proxy_->effectiveOpacity() * painter->opacity());
     painter->endNativePainting();
 }
 
