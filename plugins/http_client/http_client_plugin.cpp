@@ -48,6 +48,10 @@ void sendHttp(QNetworkAccessManager& network, const HttpRequest& request, QObjec
     QNetworkRequest timed(request.url);
     for (const auto& [name, value] : request.headers)
         timed.setRawHeader(name, value);
+    // Answers come unencoded, so the size cap counts the very bytes the caller gets. Left to itself the
+    // network library asks for compressed answers and inflates them, and it ends an inflated brotli answer of
+    // 4 to 8 MB at 4 MB without an error, which would pass a cut body on as a whole one.
+    timed.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
     // The transfer time-out catches a stalled connection; the timer below bounds the whole exchange.
     timed.setTransferTimeout(static_cast<int>(request.timeout.count()));
     // Without a body the request starts at once, so the read limit below reaches the network thread before
@@ -96,8 +100,13 @@ void sendHttp(QNetworkAccessManager& network, const HttpRequest& request, QObjec
         if (!cancelled)
             take();
         HttpAnswer answer;
+        const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
         if (transfer->tooLarge) {
             answer.error = QStringLiteral("The answer is too large.");
+        } else if (!cancelled && !encoding.isEmpty() && encoding != "identity") {
+            // Sent encoded although asked for plain bytes: nothing here decodes it, and the bytes as they came
+            // are not the answer.
+            answer.error = QStringLiteral("The answer came in an encoding that was not asked for.");
         } else if (transfer->timedOut || cancelled) {
             // Both our deadline and the transfer time-out end as a cancelled operation.
             answer.timedOut = true;

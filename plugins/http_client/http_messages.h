@@ -25,6 +25,7 @@ struct HttpRequest {
 struct HttpAnswer {
     // The HTTP status, or 0 when no answer arrived (then `error` says why).
     int status = 0;
+    // As sent: answers are asked for unencoded, and an encoded one is refused with an error.
     QByteArray body;
     // The charset the answer declares, empty when it declares none.
     QByteArray charset;

@@ -1,6 +1,7 @@
 // The HTTP plug-in stops reading at its size cap and at its deadline, against a real server on 127.0.0.1.
 #include "http_client/http_client_plugin.h"
 #include "qt_test_app.h"
+#include "test_http_server.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtNetwork/QNetworkAccessManager>
@@ -112,7 +113,76 @@ bool waitForClose(const EndlessServer& server)
     return server.finished();
 }
 
+// `body` in gzip, as a server sends a document it keeps compressed.
+std::string gzipped(const std::string& body)
+{
+    std::string packed;
+    httplib::detail::gzip_compressor().compress(body.data(), body.size(), true, [&](const char* data, size_t size) {
+        packed.append(data, size);
+        return true;
+    });
+    return packed;
+}
+
 } // namespace
+
+// The test server compresses a JSON answer when the client lets it; an inflated answer once ended at 4 MB
+// without an error and arrived as a whole one. Over the cap an answer fails, at the cap it arrives byte for
+// byte, and a compressed answer nobody asked for fails at any size rather than pass its packed bytes on.
+TEST(HttpClientPlugin, AnAnswerOverTheCapFailsOneAtTheCapArrivesWholeAndNoneIsCut)
+{
+    tavlorin::fixtures::ensureQtApp();
+    constexpr qint64 cap = 4 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        bool packedHere; // gzip made here and sent whatever the request accepts
+        bool chunked;
+    };
+    const Case cases[] = {
+        { "JSON with a length", false, false },
+        { "JSON in chunks", false, true },
+        { "gzip with a length", true, false },
+        { "gzip in chunks", true, true },
+    };
+    tavlorin::testing::TestHttpServer server;
+    QNetworkAccessManager network;
+    for (const Case& c : cases) {
+        for (const qint64 size : { cap - 1, cap, cap + 1, qint64(5) * 1024 * 1024 }) {
+            // A JSON document of `size` bytes that packs to a few KB.
+            const std::string document = "{\"pad\":\"" + std::string(size - 10, 'x') + "\"}";
+            tavlorin::testing::Reply reply { 200, document, "application/json" };
+            reply.chunked = c.chunked;
+            if (c.packedHere) {
+                reply.body = gzipped(document);
+                reply.contentType = "application/octet-stream";
+                reply.headers = { { "Content-Encoding", "gzip" } };
+            }
+            server.answer([&](const auto&) { return reply; });
+            plugins::HttpRequest request;
+            request.url = QUrl(server.baseUrl() + QStringLiteral("/catalog"));
+            request.maxBodyBytes = cap;
+            request.timeout = std::chrono::milliseconds(60000);
+            std::optional<plugins::HttpAnswer> answer;
+            QObject context;
+            plugins::sendHttp(network, request, &context, [&](const plugins::HttpAnswer& a) { answer = a; });
+            const std::string what = std::string(c.name) + ", " + std::to_string(size) + " bytes";
+            ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return answer.has_value(); }, 60000)) << what;
+            if (c.packedHere) {
+                EXPECT_EQ(answer->status, 0) << what << ": " << answer->body.size() << " bytes arrived";
+                EXPECT_EQ(answer->error, QStringLiteral("The answer came in an encoding that was not asked for.")) << what;
+                EXPECT_TRUE(answer->body.isEmpty()) << what;
+            } else if (size > cap) {
+                EXPECT_EQ(answer->status, 0) << what << ": " << answer->body.size() << " bytes arrived";
+                EXPECT_EQ(answer->error, QStringLiteral("The answer is too large.")) << what;
+                EXPECT_TRUE(answer->body.isEmpty()) << what;
+            } else {
+                EXPECT_EQ(answer->status, 200) << what << ": " << answer->error.toStdString();
+                EXPECT_EQ(answer->body.size(), size) << what;
+                EXPECT_TRUE(answer->body == QByteArray::fromStdString(document)) << what;
+            }
+        }
+    }
+}
 
 TEST(HttpClientPlugin, AnEndlessAnswerIsCutAtTheSizeCapAndTheClientStopsReading)
 {

@@ -6,10 +6,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tavlorin::testing {
@@ -26,6 +28,10 @@ struct Reply {
     std::string body;
     std::string contentType = "application/json";
     int delayMs = 0;
+    // Sent as they are, e.g. a Content-Encoding for a body compressed beforehand.
+    std::vector<std::pair<std::string, std::string>> headers = {};
+    // Sent in chunks with no Content-Length.
+    bool chunked = false;
 };
 
 class TestHttpServer {
@@ -47,7 +53,19 @@ public:
             if (reply.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
             response.status = reply.status;
-            response.set_content(reply.body, reply.contentType.c_str());
+            for (const auto& [name, value] : reply.headers)
+                response.set_header(name.c_str(), value);
+            if (!reply.chunked) {
+                response.set_content(reply.body, reply.contentType.c_str());
+                return;
+            }
+            response.set_chunked_content_provider(reply.contentType,
+                [body = reply.body](size_t offset, httplib::DataSink& sink) {
+                    if (offset < body.size())
+                        return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
+                    sink.done();
+                    return true;
+                });
         };
         server_.Get(".*", serve);
         server_.Put(".*", serve);
