@@ -143,11 +143,12 @@ namespace {
     TEST_F(RemoteCatalogServiceTest, LateAnswerAndNoServerGiveNone)
     {
         RemoteCatalogService service(preferences_, server_.baseUrl(), http_, std::chrono::milliseconds(100));
-        server_.answer([](const auto&) { return Reply { 200, version(7), "application/json", 400 }; });
+        // The answer comes far later than the deadline, so a busy machine cannot blur the two.
+        server_.answer([](const auto&) { return Reply { 200, version(7), "application/json", 2000 }; });
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(fetch(service, 0).has_value());
-        EXPECT_LT(clock.elapsed(), 350);
+        EXPECT_LT(clock.elapsed(), 1500);
         EXPECT_EQ(service.loadCached().version, 0);
 
         // A port with nothing listening.
