@@ -42,4 +42,33 @@ inline bool showsThroughStage(Game3DStage& stage, QWidget* control)
     return painted > 0 && matching >= painted * 3 / 4;
 }
 
+// Whether `control` leaves a mark where it stands in a picture of the stage's viewport, however faded it is
+// drawn (a disabled button at partial opacity): a good share of the pixels there differ from the background
+// just outside its top-left corner.
+inline bool showsFadedThroughStage(Game3DStage& stage, QWidget* control)
+{
+    // The whole window, with whatever lies over the stage.
+    QWidget* window = stage.window();
+    const QImage seen = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint viewportAt = stage.viewport()->mapTo(window, QPoint(0, 0));
+    const QTransform toSeen = stage.childTransform() * stage.viewportTransform()
+        * QTransform::fromTranslate(viewportAt.x(), viewportAt.y())
+        * QTransform::fromScale(seen.devicePixelRatio(), seen.devicePixelRatio());
+    const QRectF inChild(control->mapTo(stage.child(), QPoint(0, 0)), control->size());
+    const QRect area = toSeen.mapRect(inChild).toAlignedRect() & seen.rect();
+    const QPoint outside = area.topLeft() - QPoint(2, 2);
+    if (area.isEmpty() || !seen.rect().contains(outside))
+        return false;
+    const QColor background = seen.pixelColor(outside);
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor there = seen.pixelColor(x, y);
+            differing += std::abs(there.red() - background.red()) + std::abs(there.green() - background.green())
+                    + std::abs(there.blue() - background.blue())
+                > 30;
+        }
+    return differing * 10 >= area.width() * area.height();
+}
+
 } // namespace tavlorin::stagetest

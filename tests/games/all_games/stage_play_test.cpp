@@ -9,11 +9,13 @@
 #include "games/common/ui/climbing_card_view.h"
 #include "games/families/word_guess/ui/word_guess_view.h"
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/game_2048/ui/game_2048_view.h"
 #include "games/hangman/ui/hangman_view.h"
 #include "games/match_3/ui/match_3_view.h"
 #include "games/reversi/ui/reversi_view.h"
 #include "games/run_fast/ui/run_fast_view.h"
 #include "games/simon_sequence/ui/simon_sequence_view.h"
+#include "games/sokoban/ui/sokoban_view.h"
 #include "games/tractor/ui/tractor_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
@@ -241,6 +243,21 @@ TEST_F(StagePlay, GridBlockPuzzlePieceLandsWhereItIsDrawn)
     EXPECT_EQ(placed, preview) << "where the preview showed it";
     EXPECT_TRUE(placed.count(3 * 8 + 5)) << "under the pointer, which holds the grabbed cell";
     EXPECT_FALSE(placed.count(3 * 8 + 5 + shape.cols() - 1)) << "not pushed right by the grabbed cell's offset";
+}
+
+// An Undo with nothing to take back is shown faded, not left out of the picture: the player learns where it
+// is before the first move.
+TEST_F(StagePlay, GridUndoShowsFadedThroughTheStageBeforeTheFirstMove)
+{
+    auto* game2048 = open<Game2048View>("game_2048");
+    ASSERT_NE(game2048, nullptr);
+    ASSERT_FALSE(game2048->undoButton()->isEnabled());
+    EXPECT_TRUE(stagetest::showsFadedThroughStage(game_->stage(), game2048->undoButton())) << "2048";
+
+    auto* sokoban = open<SokobanView>("sokoban");
+    ASSERT_NE(sokoban, nullptr);
+    ASSERT_FALSE(sokoban->undoButton()->isEnabled());
+    EXPECT_TRUE(stagetest::showsFadedThroughStage(game_->stage(), sokoban->undoButton())) << "sokoban";
 }
 
 TEST_F(StagePlay, GridMatch3IsPlayedByTheKeyboardCursor)
