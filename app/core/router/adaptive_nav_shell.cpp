@@ -142,6 +142,14 @@ void NavigationBarWidget::paintEvent(QPaintEvent*)
 void NavigationBarWidget::paintRail(QPainter& painter)
 {
     const bool wide = layout_ == NavLayout::wideRail;
+    // Laid out left to right, then mirrored across the rail for a language written right to left; the
+    // texts themselves keep their reading order (their alignment is leading).
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const auto placed = [&](const QRectF& rect) {
+        return rtl ? QRectF(width() - rect.right(), rect.top(), rect.width(), rect.height()) : rect;
+    };
+    // Spelled out: a painter on a grab's pixmap does not take the widget's direction.
+    const Qt::Alignment leading = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const QColor ink = QColor::fromRgba(kInk);
     const QColor text = dark_ ? QColor(0xE2, 0xE8, 0xF0) : ink;
     // The rail's edge towards the content.
@@ -157,7 +165,8 @@ void NavigationBarWidget::paintRail(QPainter& painter)
     painter.setPen(QPen(ink, 2));
     painter.setBrush(gradient);
     painter.drawRoundedRect(header, 16, 16);
-    const QRectF logoRect(wide ? header.left() + 16 : header.center().x() - 15, header.center().y() - 15, 30, 30);
+    const QRectF logoRect = placed(
+        QRectF(wide ? header.left() + 16 : header.center().x() - 15, header.center().y() - 15, 30, 30));
     QPainterPath logoClip;
     logoClip.addRoundedRect(logoRect, 8, 8);
     painter.save();
@@ -174,8 +183,8 @@ void NavigationBarWidget::paintRail(QPainter& painter)
         font.setWeight(QFont::Black);
         painter.setFont(font);
         painter.setPen(Qt::white);
-        const QRectF nameRect(logoRect.right() + 12, header.top(), header.right() - logoRect.right() - 24, header.height());
-        painter.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
+        const QRectF nameRect = placed(QRectF(header.left() + 58, header.top(), header.width() - 70, header.height()));
+        painter.drawText(nameRect, leading,
             QFontMetrics(font).elidedText(QStringLiteral("TavLorin"), Qt::ElideRight, int(nameRect.width())));
     }
 
@@ -200,13 +209,14 @@ void NavigationBarWidget::paintRail(QPainter& painter)
         QFont font = this->font();
         if (wide) {
             const QRectF iconRect(item.left() + 14, item.center().y() - 11, 22, 22);
-            paintMaterialIcon(painter, iconRect, iconName, color);
+            paintMaterialIcon(painter, placed(iconRect), iconName, color);
             font.setPixelSize(14);
             font.setWeight(selected ? QFont::Black : QFont::DemiBold);
             painter.setFont(font);
             painter.setPen(color);
-            const QRectF labelRect(iconRect.right() + 12, item.top(), item.right() - iconRect.right() - 20, item.height());
-            painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeading,
+            const QRectF labelRect
+                = placed(QRectF(iconRect.right() + 12, item.top(), item.right() - iconRect.right() - 20, item.height()));
+            painter.drawText(labelRect, leading,
                 QFontMetrics(font).elidedText(d.label, Qt::ElideRight, int(labelRect.width())));
         } else {
             const QRectF iconRect(item.center().x() - 11, item.top() + 10, 22, 22);
@@ -226,15 +236,15 @@ void NavigationBarWidget::paintRail(QPainter& painter)
         painter.setPen(QPen(ink, 1.5));
         painter.setBrush(QColor(0xDC, 0xFC, 0xE7));
         painter.drawRoundedRect(badge, 17, 17);
-        paintMaterialIcon(painter, QRectF(badge.left() + 10, badge.center().y() - 9, 18, 18), QStringLiteral("round/cloud_done"),
+        paintMaterialIcon(painter, placed(QRectF(badge.left() + 10, badge.center().y() - 9, 18, 18)), QStringLiteral("round/cloud_done"),
             QColor(0x16, 0xA3, 0x4A));
         QFont font = this->font();
         font.setPixelSize(12);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
         painter.setPen(QColor(0x16, 0x65, 0x34));
-        const QRectF hostRect(badge.left() + 34, badge.top(), badge.width() - 44, badge.height());
-        painter.drawText(hostRect, Qt::AlignVCenter | Qt::AlignLeading,
+        const QRectF hostRect = placed(QRectF(badge.left() + 34, badge.top(), badge.width() - 44, badge.height()));
+        painter.drawText(hostRect, leading,
             QFontMetrics(font).elidedText(serviceHost_, Qt::ElideRight, int(hostRect.width())));
     }
 }
@@ -303,6 +313,14 @@ void AdaptiveNavShell::showBranch(Branch branch)
 }
 
 void AdaptiveNavShell::resizeEvent(QResizeEvent*) { relayout(); }
+
+void AdaptiveNavShell::changeEvent(QEvent* event)
+{
+    // A language written right to left moves the rail to the right edge at once, not at the next resize.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        relayout();
+    QWidget::changeEvent(event);
+}
 
 void AdaptiveNavShell::relayout()
 {

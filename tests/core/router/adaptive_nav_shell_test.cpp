@@ -95,3 +95,36 @@ TEST(AdaptiveNavShell, SelectedDestinationIsYellow)
     const QRectF other = shell.navigation()->destinationRect(0);
     EXPECT_NE(image.pixelColor(QPoint(int(other.right()) - 12, int(other.center().y()))).rgb(), QColor(0xFA, 0xCC, 0x15).rgb());
 }
+
+// Switching to a language written right to left moves the rail to the right edge at once and puts each
+// destination's icon at the item's right end; left to right the icon stands at the left end.
+TEST(AdaptiveNavShell, RightToLeftMirrorsTheRailAtOnce)
+{
+    fixtures::ensureQtApp();
+    AdaptiveNavShell shell([](Branch, QWidget*) { return new QWidget; });
+    shell.navigation()->setDestinations(destinations());
+    shell.resize(1280, 720);
+    shell.show();
+    shell.showBranch(Branch::favorites);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.navigation()->selectionAnimating(); }, 5000));
+    // Pixels of ink in a strip of the selected (yellow) item, 10 to 40 px in from one of its ends.
+    const auto inkAt = [&](bool rightEnd) {
+        const QImage image = shell.navigation()->grab().toImage();
+        const QRectF item = shell.navigation()->destinationRect(2);
+        int ink = 0;
+        for (int y = int(item.center().y()) - 8; y <= int(item.center().y()) + 8; ++y)
+            for (int dx = 10; dx < 40; ++dx) {
+                const int x = rightEnd ? int(item.right()) - dx : int(item.left()) + dx;
+                ink += image.pixelColor(x, y).rgb() != QColor(0xFA, 0xCC, 0x15).rgb();
+            }
+        return ink;
+    };
+    EXPECT_EQ(shell.navigation()->x(), 0);
+    EXPECT_GT(inkAt(false), 20);
+    EXPECT_EQ(inkAt(true), 0);
+
+    shell.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(shell.navigation()->geometry().right(), shell.width() - 1);
+    EXPECT_GT(inkAt(true), 20);
+    EXPECT_EQ(inkAt(false), 0);
+}
