@@ -502,6 +502,22 @@ TEST_F(CasualPuzzleViewTest, BlockTapsThatDoNotFitAreRefusedWithTheErrorSound)
     EXPECT_EQ(session->status(), GameSessionStatus::lost) << "the square alone fits nowhere";
 }
 
+TEST_F(CasualPuzzleViewTest, BlockBoardsOfOneSizeShowEachTheirOwnTheme)
+{
+    // Two views of one size share the picture of the empty board, so a theme must not take the other's.
+    BlockPuzzleModule module;
+    QColor emptyFace[2];
+    for (const bool dark : { false, true }) {
+        storage.saves["block_puzzle"] = loneHolesSave({ 0, nullptr, nullptr }, 0);
+        auto session = openSession("block_puzzle");
+        auto* view = openView<BlockPuzzleView>(module, *session, QSize(520, 620), dark);
+        ASSERT_EQ(view->engine().cellAt(0, 0), 0);
+        emptyFace[dark] = pixelAt(view, view->grid().cell(0, 0).center());
+        session->dispose();
+    }
+    EXPECT_NE(emptyFace[0], emptyFace[1]);
+}
+
 // Each game played into a state worth a picture and at its end; pictures of each when asked for.
 TEST_F(CasualPuzzleViewTest, Pictures)
 {

@@ -9,6 +9,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -161,26 +162,67 @@ void BlockPuzzleView::select(std::optional<int> slot)
 
 void BlockPuzzleView::paintBoard(QPainter& painter) const
 {
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
     const SquareGrid cells = grid();
-    const ColorScheme scheme = AppTheme::forBrightness(isDark()).scheme;
+    const int n = engine_->size();
+    paintEmptyBoard(painter, cells);
     const std::set<int> preview = previewCells();
     const auto& selected = selectedTray_ ? engine_->tray()[std::size_t(*selectedTray_)] : std::nullopt;
-    const int n = engine_->size();
+    const QColor surface = cartoonBoardSurface(BoardStyle {}, isDark());
     for (int index = 0; index < n * n; ++index) {
-        const QRectF cell = cells.cell(index / n, index % n);
         const int value = engine_->board()[std::size_t(index)];
-        if (value > 0) {
-            const BlockStyle style { blockPaletteColor(value), 6, 2.8, 1.4 };
-            paintCartoonBlock(painter, cell.adjusted(0, 0, 0, -style.depth), style);
-        } else if (preview.count(index) && selected) {
-            const BlockStyle style { withOpacity(blockPaletteColor(selected->colorIndex), 0.55), 6, 2, 1.4 };
-            paintCartoonBlock(painter, cell.adjusted(0, 0, 0, -style.depth), style);
-        } else {
-            paintCartoonShape(painter,
-                { cell, 6, withOpacity(argbColor(scheme.surfaceContainerHighest), 0.75), 1, withOpacity(inkColor, 0.14) });
-        }
+        const bool previewed = value == 0 && preview.count(index) && selected;
+        if (value <= 0 && !previewed)
+            continue;
+        // The empty cell under a block is wiped back to the board's surface, so the block's rounded corners
+        // show the board, as when the cell was never drawn.
+        const QRectF cell = cells.cell(index / n, index % n);
+        painter.fillRect(cell.toAlignedRect(), surface);
+        const BlockStyle style = value > 0
+            ? BlockStyle { blockPaletteColor(value), 6, 2.8, 1.4 }
+            : BlockStyle { withOpacity(blockPaletteColor(selected->colorIndex), 0.55), 6, 2, 1.4 };
+        paintCartoonBlock(painter, cell.adjusted(0, 0, 0, -style.depth), style);
     }
+}
+
+void BlockPuzzleView::paintEmptyBoard(QPainter& painter, const SquareGrid& cells) const
+{
+    // The frame and its empty cells are most of what the board costs to draw; every view of the same board size,
+    // theme and place shares one picture of them, so a new game's first frame and each move copy it.
+    const QRect region = boardRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+    const qreal ratio = painterPixelRatio(painter);
+    const QSize pixels(int(std::ceil(region.width() * ratio)), int(std::ceil(region.height() * ratio)));
+    if (pixels.isEmpty())
+        return;
+    const int n = engine_->size();
+    const QString key = QStringLiteral("tavlorin-block-board-%1,%2,%3x%4-%5-%6-%7")
+                            .arg(region.x())
+                            .arg(region.y())
+                            .arg(region.width())
+                            .arg(region.height())
+                            .arg(n)
+                            .arg(isDark() ? 1 : 0)
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(pixels);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-region.topLeft());
+        paintCartoonBoard(p, boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+        const ColorScheme scheme = AppTheme::forBrightness(isDark()).scheme;
+        const CartoonShape empty { {}, 6, withOpacity(argbColor(scheme.surfaceContainerHighest), 0.75), 1,
+            withOpacity(inkColor, 0.14) };
+        for (int index = 0; index < n * n; ++index) {
+            CartoonShape shape = empty;
+            shape.rect = cells.cell(index / n, index % n);
+            paintCartoonShape(p, shape);
+        }
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(region.topLeft(), picture);
 }
 
 void BlockPuzzleView::paintTraySlot(QPainter& painter, int slot, qint64 now) const

@@ -72,6 +72,7 @@ private:
     void dragOver(QPointF point);
     QRectF miniPieceRect(const BlockShape& shape, const QRectF& slot) const;
     void paintBoard(QPainter& painter) const;
+    void paintEmptyBoard(QPainter& painter, const SquareGrid& cells) const;
     void paintTraySlot(QPainter& painter, int slot, qint64 now) const;
 
     std::unique_ptr<BlockPuzzleEngine> engine_;
