@@ -30,11 +30,6 @@ using games::SeededRandom;
 
 namespace {
 
-template <typename T> const T& pick(SeededRandom& random, const std::vector<T>& items)
-{
-    return items[std::size_t(random.nextInt(int(items.size())))];
-}
-
 Match ticTacToe(Difficulty difficulty, std::uint64_t seed)
 {
     SeededRandom random(seed);

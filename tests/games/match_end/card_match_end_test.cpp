@@ -96,7 +96,7 @@ Match tractor(Difficulty, std::uint64_t seed)
         for (const DdzCard& card : engine.hand(TractorEngine::human))
             if (engine.canHumanPlay(card))
                 playable.push_back(card.id);
-        if (playable.empty() || !engine.playHumanCard(playable[std::size_t(random.nextInt(int(playable.size())))]))
+        if (playable.empty() || !engine.playHumanCard(pick(random, playable)))
             return match.stuckAt();
         ++match.moves;
     }
@@ -118,7 +118,7 @@ Match uno(Difficulty, std::uint64_t seed)
                 if (engine.canPlay(card))
                     playable.push_back(card.id);
             accepted = playable.empty() ? engine.drawHuman()
-                                        : engine.playHumanCard(playable[std::size_t(random.nextInt(int(playable.size())))]);
+                                        : engine.playHumanCard(pick(random, playable));
         }
         if (!accepted)
             return match.stuckAt();

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "games/common/logic/difficulty.h"
+#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavlorin::matchend {
 
@@ -39,6 +41,12 @@ struct MatchGame {
     // a stuck match fails, and the bound merely ends the count.
     bool mayGoOn = false;
 };
+
+// One of `items` (not empty), chosen by the seeded player.
+template <typename T> const T& pick(games::SeededRandom& random, const std::vector<T>& items)
+{
+    return items[std::size_t(random.nextInt(int(items.size())))];
+}
 
 // Plays `seeds` seeded matches at each difficulty (or once over the seeds for a game without one): no match
 // is stuck, every match ends (unless the game may go on), and, when `someWon`, some are won at the easiest.
