@@ -1,7 +1,9 @@
 // The games that repaint only what moves: after many frames of partial repaints the window shows exactly
 // what one whole repaint of the view shows, so nothing that moved is left behind.
 #include "games/air_hockey/ui/air_hockey_view.h"
+#include "games/dino_run/ui/dino_run_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
+#include "games/mini_racing/ui/mini_racing_view.h"
 #include "games/pong/ui/pong_view.h"
 #include "match_view_support.h"
 
@@ -28,6 +30,10 @@ protected:
             return new PongView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "air_hockey")
             return new AirHockeyView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "dino_run")
+            return new DinoRunView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "mini_racing")
+            return new MiniRacingView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         return new GoldMinerView(englishContext(nullptr), session, scheduler);
     }
 
@@ -38,7 +44,7 @@ protected:
 
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
-    for (const QString game : { "pong", "air_hockey", "gold_miner_claw" }) {
+    for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         QWidget* view = make(game, *session);
@@ -47,7 +53,7 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         view->show();
         settle();
         session->beginPlay();
-        // A press on the field: the pointer's paddle or mallet moves, the claw goes out.
+        // A press on the field: the pointer's paddle or mallet moves, the claw goes out, the runner jumps.
         const QPointF middle(640, 420);
         click(view, middle);
         for (int frame = 1; frame <= 90; ++frame) {

@@ -3,12 +3,12 @@
 
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPaintDevice>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
@@ -41,28 +41,6 @@ QPointF ArcadeField::toField(QPointF screen) const
         return {};
     return { (screen.x() - board.left()) / sx(), (screen.y() - board.top()) / sy() };
 }
-
-namespace {
-    // Device pixels per logical pixel of `painter`: its screen's pixel ratio, times the scale of a stage that
-    // shows the view enlarged. A picture kept at that resolution and drawn one to one is sharp, and it is a
-    // plain copy; a logical-size one would be stretched again, smoothly and slowly, on every frame.
-    double devicePixelsPerUnit(const QPainter& painter, double fallback)
-    {
-        const QTransform device = painter.deviceTransform();
-        if (device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22()))
-            return device.m11();
-        return painter.device() ? painter.device()->devicePixelRatioF() : fallback;
-    }
-
-    // Draws a picture made at `devicePixelsPerUnit`: mapped one to one, smoothing would only blur its edges.
-    void drawDevicePicture(QPainter& painter, const QPixmap& picture)
-    {
-        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawPixmap(QPointF(0, 0), picture);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    }
-} // namespace
 
 void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, const std::function<void(QPainter&)>& draw)
 {

@@ -23,6 +23,7 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int) override { jump(); }
+    std::optional<QRegion> movingArea() const override;
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -33,8 +34,10 @@ private:
     std::unique_ptr<DinoRunEngine> engine_;
 };
 
-// The scene at `drawn` size, origin at its top-left.
+// The scene at `drawn` size, origin at its top-left: the still backdrop, then the cacti and the runner.
 void paintDinoRunField(QPainter& painter, const DinoRunEngine& engine, QSizeF drawn);
+void paintDinoRunBackdrop(QPainter& painter, QSizeF drawn);
+void paintDinoRunActors(QPainter& painter, const DinoRunEngine& engine, QSizeF drawn);
 
 GameModulePtr makeDinoRunModule(std::string_view gameId);
 

@@ -4,6 +4,7 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -20,6 +21,7 @@ namespace {
 
     constexpr std::array<QRgb, 5> rivalColors { 0xFFEF4444, 0xFFF59E0B, 0xFF22C55E, 0xFF8B5CF6, 0xFFEC4899 };
     constexpr QRgb wheelColor = 0xFF0F172A;
+    constexpr double bodyDepth = 4.5;
 
     // One car, front to the top: wheels, body, the player's stripe, windscreen with its glint, and lights.
     void drawCar(QPainter& painter, const QColor& color, bool isPlayer, QPointF centre, double width, double length)
@@ -33,7 +35,7 @@ namespace {
                 painter.drawRoundedRect(QRectF(at.x() - wheelW / 2, at.y() - wheelL / 2, wheelW, wheelL), 2, 2);
             }
         const QRectF body(centre.x() - width / 2, centre.y() - length / 2, width, length);
-        Cartoon3D::drawExtrudedBox(painter, body, color, 4.5, 10);
+        Cartoon3D::drawExtrudedBox(painter, body, color, bodyDepth, 10);
         painter.setPen(Qt::NoPen);
         if (isPlayer) {
             painter.setBrush(QColor::fromRgba(0xFFFDE047));
@@ -50,35 +52,71 @@ namespace {
             painter.drawEllipse(QPointF(x, lightY), 3, 3);
     }
 
+    // The car's place on the road, and what it covers about its centre: its wheels stand out past the
+    // body's sides.
+    struct CarPlace {
+        QPointF centre;
+        double width, length;
+
+        QRectF reach() const
+        {
+            const QRectF body(-width / 2, -length / 2, width, length);
+            const double wheels = 1 + 0.07 * width + 1;
+            return Cartoon3D::extrudedBoxBounds(body, bodyDepth) | body.adjusted(-wheels, -1, wheels, 1);
+        }
+        // What it covers on the road, drawn as a picture up to half a pixel off.
+        QRectF bounds() const { return reach().translated(centre).adjusted(-1, -1, 1, 1); }
+    };
+
+    // Every rival, then the player's car, at `drawn` size.
+    template <typename Visit>
+    void forEachCar(const MiniRacingEngine& engine, QSizeF drawn, Visit visit)
+    {
+        const double laneWidth = drawn.width() / MiniRacingEngine::lanes, sy = drawn.height() / MiniRacingEngine::roadLength;
+        const double carWidth = 0.56 * laneWidth, carLength = MiniRacingEngine::carLength * sy;
+        for (const RivalCar& rival : engine.rivals)
+            visit(CarPlace { QPointF((rival.lane + 0.5) * laneWidth, rival.y * sy), carWidth, carLength },
+                QColor::fromRgba(rivalColors[std::size_t(rival.colorIndex) % rivalColors.size()]), false);
+        visit(CarPlace { QPointF((engine.lane + 0.5) * laneWidth, MiniRacingEngine::playerY * sy), carWidth, carLength },
+            QColor::fromRgba(0xFF38BDF8), true);
+    }
+
 } // namespace
+
+// Kerbs and lane markings stay put on the screen; the rivals' motion alone shows the speed.
+void paintMiniRacingRoad(QPainter& painter, QSizeF drawn)
+{
+    const double w = drawn.width(), h = drawn.height(), laneWidth = w / MiniRacingEngine::lanes;
+    QLinearGradient road(0, 0, 0, h);
+    road.setColorAt(0, QColor::fromRgba(0xFF334155));
+    road.setColorAt(1, QColor::fromRgba(0xFF1E293B));
+    painter.fillRect(QRectF(0, 0, w, h), road);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i * 22 < h; ++i) {
+        painter.setBrush(QColor::fromRgba(i % 2 ? 0xFFFFFFFF : 0xFFDC2626));
+        painter.drawRect(QRectF(0, i * 22, 8, 22));
+        painter.drawRect(QRectF(w - 8, i * 22, 8, 22));
+    }
+    painter.setPen(QPen(withOpacity(Qt::white, 0.55), 3, Qt::SolidLine, Qt::RoundCap));
+    for (const double x : { laneWidth, 2 * laneWidth })
+        for (double y = 0; y < h; y += 36)
+            painter.drawLine(QPointF(x, y), QPointF(x, std::min(y + 18, h)));
+}
+
+void paintMiniRacingCars(QPainter& painter, const MiniRacingEngine& engine, QSizeF drawn)
+{
+    // Each car's paths, gradients and outline drawn once, then copied wherever the car is.
+    forEachCar(engine, drawn, [&](const CarPlace& car, const QColor& color, bool isPlayer) {
+        const QString look = QStringLiteral("car:%1:%2:%3x%4").arg(color.rgba()).arg(isPlayer).arg(car.width).arg(car.length);
+        drawSprite(painter, look, car.centre, car.reach(),
+            [&](QPainter& p) { drawCar(p, color, isPlayer, QPointF(0, 0), car.width, car.length); });
+    });
+}
 
 void paintMiniRacingField(QPainter& painter, const MiniRacingEngine& engine, QSizeF drawn)
 {
-    const double w = drawn.width(), h = drawn.height(), laneWidth = w / MiniRacingEngine::lanes;
-    const double sy = h / MiniRacingEngine::roadLength;
-    // Kerbs and lane markings stay put on the screen; the rivals' motion alone shows the speed.
-    paintCachedBackdrop(painter, QStringLiteral("mini_racing"), drawn, [&](QPainter& p) {
-        QLinearGradient road(0, 0, 0, h);
-        road.setColorAt(0, QColor::fromRgba(0xFF334155));
-        road.setColorAt(1, QColor::fromRgba(0xFF1E293B));
-        p.fillRect(QRectF(0, 0, w, h), road);
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i * 22 < h; ++i) {
-            p.setBrush(QColor::fromRgba(i % 2 ? 0xFFFFFFFF : 0xFFDC2626));
-            p.drawRect(QRectF(0, i * 22, 8, 22));
-            p.drawRect(QRectF(w - 8, i * 22, 8, 22));
-        }
-        p.setPen(QPen(withOpacity(Qt::white, 0.55), 3, Qt::SolidLine, Qt::RoundCap));
-        for (const double x : { laneWidth, 2 * laneWidth })
-            for (double y = 0; y < h; y += 36)
-                p.drawLine(QPointF(x, y), QPointF(x, std::min(y + 18, h)));
-    });
-    const double carWidth = 0.56 * laneWidth, carLength = MiniRacingEngine::carLength * sy;
-    for (const RivalCar& rival : engine.rivals)
-        drawCar(painter, QColor::fromRgba(rivalColors[std::size_t(rival.colorIndex) % rivalColors.size()]), false,
-            QPointF((rival.lane + 0.5) * laneWidth, rival.y * sy), carWidth, carLength);
-    drawCar(painter, QColor::fromRgba(0xFF38BDF8), true, QPointF((engine.lane + 0.5) * laneWidth, MiniRacingEngine::playerY * sy),
-        carWidth, carLength);
+    paintCachedBackdrop(painter, QStringLiteral("mini_racing"), drawn, [&](QPainter& p) { paintMiniRacingRoad(p, drawn); });
+    paintMiniRacingCars(painter, engine, drawn);
 }
 
 MiniRacingView::MiniRacingView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
@@ -109,12 +147,24 @@ ArcadeField MiniRacingView::field() const
     return fieldInView({ MiniRacingEngine::aspect * MiniRacingEngine::roadLength, MiniRacingEngine::roadLength });
 }
 
+std::optional<QRegion> MiniRacingView::movingArea() const
+{
+    const ArcadeField f = field();
+    QRegion area;
+    forEachCar(*engine_, f.board.size(),
+        [&](const CarPlace& car, const QColor&, bool) { area += car.bounds().translated(f.board.topLeft()).toAlignedRect(); });
+    // A rival coming in or gone lies partly past the road, where nothing of it is drawn.
+    return area & f.board.toAlignedRect();
+}
+
 void MiniRacingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ArcadeField f = field();
-    paintBoard(painter, f, QColor::fromRgba(0xFFDC2626), [&](QPainter& p) { paintMiniRacingField(p, *engine_, f.board.size()); });
+    const QSizeF drawn = f.board.size();
+    paintBoardLayers(painter, f, 0, QColor::fromRgba(0xFFDC2626), [&](QPainter& p) { paintMiniRacingRoad(p, drawn); },
+        [&](QPainter& p) { paintMiniRacingCars(p, *engine_, drawn); });
 }
 
 void MiniRacingView::mousePressEvent(QMouseEvent* event)

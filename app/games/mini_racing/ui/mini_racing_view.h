@@ -21,6 +21,7 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
+    std::optional<QRegion> movingArea() const override;
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -29,8 +30,10 @@ private:
     std::unique_ptr<MiniRacingEngine> engine_;
 };
 
-// The road at `drawn` size, origin at its top-left.
+// The road at `drawn` size, origin at its top-left: the still road, then the cars.
 void paintMiniRacingField(QPainter& painter, const MiniRacingEngine& engine, QSizeF drawn);
+void paintMiniRacingRoad(QPainter& painter, QSizeF drawn);
+void paintMiniRacingCars(QPainter& painter, const MiniRacingEngine& engine, QSizeF drawn);
 
 GameModulePtr makeMiniRacingModule(std::string_view gameId);
 
