@@ -1,6 +1,7 @@
 // The root view.
 #include "shell/tavlorin_app.h"
 
+#include "shell/heap_policy.h"
 #include "shell/storage_notice.h"
 
 #include "core/remote/web_service.h"
@@ -211,13 +212,20 @@ void TavlorinApp::resizeEvent(QResizeEvent* event)
 void TavlorinApp::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    // One background refresh per run, once the first frame is on the screen: setting up the network (its
-    // certificates alone take a while) must not hold that frame back.
+    // Once the first frame is on the screen, work that must not hold it back: one background refresh per run
+    // (setting up the network, its certificates alone, takes a while), and the pages of the first game's
+    // pictures (the window's, the stage's picture of the view and its cache: some four window-sized ones, and
+    // one more for the second game, which a first one leaves the heap a little short for), written off this
+    // thread now instead of under that game's first frame.
     QWindow* shown = window()->windowHandle();
-    if (refreshStarted_ || !shown || !shown->isExposed())
+    if (firstFrameShown_ || !shown || !shown->isExposed())
         return;
-    refreshStarted_ = true;
-    QTimer::singleShot(0, this, [this] { container_.remoteCatalog().refreshInBackground(); });
+    firstFrameShown_ = true;
+    QTimer::singleShot(0, this, [this] {
+        container_.remoteCatalog().refreshInBackground();
+        const QSize pixels = window()->size() * window()->devicePixelRatioF();
+        preparePictureMemory(std::size_t(5) * 4 * std::size_t(pixels.width()) * std::size_t(pixels.height()));
+    });
 }
 
 GameRoutePage* TavlorinApp::topPage() const { return pages_.empty() ? nullptr : pages_.back(); }

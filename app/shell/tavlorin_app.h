@@ -66,7 +66,7 @@ private:
     std::vector<GameRoutePage*> pages_;
     l10n::Locale locale_;
     std::optional<bool> systemPrefersDark_;
-    bool refreshStarted_ = false;
+    bool firstFrameShown_ = false;
 };
 
 } // namespace tavlorin

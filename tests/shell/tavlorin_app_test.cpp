@@ -7,6 +7,7 @@
 #include "shared/frame/game_scaffold.h"
 #include "shared/widgets/game_card.h"
 #include "shared/widgets/game_grid.h"
+#include "shell/heap_policy.h"
 #include "shell/shell_views.h"
 #include "shell/storage_notice.h"
 #include "shell/tavlorin_app.h"
@@ -17,13 +18,17 @@
 #include <QtCore/QFileInfo>
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include "fake_game_module.h"
 #include "qt_test_app.h"
@@ -408,3 +413,40 @@ TEST(TavlorinApp, HomeSaysProgressCouldNotLoadInSightAboveTheTiles)
         EXPECT_FALSE(firstTile->showsTrophy());
     }
 }
+
+#if defined(__GLIBC__) && defined(__linux__)
+namespace {
+
+// Pages this thread has taken new (minor faults) so far.
+long pagesTakenByThisThread()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+} // namespace
+
+// Once home is on the screen, the pages the first game's pictures take are written off the main thread: four
+// window-sized pictures drawn after that find them, where taken new they would fault in a page each 4 KB.
+TEST(TavlorinApp, TheFirstGamesPicturePagesAreWrittenOnceHomeIsShown)
+{
+    fixtures::ensureQtApp();
+    keepPictureBuffersOnHeap();
+    AppFixture f;
+    f.start();
+    ASSERT_TRUE(waitUntil([&] { return f.app->windowHandle() && f.app->windowHandle()->isExposed(); }));
+    f.app->repaint();
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+
+    const long before = pagesTakenByThisThread();
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 4; ++i) {
+        pictures.emplace_back(f.app->size() * f.app->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        pictures.back().fill(Qt::transparent);
+    }
+    const long taken = pagesTakenByThisThread() - before;
+    EXPECT_LT(taken, 100) << "pages taken new by four pictures of " << f.app->width() << " × " << f.app->height();
+}
+#endif

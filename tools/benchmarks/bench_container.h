@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -23,7 +24,9 @@ struct BenchContainer {
 
     // The program has drawn its home screen before any game opens, which loaded the fonts and filled the
     // glyph and icon caches; a game opened first in a cold process would pay for that alone. The root view
-    // is shown at 1280 × 720 for half a second (its first paint and entrance) and then hidden.
+    // is shown at 1280 × 720 for half a second (its first paint and entrance), and then hidden once the work
+    // it leaves to pool threads (the pages of the first game's pictures) is done, as a player's first click
+    // finds it.
     void drawHomeScreen()
     {
         home_ = std::make_unique<TavlorinApp>(container, applicationShellViews(container));
@@ -33,6 +36,7 @@ struct BenchContainer {
         waited.start();
         while (waited.elapsed() < 500)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThreadPool::globalInstance()->waitForDone(5000);
         home_->hide();
     }
 

@@ -1,7 +1,8 @@
 // Opening each game of the catalogue: from building its frame to the first painted frame of its game view,
 // at 1280 × 720 offscreen over a real database. Prints the median and worst over all games and the slowest
 // eight (each game opened three times, its median kept), in wall time and in main-thread time, which other
-// processes on a busy machine do not inflate. Game ids given as arguments open only those games.
+// processes on a busy machine do not inflate, and apart the first opening in the process, which a player's
+// first game after start-up pays. Game ids given as arguments open only those games.
 #include "bench_clock.h"
 #include "bench_container.h"
 #include "shared/frame/game_scaffold.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace tavlorin;
@@ -76,12 +78,15 @@ int main(int argc, char** argv)
         double wallMs, cpuMs;
     };
     std::vector<Result> results;
+    std::optional<Result> first;
     for (const GameModulePtr& module : container.gameRegistry()->all()) {
         if (!only.isEmpty() && !only.contains(module->metadata().id))
             continue;
         std::vector<double> wall, cpu;
         for (int run = 0; run < 3; ++run) {
             const Opening opening = openOnce(container, module, watch);
+            if (!first)
+                first = Result { module->metadata().id, opening.wallMs, opening.cpuMs };
             wall.push_back(opening.wallMs);
             cpu.push_back(opening.cpuMs);
         }
@@ -100,6 +105,8 @@ int main(int argc, char** argv)
         for (std::size_t i = results.size() - std::min<std::size_t>(8, results.size()); i < results.size(); ++i)
             std::printf("  %-28s %6.1f ms wall, %6.1f ms main thread\n", qPrintable(results[i].id), results[i].wallMs, results[i].cpuMs);
     };
+    std::printf("first opening in the process (%s): %.1f ms wall, %.1f ms main thread\n", qPrintable(first->id),
+        first->wallMs, first->cpuMs);
     report("wall time", &Result::wallMs);
     report("main-thread time", &Result::cpuMs);
     return 0;
