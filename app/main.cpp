@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/icons/brand_logo.h"
 #include "shared/icons/material_icon.h"
+#include "shared/rendering/worker_pool.h"
 #include "shell/heap_policy.h"
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
@@ -21,6 +22,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     if (!context || !context->view)
         return false;
     keepPictureBuffersOnHeap();
+    limitPaintThreads();
     prepareBrandLogo();
     prepareMaterialIcons();
     prepareDefaultCatalog();

@@ -4,9 +4,9 @@
 #include "core/providers/hand_built_catalog.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/remote/remote_family_factory.h"
+#include "shared/rendering/worker_pool.h"
 
 #include <QtCore/QSet>
-#include <QtCore/QThreadPool>
 
 namespace tavlorin {
 
@@ -29,7 +29,7 @@ CatalogSources defaultCatalogSources()
 void prepareDefaultCatalog()
 {
     // The table is a function-local static, so a caller that gets there first waits for this thread.
-    QThreadPool::globalInstance()->start([] { families::builtFamilyModule({}); });
+    workerPool().start([] { families::builtFamilyModule({}); });
 }
 
 std::vector<GameModulePtr> assembleCatalog(const CatalogSources& sources, const RemoteCatalogSnapshot& snapshot)

@@ -1,9 +1,9 @@
 // Material icons from the embedded SVGs, tinted to one colour.
 #include "shared/icons/material_icon.h"
+#include "shared/rendering/worker_pool.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
-#include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
@@ -42,7 +42,7 @@ void prepareMaterialIcons()
     // The first icon drawn in the process loads and binds the SVG reader's and the antialiased fill's code,
     // about 2 ms of the first screen's time; drawn once on a pool thread (the renderer is reentrant), the
     // screen's own icons then take a tenth of that each.
-    QThreadPool::globalInstance()->start([] { tintedIcon(QStringLiteral("round/share"), 24, Qt::black); });
+    workerPool().start([] { tintedIcon(QStringLiteral("round/share"), 24, Qt::black); });
 }
 
 QPixmap materialIcon(const QString& name, int logicalSize, const QColor& color, qreal devicePixelRatio)

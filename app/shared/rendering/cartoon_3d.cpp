@@ -203,6 +203,15 @@ void Cartoon3D::drawStarburst(QPainter& p, QPointF center, double radius, int ra
     p.restore();
 }
 
+QRectF Cartoon3D::basketballHoopBounds(QPointF rimCenter, double rimWidth)
+{
+    // The backboard is 1.62 rim widths wide with its pole 38 above it; the net's swing reaches 8 past the rim,
+    // a scoring starburst 0.65 rim widths below it. Pens and antialiasing add a few pixels.
+    const double x = rimCenter.x(), y = rimCenter.y(), a = rimWidth, h = 1.06 * a;
+    const double half = std::max(0.81 * a, 0.65 * a + 2) + 4;
+    return QRectF(QPointF(x - half, y - 0.38 * h - h / 2 - 42), QPointF(x + half, y + std::max(0.62 * a, 0.65 * a + 2) + 4));
+}
+
 void Cartoon3D::drawBasketballHoop(QPainter& p, QPointF rimCenter, double rimWidth, double netSwing)
 {
     const double x = rimCenter.x(), y = rimCenter.y(), a = rimWidth, h = 1.06 * a, sw = 8 * netSwing;

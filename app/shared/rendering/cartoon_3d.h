@@ -44,6 +44,8 @@ public:
         const ArenaOptions& options = {});
     static void drawStarburst(QPainter& painter, QPointF center, double radius, int rays = 8);
     static void drawBasketballHoop(QPainter& painter, QPointF rimCenter, double rimWidth, double netSwing);
+    // What the hoop (any swing of its net) and a starburst of 0.65 rim widths on its rim may touch.
+    static QRectF basketballHoopBounds(QPointF rimCenter, double rimWidth);
     static void drawBullseyeTarget(QPainter& painter, QPointF center, const QColor& color, double radius);
 };
 

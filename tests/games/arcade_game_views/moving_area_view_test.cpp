@@ -1,6 +1,7 @@
 // The games that repaint only what moves: after many frames of partial repaints the window shows exactly
 // what one whole repaint of the view shows, so nothing that moved is left behind.
 #include "games/air_hockey/ui/air_hockey_view.h"
+#include "games/basketball_shot/ui/basketball_shot_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/mini_racing/ui/mini_racing_view.h"
@@ -28,6 +29,8 @@ protected:
     {
         if (game == "pong")
             return new PongView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "basketball_shot")
+            return new BasketballShotView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "air_hockey")
             return new AirHockeyView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "dino_run")
@@ -44,7 +47,7 @@ protected:
 
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
-    for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing" }) {
+    for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         QWidget* view = make(game, *session);
@@ -53,7 +56,8 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         view->show();
         settle();
         session->beginPlay();
-        // A press on the field: the pointer's paddle or mallet moves, the claw goes out, the runner jumps.
+        // A press on the field: the pointer's paddle or mallet moves, the claw goes out, the runner jumps, the ball
+        // is thrown at the sliding hoop.
         const QPointF middle(640, 420);
         click(view, middle);
         for (int frame = 1; frame <= 90; ++frame) {

@@ -219,11 +219,10 @@ TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
     auto* view = openView<ChessView>(*makeChessModule("chess"), *session, QSize(1280, 720));
 
     // With every worker of the pool held, no answer can come however long the UI thread turns: a search run
-    // on the UI thread (at once or from its event queue) would answer here. The view does not repaint
-    // meanwhile, since the raster painter hands large fills to the same pool.
+    // on the UI thread (at once or from its event queue) would answer here. Frames go on being painted, since
+    // the raster painter's helper threads are not the workers.
     {
-        view->setUpdatesEnabled(false);
-        QThreadPool* pool = QThreadPool::globalInstance();
+        QThreadPool* pool = &workerPool();
         const int workers = pool->maxThreadCount();
         QSemaphore held, release;
         for (int i = 0; i < workers; ++i)
@@ -240,7 +239,6 @@ TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
         EXPECT_TRUE(view->isThinking()) << "answered with every worker held";
         EXPECT_EQ(view->engine().turn(), ChessColor::black);
         release.release(workers);
-        view->setUpdatesEnabled(true);
         ASSERT_TRUE(waitForSearch(view));
         EXPECT_EQ(view->engine().turn(), ChessColor::white) << "the worker's answer is played";
         session->restart();

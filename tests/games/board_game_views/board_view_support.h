@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/chess/ui/chess_view.h"
+#include "shared/rendering/worker_pool.h"
 #include "view_test_support.h"
 
 #include <QtCore/QElapsedTimer>
@@ -27,7 +28,7 @@ inline bool waitForSearch(ChessView* view, int limitMs = 10000)
 // Lets every search still running finish and delivers whatever it sends back.
 inline void drainSearches()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     settle();
 }
 

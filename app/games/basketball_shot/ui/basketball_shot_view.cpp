@@ -10,6 +10,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tavlorin {
@@ -28,34 +29,54 @@ namespace {
         painter.drawArc(arc, 0, 180 * 16);
     }
 
-    void paintHoopAndBall(QPainter& painter, const BasketballShotEngine& engine, QSizeF drawn)
+    struct CourtPieces {
+        QPointF rim;
+        double rimWidth;
+        QPointF ball;
+        double ballRadius;
+        SphereOptions ballOptions;
+        std::array<QPointF, 5> trail;
+        std::array<double, 5> trailRadius;
+    };
+
+    CourtPieces courtPieces(const BasketballShotEngine& engine, QSizeF drawn)
     {
         using E = BasketballShotEngine;
         const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, h = drawn.height();
-        const QPointF rim(engine.hoopX() * sx, E::rimY * sy);
-        const double rimWidth = E::rimWidth * sx;
-        Cartoon3D::drawBasketballHoop(painter, rim, rimWidth, (engine.hoopX() - 180) / 140);
-
-        const QPointF ball(engine.ballX() * sx, engine.ballY() * sy);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 150));
+        CourtPieces pieces;
+        pieces.rim = QPointF(engine.hoopX() * sx, E::rimY * sy);
+        pieces.rimWidth = E::rimWidth * sx;
+        pieces.ball = QPointF(engine.ballX() * sx, engine.ballY() * sy);
         for (int i = 1; i <= 5; ++i) {
             const double t = i / 6.0;
-            const QPointF at = ball + (rim - ball) * t - QPointF(0, 4 * t * (1 - t) * 0.14 * h);
-            const double radius = (1.1 - 0.4 * t) * 3;
-            painter.drawEllipse(at, radius, radius);
+            pieces.trail[i - 1] = pieces.ball + (pieces.rim - pieces.ball) * t - QPointF(0, 4 * t * (1 - t) * 0.14 * h);
+            pieces.trailRadius[i - 1] = (1.1 - 0.4 * t) * 3;
         }
-
         // The ball shrinks and its shadow fades as it rises away from the floor.
-        const double k = std::clamp((0.9 * h - ball.y()) / (0.72 * h), 0.0, 1.0);
-        SphereOptions options;
-        options.pattern = SpherePattern::basketball;
-        options.groundShadowCenter = QPointF(ball.x(), 0.9 * h);
-        options.shadowScale = 1 - 0.55 * k;
-        Cartoon3D::drawSphere(painter, ball, QColor::fromRgba(0xFFF97316), E::ballRadius * sx * (1 - 0.22 * k), options);
+        const double k = std::clamp((0.9 * h - pieces.ball.y()) / (0.72 * h), 0.0, 1.0);
+        pieces.ballOptions.pattern = SpherePattern::basketball;
+        pieces.ballOptions.groundShadowCenter = QPointF(pieces.ball.x(), 0.9 * h);
+        pieces.ballOptions.shadowScale = 1 - 0.55 * k;
+        pieces.ballRadius = E::ballRadius * sx * (1 - 0.22 * k);
+        return pieces;
+    }
 
-        if (std::abs(ball.x() - rim.x()) < rimWidth / 2 && std::abs(ball.y() - rim.y()) < 24 * sy)
-            Cartoon3D::drawStarburst(painter, rim, 0.65 * rimWidth);
+    void paintHoopAndBall(QPainter& painter, const BasketballShotEngine& engine, QSizeF drawn)
+    {
+        using E = BasketballShotEngine;
+        const CourtPieces pieces = courtPieces(engine, drawn);
+        Cartoon3D::drawBasketballHoop(painter, pieces.rim, pieces.rimWidth, (engine.hoopX() - 180) / 140);
+
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 150));
+        for (std::size_t i = 0; i < pieces.trail.size(); ++i)
+            painter.drawEllipse(pieces.trail[i], pieces.trailRadius[i], pieces.trailRadius[i]);
+
+        Cartoon3D::drawSphere(painter, pieces.ball, QColor::fromRgba(0xFFF97316), pieces.ballRadius, pieces.ballOptions);
+
+        const double sy = drawn.height() / E::height;
+        if (std::abs(pieces.ball.x() - pieces.rim.x()) < pieces.rimWidth / 2 && std::abs(pieces.ball.y() - pieces.rim.y()) < 24 * sy)
+            Cartoon3D::drawStarburst(painter, pieces.rim, 0.65 * pieces.rimWidth);
     }
 
 } // namespace
@@ -94,11 +115,26 @@ ArcadeField BasketballShotView::field() const
     return fieldBelowHud(hudText(), { BasketballShotEngine::width, BasketballShotEngine::height });
 }
 
-void BasketballShotView::paintEvent(QPaintEvent*)
+std::optional<QRegion> BasketballShotView::movingArea() const
+{
+    const ArcadeField f = field();
+    const CourtPieces pieces = courtPieces(*engine_, f.board.size());
+    QRegion area;
+    const auto add = [&](const QRectF& r) { area += r.translated(f.board.topLeft()).toAlignedRect(); };
+    add(Cartoon3D::basketballHoopBounds(pieces.rim, pieces.rimWidth));
+    add(Cartoon3D::sphereBounds(pieces.ball, pieces.ballRadius, pieces.ballOptions));
+    for (std::size_t i = 0; i < pieces.trail.size(); ++i) {
+        const double r = pieces.trailRadius[i] + 1;
+        add(QRectF(pieces.trail[i] - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+    }
+    return area;
+}
+
+void BasketballShotView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText());
+    paintHudPill(painter, hudText(), event->region());
     const ArcadeField f = field();
     paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintCourt(p, f.board.size()); },
         [&](QPainter& p) { paintHoopAndBall(p, *engine_, f.board.size()); });

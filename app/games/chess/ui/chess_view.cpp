@@ -3,11 +3,11 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/worker_pool.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
-#include <QtCore/QThreadPool>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -176,7 +176,7 @@ void ChessView::runAiMove()
     const games::Difficulty difficulty = engineDifficulty(session().difficulty());
     // The answer comes back through the UI thread's event queue and is dropped once the view is gone.
     QPointer<ChessView> self(this);
-    QThreadPool::globalInstance()->start([self, generation, squares, difficulty] {
+    workerPool().start([self, generation, squares, difficulty] {
         const std::optional<ChessMove> move = ChessEngine::computeBestMove(squares, difficulty);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
