@@ -5,7 +5,7 @@
 #include <malloc.h>
 #endif
 #if defined(__GLIBC__) && defined(__linux__)
-#include <QtCore/QThreadPool>
+#include "shared/rendering/worker_pool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +41,7 @@ void preparePictureMemory(std::size_t bytes)
     }
     if (blocks.empty())
         return;
-    QThreadPool::globalInstance()->start([blocks = std::move(blocks)] {
+    workerPool().start([blocks = std::move(blocks)] {
         const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
         for (void* block : blocks) {
             const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);

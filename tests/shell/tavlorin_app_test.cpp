@@ -5,6 +5,7 @@
 #include "features/catalog/catalog_screen.h"
 #include "games/game_2048/ui/game_2048_module.h"
 #include "shared/frame/game_scaffold.h"
+#include "shared/rendering/worker_pool.h"
 #include "shared/widgets/game_card.h"
 #include "shared/widgets/game_grid.h"
 #include "shell/heap_policy.h"
@@ -18,7 +19,6 @@
 #include <QtCore/QFileInfo>
 
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThreadPool>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
@@ -438,7 +438,7 @@ TEST(TavlorinApp, TheFirstGamesPicturePagesAreWrittenOnceHomeIsShown)
     ASSERT_TRUE(waitUntil([&] { return f.app->windowHandle() && f.app->windowHandle()->isExposed(); }));
     f.app->repaint();
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
 
     const long before = pagesTakenByThisThread();
     std::vector<QImage> pictures;

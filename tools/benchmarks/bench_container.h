@@ -4,13 +4,13 @@
 
 #include "core/providers/app_container.h"
 #include "l10n/app_localizations.h"
+#include "shared/rendering/worker_pool.h"
 #include "shell/heap_policy.h"
 #include "shell/shell_views.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThreadPool>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -36,7 +36,7 @@ struct BenchContainer {
         waited.start();
         while (waited.elapsed() < 500)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThreadPool::globalInstance()->waitForDone(5000);
+        workerPool().waitForDone(5000);
         home_->hide();
     }
 
@@ -53,10 +53,11 @@ private:
     std::unique_ptr<TavlorinApp> home_;
 };
 
-// Offscreen unless the caller chose a platform, with the program's heap policy.
+// Offscreen unless the caller chose a platform, with the program's heap and thread policies.
 inline void prepareProcess()
 {
     keepPictureBuffersOnHeap();
+    limitPaintThreads();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
