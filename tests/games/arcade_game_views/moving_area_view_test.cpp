@@ -1,14 +1,19 @@
 // The games that repaint only what moves: after many frames of partial repaints the window shows exactly
-// what one whole repaint of the view shows, so nothing that moved is left behind.
+// what one whole repaint of the view shows, so nothing that moved is left behind. The lane games step on a
+// tick: the frames between ticks paint nothing, and a tick paints only the cells it changed.
 #include "games/air_hockey/ui/air_hockey_view.h"
 #include "games/basketball_shot/ui/basketball_shot_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
+#include "games/families/lane_dodge/ui/lane_dodge_view.h"
+#include "games/families/wave_shooter/ui/wave_shooter_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/mini_racing/ui/mini_racing_view.h"
 #include "games/pong/ui/pong_view.h"
 #include "match_view_support.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QScreen>
 
 using namespace tavlorin;
@@ -43,6 +48,24 @@ protected:
     SchedulerClock clock { *scheduler };
 };
 
+// What the view paints, paint by paint.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* view) { view->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
@@ -67,5 +90,61 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
                 EXPECT_EQ(shown(view), whole(view)) << "after frame " << frame;
             }
         }
+    }
+}
+
+TEST_F(MovingAreaTest, LaneGamesPaintOnlyTheCellsATickChangedAndNothingBetweenTicks)
+{
+    for (const QString game : { "river_hopper", "space_invaders" }) {
+        SCOPED_TRACE(game.toStdString());
+        auto session = openSession(game);
+        families::LaneDodgeView* dodge = nullptr;
+        families::WaveShooterView* shooter = nullptr;
+        QWidget* view = nullptr;
+        if (game == "river_hopper")
+            view = dodge = new families::LaneDodgeView(englishContext(nullptr), *session, { .lanes = 4, .tickMs = 350 });
+        else
+            view = shooter = new families::WaveShooterView(englishContext(nullptr), *session, {});
+        views.emplace_back(view);
+        view->resize(1280, 720);
+        view->show();
+        settle();
+        click(view, QPointF(640, 420));
+        // Something arrives in the next ticks to cost a life: the pills change too.
+        if (dodge)
+            dodge->engine().setObstacles({ { dodge->engine().playerLane(), families::LaneDodgeEngine::playerRow - 1, false } });
+        else
+            shooter->engine().setEnemies({ { (shooter->engine().heroLane() + 1) % 5, families::WaveShooterEngine::heroRow - 1, 1 } });
+        view->update();
+        settle();
+        auto ticks = [&] { return dodge ? dodge->engine().ticks() : shooter->engine().ticks(); };
+        auto lives = [&] { return dodge ? dodge->engine().lives() : shooter->engine().hp(); };
+        const QRect field = (dodge ? dodge->road().area : shooter->field().area).toAlignedRect();
+        int tickFrames = 0;
+        for (int frame = 1; frame <= 400 && session->status() == GameSessionStatus::playing; ++frame) {
+            if (frame == 200) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+                QCoreApplication::sendEvent(view, &key);
+                settle();
+            }
+            const int ticked = ticks(), lived = lives();
+            PaintLog log(view);
+            scheduler->advance(16);
+            settle();
+            if (ticks() == ticked) {
+                EXPECT_EQ(log.paints, 0) << "frame " << frame << " moved nothing";
+            } else {
+                ++tickFrames;
+                if (lives() == lived) {
+                    EXPECT_TRUE(log.painted.subtracted(field).isEmpty()) << "frame " << frame << " kept to the field";
+                }
+            }
+            if (frame % 25 == 0) {
+                EXPECT_EQ(shown(view), whole(view)) << "after frame " << frame;
+            }
+        }
+        EXPECT_GT(tickFrames, 15);
+        EXPECT_LT(lives(), 3) << "the pills were painted again";
+        EXPECT_EQ(shown(view), whole(view));
     }
 }

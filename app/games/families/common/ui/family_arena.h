@@ -7,6 +7,11 @@
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
+#include <QtGui/QRegion>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 class QPainter;
 
@@ -33,6 +38,29 @@ struct LaneGrid {
 
     QRectF column(int lane) const;
     QRectF cell(int lane, int row) const;
+    // The cell of `index` in the order row after row from the top, each from the leftmost lane.
+    QRectF cellAt(std::size_t index) const { return cell(int(index) % lanes, int(index) / lanes); }
+    // The cells whose look, one entry a cell in that order, differs between `before` and `after`.
+    template <typename Look>
+    QRegion changedCells(const std::vector<Look>& before, const std::vector<Look>& after) const
+    {
+        QRegion changed;
+        for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+            if (before[i] != after[i])
+                changed += cellAt(i).toAlignedRect();
+        }
+        return changed;
+    }
+    // Calls `paint` with the rectangle and look of each cell, in that order, that shows something and that
+    // `exposed` reaches.
+    template <typename Look, typename Paint>
+    void paintCells(const std::vector<Look>& looks, Look empty, const QRegion& exposed, const Paint& paint) const
+    {
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            if (looks[i] != empty && exposed.intersects(cellAt(i).toAlignedRect()))
+                paint(cellAt(i), looks[i]);
+        }
+    }
     // The column under `point`, or -1 outside the field.
     int laneAt(QPointF point) const;
 };

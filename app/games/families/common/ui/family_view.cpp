@@ -88,8 +88,11 @@ void FamilyView::onSession()
     update();
 }
 
-void FamilyView::report(qint64 score, Result result)
+void FamilyView::report(qint64 score, Result result) { report(score, result, rect()); }
+
+void FamilyView::report(qint64 score, Result result, const QRegion& changed)
 {
+    reported_ = true;
     session_.updateScore(score);
     switch (result) {
     case Result::won:
@@ -104,7 +107,7 @@ void FamilyView::report(qint64 score, Result result)
     case Result::none:
         break;
     }
-    update();
+    update(changed);
 }
 
 void FamilyView::startTicker(int intervalMs, std::function<void()> step)
@@ -119,15 +122,23 @@ void FamilyView::startFrameSteps(int periodMs, std::function<void()> tick)
     frameLoop_ = std::make_unique<FrameLoop>(
         *this, session_,
         [this, period, tick = std::move(tick)](double) {
+            ticked_ = reported_ = false;
             if (!isVisible())
                 return;
             frameMs_ += FrameLoop::intervalMs;
             while (frameMs_ >= period && session_.status() == GameSessionStatus::playing) {
                 frameMs_ -= period;
                 tick();
+                ticked_ = true;
             }
         },
         std::nullopt, FrameTiming { session_.scheduler(), nullptr }, FrameLoop::Start::onFirstInput);
+    // Nothing moves between two ticks, so the frames in between leave the picture alone; a tick that reported
+    // has repainted what it changed.
+    frameLoop_->setRepaint([this] {
+        if (ticked_ && !reported_)
+            update();
+    });
 }
 
 void FamilyView::mouseMoveEvent(QMouseEvent* event)

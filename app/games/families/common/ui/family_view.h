@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QtCore/QBasicTimer>
+#include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
 #include <cstdint>
@@ -49,14 +50,21 @@ protected:
     // After an accepted move or a timer step: the running score, then the end if there is one, then a redraw.
     enum class Result { none, won, lost, draw };
     void report(qint64 score, Result result);
+    // The same, repainting only the part of the view the move changed.
+    void report(qint64 score, Result result, const QRegion& changed);
     // The same for the families that end only in a win or a loss.
     void reportMove(qint64 score, bool won, bool lost) { report(score, won ? Result::won : lost ? Result::lost : Result::none); }
+    void reportMove(qint64 score, bool won, bool lost, const QRegion& changed)
+    {
+        report(score, won ? Result::won : lost ? Result::lost : Result::none, changed);
+    }
 
     // Timer families: `step` runs every `intervalMs` while the view lives, but only while the session plays.
     void startTicker(int intervalMs, std::function<void()> step);
     // Timer families on the shared frame loop and the session's timers: `tick` runs once for every
     // `periodMs` of frames (16 ms each, whatever time really passed), only while the session plays, so a
-    // pause freezes the game mid-period and paused time never counts. The view repaints after every frame.
+    // pause freezes the game mid-period and paused time never counts. A frame that ticked repaints the
+    // view unless the tick reported (and so repainted what it changed); the frames between ticks paint nothing.
     // Each round waits, frozen and drawn, for the player's first press or key (or the guide's start).
     void startFrameSteps(int periodMs, std::function<void()> tick);
 
@@ -87,6 +95,8 @@ private:
     std::function<void()> step_;
     std::unique_ptr<FrameLoop> frameLoop_;
     int frameMs_ = 0;
+    bool ticked_ = false; // in the current frame
+    bool reported_ = false;
 };
 
 } // namespace tavlorin::families

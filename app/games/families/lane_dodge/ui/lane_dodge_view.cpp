@@ -9,6 +9,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 
@@ -104,16 +105,48 @@ void LaneDodgeView::resizeEvent(QResizeEvent*)
 
 void LaneDodgeView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
+std::vector<LaneDodgeView::Shown> LaneDodgeView::cellsShown() const
+{
+    const LaneDodgeEngine& engine = *engine_;
+    const int lanes = config_.lanes;
+    std::vector<Shown> cells(std::size_t(lanes * LaneDodgeEngine::rows), Shown::empty);
+    auto at = [&](int lane, int row) -> Shown& { return cells[std::size_t(row * lanes + lane)]; };
+    // Only the first item of a cell shows, and the player hides any item in its own cell.
+    for (const LaneObstacle& item : engine.obstacles()) {
+        if (item.lane >= 0 && item.lane < lanes && item.row >= 0 && item.row < LaneDodgeEngine::rows
+            && at(item.lane, item.row) == Shown::empty)
+            at(item.lane, item.row) = item.isBonus ? Shown::bonus : Shown::hazard;
+    }
+    at(engine.playerLane(), LaneDodgeEngine::playerRow) = Shown::player;
+    return cells;
+}
+
+QRect LaneDodgeView::pillBand() const
+{
+    const QRectF content = contentRect();
+    return QRectF(content.topLeft(), QPointF(content.right(), boardRect().top())).toAlignedRect();
+}
+
 void LaneDodgeView::tick()
 {
+    // A tick moves things from cell to cell and may take a life: only the cells whose look changed and, with
+    // a life lost, the pills are painted again.
+    const std::vector<Shown> before = cellsShown();
+    const int lives = engine_->lives();
     engine_->step();
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    const std::vector<Shown> after = cellsShown();
+    QRegion changed = road().changedCells(before, after);
+    if (engine_->lives() != lives)
+        changed += pillBand();
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 void LaneDodgeView::input(bool moved)
 {
+    // A move changes only the player's row.
+    const LaneGrid grid = road();
     if (moved)
-        update();
+        update(grid.cell(0, LaneDodgeEngine::playerRow).united(grid.cell(config_.lanes - 1, LaneDodgeEngine::playerRow)).toAlignedRect());
 }
 
 void LaneDodgeView::keyPressEvent(QKeyEvent* event)
@@ -137,17 +170,19 @@ void LaneDodgeView::mousePressEvent(QMouseEvent* event)
         input(engine_->setLane(lane));
 }
 
-void LaneDodgeView::paintEvent(QPaintEvent*)
+void LaneDodgeView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const LaneDodgeEngine& engine = *engine_;
     const QRectF content = contentRect();
-    pills_.paint(painter, content.center().x(), content.top(),
-        { { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()), argb(0xFFFEE2E2) },
-            { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
-                argb(0xFFFEF9C3) } },
-        8, layoutDirection() == Qt::RightToLeft);
+    if (event->region().intersects(pillBand())) {
+        pills_.paint(painter, content.center().x(), content.top(),
+            { { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()), argb(0xFFFEE2E2) },
+                { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+                    argb(0xFFFEF9C3) } },
+            8, layoutDirection() == Qt::RightToLeft);
+    }
     const QRectF board = boardRect();
     backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), 0, [&](QPainter& p) {
         const QRectF inner = paintCartoonBoard(p, board, roadStyle, isDark());
@@ -158,23 +193,14 @@ void LaneDodgeView::paintEvent(QPaintEvent*)
         paintDividers(p, inner.size(), config_.lanes);
         p.restore();
     });
-    const LaneGrid grid = road();
-    for (const LaneObstacle& item : engine.obstacles()) {
-        if (item.row == LaneDodgeEngine::playerRow && item.lane == engine.playerLane())
-            continue; // the player hides it
-        // Only the first item of a cell shows.
-        const auto first = std::find_if(engine.obstacles().begin(), engine.obstacles().end(),
-            [&](const LaneObstacle& o) { return o.lane == item.lane && o.row == item.row; });
-        if (&*first != &item || item.row < 0 || item.row >= LaneDodgeEngine::rows)
-            continue;
-        const QRectF cell = grid.cell(item.lane, item.row).adjusted(4, 3, -4, -3);
-        if (item.isBonus)
-            paintBonus(painter, cell, config_.bonusIcon);
+    road().paintCells(cellsShown(), Shown::empty, event->region(), [&](const QRectF& cell, Shown shown) {
+        if (shown == Shown::player)
+            paintIconBlock(painter, cell.adjusted(3, 2, -3, -2), argb(config_.accentColor), 3.5, 2, config_.icon, 22);
+        else if (shown == Shown::bonus)
+            paintBonus(painter, cell.adjusted(4, 3, -4, -3), config_.bonusIcon);
         else
-            paintIconBlock(painter, cell, argb(0xFFEF4444), 3, 1.8, config_.hazardIcon, 18);
-    }
-    const QRectF player = grid.cell(engine.playerLane(), LaneDodgeEngine::playerRow).adjusted(3, 2, -3, -2);
-    paintIconBlock(painter, player, argb(config_.accentColor), 3.5, 2, config_.icon, 22);
+            paintIconBlock(painter, cell.adjusted(4, 3, -4, -3), argb(0xFFEF4444), 3, 1.8, config_.hazardIcon, 18);
+    });
 }
 
 } // namespace tavlorin::families

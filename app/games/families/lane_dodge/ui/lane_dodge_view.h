@@ -7,7 +7,9 @@
 #include "games/families/common/ui/family_view.h"
 #include "games/families/lane_dodge/logic/lane_dodge_engine.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tavlorin {
 class CartoonPillButton;
@@ -37,8 +39,15 @@ protected:
     bool tapTargetAt(QPointF point) const override { return road().laneAt(point) >= 0; }
 
 private:
+    // What a road cell shows.
+    enum class Shown : std::uint8_t { empty, hazard, bonus, player };
+
     QRectF contentRect() const;
     QRectF boardRect() const;
+    // The cells row after row from the top, each from the leftmost lane.
+    std::vector<Shown> cellsShown() const;
+    // The pill line above the road.
+    QRect pillBand() const;
     void input(bool moved);
     void tick();
 

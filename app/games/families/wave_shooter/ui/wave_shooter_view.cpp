@@ -7,9 +7,11 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin::families {
 namespace {
@@ -35,7 +37,6 @@ namespace {
 WaveShooterView::WaveShooterView(const GameBuildContext& context, GameSessionController& session, WaveShooterConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
-    , backdrops_(std::size_t(std::max(1, config_.lanes)))
 {
     engine_ = std::make_unique<WaveShooterEngine>(waveShooterForLevel(config_, sessionLevel()), seed());
     setFocusPolicy(Qt::StrongFocus);
@@ -61,10 +62,45 @@ LaneGrid WaveShooterView::field() const
 
 void WaveShooterView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
+std::vector<WaveShooterView::Shown> WaveShooterView::cellsShown() const
+{
+    const WaveShooterEngine& engine = *engine_;
+    const int lanes = config_.lanes;
+    std::vector<Shown> cells(std::size_t(lanes * WaveShooterEngine::rows), Shown::empty);
+    auto at = [&](int lane, int row) -> Shown& { return cells[std::size_t(row * lanes + lane)]; };
+    at(engine.heroLane(), WaveShooterEngine::heroRow) = Shown::hero;
+    // Only the first enemy of a cell shows, and the hero hides what stands on it.
+    for (const WaveEnemy& enemy : engine.enemies()) {
+        if (enemy.lane >= 0 && enemy.lane < lanes && enemy.row >= 0 && enemy.row < WaveShooterEngine::rows
+            && at(enemy.lane, enemy.row) == Shown::empty)
+            at(enemy.lane, enemy.row) = enemy.hp > 1 ? Shown::strongEnemy : Shown::enemy;
+    }
+    // The line of fire shows in the free cells of the hero's lane.
+    for (int row = 0; row < WaveShooterEngine::heroRow; ++row) {
+        if (at(engine.heroLane(), row) == Shown::empty)
+            at(engine.heroLane(), row) = Shown::fire;
+    }
+    return cells;
+}
+
+QRect WaveShooterView::pillBand() const
+{
+    const QRectF content = contentRect();
+    return QRectF(content.topLeft(), QPointF(content.right(), boardRect().top())).toAlignedRect();
+}
+
 void WaveShooterView::tick()
 {
+    // A tick moves, hits and removes enemies and may cost a hit point: only the cells whose look changed and,
+    // with a hit point lost, the pills are painted again.
+    const std::vector<Shown> before = cellsShown();
+    const int hp = engine_->hp();
     engine_->step();
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    const std::vector<Shown> after = cellsShown();
+    QRegion changed = field().changedCells(before, after);
+    if (engine_->hp() != hp)
+        changed += pillBand();
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 void WaveShooterView::keyPressEvent(QKeyEvent* event)
@@ -89,54 +125,75 @@ void WaveShooterView::mousePressEvent(QMouseEvent* event)
         update();
 }
 
-void WaveShooterView::paintEvent(QPaintEvent*)
+void WaveShooterView::paintField(QPainter& painter, const QRectF& board, const LaneGrid& grid)
+{
+    const qreal ratio = painterPixelRatio(painter);
+    const QRect region = board.adjusted(0, 0, 0, boardShadow).toAlignedRect();
+    const QSize pixels(int(std::ceil(region.width() * ratio)), int(std::ceil(region.height() * ratio)));
+    if (pixels.isEmpty())
+        return;
+    if (arena_.size() != pixels || arena_.devicePixelRatio() != ratio || arenaRegion_ != region) {
+        arena_ = QPixmap(pixels);
+        arena_.setDevicePixelRatio(ratio);
+        arena_.fill(Qt::transparent);
+        arenaRegion_ = region;
+        QPainter p(&arena_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-region.topLeft());
+        const QRectF inner = paintCartoonBoard(p, board, fieldStyle(config_), isDark());
+        paintArena(p, inner, 12, fieldLook(config_));
+        lanePictures_.assign(std::size_t(std::max(1, config_.lanes)), QPixmap());
+    }
+    const int heroLane = std::clamp(engine_->heroLane(), 0, int(lanePictures_.size()) - 1);
+    QPixmap& picture = lanePictures_[std::size_t(heroLane)];
+    if (picture.isNull()) {
+        // The lanes over a copy of the arena; they lie apart, so each look is filled and outlined at once.
+        picture = arena_.copy();
+        picture.setDevicePixelRatio(ratio);
+        QPainterPath hero, others;
+        for (int lane = 0; lane < config_.lanes; ++lane)
+            (lane == heroLane ? hero : others).addPath(roundedRectPath(grid.column(lane), 10));
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-region.topLeft());
+        p.fillPath(others, withOpacity(Qt::black, 0.14));
+        p.strokePath(others, QPen(withOpacity(Qt::white, 0.12), 1.0));
+        p.fillPath(hero, withOpacity(Qt::white, 0.08));
+        p.strokePath(hero, QPen(withOpacity(argb(0xFFFACC15), 0.65), 1.8));
+    }
+    painter.drawPixmap(region.topLeft(), picture);
+}
+
+void WaveShooterView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const WaveShooterEngine& engine = *engine_;
     const QRectF content = contentRect();
-    pills_.paint(painter, content.center().x(), content.top(),
-        { { QStringLiteral("\u2764\uFE0F ") + l10n::toQString(texts().hudHp()) + QStringLiteral(": ")
-                  + QString::number(engine.hp()),
-              argb(0xFFEF4444), Qt::white },
-            { QStringLiteral("\U0001F3AF ") + l10n::toQString(texts().hudGoal()) + QStringLiteral(": ")
-                    + QString::number(engine.config().targetScore),
-                argb(0xFFFACC15) } },
-        8, layoutDirection() == Qt::RightToLeft);
+    if (event->region().intersects(pillBand())) {
+        pills_.paint(painter, content.center().x(), content.top(),
+            { { QStringLiteral("\u2764\uFE0F ") + l10n::toQString(texts().hudHp()) + QStringLiteral(": ")
+                      + QString::number(engine.hp()),
+                  argb(0xFFEF4444), Qt::white },
+                { QStringLiteral("\U0001F3AF ") + l10n::toQString(texts().hudGoal()) + QStringLiteral(": ")
+                        + QString::number(engine.config().targetScore),
+                    argb(0xFFFACC15) } },
+            8, layoutDirection() == Qt::RightToLeft);
+    }
     const QRectF board = boardRect();
     const LaneGrid grid = field();
-    // The lanes change look only when the hero changes lane: one picture per lane, so moving between lanes
-    // copies a picture instead of painting the whole arena again (several frames' budget).
-    const std::size_t heroLane = std::size_t(std::clamp(engine.heroLane(), 0, int(backdrops_.size()) - 1));
-    backdrops_[heroLane].paint(painter, board.adjusted(0, 0, 0, boardShadow), 0, [&](QPainter& p) {
-        const QRectF inner = paintCartoonBoard(p, board, fieldStyle(config_), isDark());
-        paintArena(p, inner, 12, fieldLook(config_));
-        for (int lane = 0; lane < config_.lanes; ++lane) {
-            const bool hero = lane == engine.heroLane();
-            const QPainterPath path = roundedRectPath(grid.column(lane), 10);
-            p.fillPath(path, hero ? withOpacity(Qt::white, 0.08) : withOpacity(Qt::black, 0.14));
-            p.strokePath(path, QPen(hero ? withOpacity(argb(0xFFFACC15), 0.65) : withOpacity(Qt::white, 0.12), hero ? 1.8 : 1.0));
+    paintField(painter, board, grid);
+    grid.paintCells(cellsShown(), Shown::empty, event->region(), [&](const QRectF& cell, Shown shown) {
+        if (shown == Shown::fire) {
+            const QPointF centre = cell.center();
+            painter.fillPath(roundedRectPath(QRectF(centre.x() - 2, centre.y() - 5, 4, 10), 2), withOpacity(argb(0xFFFACC15), 0.45));
+        } else if (shown == Shown::hero) {
+            paintIconBlock(painter, cell.adjusted(3, 3, -3, -3), argb(config_.accentColor), 3.5, 1.8, config_.icon, 22);
+        } else {
+            paintIconBlock(painter, cell.adjusted(4, 4, -4, -4), argb(shown == Shown::strongEnemy ? 0xFFF97316 : 0xFFEF4444), 3,
+                1.8, config_.enemyIcon, 18);
         }
     });
-    std::vector<std::vector<bool>> taken(std::size_t(config_.lanes), std::vector<bool>(WaveShooterEngine::rows, false));
-    for (const WaveEnemy& enemy : engine.enemies()) {
-        if (enemy.lane < 0 || enemy.lane >= config_.lanes || enemy.row < 0 || enemy.row >= WaveShooterEngine::rows)
-            continue;
-        if (taken[std::size_t(enemy.lane)][std::size_t(enemy.row)]
-            || (enemy.lane == engine.heroLane() && enemy.row == WaveShooterEngine::heroRow))
-            continue; // only the first enemy of a cell shows, and the hero hides what stands on it
-        taken[std::size_t(enemy.lane)][std::size_t(enemy.row)] = true;
-        paintIconBlock(painter, grid.cell(enemy.lane, enemy.row).adjusted(4, 4, -4, -4),
-            argb(enemy.hp > 1 ? 0xFFF97316 : 0xFFEF4444), 3, 1.8, config_.enemyIcon, 18);
-    }
-    for (int row = 0; row < WaveShooterEngine::heroRow; ++row) {
-        if (taken[std::size_t(engine.heroLane())][std::size_t(row)])
-            continue;
-        const QPointF centre = grid.cell(engine.heroLane(), row).center();
-        painter.fillPath(roundedRectPath(QRectF(centre.x() - 2, centre.y() - 5, 4, 10), 2), withOpacity(argb(0xFFFACC15), 0.45));
-    }
-    paintIconBlock(painter, grid.cell(engine.heroLane(), WaveShooterEngine::heroRow).adjusted(3, 3, -3, -3),
-        argb(config_.accentColor), 3.5, 1.8, config_.icon, 22);
 }
 
 } // namespace tavlorin::families

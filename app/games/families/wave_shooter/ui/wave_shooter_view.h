@@ -7,6 +7,9 @@
 #include "games/families/common/ui/family_view.h"
 #include "games/families/wave_shooter/logic/wave_shooter_engine.h"
 
+#include <QtGui/QPixmap>
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,13 +34,25 @@ protected:
     bool tapTargetAt(QPointF point) const override { return field().laneAt(point) >= 0; }
 
 private:
+    // What a field cell shows.
+    enum class Shown : std::uint8_t { empty, fire, enemy, strongEnemy, hero };
+
     QRectF contentRect() const;
     QRectF boardRect() const;
+    // The cells row after row from the top, each from the leftmost lane.
+    std::vector<Shown> cellsShown() const;
+    // The pill line above the field.
+    QRect pillBand() const;
+    void paintField(QPainter& painter, const QRectF& board, const LaneGrid& grid);
     void tick();
 
     const WaveShooterConfig config_;
     std::unique_ptr<WaveShooterEngine> engine_;
-    std::vector<CachedBackdrop> backdrops_; // one per lane the hero stands in
+    // The framed board and its arena, painted once (several frames' budget), and over copies of it the lanes,
+    // whose look follows the hero: one picture for each lane the hero has stood in.
+    QPixmap arena_;
+    QRect arenaRegion_;
+    std::vector<QPixmap> lanePictures_;
     CachedPillRow pills_;
 };
 
