@@ -3,11 +3,13 @@
 // tick: the frames between ticks paint nothing, and a tick paints only the cells it changed.
 #include "games/air_hockey/ui/air_hockey_view.h"
 #include "games/basketball_shot/ui/basketball_shot_view.h"
+#include "games/brick_breaker/ui/brick_breaker_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/wave_shooter/ui/wave_shooter_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/mini_racing/ui/mini_racing_view.h"
+#include "games/platform_jump/ui/platform_jump_view.h"
 #include "games/pong/ui/pong_view.h"
 #include "match_view_support.h"
 
@@ -42,6 +44,10 @@ protected:
             return new DinoRunView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "mini_racing")
             return new MiniRacingView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "brick_breaker")
+            return new BrickBreakerView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "platform_jump")
+            return new PlatformJumpView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         return new GoldMinerView(englishContext(nullptr), session, scheduler);
     }
 
@@ -66,13 +72,33 @@ protected:
     }
 };
 
+// Drags the jumper over the platform it will meet next (the nearest above its feet while it rises, below them
+// while it falls), so it climbs and every platform scrolls down under it.
+void steerJumper(PlatformJumpView* view)
+{
+    const PlatformJumpEngine& engine = view->engine();
+    const double feet = engine.playerY + PlatformJumpEngine::playerRadius;
+    const JumpPlatform* next = nullptr;
+    for (const JumpPlatform& platform : engine.platforms) {
+        const bool ahead = engine.vy < 0 ? platform.y < feet : platform.y >= feet;
+        if (ahead && (!next || std::abs(platform.y - feet) < std::abs(next->y - feet)))
+            next = &platform;
+    }
+    if (next)
+        QTest::mouseMove(view, view->field().toScreen(next->x + next->width / 2, next->y).toPoint());
+}
+
 } // namespace
 
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
-    for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot" }) {
+    for (const QString game :
+        { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot", "platform_jump", "brick_breaker" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
+        // Some of the platforms slide on hard.
+        if (game == "platform_jump")
+            session->setDifficulty(GameDifficulty::hard);
         QWidget* view = make(game, *session);
         views.emplace_back(view);
         view->resize(1280, 720);
@@ -80,15 +106,31 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         settle();
         session->beginPlay();
         // A press on the field: the pointer's paddle or mallet moves, the claw goes out, the runner jumps, the ball
-        // is thrown at the sliding hoop.
+        // is thrown at the sliding hoop; the jumper is dragged on.
         const QPointF middle(640, 420);
-        click(view, middle);
-        for (int frame = 1; frame <= 90; ++frame) {
+        auto* jumper = dynamic_cast<PlatformJumpView*>(view);
+        if (jumper)
+            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+        else
+            click(view, middle);
+        // The jumper reaches the height where the view scrolls on its third bounce.
+        const int frames = jumper ? 180 : 90;
+        for (int frame = 1; frame <= frames; ++frame) {
+            if (jumper)
+                steerJumper(jumper);
             scheduler->advance(16);
             settle();
             if (frame % 30 == 0) {
                 EXPECT_EQ(shown(view), whole(view)) << "after frame " << frame;
             }
+        }
+        // A brick hit repaints the whole view once.
+        if (auto* breaker = dynamic_cast<BrickBreakerView*>(view)) {
+            EXPECT_GT(breaker->engine().score, 0);
+        }
+        if (jumper) {
+            EXPECT_GT(jumper->engine().heightClimbed, 0);
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
         }
     }
 }

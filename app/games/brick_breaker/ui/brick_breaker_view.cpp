@@ -2,11 +2,13 @@
 #include "games/brick_breaker/ui/brick_breaker_view.h"
 
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <array>
@@ -38,16 +40,35 @@ void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine
             QColor::fromRgba(rowColors[std::size_t(brick.colorIndex) % rowColors.size()]), 3.5, 6);
 }
 
+namespace {
+
+    constexpr double paddleDepth = 4;
+
+    QRectF paddleBox(const BrickBreakerEngine& engine, double sx, double sy)
+    {
+        const double paddleWidth = engine.paddleWidth();
+        return { (engine.paddleX - paddleWidth / 2) * sx, BrickBreakerEngine::paddleTop * sy, paddleWidth * sx,
+            BrickBreakerEngine::paddleHeight * sy };
+    }
+
+    double ballRadius(double sx) { return BrickBreakerEngine::ballRadius * 1.15 * sx; }
+
+} // namespace
+
+// The paddle and the ball, each drawn once as a picture and copied wherever it is.
 void paintBrickBreakerActors(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark)
 {
     const double sx = drawn.width() / BrickBreakerEngine::width, sy = drawn.height() / BrickBreakerEngine::height;
-    const double paddleWidth = engine.paddleWidth();
-    Cartoon3D::drawExtrudedBox(painter,
-        QRectF((engine.paddleX - paddleWidth / 2) * sx, BrickBreakerEngine::paddleTop * sy, paddleWidth * sx,
-            BrickBreakerEngine::paddleHeight * sy),
-        QColor::fromRgba(dark ? 0xFF818CF8 : 0xFF6366F1), 4, 9);
-    Cartoon3D::drawSphere(painter, QPointF(engine.ballX * sx, engine.ballY * sy), QColor::fromRgba(0xFFFACC15),
-        BrickBreakerEngine::ballRadius * 1.15 * sx);
+    const QRectF paddle = paddleBox(engine, sx, sy);
+    const QRectF shape(QPointF(0, 0), paddle.size());
+    const QRgb color = dark ? 0xFF818CF8 : 0xFF6366F1;
+    drawSprite(painter, QStringLiteral("paddle:%1:%2x%3").arg(color).arg(paddle.width()).arg(paddle.height()), paddle.topLeft(),
+        Cartoon3D::extrudedBoxBounds(shape, paddleDepth),
+        [&](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, QColor::fromRgba(color), paddleDepth, 9); });
+    const double r = ballRadius(sx);
+    drawSprite(painter, QStringLiteral("brick_ball:%1").arg(r), QPointF(engine.ballX * sx, engine.ballY * sy),
+        Cartoon3D::sphereBounds(QPointF(0, 0), r),
+        [&](QPainter& p) { Cartoon3D::drawSphere(p, QPointF(0, 0), QColor::fromRgba(0xFFFACC15), r); });
 }
 
 void paintBrickBreakerField(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark)
@@ -78,6 +99,7 @@ BrickBreakerView::BrickBreakerView(const GameBuildContext& context, GameSessionC
 void BrickBreakerView::initFresh()
 {
     engine_ = std::make_unique<BrickBreakerEngine>(engineDifficulty(session().difficulty()));
+    shown_ = { brickBreakerBricksKey(*engine_), engine_->lives };
     dragging_ = false;
 }
 
@@ -85,6 +107,22 @@ void BrickBreakerView::onFrame(double seconds)
 {
     const BrickStepResult result = engine_->step(seconds);
     reportMatchStep(result.scored, engine_->score, result.won || result.lost, engine_->score, result.won);
+    // A hit brick or a lost life changes more than the paddle and the ball: the frame repaints the whole view.
+    if (const auto shown = std::pair(brickBreakerBricksKey(*engine_), engine_->lives); shown != shown_) {
+        shown_ = shown;
+        update();
+    }
+}
+
+// The paddle and the ball, drawn as pictures up to half a pixel off.
+std::optional<QRegion> BrickBreakerView::movingArea() const
+{
+    const ArcadeField f = field();
+    const double sx = f.sx(), sy = f.sy();
+    const auto place = [&](const QRectF& area) { return area.translated(f.board.topLeft()).adjusted(-1, -1, 1, 1).toAlignedRect(); };
+    return (QRegion(place(Cartoon3D::extrudedBoxBounds(paddleBox(*engine_, sx, sy), paddleDepth)))
+               + place(Cartoon3D::sphereBounds(QPointF(engine_->ballX * sx, engine_->ballY * sy), ballRadius(sx))))
+        & f.board.toAlignedRect();
 }
 
 // Keys and pointer move the paddle whatever the session's status; the ball only moves while playing.
@@ -103,11 +141,11 @@ ArcadeField BrickBreakerView::field() const
 }
 
 // The field frames itself: a rounded edge and no board around it.
-void BrickBreakerView::paintEvent(QPaintEvent*)
+void BrickBreakerView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, livesText());
+    paintHudPill(painter, livesText(), event->region());
     const ArcadeField f = field();
     painter.save();
     painter.setClipPath(roundedRectPath(f.board, fieldRadius));

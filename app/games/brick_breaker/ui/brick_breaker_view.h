@@ -7,6 +7,7 @@
 #include "shared/rendering/cartoon_style.h"
 
 #include <memory>
+#include <utility>
 #include <string_view>
 
 namespace tavlorin {
@@ -25,6 +26,7 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
+    std::optional<QRegion> movingArea() const override;
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -36,6 +38,8 @@ private:
     std::unique_ptr<BrickBreakerEngine> engine_;
     bool dragging_ = false;
     CachedBackdrop bricks_;
+    // The bricks and the lives last drawn.
+    std::pair<quint64, int> shown_;
 };
 
 // The field at `drawn` size, origin at its top-left: the backdrop and the bricks (which change only when one

@@ -23,6 +23,7 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
+    std::optional<QRegion> movingArea() const override;
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -34,8 +35,10 @@ private:
     bool dragging_ = false;
 };
 
-// The climb at `drawn` size, origin at its top-left.
+// The climb at `drawn` size, origin at its top-left: the still sky, then the platforms and the character.
 void paintPlatformJumpField(QPainter& painter, const PlatformJumpEngine& engine, QSizeF drawn);
+void paintPlatformJumpSky(QPainter& painter, QSizeF drawn);
+void paintPlatformJumpActors(QPainter& painter, const PlatformJumpEngine& engine, QSizeF drawn);
 
 GameModulePtr makePlatformJumpModule(std::string_view gameId);
 
