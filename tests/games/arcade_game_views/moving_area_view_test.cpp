@@ -11,6 +11,8 @@
 #include "games/mini_racing/ui/mini_racing_view.h"
 #include "games/platform_jump/ui/platform_jump_view.h"
 #include "games/pong/ui/pong_view.h"
+#include "games/tap_battle/ui/tap_battle_view.h"
+#include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "match_view_support.h"
 
 #include <QtGui/QGuiApplication>
@@ -46,6 +48,10 @@ protected:
             return new MiniRacingView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "brick_breaker")
             return new BrickBreakerView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "tap_battle")
+            return new TapBattleView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "whack_a_mole")
+            return new WhackAMoleView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "platform_jump")
             return new PlatformJumpView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         return new GoldMinerView(englishContext(nullptr), session, scheduler);
@@ -92,8 +98,8 @@ void steerJumper(PlatformJumpView* view)
 
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
-    for (const QString game :
-        { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot", "platform_jump", "brick_breaker" }) {
+    for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot",
+             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         // Some of the platforms slide on hard.
@@ -124,9 +130,12 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
                 EXPECT_EQ(shown(view), whole(view)) << "after frame " << frame;
             }
         }
-        // A brick hit repaints the whole view once.
+        // A brick hit, and a tap of the computer's, repaint the whole view once.
         if (auto* breaker = dynamic_cast<BrickBreakerView*>(view)) {
             EXPECT_GT(breaker->engine().score, 0);
+        }
+        if (auto* battle = dynamic_cast<TapBattleView*>(view)) {
+            EXPECT_GT(battle->engine().player2Taps, 0);
         }
         if (jumper) {
             EXPECT_GT(jumper->engine().heightClimbed, 0);

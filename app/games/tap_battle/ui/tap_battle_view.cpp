@@ -52,9 +52,14 @@ void TapBattleView::chooseMode(bool vsAi)
     startFreshInView();
 }
 
+// Between taps nothing moves; a tap of the computer's moves the marker and changes the count, so the frame
+// repaints the whole view, and the others repaint nothing.
 void TapBattleView::onFrame(double seconds)
 {
+    const int taps = engine_->player2Taps;
     engine_->step(seconds);
+    if (engine_->player2Taps != taps)
+        update();
     checkEnd();
 }
 
@@ -162,7 +167,8 @@ void TapBattleView::paintEvent(QPaintEvent*)
     const QRectF p2 = player2Zone().translated(-board.topLeft()), p1 = player1Zone().translated(-board.topLeft());
     const QString p2Label = vsAi_ ? QStringLiteral("🤖 ") + aiLabel_ : QStringLiteral("P2 (A)");
     const QString p1Label = vsAi_ ? QStringLiteral("👆 TAP! (Space)") : QStringLiteral("P1 (L)");
-    paintBoard(painter, { board, board.size() }, [&](QPainter& p) {
+    // The board's frame is kept as a picture; the two zones fill the whole field.
+    paintBoardLayers(painter, { board, board.size() }, 0, [](QPainter&) { }, [&](QPainter& p) {
         const auto zone = [&](const QRectF& box, QRgb fill, QRgb block, const QString& label) {
             p.fillRect(box, QColor::fromRgba(fill));
             p.setFont(labelFont());

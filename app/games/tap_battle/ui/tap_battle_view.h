@@ -29,6 +29,7 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
+    std::optional<QRegion> movingArea() const override { return QRegion(); }
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;

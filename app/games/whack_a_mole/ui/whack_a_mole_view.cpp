@@ -9,11 +9,15 @@
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtGui/QIcon>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace tavlorin {
 namespace {
@@ -42,6 +46,23 @@ HoleLook lookOf(HoleContent content)
     return { 0xFFD97706, "round/pest_control_rodent", 30, 0xFFFFFFFF };
 }
 
+// One icon per glyph for the life of the program: the tinted pictures are cached under the icon's key, which a
+// fresh icon on every paint would change, making every frame tint its glyphs anew.
+const QIcon& glyphOf(const HoleLook& look)
+{
+    static std::map<std::string, QIcon> glyphs;
+    auto found = glyphs.find(look.icon);
+    if (found == glyphs.end())
+        found = glyphs.emplace(look.icon, QIcon(materialIcon(QString::fromLatin1(look.icon), 48, Qt::black, 1.0))).first;
+    return found->second;
+}
+
+// The row of pills, with the shadow below them.
+QRect pillRow(int width)
+{
+    return QRectF(0, arcadeHudTop - 2, width, arcadePillRowHeight() + 10).toAlignedRect();
+}
+
 } // namespace
 
 WhackAMoleView::WhackAMoleView(
@@ -58,6 +79,8 @@ void WhackAMoleView::initFresh()
     engine_
         = std::make_unique<WhackAMoleEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     shown_.assign(engine_->holes().size(), {});
+    drawn_ = shown_;
+    drawnTime_ = timePill();
 }
 
 void WhackAMoleView::onFrame(double seconds)
@@ -78,6 +101,16 @@ void WhackAMoleView::onFrame(double seconds)
     }
     if (engine_->isOver())
         session().finish(engine_->score(), GameSessionStatus::won);
+    // Only a mole that pops, rises, sinks or turns into another, and the clock's second, are drawn again.
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (shown_[i].content != drawn_[i].content || shown_[i].rise != drawn_[i].rise) {
+            drawn_[i] = shown_[i];
+            update(holeRect(int(i)).adjusted(-1, -1, 1, 1).toAlignedRect());
+        }
+    if (const QString time = timePill(); time != drawnTime_) {
+        drawnTime_ = time;
+        update(pillRow(width()));
+    }
 }
 
 QString WhackAMoleView::timePill() const
@@ -124,13 +157,14 @@ void WhackAMoleView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void WhackAMoleView::paintEvent(QPaintEvent*)
+void WhackAMoleView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintArcadePills(painter, width(), arcadeHudTop,
-        { { timePill(), QColor::fromRgba(0xFFFDE047) },
-            { QStringLiteral("🔨 %1").arg(engine_->score()), QColor::fromRgba(paleYellowPill) } });
+    if (event->region().intersects(pillRow(width())))
+        paintArcadePills(painter, width(), arcadeHudTop,
+            { { timePill(), QColor::fromRgba(0xFFFDE047) },
+                { QStringLiteral("🔨 %1").arg(engine_->score()), QColor::fromRgba(paleYellowPill) } });
     const QRectF board = boardRect();
     if (board.width() <= 0)
         return;
@@ -150,8 +184,7 @@ void WhackAMoleView::paintEvent(QPaintEvent*)
                     inner.size() * scale);
                 paintCartoonBlock(p, body, { QColor::fromRgba(look.color), 99, 3.5, 2 });
                 const double icon = std::min(look.iconSize, body.width() * 0.6) * std::min(1.0, scale / 0.9);
-                const QIcon glyph(materialIcon(QString::fromLatin1(look.icon), 48, Qt::black, 1.0));
-                paintTintedIcon(p, glyph,
+                paintTintedIcon(p, glyphOf(look),
                     QRectF(body.center() - QPointF(icon / 2, icon / 2 + 1.5), QSizeF(icon, icon)),
                     QColor::fromRgba(look.ink));
             }

@@ -27,6 +27,8 @@ public:
 protected:
     void initFresh() override;
     void onFrame(double seconds) override;
+    // A frame repaints the holes and the clock that changed itself.
+    std::optional<QRegion> movingArea() const override { return QRegion(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -39,6 +41,9 @@ private:
     QString timeLabel_;
     std::unique_ptr<WhackAMoleEngine> engine_;
     std::vector<ShownHole> shown_;
+    // The holes and the clock as last drawn.
+    std::vector<ShownHole> drawn_;
+    QString drawnTime_;
     FramedBoardCache board_;
 };
 
