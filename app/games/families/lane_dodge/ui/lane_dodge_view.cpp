@@ -79,6 +79,16 @@ QRectF LaneDodgeView::contentRect() const
 
 QRectF LaneDodgeView::boardRect() const
 {
+    // Laid out once per size: the pill line's and the buttons' heights come from text measures.
+    if (boardFor_ != size()) {
+        boardFor_ = size();
+        board_ = layoutBoard();
+    }
+    return board_;
+}
+
+QRectF LaneDodgeView::layoutBoard() const
+{
     const QRectF content = contentRect();
     const double buttons = left_->sizeHint().height();
     const QRectF area(content.left(), content.top() + pillRowHeight() + gap, content.width(),

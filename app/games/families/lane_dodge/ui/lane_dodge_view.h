@@ -44,6 +44,7 @@ private:
 
     QRectF contentRect() const;
     QRectF boardRect() const;
+    QRectF layoutBoard() const;
     // The cells row after row from the top, each from the leftmost lane.
     std::vector<Shown> cellsShown() const;
     // The pill line above the road.
@@ -52,6 +53,8 @@ private:
     void tick();
 
     const LaneDodgeConfig config_;
+    mutable QSize boardFor_;
+    mutable QRectF board_;
     std::unique_ptr<LaneDodgeEngine> engine_;
     CachedBackdrop backdrop_;
     CachedPillRow pills_;

@@ -48,6 +48,16 @@ QRectF WaveShooterView::contentRect() const { return boundedContent(rect(), 10, 
 
 QRectF WaveShooterView::boardRect() const
 {
+    // Laid out once per size: the pill line's height comes from text measures.
+    if (boardFor_ != size()) {
+        boardFor_ = size();
+        board_ = layoutBoard();
+    }
+    return board_;
+}
+
+QRectF WaveShooterView::layoutBoard() const
+{
     const QRectF content = contentRect();
     const QRectF area = content.adjusted(0, pillRowHeight() + gap, 0, -boardShadow);
     const double pad = fieldStyle(config_).padding.left();

@@ -39,6 +39,7 @@ private:
 
     QRectF contentRect() const;
     QRectF boardRect() const;
+    QRectF layoutBoard() const;
     // The cells row after row from the top, each from the leftmost lane.
     std::vector<Shown> cellsShown() const;
     // The pill line above the field.
@@ -47,6 +48,8 @@ private:
     void tick();
 
     const WaveShooterConfig config_;
+    mutable QSize boardFor_;
+    mutable QRectF board_;
     std::unique_ptr<WaveShooterEngine> engine_;
     // The framed board and its arena, painted once (several frames' budget), and over copies of it the lanes,
     // whose look follows the hero: one picture for each lane the hero has stood in.
