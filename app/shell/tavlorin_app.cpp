@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/qt_text.h"
+#include "shared/frame/game_scaffold.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
@@ -216,7 +217,7 @@ void TavlorinApp::paintEvent(QPaintEvent* event)
     // (setting up the network, its certificates alone, takes a while), and the pages of the first game's
     // pictures (the window's, the stage's picture of the view and its cache: some four window-sized ones, and
     // one more for the second game, which a first one leaves the heap a little short for), written off this
-    // thread now instead of under that game's first frame.
+    // thread now instead of under that game's first frame; and the frame's icons.
     QWindow* shown = window()->windowHandle();
     if (firstFrameShown_ || !shown || !shown->isExposed())
         return;
@@ -225,6 +226,7 @@ void TavlorinApp::paintEvent(QPaintEvent* event)
         container_.remoteCatalog().refreshInBackground();
         const QSize pixels = window()->size() * window()->devicePixelRatioF();
         preparePictureMemory(std::size_t(5) * 4 * std::size_t(pixels.width()) * std::size_t(pixels.height()));
+        GameScaffold::prepareIcons(this, window()->devicePixelRatioF());
     });
 }
 

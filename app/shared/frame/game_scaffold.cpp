@@ -15,6 +15,7 @@
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
+#include <iterator>
 
 namespace tavlorin {
 
@@ -196,6 +198,35 @@ GameScaffold::~GameScaffold()
 bool GameScaffold::dark() const { return container_.isDarkTheme(); }
 
 void GameScaffold::playTap() { session_->audio().playTap(); }
+
+namespace {
+    struct OpeningIcon {
+        const char* name;
+        int size; // 0: the 48 px black picture that roundIcon gives the controls, which tint it themselves
+        QRgb color;
+    };
+    // What buildTitleBar, buildBody, the chips and the quick guide draw on a game's first frame.
+    constexpr OpeningIcon kOpeningIcons[] = {
+        { "arrow_back", 0, 0 }, { "share", 0, 0 }, { "question_mark", 0, 0 }, { "refresh", 0, 0 }, { "pause", 0, 0 },
+        { "bolt", 0, 0 }, { "emoji_events", 0, 0 }, { "timer", 0, 0 }, { "star", 16, ink::frame },
+        { "tune", 16, ink::frame }, { "arrow_drop_down", 16, ink::frame }, { "lightbulb", 22, kOrange },
+    };
+
+    void prepareIconsFrom(QPointer<QObject> context, std::size_t index, qreal devicePixelRatio)
+    {
+        if (!context || index >= std::size(kOpeningIcons))
+            return;
+        const OpeningIcon& icon = kOpeningIcons[index];
+        const QString name = QLatin1String(icon.name);
+        if (icon.size == 0)
+            roundIcon(name);
+        else
+            materialIcon(QStringLiteral("round/") + name, icon.size, argb(icon.color), devicePixelRatio);
+        QTimer::singleShot(0, context, [context, index, devicePixelRatio] { prepareIconsFrom(context, index + 1, devicePixelRatio); });
+    }
+}
+
+void GameScaffold::prepareIcons(QObject* context, qreal devicePixelRatio) { prepareIconsFrom(context, 0, devicePixelRatio); }
 
 void GameScaffold::discard(QWidget* widget)
 {

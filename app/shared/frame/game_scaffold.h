@@ -43,6 +43,11 @@ public:
         std::optional<qint64> dailySeed, QWidget* parent = nullptr, std::shared_ptr<SessionScheduler> scheduler = {});
     ~GameScaffold() override;
 
+    // Draws the icons a frame shows as it opens (its bar's buttons and chips, the score pills, the guide's
+    // bulb) into the icon cache ahead of the first game, one an event-loop turn while `context` lives, so no
+    // turn holds the screen shown meanwhile for long. `devicePixelRatio` is the window's.
+    static void prepareIcons(QObject* context, qreal devicePixelRatio);
+
     enum class Control { exit, levelChip, difficulty, share, rules, restart, sound, pause };
     enum class Metric { score, best, time };
 
