@@ -173,7 +173,11 @@ void prepareMemory()
             const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
             const auto end = (reinterpret_cast<std::uintptr_t>(block) + kBlock) & ~(page - 1);
             madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-            std::memset(block, 0, kBlock);
+            // Under a hypervisor that shadows page tables, a page the kernel populated still costs a fault on
+            // the first store through its address; the stores are volatile, as the compiler drops plain ones
+            // to memory that is freed next.
+            for (std::uintptr_t at = begin; at < end; at += page)
+                *reinterpret_cast<volatile char*>(at) = 0;
             std::free(block);
         }
         blocks.clear();
