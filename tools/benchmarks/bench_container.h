@@ -24,18 +24,24 @@ struct BenchContainer {
 
     // The program has drawn its home screen before any game opens, which loaded the fonts and filled the
     // glyph and icon caches; a game opened first in a cold process would pay for that alone. The root view
-    // is shown at 1280 × 720 for half a second (its first paint and entrance), and then hidden once the work
-    // it leaves to pool threads (the pages of the first game's pictures) is done, as a player's first click
-    // finds it.
+    // is shown at 1280 × 720 for half a second (its first paint and entrance), painted once more (on a busy
+    // machine half a second may pass before its first paint), and hidden once what it leaves for after its
+    // first frame (the pages of the first game's pictures on the worker pool, the frame's icons one an
+    // event-loop turn) is done, as a player's first click finds it.
     void drawHomeScreen()
     {
         home_ = std::make_unique<TavlorinApp>(container, applicationShellViews(container));
         home_->resize(1280, 720);
         home_->show();
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 500)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const auto settle = [](int ms) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < ms)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
+        settle(500);
+        home_->repaint();
+        settle(200);
         workerPool().waitForDone(5000);
         home_->hide();
     }
