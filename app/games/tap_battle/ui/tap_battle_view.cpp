@@ -4,6 +4,7 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -176,12 +177,17 @@ void TapBattleView::paintEvent(QPaintEvent*)
             const QSizeF size(metrics.horizontalAdvance(label) + 28, metrics.height() + 14);
             if (box.height() < size.height() + 8)
                 return;
-            const QRectF shape(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            // The label block, its text in colour emoji above all, is drawn once and copied at each tap.
             BlockStyle style;
             style.color = QColor::fromRgba(block);
-            paintCartoonBlock(p, shape, style);
-            p.setPen(Qt::white);
-            p.drawText(shape.adjusted(0, 0, 0, -style.depth), Qt::AlignCenter, label);
+            const QRectF shape(QPointF(-size.width() / 2, -size.height() / 2), size);
+            drawSprite(p, QStringLiteral("tap_label:%1:%2:%3x%4").arg(label).arg(block).arg(size.width()).arg(size.height()),
+                box.center(), shape.adjusted(-2, -2, 2, style.depth + 2), [&](QPainter& sprite) {
+                    paintCartoonBlock(sprite, shape, style);
+                    sprite.setFont(labelFont());
+                    sprite.setPen(Qt::white);
+                    sprite.drawText(shape.adjusted(0, 0, 0, -style.depth), Qt::AlignCenter, label);
+                });
         };
         zone(p2, 0xFFFCA5A5, 0xFFEF4444, p2Label);
         zone(p1, 0xFF93C5FD, 0xFF3B82F6, p1Label);
