@@ -32,12 +32,19 @@ void paintBrickBreakerBackdrop(QPainter& painter, QSizeF drawn)
     painter.fillRect(QRectF(QPointF(0, 0), drawn), backdrop);
 }
 
+// Every brick of a row looks the same: each look is drawn once and copied, so the layer made again at every
+// hit costs a copy per brick.
 void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn)
 {
+    constexpr double depth = 3.5;
     const double sx = drawn.width() / BrickBreakerEngine::width, sy = drawn.height() / BrickBreakerEngine::height;
-    for (const BrickItem& brick : engine.bricks)
-        Cartoon3D::drawExtrudedBox(painter, QRectF(brick.x * sx, brick.y * sy, brick.w * sx, brick.h * sy - 2),
-            QColor::fromRgba(rowColors[std::size_t(brick.colorIndex) % rowColors.size()]), 3.5, 6);
+    for (const BrickItem& brick : engine.bricks) {
+        const QRectF shape(0, 0, brick.w * sx, brick.h * sy - 2);
+        const QRgb color = rowColors[std::size_t(brick.colorIndex) % rowColors.size()];
+        drawSprite(painter, QStringLiteral("brick:%1:%2x%3").arg(color).arg(shape.width()).arg(shape.height()),
+            QPointF(brick.x * sx, brick.y * sy), Cartoon3D::extrudedBoxBounds(shape, depth),
+            [&](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, QColor::fromRgba(color), depth, 6); });
+    }
 }
 
 namespace {
