@@ -7,8 +7,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtCore/QSemaphore>
-#include <QtCore/QThreadPool>
 #include <QtGui/QPaintEngine>
 #include <QtWidgets/QGraphicsProxyWidget>
 #include <QtWidgets/QStyleOptionGraphicsItem>
@@ -23,6 +21,10 @@ namespace tavlorin {
 
 namespace {
     constexpr double tiltRange = 0.042;
+    // The stage's frame, and how long after a frame that went out with the game view's repaint the next one
+    // waits for the game's next repaint before it is drawn on its own.
+    constexpr qint64 frameMs = 16;
+    constexpr qint64 rideWaitMs = 20;
 }
 
 StageDirector::StageDirector(const Clock& clock, std::optional<unsigned> seed)
@@ -220,13 +222,57 @@ namespace {
         return ((((x >> 8) & 0xff00ff) * a) & 0xff00ff00) | t;
     }
 
+    // One pixel of `source` (premultiplied) at the fixed-point position (fx, fy), 16 bits of fraction,
+    // filtered bilinearly, with `alpha` (0 .. 256) applied; texels outside the source read as transparent.
+    inline quint32 sampleBilinear(const quint32* src, qsizetype stride, int sw, int sh, qint64 fx, qint64 fy, quint32 alpha)
+    {
+        const int ix = int(fx >> 16), iy = int(fy >> 16);
+        const quint32 distx = quint32(fx & 0xffff) >> 8, disty = quint32(fy & 0xffff) >> 8;
+        // The opacity rides on the vertical weights, which then add up to it instead of 256.
+        const quint32 below = (disty * alpha) >> 8;
+        if (ix >= 0 && iy >= 0 && ix + 1 < sw && iy + 1 < sh) {
+            const quint32* p = src + iy * stride + ix;
+            // Most of a view is the page showing through it: nothing to blend there.
+            if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0)
+                return 0;
+#if defined(__SSE2__)
+            // Both texel pairs widened to 16 bits a channel: one vertical and one horizontal weighted sum,
+            // every product within 255 × 256.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+            __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(alpha - below))),
+                _mm_mullo_epi16(bottom, _mm_set1_epi16(short(below))));
+            const __m128i half = _mm_set1_epi16(128);
+            v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+            const __m128i weights = _mm_set_epi16(short(distx), short(distx), short(distx), short(distx),
+                short(256 - distx), short(256 - distx), short(256 - distx), short(256 - distx));
+            __m128i h = _mm_mullo_epi16(v, weights);
+            h = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), half), 8);
+            return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+            return mix256(mix256(p[0], 256 - distx, p[1], distx), alpha - below,
+                mix256(p[stride], 256 - distx, p[stride + 1], distx), below);
+#endif
+        }
+        if (ix < -1 || iy < -1 || ix >= sw || iy >= sh)
+            return 0;
+        auto texel = [&](int x, int y) -> quint32 {
+            return (x < 0 || y < 0 || x >= sw || y >= sh) ? 0u : src[y * stride + x];
+        };
+        return mix256(mix256(texel(ix, iy), 256 - distx, texel(ix + 1, iy), distx), alpha - below,
+            mix256(texel(ix, iy + 1), 256 - distx, texel(ix + 1, iy + 1), distx), below);
+    }
+
     // Draws `source` (premultiplied, one pixel a unit) over `target` through the projective `transform`
     // (source to target pixels), filtered bilinearly, within `clip`. Qt's own projective path divides and
-    // filters each pixel in floating point; here the exact position is taken every 16 pixels and stepped
-    // in fixed point between, which differs from it by far less than a pixel at the stage's small tilts.
-    // Texels outside the source read as transparent, so the edges come out smooth as with antialiasing. Only
-    // `drawn`, the part of the source that is not transparent, is visited.
-    void drawProjected(QImage& target, const QRect& clip, const QImage& source, const QRect& drawn, const QTransform& transform,
+    // filters each pixel in floating point; here the exact position is taken at every sixteenth pixel of a
+    // row and stepped in fixed point between, which differs from it by far less than a pixel at the stage's
+    // small tilts. Those pixels are fixed columns of the target, not the clip's edges, so a pixel comes out
+    // the same whatever part of the stage is drawn with it. Texels outside the source read as transparent, so
+    // the edges come out smooth as with antialiasing. Only `drawn`, the part of the source that is not
+    // transparent, is visited.
+    void drawProjected(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, const QTransform& transform,
         double opacity)
     {
         bool invertible = false;
@@ -236,7 +282,7 @@ namespace {
             return;
         // A texel's bilinear footprint reaches one beyond it.
         const QPolygonF quad = transform.map(QPolygonF(QRectF(drawn.adjusted(-1, -1, 1, 1) & QRect(0, 0, sw, sh))));
-        const QRect area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip & target.rect();
+        const QRect area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip.boundingRect() & target.rect();
         if (area.isEmpty())
             return;
         const quint32 alpha = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
@@ -244,12 +290,38 @@ namespace {
             return;
         const auto* src = reinterpret_cast<const quint32*>(source.constBits());
         const qsizetype stride = source.bytesPerLine() / 4;
-        auto texel = [&](int x, int y) -> quint32 {
-            return (x < 0 || y < 0 || x >= sw || y >= sh) ? 0u : src[y * stride + x];
-        };
         constexpr int step = 16;
-        const auto rows = [&](int top, int bottom) {
-        for (int y = top; y <= bottom; ++y) {
+        const auto sourceAt = [&](int x, double cy) {
+            const double cx = x + 0.5;
+            const double w = inverse.m13() * cx + inverse.m23() * cy + inverse.m33();
+            const double u = (inverse.m11() * cx + inverse.m21() * cy + inverse.m31()) / w - 0.5;
+            const double v = (inverse.m12() * cx + inverse.m22() * cy + inverse.m32()) / w - 0.5;
+            return std::pair<qint64, qint64>(qint64(std::floor(u * 65536 + 0.5)), qint64(std::floor(v * 65536 + 0.5)));
+        };
+        const auto span = [&](quint32* row, int y, int x0, int x1) {
+            const double cy = y + 0.5;
+            int column = x0 - x0 % step;
+            auto [sx, sy] = sourceAt(column, cy);
+            for (int x = x0; x <= x1; column += step) {
+                const auto [ex, ey] = sourceAt(column + step, cy);
+                const qint64 dx = (ex - sx) / step, dy = (ey - sy) / step;
+                qint64 fx = sx + dx * (x - column), fy = sy + dy * (x - column);
+                for (const int end = std::min(x1 + 1, column + step); x < end; ++x, fx += dx, fy += dy) {
+                    const quint32 c = sampleBilinear(src, stride, sw, sh, fx, fy, alpha);
+                    const quint32 a = c >> 24;
+                    if (a == 255)
+                        row[x] = c;
+                    else if (c != 0) {
+                        const quint32 rest = 255 - a;
+                        row[x] = c + scale256(row[x], rest + (rest >> 7));
+                    }
+                }
+                sx = ex;
+                sy = ey;
+            }
+        };
+        const QList<QRect> rects(clip.begin(), clip.end());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
             // The row's span inside the quad, one pixel wider on each side for the soft edge.
             const double cy = y + 0.5;
             double left = area.right() + 1, right = area.left();
@@ -266,85 +338,26 @@ namespace {
             if (x0 > x1)
                 continue;
             auto* row = reinterpret_cast<quint32*>(target.scanLine(y));
-            auto sourceAt = [&](int x) {
-                const double cx = x + 0.5;
-                const double w = inverse.m13() * cx + inverse.m23() * cy + inverse.m33();
-                const double u = (inverse.m11() * cx + inverse.m21() * cy + inverse.m31()) / w - 0.5;
-                const double v = (inverse.m12() * cx + inverse.m22() * cy + inverse.m32()) / w - 0.5;
-                return std::pair<qint64, qint64>(qint64(std::floor(u * 65536 + 0.5)), qint64(std::floor(v * 65536 + 0.5)));
-            };
-            auto [fx, fy] = sourceAt(x0);
-            for (int x = x0; x <= x1;) {
-                const int end = std::min(x1 + 1, x + step);
-                const auto [ex, ey] = sourceAt(end);
-                const qint64 dx = (ex - fx) / (end - x), dy = (ey - fy) / (end - x);
-                for (; x < end; ++x, fx += dx, fy += dy) {
-                    const int ix = int(fx >> 16), iy = int(fy >> 16);
-                    const quint32 distx = quint32(fx & 0xffff) >> 8, disty = quint32(fy & 0xffff) >> 8;
-                    // The opacity rides on the vertical weights, which then add up to it instead of 256.
-                    const quint32 below = (disty * alpha) >> 8;
-                    quint32 c;
-                    if (ix >= 0 && iy >= 0 && ix + 1 < sw && iy + 1 < sh) {
-                        const quint32* p = src + iy * stride + ix;
-                        // Most of a view is the page showing through it: nothing to blend there.
-                        if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0)
-                            continue;
-#if defined(__SSE2__)
-                        // Both texel pairs widened to 16 bits a channel: one vertical and one horizontal
-                        // weighted sum, every product within 255 × 256.
-                        const __m128i zero = _mm_setzero_si128();
-                        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-                        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
-                        __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(alpha - below))),
-                            _mm_mullo_epi16(bottom, _mm_set1_epi16(short(below))));
-                        const __m128i half = _mm_set1_epi16(128);
-                        v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
-                        const __m128i weights = _mm_set_epi16(short(distx), short(distx), short(distx), short(distx),
-                            short(256 - distx), short(256 - distx), short(256 - distx), short(256 - distx));
-                        __m128i h = _mm_mullo_epi16(v, weights);
-                        h = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), half), 8);
-                        c = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
-#else
-                        c = mix256(mix256(p[0], 256 - distx, p[1], distx), alpha - below,
-                            mix256(p[stride], 256 - distx, p[stride + 1], distx), below);
-#endif
-                    } else {
-                        if (ix < -1 || iy < -1 || ix >= sw || iy >= sh)
-                            continue;
-                        c = mix256(mix256(texel(ix, iy), 256 - distx, texel(ix + 1, iy), distx), alpha - below,
-                            mix256(texel(ix, iy + 1), 256 - distx, texel(ix + 1, iy + 1), distx), below);
-                    }
-                    const quint32 a = c >> 24;
-                    if (a == 255)
-                        row[x] = c;
-                    else if (c != 0) {
-                        const quint32 rest = 255 - a;
-                        row[x] = c + scale256(row[x], rest + (rest >> 7));
-                    }
-                }
-                fx = ex;
-                fy = ey;
-            }
+            for (const QRect& rect : rects)
+                if (rect.top() <= y && y <= rect.bottom())
+                    if (const int from = std::max(x0, rect.left()), to = std::min(x1, rect.right()); from <= to)
+                        span(row, y, from, to);
         }
-        };
-        // Bands of rows share the work among the pool's threads, as Qt's own image drawing does.
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int bands = std::clamp(std::min(pool->maxThreadCount(), area.height() / 64), 1, 4);
-        if (bands == 1) {
-            rows(area.top(), area.bottom());
-            return;
+    }
+
+    // Whether `rect` lands within half a device pixel through `a` and through `b`, both of them leaning: at
+    // the stage's small tilts no point of it strays further than its corners.
+    bool withinHalfPixel(const QTransform& a, const QTransform& b, const QRectF& rect, double pixelRatio)
+    {
+        if (a.type() != QTransform::TxProject || b.type() != QTransform::TxProject)
+            return false;
+        const double limit = 0.5 / pixelRatio;
+        for (const QPointF corner : { rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight() }) {
+            const QPointF d = a.map(corner) - b.map(corner);
+            if (d.x() * d.x() + d.y() * d.y() >= limit * limit)
+                return false;
         }
-        QSemaphore finished;
-        const int height = area.height();
-        for (int band = 1; band < bands; ++band) {
-            const int top = area.top() + height * band / bands, bottom = area.top() + height * (band + 1) / bands - 1;
-            pool->start([&rows, &finished, top, bottom] {
-                rows(top, bottom);
-                finished.release();
-            });
-        }
-        rows(area.top(), area.top() + height / bands - 1);
-        finished.acquire(bands - 1);
+        return true;
     }
 
     // The bounds of what is not transparent in `area` of a premultiplied picture.
@@ -495,8 +508,16 @@ Game3DStage::Game3DStage(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
     ticker_.setTimerType(Qt::PreciseTimer);
-    ticker_.setInterval(16);
-    connect(&ticker_, &QTimer::timeout, this, [this] { advanceFrame(); });
+    ticker_.setSingleShot(true);
+    connect(&ticker_, &QTimer::timeout, this, [this] {
+        // The frame is drawn when the stage's clock says it is due (a clock set back by more than a frame
+        // counts as due).
+        const qint64 wait = frameDueAt_ - director_.clock().nowMs();
+        if (wait > 0 && wait <= rideWaitMs)
+            ticker_.start(int(wait));
+        else
+            advanceFrame();
+    });
 }
 
 Game3DStage::~Game3DStage()
@@ -514,9 +535,11 @@ void Game3DStage::setChild(QWidget* view)
         return;
     proxy_->setWidget(nullptr);
     delete old;
+    lastViewRepaintAt_.reset();
     if (view) {
         view->setParent(nullptr);
         proxy_->setWidget(view);
+        view->installEventFilter(this);
         applyViewSize();
         // The proxy copies the holder's focus policy (none), and a scene without a focusable item drops
         // every key: the stage would take the keyboard and the game view never see it.
@@ -613,21 +636,69 @@ void Game3DStage::paintEffects(QPainter& painter)
     effects.paintScorePops(painter);
 }
 
-void Game3DStage::advanceFrame()
+void Game3DStage::advanceFrame() { frame(); }
+
+void Game3DStage::frame()
 {
+    lastFrameAt_ = director_.clock().nowMs();
+    framePending_ = false;
     director_.tick();
     applyTransform();
     refreshEffects();
-    if (!director_.needsFrames())
+    scheduleFrame();
+}
+
+bool Game3DStage::viewDrawingFrames(qint64 now) const { return lastViewRepaintAt_ && now - *lastViewRepaintAt_ < rideWaitMs; }
+
+// The next frame, while something moves or a pointer event waits to be shown: one frame's time after the
+// last, or, while the game view is drawing frames of its own, a little after the view's last repaint, so
+// that its next repaint can take the frame along first.
+void Game3DStage::scheduleFrame()
+{
+    if (!framePending_ && !director_.needsFrames()) {
         ticker_.stop();
+        return;
+    }
+    const qint64 now = director_.clock().nowMs();
+    frameDueAt_ = viewDrawingFrames(now) ? *lastViewRepaintAt_ + rideWaitMs : lastFrameAt_.value_or(now) + frameMs;
+    ticker_.start(int(std::clamp<qint64>(frameDueAt_ - now, 1, rideWaitMs)));
 }
 
 void Game3DStage::kick()
 {
     applyTransform();
     refreshEffects();
-    if (!ticker_.isActive() && director_.needsFrames())
-        ticker_.start();
+    framePending_ = false;
+    if (!ticker_.isActive())
+        scheduleFrame();
+}
+
+// Pointer events come at their own pace, apart from the game view's frames. A lean drawn at each of them
+// would draw the whole stage once more between two of the view's frames; it waits for the next frame
+// instead, unless the view is still and no frame was drawn for a frame's time.
+void Game3DStage::requestFrame()
+{
+    const qint64 now = director_.clock().nowMs();
+    if (!viewDrawingFrames(now) && (!lastFrameAt_ || now - *lastFrameAt_ >= frameMs)) {
+        frame();
+        return;
+    }
+    framePending_ = true;
+    if (!ticker_.isActive())
+        scheduleFrame();
+}
+
+// The game view is about to hand its repaint to the stage: a stage frame that is due soon is drawn now, so
+// that both reach the screen in one repaint of the stage.
+bool Game3DStage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && watched == proxy_->widget()) {
+        const qint64 now = director_.clock().nowMs();
+        lastViewRepaintAt_ = now;
+        if (ticker_.isActive() && (!lastFrameAt_ || now - *lastFrameAt_ >= frameMs / 2))
+            frame();
+    }
+    return QGraphicsView::eventFilter(watched, event);
 }
 
 // The view's own moves reach the screen through the proxy, and a moved stage through the scene; here only
@@ -652,7 +723,12 @@ void Game3DStage::applyTransform()
 {
     const QSizeF size = viewport()->size();
     const QTransform transform = director_.viewTransform(size);
-    proxy_->setTransform(QTransform::fromScale(viewScale_, viewScale_) * transform);
+    const QTransform wanted = QTransform::fromScale(viewScale_, viewScale_) * transform;
+    // Every change of lean draws the whole stage again through its perspective, and a drag across the stage
+    // changes the lean on each move by less than half a pixel at the view's corners: such a change waits
+    // until the lean has moved far enough to show. The view comes to rest exactly level, however.
+    if (transform.isIdentity() || !withinHalfPixel(proxy_->transform(), wanted, proxy_->boundingRect(), devicePixelRatioF()))
+        proxy_->setTransform(wanted);
     // A fully transparent item drops out of hit testing; the view must take clicks from its first frame.
     proxy_->setOpacity(std::max(director_.viewOpacity(), 1.0 / 255));
     // A view at rest draws straight into the stage: kept as a picture, every frame of a moving game would be
@@ -691,7 +767,7 @@ void Game3DStage::mousePressEvent(QMouseEvent* event)
 {
     QGraphicsView::mousePressEvent(event);
     director_.pointerDown(event->position());
-    kick();
+    requestFrame();
 }
 
 void Game3DStage::mouseMoveEvent(QMouseEvent* event)
@@ -700,14 +776,14 @@ void Game3DStage::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton)
         return;
     director_.pointerMove(event->position());
-    kick();
+    requestFrame();
 }
 
 void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
 {
     QGraphicsView::mouseReleaseEvent(event);
     director_.pointerUp();
-    kick();
+    requestFrame();
 }
 
 void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[])
@@ -739,8 +815,7 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
         clip &= painter->deviceTransform().map(painter->clipRegion());
     painter->beginNativePainting();
     const QTransform fromPicture = QTransform::fromScale(1 / proxy_->pictureScale, 1 / proxy_->pictureScale) * device;
-    for (const QRect& rect : clip)
-        drawProjected(*image, rect, proxy_->picture, proxy_->drawn, fromPicture, proxy_->effectiveOpacity() * painter->opacity());
+    drawProjected(*image, clip, proxy_->picture, proxy_->drawn, fromPicture, proxy_->effectiveOpacity() * painter->opacity());
     painter->endNativePainting();
 }
 

@@ -34,6 +34,7 @@ public:
     explicit StageDirector(const Clock& clock = systemClock(), std::optional<unsigned> seed = {});
     // Set before the stage starts; the running clocks read their start times from it.
     void setClock(const Clock& clock) { clock_ = &clock; }
+    const Clock& clock() const { return *clock_; }
 
     // Takes the session's values as they stand and plays the entrance.
     void start(const StageSessionState& state);
@@ -158,6 +159,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[]) override;
 
@@ -166,6 +168,10 @@ private:
     void applyTransform();
     void applyViewSize();
     void kick();
+    void frame();
+    bool viewDrawingFrames(qint64 now) const;
+    void requestFrame();
+    void scheduleFrame();
     void refreshEffects();
 
     StageDirector director_;
@@ -178,6 +184,10 @@ private:
     double viewScale_ = 1;
     QSize cacheSize_; // the game view's item cache, when it has one of its own size
     QRectF effectsArea_; // what the effects covered when last drawn, in the viewport's coordinates
+    std::optional<qint64> lastFrameAt_; // on the director's clock
+    std::optional<qint64> lastViewRepaintAt_; // when the game view last asked to be repainted
+    qint64 frameDueAt_ = 0; // when the ticker draws the next frame
+    bool framePending_ = false; // a pointer event changed what the next frame shows
 };
 
 } // namespace tavlorin

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -404,6 +406,118 @@ namespace {
         }
         // And the picture reaches the stage through the lean.
         EXPECT_GT(test::pixel(shown, 200, 150).green(), 0);
+    }
+
+    // A checked page with a square that moves, repainting only where the square was and is, as the games
+    // that draw their own frames do.
+    class MovingSquare : public QWidget {
+    public:
+        void moveTo(QPoint to)
+        {
+            const QRect old(at_, QSize(30, 30));
+            at_ = to;
+            update(QRegion(old) + QRect(at_, QSize(30, 30)));
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            for (int y = 0; y < height(); y += 10)
+                for (int x = 0; x < width(); x += 10)
+                    p.fillRect(x, y, 10, 10, (x + y) / 10 % 2 ? QColor(0x33, 0x66, 0x99) : QColor(0xee, 0xcc, 0x55));
+            p.fillRect(QRect(at_, QSize(30, 30)), Qt::red);
+        }
+
+    private:
+        QPoint at_ { 40, 40 };
+    };
+
+    // A stage of 400 × 300 at rest around a moving square.
+    struct SquareStage {
+        SquareStage()
+        {
+            stage.setClock(clock);
+            stage.setChild(view);
+            stage.resize(400, 300);
+            stage.show();
+            stage.start({});
+            clock.advance(1000);
+            stage.advanceFrame();
+            settle();
+        }
+        // The updates on their way to the window, through the proxy and the scene, and the repaint they make.
+        // The stage draws a frame of its own only when its clock says so, however long this takes.
+        static void settle()
+        {
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+        }
+        // One frame of the view, 16 ms after the last.
+        void viewFrame(QPoint square)
+        {
+            clock.advance(16);
+            view->moveTo(square);
+            settle();
+        }
+
+        ManualClock clock;
+        Game3DStage stage;
+        MovingSquare* view = new MovingSquare;
+    };
+
+    TEST(StageRepaints, ALeaningStageThatRepaintsOnlyWhatMovedShowsWhatAWholeRepaintShows)
+    {
+        SquareStage s;
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(330, 250));
+        for (int frame = 1; frame <= 24; ++frame) {
+            // The pointer drifts a few pixels a frame, so some frames lean further and some only move the square.
+            QTest::mouseMove(s.stage.viewport(), QPoint(330 - 3 * frame, 250 - 2 * frame));
+            s.viewFrame(QPoint(40 + 9 * frame, 40 + 5 * frame));
+        }
+        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "still leaning";
+        const auto shown = [&] {
+            return QGuiApplication::primaryScreen()->grabWindow(s.stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage framed = shown();
+        s.stage.viewport()->repaint();
+        EXPECT_EQ(framed, shown());
+    }
+
+    TEST(StageRepaints, ALeanGoesOutWithTheGameViewsNextFrameAndOnlyOnceItShows)
+    {
+        SquareStage s;
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(200, 150));
+        s.viewFrame(QPoint(50, 40));
+        s.viewFrame(QPoint(60, 40));
+        fixtures::PaintCounter counted;
+        s.stage.viewport()->installEventFilter(&counted);
+
+        // A move between two frames of the view: drawn at once, the whole stage would be painted once more.
+        const QTransform level = s.stage.childTransform();
+        s.clock.advance(6);
+        QTest::mouseMove(s.stage.viewport(), QPoint(380, 280));
+        s.settle();
+        EXPECT_EQ(counted.paints, 0);
+        EXPECT_EQ(s.stage.childTransform(), level);
+        s.clock.advance(10);
+        s.view->moveTo(QPoint(70, 40));
+        s.settle();
+        EXPECT_EQ(counted.paints, 1) << "the lean and the view's frame in one repaint";
+        EXPECT_NE(s.stage.childTransform(), level);
+
+        // A move of one pixel leans the view by far less than a pixel: the lean shown stays as it is.
+        const QTransform leaning = s.stage.childTransform();
+        s.clock.advance(6);
+        QTest::mouseMove(s.stage.viewport(), QPoint(381, 280));
+        s.viewFrame(QPoint(80, 40));
+        EXPECT_EQ(s.stage.childTransform(), leaning);
+
+        // Released, the view springs back and comes to rest exactly level.
+        QTest::mouseRelease(s.stage.viewport(), Qt::LeftButton, {}, QPoint(381, 280));
+        s.clock.advance(300);
+        s.stage.advanceFrame();
+        EXPECT_TRUE(s.stage.childTransform().isIdentity());
     }
 
     TEST(StageInput, EffectsAreDrawnOverTheView)
