@@ -2,6 +2,7 @@
 #include "core/input/game_input_adapter.h"
 
 #include <QtCore/QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -103,9 +104,8 @@ QPointF SwipeTracker::velocity() const
             break;
         oldest = &*it;
     }
-    const qint64 dt = newest.timeMs - oldest->timeMs;
-    if (dt <= 0)
-        return {};
+    // Events that a busy program takes in within one tick of the clock moved at least that fast.
+    const qint64 dt = std::max<qint64>(newest.timeMs - oldest->timeMs, 1);
     return (newest.position - oldest->position) * (1000.0 / static_cast<double>(dt));
 }
 

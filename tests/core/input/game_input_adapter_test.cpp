@@ -68,4 +68,6 @@ TEST(SwipeTracker, MeasuresTheEndOfTheDrag)
     EXPECT_EQ(drag({ { 0, 0 }, { 5, 0 }, { 10, 0 } }, 5), std::nullopt);
     // The axis that left the slop first owns the drag even if the other grows faster afterwards.
     EXPECT_EQ(drag({ { 0, 0 }, { 20, 0 }, { 40, 30 }, { 60, 80 } }, 16), GameDirection::right);
+    // A drag whose events a busy program takes in within one tick of its clock was quick, not still.
+    EXPECT_EQ(drag({ { 0, 0 }, { 0, 20 }, { 0, 40 }, { 0, 60 } }, 0), GameDirection::down);
 }
