@@ -11,6 +11,7 @@
 #include "games/mini_racing/ui/mini_racing_view.h"
 #include "games/platform_jump/ui/platform_jump_view.h"
 #include "games/pong/ui/pong_view.h"
+#include "games/space_shooter/ui/space_shooter_view.h"
 #include "games/tap_battle/ui/tap_battle_view.h"
 #include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "match_view_support.h"
@@ -40,6 +41,8 @@ protected:
             return new PongView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "basketball_shot")
             return new BasketballShotView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "space_shooter")
+            return new SpaceShooterView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "air_hockey")
             return new AirHockeyView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "dino_run")
@@ -99,7 +102,7 @@ void steerJumper(PlatformJumpView* view)
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
     for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot",
-             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole" }) {
+             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         // Some of the platforms slide on hard.

@@ -272,11 +272,11 @@ void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, std::o
     painter.drawText(pill.marginsRemoved(style.padding), Qt::AlignCenter, text);
 }
 
-void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed) const
+void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed, std::optional<QColor> fill) const
 {
     // The pill's shadow lies below it.
     if (exposed.intersects(hudPillRect(text).adjusted(-2, -2, 2, 8).toAlignedRect()))
-        paintHudPill(painter, text);
+        paintHudPill(painter, text, fill);
 }
 
 ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, double maxWidth) const

@@ -65,6 +65,9 @@ protected:
     // cached: a frame then repaints only there and wherever they were last drawn. None (the default) makes
     // every frame repaint the whole view; a game calls `update()` itself when more than they changed.
     virtual std::optional<QRegion> movingArea() const { return std::nullopt; }
+    // Repaints what moved since the last paint (the whole view without a moving area): for input that moves
+    // something while the frame loop is not running.
+    void repaintMoved();
 
     // The timer drivers. The callback runs whatever the session's status (a game re-arms while paused or
     // tests the status itself); it never runs once the view is gone or the timer is replaced or stopped.
@@ -113,7 +116,8 @@ protected:
     QRectF hudPillRect(const QString& text) const;
     void paintHudPill(QPainter& painter, const QString& text, std::optional<QColor> fill = std::nullopt) const;
     // The same for a paint of `exposed` only: a frame that repaints only what moved leaves the pill alone.
-    void paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed) const;
+    void paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed,
+        std::optional<QColor> fill = std::nullopt) const;
     ArcadeField fieldBelowHud(const QString& text, QSizeF logical,
         double maxWidth = std::numeric_limits<double>::infinity()) const;
     // The view's size at which `fieldBelowHud` shows the field at `maxWidth`.
@@ -136,7 +140,6 @@ public:
 
 private:
     void startDriver(bool periodic, std::chrono::milliseconds interval, std::function<void()> callback);
-    void repaintMoved();
     void startHeldDriver();
 
     FrameTiming timing_;

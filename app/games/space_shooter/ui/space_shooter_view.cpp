@@ -51,6 +51,22 @@ namespace {
         }
     }
 
+    // What a ship centred at `centre` may touch: hull, flame and outline.
+    QRectF shipBounds(QPointF centre, double sx, double sy)
+    {
+        return QRectF(centre + QPointF(-17 * sx - 3, -19 * sy - 3), centre + QPointF(17 * sx + 3, 24 * sy + 3));
+    }
+
+    QRectF bulletBar(const Bullet& bullet, double sx, double sy)
+    {
+        return QRectF(bullet.x * sx - 2.75 * sx, bullet.y * sy - 7 * sy, 5.5 * sx, 14 * sy);
+    }
+
+    QRectF enemyBox(const EnemyShip& enemy, double sx, double sy)
+    {
+        return QRectF(QPointF(enemy.x * sx, enemy.y * sy) - QPointF(15 * sx, 11 * sy), QSizeF(30 * sx, 22 * sy));
+    }
+
     void paintShips(QPainter& painter, const SpaceShooterEngine& engine, QSizeF drawn)
     {
         const double sx = drawn.width() / SpaceShooterEngine::width, sy = drawn.height() / SpaceShooterEngine::height;
@@ -58,7 +74,7 @@ namespace {
         QColor glow = QColor::fromRgba(0xFF38BDF8);
         glow.setAlphaF(0.45);
         for (const Bullet& bullet : engine.bullets()) {
-            const QRectF bar(bullet.x * sx - 2.75 * sx, bullet.y * sy - 7 * sy, 5.5 * sx, 14 * sy);
+            const QRectF bar = bulletBar(bullet, sx, sy);
             painter.setBrush(glow);
             painter.drawRoundedRect(bar.adjusted(-1.5, -1.5, 1.5, 1.5), 4, 4);
             painter.setBrush(QColor::fromRgba(0xFF7DD3FC));
@@ -67,7 +83,7 @@ namespace {
 
         for (const EnemyShip& enemy : engine.enemies()) {
             const QPointF centre(enemy.x * sx, enemy.y * sy);
-            Cartoon3D::drawExtrudedBox(painter, QRectF(centre - QPointF(15 * sx, 11 * sy), QSizeF(30 * sx, 22 * sy)),
+            Cartoon3D::drawExtrudedBox(painter, enemyBox(enemy, sx, sy),
                 QColor::fromRgba(enemy.hp >= 2 ? 0xFFF59E0B : 0xFFEF4444), 4, 7);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor::fromRgba(0xFFFEF08A));
@@ -98,7 +114,11 @@ void SpaceShooterView::initFresh()
 
 void SpaceShooterView::onFrame(double seconds)
 {
+    const int lives = engine_->lives();
     const bool destroyed = engine_->step(seconds);
+    // A lost life changes the hearts in the pill, which a repaint of the moving ships leaves alone.
+    if (engine_->lives() != lives)
+        update();
     reportMatchStep(destroyed, engine_->score(), engine_->isGameOver(), engine_->score(), false);
 }
 
@@ -113,11 +133,25 @@ ArcadeField SpaceShooterView::field() const
     return fieldBelowHud(QStringLiteral("%1: ❤️").arg(livesLabel_), { SpaceShooterEngine::width, SpaceShooterEngine::height });
 }
 
-void SpaceShooterView::paintEvent(QPaintEvent*)
+std::optional<QRegion> SpaceShooterView::movingArea() const
+{
+    const ArcadeField f = field();
+    const double sx = f.board.width() / SpaceShooterEngine::width, sy = f.board.height() / SpaceShooterEngine::height;
+    QRegion area;
+    const auto add = [&](const QRectF& r) { area += r.translated(f.board.topLeft()).toAlignedRect(); };
+    for (const Bullet& bullet : engine_->bullets())
+        add(bulletBar(bullet, sx, sy).adjusted(-3, -3, 3, 3));
+    for (const EnemyShip& enemy : engine_->enemies())
+        add(Cartoon3D::extrudedBoxBounds(enemyBox(enemy, sx, sy), 4));
+    add(shipBounds(QPointF(engine_->shipX() * sx, SpaceShooterEngine::shipY * sy), sx, sy));
+    return area;
+}
+
+void SpaceShooterView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText(), QColor::fromRgba(paleYellowPill));
+    paintHudPill(painter, hudText(), event->region(), QColor::fromRgba(paleYellowPill));
     const ArcadeField f = field();
     paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintSky(p, f.board.size()); },
         [&](QPainter& p) { paintShips(p, *engine_, f.board.size()); });
@@ -128,13 +162,13 @@ void SpaceShooterView::paintEvent(QPaintEvent*)
 void SpaceShooterView::onKeyAction(int action)
 {
     engine_->moveShip(action == shipLeft ? -keyStep : keyStep);
-    update();
+    repaintMoved();
 }
 
 void SpaceShooterView::mousePressEvent(QMouseEvent* event)
 {
     engine_->setShipX(field().toField(event->position()).x());
-    update();
+    repaintMoved();
 }
 
 void SpaceShooterView::mouseMoveEvent(QMouseEvent* event)
@@ -142,7 +176,7 @@ void SpaceShooterView::mouseMoveEvent(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     engine_->setShipX(field().toField(event->position()).x());
-    update();
+    repaintMoved();
 }
 
 GameModulePtr makeSpaceShooterModule(std::string_view gameId) { return makeArcadeGameModuleOf<SpaceShooterView>(gameId); }

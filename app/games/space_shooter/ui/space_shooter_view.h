@@ -24,6 +24,7 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
+    std::optional<QRegion> movingArea() const override;
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
