@@ -7,6 +7,7 @@
 #include "games/dino_run/ui/dino_run_view.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/wave_shooter/ui/wave_shooter_view.h"
+#include "games/fruit_slice/ui/fruit_slice_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/mini_racing/ui/mini_racing_view.h"
 #include "games/platform_jump/ui/platform_jump_view.h"
@@ -43,6 +44,8 @@ protected:
             return new BasketballShotView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "space_shooter")
             return new SpaceShooterView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "fruit_slice")
+            return new FruitSliceView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "air_hockey")
             return new AirHockeyView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "dino_run")
@@ -102,7 +105,7 @@ void steerJumper(PlatformJumpView* view)
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
     for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot",
-             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter" }) {
+             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter", "fruit_slice" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         // Some of the platforms slide on hard.

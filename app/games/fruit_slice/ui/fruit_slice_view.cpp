@@ -10,9 +10,11 @@
 #include "shared/rendering/cartoon_style.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <array>
+#include <cmath>
 
 namespace tavlorin {
 namespace {
@@ -40,7 +42,11 @@ void FruitSliceView::initFresh()
 
 void FruitSliceView::onFrame(double seconds)
 {
+    const int lives = engine_->lives();
     engine_->step(seconds);
+    // A fruit let fall costs a heart in the pill, which a repaint of what moves leaves alone.
+    if (engine_->lives() != lives)
+        update();
     if (!trail_.empty())
         trail_.pop_front();
     if (engine_->isGameOver())
@@ -95,11 +101,28 @@ void FruitSliceView::slice(QPointF position)
     }
 }
 
-void FruitSliceView::paintEvent(QPaintEvent*)
+std::optional<QRegion> FruitSliceView::movingArea() const
+{
+    const QRectF field = fieldRect();
+    QRegion area;
+    if (field.width() <= 0)
+        return area;
+    const double s = field.width() / FruitSliceEngine::width, sy = field.height() / FruitSliceEngine::height;
+    const double radius = FruitSliceEngine::itemRadius * s;
+    for (const TossItem& item : engine_->items())
+        area += Cartoon3D::sphereBounds(QPointF(item.x * s, item.y * sy), radius).translated(field.topLeft()).toAlignedRect();
+    // The trail's widest stroke is 9 pixels with round caps.
+    for (std::size_t i = 1; i < trail_.size(); ++i)
+        area += QRectF(trail_[i - 1], trail_[i]).normalized().adjusted(-6, -6, 6, 6).translated(field.topLeft()).toAlignedRect();
+    return area;
+}
+
+void FruitSliceView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintArcadePills(painter, width(), 4, { { livesText(), QColor::fromRgba(paleYellowPill) } });
+    if (event->region().intersects(QRect(0, 0, width(), int(std::ceil(4 + arcadePillRowHeight() + 8)))))
+        paintArcadePills(painter, width(), 4, { { livesText(), QColor::fromRgba(paleYellowPill) } });
     const QRectF field = fieldRect();
     if (field.width() <= 0)
         return;

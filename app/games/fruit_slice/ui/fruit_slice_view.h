@@ -26,6 +26,7 @@ public:
 protected:
     void initFresh() override;
     void onFrame(double seconds) override;
+    std::optional<QRegion> movingArea() const override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
