@@ -140,9 +140,11 @@ QString BrickBreakerView::livesText() const
     return livesLabel_ + QStringLiteral(": ") + QString(QStringLiteral("❤️")).repeated(engine_->lives);
 }
 
+// The chip's height does not depend on its text: the field is laid out without measuring the hearts, which
+// every frame would otherwise lay out again.
 ArcadeField BrickBreakerView::field() const
 {
-    const QRectF chip = hudPillRect(livesText());
+    const QRectF chip = hudPillRect(QString());
     const QRectF space(16, chip.bottom() + 3 + 8, width() - 32, height() - chip.bottom() - 3 - 8 - 12);
     return ArcadeField::fit(space, { BrickBreakerEngine::width, BrickBreakerEngine::height });
 }
@@ -152,7 +154,9 @@ void BrickBreakerView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, livesText(), event->region());
+    const QRectF chip = hudPillRect(QString());
+    if (event->region().intersects(QRectF(0, chip.top() - 2, width(), chip.height() + 10).toAlignedRect()))
+        paintHudPill(painter, livesText());
     const ArcadeField f = field();
     painter.save();
     painter.setClipPath(roundedRectPath(f.board, fieldRadius));
