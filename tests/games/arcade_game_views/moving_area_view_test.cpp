@@ -1,11 +1,14 @@
 // The games that repaint only what moves: after many frames of partial repaints the window shows exactly
-// what one whole repaint of the view shows, so nothing that moved is left behind. The lane games step on a
-// tick: the frames between ticks paint nothing, and a tick paints only the cells it changed.
+// what one whole repaint of the view shows, so nothing that moved is left behind. The lane games and tower
+// defense step on a tick: the frames between ticks paint nothing, and a tick paints only the cells it changed.
 #include "games/air_hockey/ui/air_hockey_view.h"
 #include "games/basketball_shot/ui/basketball_shot_view.h"
 #include "games/brick_breaker/ui/brick_breaker_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
+#include "games/families/common/ui/family_catalog.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
+#include "games/families/timing_tap/ui/timing_tap_view.h"
+#include "games/families/tower_defense/ui/tower_defense_view.h"
 #include "games/families/wave_shooter/ui/wave_shooter_view.h"
 #include "games/fruit_slice/ui/fruit_slice_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
@@ -16,11 +19,17 @@
 #include "games/tap_battle/ui/tap_battle_view.h"
 #include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "match_view_support.h"
+#include "shared/rendering/animation.h"
+#include "shared/widgets/game_3d_stage.h"
+#include "stage_input.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QScreen>
+
+#include <cmath>
+#include <functional>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -99,6 +108,99 @@ void steerJumper(PlatformJumpView* view)
     if (next)
         QTest::mouseMove(view, view->field().toScreen(next->x + next->width / 2, next->y).toPoint());
 }
+
+// A family game of the catalogue shown alone, or in a stage that enlarges it by a fraction (a logical pixel
+// over a pixel and a half), as the frame shows it, both at the size of the frame's game area at 1280 × 720.
+class FamilyMovingAreaTest : public MovingAreaTest {
+protected:
+    QWidget* open(const char* id, GameSessionController& session, bool staged)
+    {
+        const GameModulePtr module = families::builtFamilyModule(id);
+        EXPECT_NE(module, nullptr) << id;
+        QWidget* view = module->buildGame(englishContext(nullptr), session);
+        QWidget* window = view;
+        if (staged) {
+            auto* stage = new Game3DStage;
+            stage->setClock(stageClock);
+            stage->setChild(view);
+            stage->setDesignSize(view->property(kViewDesignSizeProperty).toSizeF(),
+                view->property(kViewDesignShrinksProperty).toBool());
+            window = stage;
+        }
+        views.emplace_back(window);
+        window->resize(1280, 620);
+        window->show();
+        if (auto* stage = dynamic_cast<Game3DStage*>(window)) {
+            stage->start({});
+            stageClock.advance(3000);
+            stage->advanceFrame();
+            EXPECT_GT(stage->viewScale(), 1.2);
+        }
+        settle();
+        session.beginPlay();
+        game = window == view ? nullptr : static_cast<Game3DStage*>(window);
+        return view;
+    }
+
+    // A click where the player sees `at` of the game view, through the stage when there is one, which
+    // then comes to rest again.
+    void clickAt(QWidget* view, QPointF at)
+    {
+        if (!game) {
+            click(view, at);
+            return;
+        }
+        stagetest::StageInput(*game).click(at);
+        stageClock.advance(3000);
+        game->advanceFrame();
+        settle();
+    }
+    // A key to the widget with the keyboard focus, as the window sends it.
+    static void key(QWidget* view, Qt::Key key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : view, key);
+    }
+
+    // Plays `frames` frames, with `input` before each, and compares the window with a whole repaint of it
+    // every 20 frames.
+    void play(QWidget* view, int frames, const std::function<void(int)>& input)
+    {
+        QWidget* window = game ? game : view;
+        // The pixels the view covers whole: the one it covers in part at the stage's edge is the stage's.
+        QRect covered = view->rect();
+        if (game) {
+            const QTransform toWindow = game->childTransform() * game->viewportTransform()
+                * QTransform::fromTranslate(game->viewport()->x(), game->viewport()->y());
+            const QRectF shownAt = toWindow.mapRect(QRectF(view->rect()));
+            covered = QRect(QPoint(int(std::ceil(shownAt.left())), int(std::ceil(shownAt.top()))),
+                QPoint(int(std::floor(shownAt.right())) - 1, int(std::floor(shownAt.bottom())) - 1));
+        }
+        for (int frame = 1; frame <= frames; ++frame) {
+            input(frame);
+            scheduler->advance(16);
+            settle();
+            if (frame % 20 == 0) {
+                ASSERT_EQ(shown(window).copy(covered), whole(window).copy(covered)) << "after frame " << frame;
+            }
+        }
+    }
+
+    // The game `id` shown alone, then in a stage, each time on a fresh session and played by `playView`.
+    template <class View> void eachWay(const char* id, const std::function<void(View*)>& playView)
+    {
+        for (const bool staged : { false, true }) {
+            SCOPED_TRACE(staged ? "staged" : "alone");
+            auto session = openSession(id);
+            auto* view = dynamic_cast<View*>(open(id, *session, staged));
+            ASSERT_NE(view, nullptr);
+            playView(view);
+        }
+    }
+
+    ManualClock stageClock;
+    Game3DStage* game = nullptr;
+};
 
 } // namespace
 
@@ -204,4 +306,44 @@ TEST_F(MovingAreaTest, LaneGamesPaintOnlyTheCellsATickChangedAndNothingBetweenTi
         EXPECT_LT(lives(), 3) << "the pills were painted again";
         EXPECT_EQ(shown(view), whole(view));
     }
+}
+
+TEST_F(FamilyMovingAreaTest, TimingTapFramesLeaveThePictureOfAWholeRepaint)
+{
+    eachWay<families::TimingTapView>("knife_hit_pin", [&](families::TimingTapView* view) {
+        // The marker runs through the zone and back (the stage's block turning yellow and back), and taps
+        // move the zone and change the pills.
+        play(view, 240, [&](int frame) {
+            if (frame % 70 == 0)
+                key(view, Qt::Key_Space);
+        });
+        EXPECT_GT(view->engine().taps(), 0);
+    });
+}
+
+TEST_F(FamilyMovingAreaTest, TowerDefenseFramesLeaveThePictureOfAWholeRepaint)
+{
+    eachWay<families::TowerDefenseView>("lane_tower_defense", [&](families::TowerDefenseView* view) {
+        // Enemies walk in and fall, the pills count hit points and gold, and a turret is bought on the way.
+        play(view, 600, [&](int frame) {
+            if (frame == 300) {
+                view->engine().setGold(200);
+                view->update();
+            }
+            if (frame == 301)
+                clickAt(view, view->turretRect(0).center());
+        });
+        EXPECT_FALSE(view->engine().enemies().empty());
+        EXPECT_EQ(view->engine().turretLevels()[0], 1);
+        // Between ticks the view asks for no paint (the stage may still repaint it for its own effects).
+        for (int frame = 1; frame <= 60 && !game; ++frame) {
+            const int ticked = view->engine().ticks();
+            PaintLog log(view);
+            scheduler->advance(16);
+            settle();
+            if (view->engine().ticks() == ticked) {
+                EXPECT_EQ(log.paints, 0) << "frame " << frame << " moved nothing";
+            }
+        }
+    });
 }

@@ -51,13 +51,7 @@ void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, con
     const QString cacheKey = QStringLiteral("arcade:%1:%2x%3").arg(key).arg(pixels.width()).arg(pixels.height());
     QPixmap picture;
     if (!QPixmapCache::find(cacheKey, &picture)) {
-        picture = QPixmap(pixels);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter layer(&picture);
-        layer.setRenderHint(QPainter::Antialiasing);
-        draw(layer);
-        layer.end();
+        picture = makeDevicePicture(pixels, ratio, draw);
         QPixmapCache::insert(cacheKey, picture);
     }
     drawDevicePicture(painter, picture);
@@ -192,19 +186,11 @@ void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& fiel
 void ArcadeGameView::paintBoardLayers(QPainter& painter, const ArcadeField& field, int stillKey, const QColor& frame,
     const std::function<void(QPainter&)>& still, const std::function<void(QPainter&)>& moving) const
 {
-    const double ratio = devicePixelsPerUnit(painter, devicePixelRatioF());
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    const auto key = std::tuple(field.board, isDark(), stillKey);
-    if (still_.size() != pixels || still_.devicePixelRatio() != ratio || stillKey_ != key) {
-        still_ = QPixmap(pixels);
-        still_.setDevicePixelRatio(ratio);
-        still_.fill(Qt::transparent);
-        QPainter p(&still_);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintBoard(p, field, frame, still);
+    if (const auto key = std::tuple(field.board, isDark(), stillKey); key != stillKey_) {
         stillKey_ = key;
+        ++stillVersion_;
     }
-    drawDevicePicture(painter, still_);
+    still_.paint(painter, size(), stillVersion_, [&](QPainter& p) { paintBoard(p, field, frame, still); });
     painter.save();
     painter.setClipPath(roundedRectPath(field.board, std::max(0.0, arcadeBoardRadius - arcadeBoardFrame)));
     painter.translate(field.board.topLeft());

@@ -2,12 +2,12 @@
 // driver, the logical field scaled onto the space given, and the table of keys the game reads.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/frame_loop.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/moving_area.h"
 
 #include <QtGui/QColor>
-#include <QtGui/QPixmap>
 
 #include <chrono>
 #include <functional>
@@ -157,8 +157,9 @@ private:
     std::optional<std::pair<QColor, QColor>> boardColors_;
     bool framed_ = true;
     MovingArea moved_;
-    mutable QPixmap still_;
+    mutable StillPicture still_;
     mutable std::tuple<QRectF, bool, int> stillKey_;
+    mutable quint64 stillVersion_ = 0;
 };
 
 } // namespace tavlorin

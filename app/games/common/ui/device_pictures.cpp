@@ -26,6 +26,17 @@ void drawDevicePicture(QPainter& painter, const QPixmap& picture)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
+QPixmap makeDevicePicture(QSize pixels, double ratio, const std::function<void(QPainter&)>& draw)
+{
+    QPixmap picture(pixels);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return picture;
+}
+
 void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF& reach,
     const std::function<void(QPainter&)>& paint)
 {
@@ -45,14 +56,10 @@ void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF
     const QString key = QStringLiteral("sprite:%1:%2").arg(look).arg(std::lround(ratio * 1000));
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(pixels.size());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter layer(&picture);
-        layer.setRenderHint(QPainter::Antialiasing);
-        layer.translate(-QPointF(pixels.topLeft()) / ratio);
-        paint(layer);
-        layer.end();
+        picture = makeDevicePicture(pixels.size(), ratio, [&](QPainter& layer) {
+            layer.translate(-QPointF(pixels.topLeft()) / ratio);
+            paint(layer);
+        });
         QPixmapCache::insert(key, picture);
     }
     const QPointF origin = device.map(at);
@@ -61,6 +68,27 @@ void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF
     painter.translate(device.inverted().map(corner));
     drawDevicePicture(painter, picture);
     painter.restore();
+}
+
+void StillPicture::paint(QPainter& painter, QSize size, quint64 key, const std::function<void(QPainter&)>& draw)
+{
+    const QTransform device = painter.deviceTransform();
+    // A stage that leans draws the view through its perspective for a few frames: the picture made for the
+    // plain scale serves them, stretched, rather than be made twice again, once for the lean and once after.
+    if (device.type() > QTransform::TxScale && !picture_.isNull() && key_ == key && shownSize_ == size) {
+        painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(size)), picture_, QRectF(picture_.rect()));
+        return;
+    }
+    const double ratio = devicePixelsPerUnit(painter, 1.0);
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (picture_.size() != pixels || picture_.devicePixelRatio() != ratio || key_ != key) {
+        picture_ = makeDevicePicture(pixels, ratio, draw);
+        key_ = key;
+        shownSize_ = size;
+    }
+    drawDevicePicture(painter, picture_);
 }
 
 } // namespace tavlorin

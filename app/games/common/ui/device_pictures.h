@@ -4,12 +4,13 @@
 
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
+#include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtGui/QPixmap>
 
 #include <functional>
 
 class QPainter;
-class QPixmap;
 
 namespace tavlorin {
 
@@ -28,5 +29,22 @@ void drawDevicePicture(QPainter& painter, const QPixmap& picture);
 // painter that is turned or leaned gets `paint` itself.
 void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF& reach,
     const std::function<void(QPainter&)>& paint);
+
+// A transparent picture of `pixels` device pixels at `ratio`, painted by `draw` with antialiasing.
+QPixmap makeDevicePicture(QSize pixels, double ratio, const std::function<void(QPainter&)>& draw);
+
+// A picture of a view's still layers over the view's whole `size` from its origin (which the screen shows on
+// whole device pixels, unlike a box inside a scaled view), made again by `draw`, in the view's coordinates,
+// only when the size, the resolution or the caller's `key` change. Under a perspective the picture made last
+// is stretched over the view.
+class StillPicture {
+public:
+    void paint(QPainter& painter, QSize size, quint64 key, const std::function<void(QPainter&)>& draw);
+
+private:
+    QPixmap picture_;
+    QSize shownSize_;
+    quint64 key_ = 0;
+};
 
 } // namespace tavlorin

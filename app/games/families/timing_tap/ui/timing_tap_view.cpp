@@ -1,6 +1,7 @@
 // The timing tap board.
 #include "games/families/timing_tap/ui/timing_tap_view.h"
 
+#include "games/common/ui/frame_loop.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
@@ -10,6 +11,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -22,6 +24,8 @@ namespace {
     constexpr double barHeight = 46;
     constexpr double buttonHeight = 52;
     constexpr double buttonDepth = 4;
+    constexpr double zoneDepth = 3;
+    constexpr double markerRadius = 13;
 
     BoardStyle boardStyle(const TimingTapConfig& config)
     {
@@ -43,8 +47,10 @@ TimingTapView::TimingTapView(const GameBuildContext& context, GameSessionControl
     engine_ = std::make_unique<TimingTapEngine>(timingTapForLevel(config_, sessionLevel()), seed());
     setFocusPolicy(Qt::StrongFocus);
     start();
-    // The marker moves on every frame; only taps report to the session.
+    // The marker moves on every frame; only taps report to the session (and repaint the whole view),
     startFrameSteps(16, [this] { engine_->tick(); });
+    // so a frame repaints the marker where it is and was, not the whole view.
+    frameLoop()->setRepaint([this] { repaintFrame(); });
     // The column at its widest; the stage scales it up to the game area.
     const QRectF board = boardRect(QRectF(0, 0, 464, 2000));
     setViewDesignSize(this, QSizeF(464, std::ceil(board.bottom() + boardShadow + 12)));
@@ -61,7 +67,7 @@ QRectF TimingTapView::boardRect(const QRectF& area) const
     const QRectF content = contentRect(area);
     const BoardStyle style = boardStyle(config_);
     const double height = style.padding.top() + stageHeight + gap + barHeight + gap + buttonHeight + style.padding.bottom();
-    return QRectF(content.left(), content.top() + pillRowHeight() + gap, content.width(), height);
+    return QRectF(content.left(), content.top() + pillRow_ + gap, content.width(), height);
 }
 
 QRectF TimingTapView::stageRect() const
@@ -106,60 +112,115 @@ void TimingTapView::mousePressEvent(QMouseEvent* event)
         trigger();
 }
 
-void TimingTapView::paintEvent(QPaintEvent*)
+TimingTapView::BarPieces TimingTapView::barPieces() const
 {
+    const QRectF bar = barRect();
+    const double track = bar.width() - 16;
+    if (track < 18)
+        return {};
+    const TimingTapEngine& engine = *engine_;
+    const double zw = std::clamp(engine.config().zoneWidth * track, 18.0, track);
+    const double left
+        = std::clamp((engine.zoneCenter() - engine.config().zoneWidth / 2) * track + 8, 8.0, bar.width() - 8 - zw);
+    const double x = std::clamp(engine.markerPos() * track + 8, 16.0, track);
+    return { QRectF(left, 7, zw, bar.height() - 17).translated(bar.topLeft()),
+        QPointF(x, bar.height() / 2 - 1) + bar.topLeft() };
+}
+
+QRegion TimingTapView::markerArea() const
+{
+    const BarPieces pieces = barPieces();
+    if (!pieces.marker)
+        return {};
+    // A sprite stands within half a pixel of its place.
+    return Cartoon3D::sphereBounds(*pieces.marker, markerRadius).adjusted(-1, -1, 1, 1).toAlignedRect();
+}
+
+void TimingTapView::repaintFrame()
+{
+    QRegion dirty = moved_.dirty(markerArea());
+    // The stage's block turns yellow, with its starburst, while the marker is in the zone.
+    if (engine_->inZone() != stageInZone_)
+        dirty += stageRect().toAlignedRect();
+    update(dirty);
+}
+
+void TimingTapView::paintEvent(QPaintEvent* event)
+{
+    const QRegion& exposed = event->region();
+    moved_.painted(exposed, markerArea());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TimingTapEngine& engine = *engine_;
     const QRectF content = contentRect();
     const bool inZone = engine.inZone();
-    pills_.paint(painter, content.center().x(), content.top(),
-        { { l10n::toQString(texts().hudStreak()) + QStringLiteral(": ") + QString::number(engine.streak()) + QStringLiteral("x"),
-              argb(0xFFFACC15) },
-            { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()), argb(0xFFFEE2E2) },
-            { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
-                argb(0xFFFEF9C3) } },
-        8, layoutDirection() == Qt::RightToLeft);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF board = boardRect();
     const QRectF stage = stageRect();
     const QRectF bar = barRect();
-    backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), 0, [&](QPainter& p) {
+
+    // The board with the stage's arena, the bar and the tap button stand still; a frame copies only the part
+    // it repaints.
+    still_.paint(painter, size(), quint64(isDark()) | quint64(rtl) << 1, [&](QPainter& p) {
         paintCartoonBoard(p, board, boardStyle(config_), isDark());
         paintArena(p, stage, 14, stageLook(config_));
         SurfaceStyle barStyle;
         barStyle.color = argb(0xFF1E293B);
         barStyle.depth = 2;
         paintCartoonSurface(p, bar, barStyle, isDark());
+        paintTapButton(p, rtl);
     });
+    // The pills change only with a tap, which repaints the whole view.
+    if (exposed.intersects(QRectF(0, content.top() - 2, width(), pillRow_ + gap).toAlignedRect())) {
+        pills_.paint(painter, content.center().x(), content.top(),
+            { { l10n::toQString(texts().hudStreak()) + QStringLiteral(": ") + QString::number(engine.streak())
+                      + QStringLiteral("x"),
+                  argb(0xFFFACC15) },
+                { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()),
+                    argb(0xFFFEE2E2) },
+                { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+                    argb(0xFFFEF9C3) } },
+            8, rtl);
+    }
 
     // The stage: a starburst while the marker is in the zone, and the round block in the middle.
-    if (inZone) {
-        painter.save();
-        painter.setClipPath(roundedRectPath(stage, 14));
-        Cartoon3D::drawStarburst(painter, stage.center(), 48, 10);
-        painter.restore();
-    }
-    const double block = 68;
-    const QRectF face(stage.center().x() - block / 2, stage.center().y() - block / 2 - 2, block, block);
-    paintCartoonBlock(painter, face, { inZone ? argb(0xFFFACC15) : argb(config_.accentColor), block / 2, 4, 2 });
-    paintFamilySymbol(painter, QRectF(face.center() - QPointF(20, 20), QSizeF(40, 40)), config_.icon,
-        inZone ? argb(0xFF0F172A) : QColor(Qt::white));
-
-    // The bar: the zone as an extruded box and the marker as a ball, on a track 8 in from each end.
-    const double track = bar.width() - 16;
-    if (track >= 18) {
-        const double zw = std::clamp(engine.config().zoneWidth * track, 18.0, track);
-        const double left = std::clamp((engine.zoneCenter() - engine.config().zoneWidth / 2) * track + 8, 8.0,
-            bar.width() - 8 - zw);
-        painter.save();
-        painter.translate(bar.topLeft());
-        Cartoon3D::drawExtrudedBox(painter, QRectF(left, 7, zw, bar.height() - 17), argb(config_.accentColor), 3, 12);
-        const double x = std::clamp(engine.markerPos() * track + 8, 16.0, track);
-        Cartoon3D::drawSphere(painter, QPointF(x, bar.height() / 2 - 1), argb(0xFFFACC15), 13);
-        painter.restore();
+    if (exposed.intersects(stage.toAlignedRect())) {
+        stageInZone_ = inZone;
+        if (inZone) {
+            painter.save();
+            painter.setClipPath(roundedRectPath(stage, 14), Qt::IntersectClip);
+            Cartoon3D::drawStarburst(painter, stage.center(), 48, 10);
+            painter.restore();
+        }
+        const double block = 68;
+        const QRectF face(stage.center().x() - block / 2, stage.center().y() - block / 2 - 2, block, block);
+        paintCartoonBlock(painter, face, { inZone ? argb(0xFFFACC15) : argb(config_.accentColor), block / 2, 4, 2 });
+        paintFamilySymbol(painter, QRectF(face.center() - QPointF(20, 20), QSizeF(40, 40)), config_.icon,
+            inZone ? argb(0xFF0F172A) : QColor(Qt::white));
     }
 
-    // The tap button: a raised pill with the icon and the label side by side.
+    // The bar: the zone as an extruded box and the marker as a ball.
+    const BarPieces pieces = barPieces();
+    if (pieces.marker) {
+        const QRectF zone(QPointF(0, 0), pieces.zone.size());
+        if (exposed.intersects(Cartoon3D::extrudedBoxBounds(pieces.zone, zoneDepth).adjusted(-1, -1, 1, 1).toAlignedRect())) {
+            const QString look = QStringLiteral("timing_tap_zone:%1:%2x%3")
+                                     .arg(config_.accentColor, 8, 16)
+                                     .arg(zone.width())
+                                     .arg(zone.height());
+            drawSprite(painter, look, pieces.zone.topLeft(), Cartoon3D::extrudedBoxBounds(zone, zoneDepth), [&](QPainter& p) {
+                Cartoon3D::drawExtrudedBox(p, zone, argb(config_.accentColor), zoneDepth, 12);
+            });
+        }
+        drawSprite(painter, QStringLiteral("timing_tap_marker"), *pieces.marker,
+            Cartoon3D::sphereBounds(QPointF(0, 0), markerRadius),
+            [](QPainter& p) { Cartoon3D::drawSphere(p, QPointF(0, 0), argb(0xFFFACC15), markerRadius); });
+    }
+}
+
+// The tap button: a raised pill with the icon and the label side by side.
+void TimingTapView::paintTapButton(QPainter& painter, bool rtl) const
+{
     const QRectF button = buttonRect().adjusted(0, 0, 0, -buttonDepth);
     paintCartoonBlock(painter, button, { argb(config_.accentColor), button.height() / 2, buttonDepth, 2 });
     const QString label = l10n::toQString(texts().hudSubmit());
@@ -167,7 +228,6 @@ void TimingTapView::paintEvent(QPaintEvent*)
     const double textWidth = QFontMetricsF(font).horizontalAdvance(label);
     const double icon = 24, spacing = 8;
     const double start = button.center().x() - (icon + spacing + textWidth) / 2;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double iconLeft = rtl ? start + textWidth + spacing : start;
     const double textLeft = rtl ? start : start + icon + spacing;
     paintFamilySymbol(painter, QRectF(iconLeft, button.center().y() - icon / 2, icon, icon), config_.icon, Qt::white);

@@ -2,12 +2,15 @@
 // its zone and marker, and the tap button; Space taps too.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
+#include "games/common/ui/moving_area.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/timing_tap/logic/timing_tap_engine.h"
 
 #include <memory>
+#include <optional>
 
 namespace tavlorin::families {
 
@@ -25,7 +28,7 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->taps() > 0; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -37,11 +40,26 @@ private:
     QRectF boardRect() const;
     QRectF boardRect(const QRectF& area) const;
     void trigger();
+    // The zone and the marker where they stand now, in the view's coordinates; no marker on a bar too short.
+    struct BarPieces {
+        QRectF zone;
+        std::optional<QPointF> marker;
+    };
+    BarPieces barPieces() const;
+    // Where the marker is drawn now: a frame repaints there and where it was.
+    QRegion markerArea() const;
+    void repaintFrame();
+    void paintTapButton(QPainter& painter, bool rtl) const;
 
+    // The pills' height, read once: their font is measured by laying out text.
+    const double pillRow_ = pillRowHeight();
     const TimingTapConfig config_;
     std::unique_ptr<TimingTapEngine> engine_;
-    CachedBackdrop backdrop_;
+    StillPicture still_;
     CachedPillRow pills_;
+    MovingArea moved_;
+    // Whether the stage shows its in-zone look, as last painted.
+    bool stageInZone_ = false;
 };
 
 } // namespace tavlorin::families

@@ -8,6 +8,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace {
 
 TowerDefenseView::TowerDefenseView(const GameBuildContext& context, GameSessionController& session, TowerDefenseConfig config)
     : FamilyView(context, session)
+    , legendRow_(legendHeight())
     , config_(std::move(config))
 {
     engine_ = std::make_unique<TowerDefenseEngine>(towerDefenseForLevel(config_, sessionLevel()), seed());
@@ -49,7 +51,7 @@ QRectF TowerDefenseView::boardRect() const { return boardRect(rect()); }
 QRectF TowerDefenseView::boardRect(const QRectF& area) const
 {
     const QRectF content = contentRect(area);
-    const double top = content.top() + pillRowHeight() + 8 + legendHeight() + 12;
+    const double top = content.top() + pillRow_ + 8 + legendRow_ + 12;
     const double height = fieldStyle.padding.top() + 2 * inset + config_.lanes * (laneHeight + 2 * laneGap)
         + fieldStyle.padding.bottom();
     return QRectF(content.left(), top, content.width(), height);
@@ -91,7 +93,8 @@ int TowerDefenseView::turretAt(QPointF point) const
 void TowerDefenseView::tick()
 {
     engine_->step();
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    // A tick repaints only the cells, pills and turrets it changed; the frames between ticks paint nothing.
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changedArea());
 }
 
 void TowerDefenseView::mousePressEvent(QMouseEvent* event)
@@ -99,80 +102,147 @@ void TowerDefenseView::mousePressEvent(QMouseEvent* event)
     const int lane = turretAt(event->position());
     // A purchase changes neither the score nor the session.
     if (lane >= 0 && engine_->upgradeLane(lane))
-        update();
+        update(changedArea());
 }
 
-void TowerDefenseView::paintEvent(QPaintEvent*)
+std::vector<FamilyPill> TowerDefenseView::hudPills() const
 {
+    const TowerDefenseEngine& engine = *engine_;
+    return { { l10n::toQString(texts().hudHp()) + QStringLiteral(": ") + QString::number(engine.hp()), argb(0xFFFEE2E2) },
+        { l10n::toQString(texts().hudGold()) + QStringLiteral(": ") + QString::number(engine.gold()), argb(0xFFFACC15) },
+        { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+            argb(0xFFFEF9C3) } };
+}
+
+QString TowerDefenseView::hudText() const
+{
+    QString text;
+    for (const FamilyPill& pill : hudPills())
+        text += pill.text + QChar(1);
+    return text;
+}
+
+QRect TowerDefenseView::hudArea() const
+{
+    const QRectF content = contentRect();
+    return QRectF(0, content.top() - 2, width(), pillRow_ + 4).toAlignedRect();
+}
+
+std::vector<int> TowerDefenseView::cellsShown() const
+{
+    std::vector<int> shown(std::size_t(config_.lanes * TowerDefenseEngine::cells), 0);
+    for (const TdEnemy& enemy : engine_->enemies()) {
+        if (enemy.lane < 0 || enemy.lane >= config_.lanes || enemy.distance < 1 || enemy.distance > TowerDefenseEngine::cells)
+            continue;
+        // Only the first enemy of a cell shows.
+        int& cell = shown[std::size_t(enemy.lane * TowerDefenseEngine::cells + enemy.distance - 1)];
+        if (cell == 0)
+            cell = std::max(1, enemy.hp);
+    }
+    return shown;
+}
+
+QRegion TowerDefenseView::changedArea() const
+{
+    QRegion dirty;
+    if (hudText() != paintedHud_)
+        dirty += hudArea();
+    const std::vector<int>& levels = engine_->turretLevels();
+    for (int lane = 0; lane < config_.lanes; ++lane)
+        if (std::size_t(lane) >= paintedLevels_.size() || paintedLevels_[std::size_t(lane)] != levels[std::size_t(lane)])
+            dirty += turretRect(lane).adjusted(-1, -1, 1, 1).toAlignedRect();
+    const std::vector<int> cells = cellsShown();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (i >= paintedCells_.size() || paintedCells_[i] != cells[i])
+            dirty += cellRect(int(i) / TowerDefenseEngine::cells, int(i) % TowerDefenseEngine::cells + 1).toAlignedRect();
+    return dirty;
+}
+
+void TowerDefenseView::paintEvent(QPaintEvent* event)
+{
+    const QRegion& exposed = event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TowerDefenseEngine& engine = *engine_;
     const QRectF content = contentRect();
-    pills_.paint(painter, content.center().x(), content.top(),
-        { { l10n::toQString(texts().hudHp()) + QStringLiteral(": ") + QString::number(engine.hp()), argb(0xFFFEE2E2) },
-            { l10n::toQString(texts().hudGold()) + QStringLiteral(": ") + QString::number(engine.gold()), argb(0xFFFACC15) },
-            { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
-                argb(0xFFFEF9C3) } },
-        8, layoutDirection() == Qt::RightToLeft);
-    // The price legend.
-    const QFont font = legendFont();
-    const double legendWidth = QFontMetricsF(font).horizontalAdvance(priceLegend) + 24;
-    const QRectF legend(content.center().x() - legendWidth / 2, content.top() + pillRowHeight() + 8, legendWidth,
-        legendHeight() - 2);
-    SurfaceStyle legendStyle;
-    legendStyle.color = QColor(Qt::white);
-    legendStyle.borderWidth = 1.6;
-    legendStyle.depth = 2;
-    paintCartoonSurface(painter, legend, legendStyle, false);
-    painter.setFont(font);
-    painter.setPen(argb(0xFF475569));
-    painter.drawText(legend, Qt::AlignCenter, priceLegend);
-
     const QRectF board = boardRect();
     const QColor ink = argb(0xFF0F172A);
-    // The turrets change only with a purchase.
-    quint64 levels = 0;
-    for (const int level : engine.turretLevels())
-        levels = levels * 4 + quint64(level);
-    backdrop_.paint(painter, board.adjusted(0, 0, 0, boardShadow), levels, [&](QPainter& p) {
+
+    // The price legend, the field and its lane strips stand still; the turrets change only with a purchase
+    // and are drawn over them, so buying one repaints only its button.
+    still_.paint(painter, size(), quint64(isDark()), [&](QPainter& p) {
+        const QFont font = legendFont();
+        const double legendWidth = QFontMetricsF(font).horizontalAdvance(priceLegend) + 24;
+        const QRectF legend(content.center().x() - legendWidth / 2, content.top() + pillRow_ + 8, legendWidth,
+            legendRow_ - 2);
+        SurfaceStyle legendStyle;
+        legendStyle.color = QColor(Qt::white);
+        legendStyle.borderWidth = 1.6;
+        legendStyle.depth = 2;
+        paintCartoonSurface(p, legend, legendStyle, false);
+        p.setFont(font);
+        p.setPen(argb(0xFF475569));
+        p.drawText(legend, Qt::AlignCenter, priceLegend);
+
         const QRectF inner = paintCartoonBoard(p, board, fieldStyle, isDark());
         paintArena(p, inner, 14, { argb(0xFF22C55E), argb(0xFF86EFAC), argb(0xFFBAE6FD), argb(0xFF38BDF8), 0.14, { .isGrass = true } });
         for (int lane = 0; lane < config_.lanes; ++lane) {
-            const int level = engine.turretLevels()[std::size_t(lane)];
-            const QRectF turret = turretRect(lane).adjusted(0, 0, 0, -3.5);
-            paintCartoonBlock(p, turret, { level > 0 ? argb(config_.accentColor) : argb(0xFFE2E8F0), 12, 3.5, 2 });
-            const QColor fore = level > 0 ? QColor(Qt::white) : ink;
-            paintFamilySymbol(p, QRectF(turret.center().x() - 9, turret.top() + 4, 18, 18), config_.icon, fore);
-            p.setFont(cartoonFont(11, QFont::Black));
-            p.setPen(fore);
-            p.drawText(QRectF(turret.left(), turret.top() + 23, turret.width(), turret.height() - 24), Qt::AlignHCenter | Qt::AlignTop,
-                QStringLiteral("Lv") + QString::number(level));
-
             const QPainterPath strip = roundedRectPath(stripRect(lane), 12);
             p.fillPath(strip, withOpacity(Qt::white, 0.42));
             p.strokePath(strip, QPen(withOpacity(ink, 0.25), 1.5));
         }
     });
-    std::vector<std::vector<bool>> shown(std::size_t(config_.lanes), std::vector<bool>(TowerDefenseEngine::cells + 1, false));
-    for (const TdEnemy& enemy : engine.enemies()) {
-        if (enemy.lane < 0 || enemy.lane >= config_.lanes || enemy.distance < 1 || enemy.distance > TowerDefenseEngine::cells
-            || shown[std::size_t(enemy.lane)][std::size_t(enemy.distance)])
-            continue; // only the first enemy of a cell shows
-        shown[std::size_t(enemy.lane)][std::size_t(enemy.distance)] = true;
-        const QRectF cell = cellRect(enemy.lane, enemy.distance).adjusted(3, 3, -3, -3);
-        const double side = std::min(cell.width(), cell.height());
-        const QRectF block(cell.center().x() - side / 2, cell.top(), side, cell.height());
-        paintIconBlock(painter, block, argb(0xFFEF4444), 3, 1.8, config_.enemyIcon, 18);
-        if (enemy.hp > 1) {
-            const QString hp = QString::number(enemy.hp);
-            const QFont small = cartoonFont(9, QFont::Black);
-            const double w = QFontMetricsF(small).horizontalAdvance(hp) + 6, h = QFontMetricsF(small).height();
-            const QRectF label(block.right() - 2 - w, block.bottom() - 3 - 1 - h, w, h);
-            painter.fillPath(roundedRectPath(label, 6), ink);
-            painter.setFont(small);
-            painter.setPen(Qt::white);
-            painter.drawText(label, Qt::AlignCenter, hp);
-        }
+
+    if (exposed.intersects(hudArea())) {
+        const std::vector<FamilyPill> pills = hudPills();
+        pills_.paint(painter, content.center().x(), content.top(), pills, 8, layoutDirection() == Qt::RightToLeft);
+        paintedHud_ = hudText();
+    }
+
+    paintedLevels_.resize(std::size_t(config_.lanes), -1);
+    for (int lane = 0; lane < config_.lanes; ++lane) {
+        if (!exposed.intersects(turretRect(lane).adjusted(-1, -1, 1, 1).toAlignedRect()))
+            continue;
+        const int level = engine.turretLevels()[std::size_t(lane)];
+        paintedLevels_[std::size_t(lane)] = level;
+        const QRectF turret = turretRect(lane).adjusted(0, 0, 0, -3.5);
+        paintCartoonBlock(painter, turret, { level > 0 ? argb(config_.accentColor) : argb(0xFFE2E8F0), 12, 3.5, 2 });
+        const QColor fore = level > 0 ? QColor(Qt::white) : ink;
+        paintFamilySymbol(painter, QRectF(turret.center().x() - 9, turret.top() + 4, 18, 18), config_.icon, fore);
+        painter.setFont(cartoonFont(11, QFont::Black));
+        painter.setPen(fore);
+        painter.drawText(QRectF(turret.left(), turret.top() + 23, turret.width(), turret.height() - 24),
+            Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Lv") + QString::number(level));
+    }
+
+    const std::vector<int> cells = cellsShown();
+    paintedCells_.resize(cells.size(), -1);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int lane = int(i) / TowerDefenseEngine::cells, distance = int(i) % TowerDefenseEngine::cells + 1;
+        if (!exposed.intersects(cellRect(lane, distance).toAlignedRect()))
+            continue;
+        paintedCells_[i] = cells[i];
+        if (cells[i] > 0)
+            paintEnemy(painter, cellRect(lane, distance), cells[i]);
+    }
+}
+
+void TowerDefenseView::paintEnemy(QPainter& painter, const QRectF& cellBox, int hp) const
+{
+    const QColor ink = argb(0xFF0F172A);
+    const QRectF cell = cellBox.adjusted(3, 3, -3, -3);
+    const double side = std::min(cell.width(), cell.height());
+    const QRectF block(cell.center().x() - side / 2, cell.top(), side, cell.height());
+    paintIconBlock(painter, block, argb(0xFFEF4444), 3, 1.8, config_.enemyIcon, 18);
+    if (hp > 1) {
+        const QString label = QString::number(hp);
+        const QFont small = cartoonFont(9, QFont::Black);
+        const double w = QFontMetricsF(small).horizontalAdvance(label) + 6, h = QFontMetricsF(small).height();
+        const QRectF box(block.right() - 2 - w, block.bottom() - 3 - 1 - h, w, h);
+        painter.fillPath(roundedRectPath(box, 6), ink);
+        painter.setFont(small);
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, label);
     }
 }
 

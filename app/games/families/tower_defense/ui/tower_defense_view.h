@@ -2,12 +2,14 @@
 // one lane per row: the turret button at its left end and six cells of enemies to its right.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/tower_defense/logic/tower_defense_engine.h"
 
 #include <memory>
+#include <vector>
 
 namespace tavlorin::families {
 
@@ -24,7 +26,7 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->ticks() > 0; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return turretAt(point) >= 0; }
 
@@ -37,11 +39,26 @@ private:
     QRectF stripRect(int lane) const;
     int turretAt(QPointF point) const;
     void tick();
+    std::vector<FamilyPill> hudPills() const;
+    QString hudText() const;
+    QRect hudArea() const;
+    // What each cell shows, lane by lane from distance 1: the first enemy's hit points there, or 0.
+    std::vector<int> cellsShown() const;
+    // Where the pills, turrets and cells no longer show what the view last painted there.
+    QRegion changedArea() const;
+    void paintEnemy(QPainter& painter, const QRectF& cell, int hp) const;
 
+    // The heights of the pills and the legend, read once: measuring their fonts lays out text.
+    const double pillRow_ = pillRowHeight();
+    const double legendRow_;
     const TowerDefenseConfig config_;
     std::unique_ptr<TowerDefenseEngine> engine_;
-    CachedBackdrop backdrop_;
+    StillPicture still_;
     CachedPillRow pills_;
+    // What the last paints left on the screen (-1 where nothing was painted yet).
+    QString paintedHud_;
+    std::vector<int> paintedLevels_;
+    std::vector<int> paintedCells_;
 };
 
 } // namespace tavlorin::families
