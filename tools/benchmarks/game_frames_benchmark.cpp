@@ -76,6 +76,8 @@ public:
         const qint64 wall = monotonicNs();
         if (pending_.cpu == 0)
             pending_.start = wall;
+        // The receiver may be gone after the event (a single-shot timer's own object), so its name is taken first.
+        const char* className = trace_ > 0 ? receiver->metaObject()->className() : nullptr;
         ++depth_;
         const bool done = QApplication::notify(receiver, event);
         --depth_;
@@ -84,7 +86,7 @@ public:
         pending_.wall += monotonicNs() - wall;
         if (trace_ > 0 && spent > 1'000'000)
             pending_.events << QStringLiteral("%1 (event %2) %3 ms")
-                                   .arg(QString::fromLatin1(receiver->metaObject()->className()))
+                                   .arg(QString::fromLatin1(className))
                                    .arg(int(event->type()))
                                    .arg(double(spent) / 1e6, 0, 'f', 2);
         if (painted_) {

@@ -1,7 +1,9 @@
 // Colours and small drawing helpers of the cartoon look: outlines, hard shadows, shades and pills.
 #include "shared/rendering/cartoon_style.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
@@ -174,6 +176,24 @@ QFont cartoonFont(double pixelSize, QFont::Weight weight)
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     font.setWeight(weight);
     return font;
+}
+
+double textWidth(const QFont& font, const QString& text)
+{
+    // The key holds the whole font (family list, size, weight, style), so two fonts never share a width.
+    static QHash<QString, double> widths;
+    QString key = font.toString();
+    key += font.families().join(QLatin1Char(','));
+    key += QChar(0x1F);
+    key += text;
+    if (const auto found = widths.constFind(key); found != widths.constEnd())
+        return *found;
+    // Counts and clocks in labels make new texts all the time; a full table starts again.
+    if (widths.size() >= 4096)
+        widths.clear();
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
 }
 
 namespace {

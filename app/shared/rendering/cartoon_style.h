@@ -67,6 +67,10 @@ SoftShadow softShadow(QSizeF size, double radius, double blur, const QColor& col
 
 // The look's text font at a pixel size (rounded to whole pixels) and weight.
 QFont cartoonFont(double pixelSize, QFont::Weight weight = QFont::Normal);
+// The advance of `text` in `font`, as QFontMetricsF gives it, remembered per font and text: measuring a text
+// with an emoji makes Qt decode the emoji's picture again each time, which layouts that measure their labels
+// on every paint and every tap cannot afford. GUI thread only.
+double textWidth(const QFont& font, const QString& text);
 // `font` for drawing `text`: when the text holds a card suit (♠ ♥ ♣ ♦), a family that draws the suits as
 // text in the pen's colour goes before the emoji family of the list, which would otherwise draw them as
 // colour pictures (Qt takes no notice of the text-presentation selector). Other texts get `font` unchanged.

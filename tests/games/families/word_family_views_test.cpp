@@ -6,7 +6,9 @@
 #include "games/families/word_guess/ui/word_guess_view.h"
 #include "view_test_support.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 
 using namespace tavlorin;
 using namespace tavlorin::families;
@@ -149,6 +151,60 @@ TEST_F(WordFamilyViews, WordGuessTakesTheOnScreenAndThePhysicalKeyboard)
     saveShot(view, "word_guess_6_rtl");
     click(view, view->submitRect().center());
     EXPECT_EQ(view->engine().guesses().size(), 2u);
+}
+
+// Typing repaints only the tile that changed, and the window then shows what a whole repaint of the view shows,
+// at natural size and scaled down, in both themes.
+TEST_F(WordFamilyViews, WordGuessTypingRepaintsItsTileAndLeavesTheWholePicture)
+{
+    struct PaintLog : QObject {
+        std::vector<QRect> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.push_back(static_cast<QPaintEvent*>(event)->rect());
+            return false;
+        }
+    };
+    const auto shown = [](QWidget* view) {
+        return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [](QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const bool dark : { false, true })
+        for (const QSize size : { QSize(520, 720), QSize(420, 380) }) {
+            SCOPED_TRACE(::testing::Message() << (dark ? "dark " : "light ") << size.width() << "x" << size.height());
+            auto session = openSession("word_guess_6");
+            auto* view = dynamic_cast<WordGuessView*>(open("word_guess_6", *session, size, dark));
+            ASSERT_NE(view, nullptr);
+            PaintLog log;
+            view->installEventFilter(&log);
+            const auto typed = [&](const char* what) {
+                ASSERT_FALSE(log.painted.empty()) << what;
+                for (const QRect& rect : log.painted)
+                    EXPECT_LT(rect.width(), view->width() / 4) << what;
+                EXPECT_EQ(shown(view), whole(view)) << what;
+                log.painted.clear();
+            };
+            pressKey(view, Qt::Key_P);
+            settle();
+            typed("a key");
+            click(view, view->keyRect('L').center());
+            settle();
+            typed("a tap on a key");
+            click(view, view->deleteRect().center());
+            settle();
+            typed("Delete");
+            pressKey(view, Qt::Key_Backspace);
+            settle();
+            typed("Backspace");
+            for (Qt::Key key : { Qt::Key_P, Qt::Key_L, Qt::Key_A, Qt::Key_N, Qt::Key_E, Qt::Key_T })
+                pressKey(view, key);
+            pressKey(view, Qt::Key_Return);
+            settle();
+            EXPECT_EQ(view->engine().guesses().size(), 1u);
+            EXPECT_EQ(shown(view), whole(view)) << "a guess";
+            view->removeEventFilter(&log);
+        }
 }
 
 TEST_F(WordFamilyViews, WordGuessIsPlayedToItsEndsByInput)

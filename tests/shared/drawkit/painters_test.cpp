@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFontInfo>
+#include <QtGui/QFontMetricsF>
 
 #include <cmath>
 
@@ -106,6 +107,24 @@ namespace {
         });
         EXPECT_TRUE(onlyBlueInk(image));
         EXPECT_EQ(withTextSuits(font, QStringLiteral("no suits")), font);
+    }
+
+    // The remembered widths: every font (size, weight, family list) and text keeps its own, asked in any order.
+    TEST(TextWidth, EachFontAndTextKeepsItsOwnWidth)
+    {
+        QFont emoji = cartoonFont(13, QFont::Black);
+        emoji.setFamilies({ QFontInfo(emoji).family(), QStringLiteral("Noto Color Emoji") });
+        QFont suits = withTextSuits(emoji, QStringLiteral("\u2660"));
+        QFont spaced = cartoonFont(13, QFont::Black);
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        const QFont fonts[] = { cartoonFont(13), cartoonFont(13, QFont::Black), cartoonFont(26, QFont::Black), emoji, suits, spaced };
+        const QString texts[] = { QStringLiteral("\U0001F524 Goal: 5"), QStringLiteral("Goal: 5"), QStringLiteral("\u2660\u2665 W"),
+            QString() };
+        for (int round = 0; round < 2; ++round)
+            for (const QFont& font : fonts)
+                for (const QString& text : texts)
+                    EXPECT_EQ(textWidth(font, text), QFontMetricsF(font).horizontalAdvance(text)) << qPrintable(font.toString()) << " " << qPrintable(text);
+        EXPECT_GT(textWidth(cartoonFont(26, QFont::Black), QStringLiteral("Goal")), textWidth(cartoonFont(13, QFont::Black), QStringLiteral("Goal")));
     }
 
     TEST(Sphere, GroundShadowSizeAndOpacityFollowTheScale)

@@ -80,7 +80,7 @@ QRectF countPillRect(double centreX, double top, const QString& text)
 {
     const SurfaceStyle style = countPillStyle(Qt::white);
     const QFontMetricsF metrics(countPillFont());
-    const double w = metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right();
+    const double w = textWidth(countPillFont(), text) + style.padding.left() + style.padding.right();
     const double h = metrics.height() + style.padding.top() + style.padding.bottom();
     return { centreX - w / 2, top, w, h };
 }

@@ -27,12 +27,11 @@ double chipRowHeight()
 void paintChipRow(QPainter& painter, double centreX, double top, const QStringList& texts, double gap, bool dark)
 {
     const QFont font = cartoonFont(chipText, QFont::Black);
-    const QFontMetricsF metrics(font);
     const double height = chipRowHeight() - chipStyle.depth;
     std::vector<double> widths;
     double total = gap * std::max<qsizetype>(0, texts.size() - 1);
     for (const QString& text : texts) {
-        widths.push_back(metrics.horizontalAdvance(text) + chipStyle.padding.left() + chipStyle.padding.right());
+        widths.push_back(textWidth(font, text) + chipStyle.padding.left() + chipStyle.padding.right());
         total += widths.back();
     }
     double x = centreX - total / 2;
@@ -132,7 +131,7 @@ namespace {
     QFont pillFont() { return cartoonFont(pillText, QFont::Black); }
     double pillWidth(const FamilyPill& pill)
     {
-        return QFontMetricsF(pillFont()).horizontalAdvance(pill.text) + 2 * pillPadX
+        return textWidth(pillFont(), pill.text) + 2 * pillPadX
             + (pill.icon.empty() ? 0 : pillIcon + pillIconGap);
     }
     double pillHeight() { return QFontMetricsF(pillFont()).height() + 2 * pillPadY + pillDepth; }
@@ -228,7 +227,7 @@ namespace {
 
 QSizeF familyButtonSize(const FamilyButton& button)
 {
-    const double text = QFontMetricsF(buttonFont()).horizontalAdvance(button.label);
+    const double text = textWidth(buttonFont(), button.label);
     return { text + 2 * buttonPadX + (button.icon.empty() ? 0 : buttonIcon + buttonIconGap), buttonHeight };
 }
 
@@ -238,7 +237,7 @@ void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton&
     painter.setOpacity(painter.opacity() * opacity);
     const QRectF face = box.adjusted(0, 0, 0, -buttonDepth);
     paintCartoonBlock(painter, face, { button.fill, face.height() / 2, buttonDepth, 2 });
-    const double text = QFontMetricsF(buttonFont()).horizontalAdvance(button.label);
+    const double text = textWidth(buttonFont(), button.label);
     const double icon = button.icon.empty() ? 0 : buttonIcon + buttonIconGap;
     const double start = face.center().x() - (icon + text) / 2;
     const double iconLeft = rtl ? start + text + buttonIconGap : start;

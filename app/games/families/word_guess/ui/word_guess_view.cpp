@@ -38,10 +38,7 @@ namespace {
 
     QFont buttonFont() { return cartoonFont(14, QFont::Black); }
 
-    double buttonWidth(const QString& label)
-    {
-        return 14 + 20 + 6 + QFontMetricsF(buttonFont()).horizontalAdvance(label) + 16;
-    }
+    double buttonWidth(const QString& label) { return 14 + 20 + 6 + textWidth(buttonFont(), label) + 16; }
 }
 
 // Every box is laid out at natural size and then the whole column is scaled down, never up, to fit.
@@ -59,7 +56,41 @@ struct WordGuessView::Layout {
     {
         return QRectF(origin + box.topLeft() * scale, box.size() * scale);
     }
+    QPointF toNatural(QPointF point) const { return (point - origin) / scale; }
+    QRectF key(char letter) const;
+    QRectF deleteButton(bool rtl) const;
+    QRectF submitButton(bool rtl) const;
 };
+
+QRectF WordGuessView::Layout::key(char letter) const
+{
+    for (int row = 0; row < int(wordKeyboardRows.size()); ++row) {
+        const std::string_view keys = wordKeyboardRows[std::size_t(row)];
+        const std::size_t at = keys.find(letter);
+        if (at == std::string_view::npos)
+            continue;
+        const double width = keys.size() * keyWidth + (keys.size() - 1) * keyGap;
+        const double left = columnWidth / 2 - width / 2 + at * (keyWidth + keyGap);
+        return QRectF(left, keyboardTop + keyRowPad + row * (keyHeight + 2 * keyRowPad), keyWidth, keyHeight);
+    }
+    return {};
+}
+
+// Delete comes first in reading order, Submit second. The board and the keys keep their order: the words are
+// Latin and read left to right in every language.
+QRectF WordGuessView::Layout::deleteButton(bool rtl) const
+{
+    const double total = buttonWidth(deleteLabel) + buttonGap + buttonWidth(submitLabel);
+    const double left = rtl ? columnWidth / 2 + total / 2 - buttonWidth(deleteLabel) : columnWidth / 2 - total / 2;
+    return QRectF(left, buttonsTop, buttonWidth(deleteLabel), buttonHeight);
+}
+
+QRectF WordGuessView::Layout::submitButton(bool rtl) const
+{
+    const double total = buttonWidth(deleteLabel) + buttonGap + buttonWidth(submitLabel);
+    const double left = rtl ? columnWidth / 2 - total / 2 : columnWidth / 2 + total / 2 - buttonWidth(submitLabel);
+    return QRectF(left, buttonsTop, buttonWidth(submitLabel), buttonHeight);
+}
 
 WordGuessView::WordGuessView(const GameBuildContext& context, GameSessionController& session, WordGuessConfig config)
     : FamilyView(context, session)
@@ -130,63 +161,61 @@ std::vector<QPointF> WordGuessView::playTargets() const
 QRectF WordGuessView::keyRect(char letter) const
 {
     const Layout l = layout();
-    for (int row = 0; row < int(wordKeyboardRows.size()); ++row) {
-        const std::string_view keys = wordKeyboardRows[std::size_t(row)];
-        const std::size_t at = keys.find(letter);
-        if (at == std::string_view::npos)
-            continue;
-        const double width = keys.size() * keyWidth + (keys.size() - 1) * keyGap;
-        const double left = l.columnWidth / 2 - width / 2 + at * (keyWidth + keyGap);
-        return l.toScreen(QRectF(left, l.keyboardTop + keyRowPad + row * (keyHeight + 2 * keyRowPad), keyWidth, keyHeight));
-    }
-    return {};
+    const QRectF box = l.key(letter);
+    return box.isNull() ? box : l.toScreen(box);
 }
 
-// Delete comes first in reading order, Submit second. The board and the keys keep their order: the words are
-// Latin and read left to right in every language.
 QRectF WordGuessView::deleteRect() const
 {
     const Layout l = layout();
-    const double total = buttonWidth(l.deleteLabel) + buttonGap + buttonWidth(l.submitLabel);
-    const double left = layoutDirection() == Qt::RightToLeft ? l.columnWidth / 2 + total / 2 - buttonWidth(l.deleteLabel)
-                                                             : l.columnWidth / 2 - total / 2;
-    return l.toScreen(QRectF(left, l.buttonsTop, buttonWidth(l.deleteLabel), buttonHeight));
+    return l.toScreen(l.deleteButton(layoutDirection() == Qt::RightToLeft));
 }
 
 QRectF WordGuessView::submitRect() const
 {
     const Layout l = layout();
-    const double total = buttonWidth(l.deleteLabel) + buttonGap + buttonWidth(l.submitLabel);
-    const double left = layoutDirection() == Qt::RightToLeft ? l.columnWidth / 2 - total / 2
-                                                             : l.columnWidth / 2 + total / 2 - buttonWidth(l.submitLabel);
-    return l.toScreen(QRectF(left, l.buttonsTop, buttonWidth(l.submitLabel), buttonHeight));
+    return l.toScreen(l.submitButton(layoutDirection() == Qt::RightToLeft));
 }
 
-std::optional<char> WordGuessView::keyAt(QPointF point) const
+// A tap is matched in the column's natural units against one layout: a layout measures the labels, and a
+// pointer move over the board asks for every key.
+WordGuessView::Hit WordGuessView::hitAt(QPointF point) const
 {
+    const Layout l = layout();
+    const QPointF at = l.toNatural(point);
     for (const char* row : wordKeyboardRows)
         for (const char* key = row; *key; ++key)
-            if (keyRect(*key).contains(point))
-                return *key;
-    return std::nullopt;
+            if (l.key(*key).contains(at))
+                return { *key };
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (l.deleteButton(rtl).contains(at))
+        return { {}, true };
+    if (l.submitButton(rtl).contains(at))
+        return { {}, false, true };
+    return {};
 }
 
 bool WordGuessView::tapTargetAt(QPointF point) const
 {
-    return keyAt(point) || deleteRect().contains(point) || submitRect().contains(point);
+    const Hit hit = hitAt(point);
+    return hit.letter || hit.erase || hit.submit;
 }
 
-void WordGuessView::paintEvent(QPaintEvent*)
+void WordGuessView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout l = layout();
     painter.translate(l.origin);
     painter.scale(l.scale, l.scale);
+    // A typed letter repaints one tile; what lies wholly outside the repainted part is not drawn at all.
+    const QRectF exposed = painter.transform().inverted().mapRect(QRectF(event->rect())).adjusted(-4, -4, 4, 4);
+    const auto shows = [&exposed](const QRectF& box) { return exposed.intersects(box); };
 
     const std::vector<FamilyPill> chips = pills();
     for (std::size_t i = 0; i < chips.size() && i < l.pills.size(); ++i)
-        paintFamilyPill(painter, l.pills[i], chips[i]);
+        if (shows(l.pills[i]))
+            paintFamilyPill(painter, l.pills[i], chips[i]);
 
     const QRectF inner = paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
     const WordGuessEngine& engine = *engine_;
@@ -196,6 +225,8 @@ void WordGuessView::paintEvent(QPaintEvent*)
         for (int position = 0; position < engine.wordLength(); ++position) {
             const QRectF cell(inner.left() + tileGap / 2 + position * (tileSide + tileGap),
                 inner.top() + rowPad + row * (tileSide + 2 * rowPad), tileSide, tileSide);
+            if (!shows(cell))
+                continue;
             QColor fill = Qt::white, text = argb(ink);
             double depth = 2;
             QString letter;
@@ -219,23 +250,21 @@ void WordGuessView::paintEvent(QPaintEvent*)
         }
     }
 
-    // Keys and buttons are painted in natural units too: undo the scale of their screen boxes.
-    const auto natural = [&l](const QRectF& screen) {
-        return QRectF((screen.topLeft() - l.origin) / l.scale, screen.size() / l.scale);
-    };
     painter.setFont(cartoonFont(14, QFont::Black));
     for (const char* row : wordKeyboardRows)
         for (const char* key = row; *key; ++key) {
-            const QRectF face = natural(keyRect(*key)).adjusted(0, 0, 0, -2.5);
+            const QRectF face = l.key(*key).adjusted(0, 0, 0, -2.5);
+            if (!shows(l.key(*key)))
+                continue;
             paintCartoonBlock(painter, face, { Qt::white, 8, 2.5, 1.6 });
             painter.setPen(argb(ink));
             painter.drawText(face, Qt::AlignCenter, QString(QChar::fromLatin1(*key)));
         }
 
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto button = [&](const QRectF& box, const QString& label, const QColor& fill, const QColor& fore, const char* icon) {
         const QRectF face = box.adjusted(0, 0, 0, -3);
         paintCartoonBlock(painter, face, { fill, face.height() / 2, 3, 2 });
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF iconBox(rtl ? face.right() - 34 : face.left() + 14, face.center().y() - 10, 20, 20);
         paintMaterialIcon(painter, iconBox, familyIconPath(QString::fromLatin1(icon)), fore);
         painter.setFont(buttonFont());
@@ -244,20 +273,27 @@ void WordGuessView::paintEvent(QPaintEvent*)
                                 : QRectF(iconBox.right() + 6, face.top(), face.right() - iconBox.right() - 6, face.height());
         painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label);
     };
-    button(natural(deleteRect()), l.deleteLabel, Qt::white, argb(ink), "backspace_outlined");
-    button(natural(submitRect()), l.submitLabel, argb(config_.accentColor), Qt::white, "check_circle_outline_rounded");
+    button(l.deleteButton(rtl), l.deleteLabel, Qt::white, argb(ink), "backspace_outlined");
+    button(l.submitButton(rtl), l.submitLabel, argb(config_.accentColor), Qt::white, "check_circle_outline_rounded");
 }
 
+// Typing changes one tile of the current row, so only that tile is painted again.
 void WordGuessView::typeLetter(char letter)
 {
     if (engine_->addLetter(letter))
-        update();
+        updateTile(int(engine_->currentGuess().size()) - 1);
 }
 
 void WordGuessView::erase()
 {
     if (engine_->backspace())
-        update();
+        updateTile(int(engine_->currentGuess().size()));
+}
+
+void WordGuessView::updateTile(int position)
+{
+    // The margin takes the antialiased edge along.
+    update(tileRect(int(engine_->guesses().size()), position).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void WordGuessView::submitGuess()
@@ -270,12 +306,12 @@ void WordGuessView::submitGuess()
 
 void WordGuessView::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF point = event->position();
-    if (const auto key = keyAt(point))
-        typeLetter(*key);
-    else if (deleteRect().contains(point))
+    const Hit hit = hitAt(event->position());
+    if (hit.letter)
+        typeLetter(*hit.letter);
+    else if (hit.erase)
         erase();
-    else if (submitRect().contains(point))
+    else if (hit.submit)
         submitGuess();
 }
 

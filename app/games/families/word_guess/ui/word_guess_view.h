@@ -37,14 +37,23 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The board shows nothing of the focus, so gaining or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
     bool tapTargetAt(QPointF point) const override;
 
 private:
     struct Layout;
     Layout layout() const;
     std::vector<FamilyPill> pills() const;
-    std::optional<char> keyAt(QPointF point) const;
+    struct Hit {
+        std::optional<char> letter;
+        bool erase = false;
+        bool submit = false;
+    };
+    Hit hitAt(QPointF point) const;
     void typeLetter(char letter);
+    void updateTile(int position);
     void erase();
     void submitGuess();
 
