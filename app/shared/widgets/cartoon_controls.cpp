@@ -2,6 +2,7 @@
 // button, direction pad, title bar and polka-dot background.
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace tavlorin {
 
@@ -114,6 +116,33 @@ void CartoonBoard3D::paintEvent(QPaintEvent*)
 
 // ---- block -------------------------------------------------------------------------------------------
 
+namespace {
+    // The gloss band of a block's face, with the block's inner top-left at the origin. Cutting it out of the
+    // face is most of a block's cost, and a board paints many blocks of a few sizes, so each cut is kept per
+    // inner size, radius and border; a block then moves its copy into place.
+    const QPainterPath& blockGloss(const QSizeF& inner, double radius, double borderWidth)
+    {
+        struct Key {
+            double width, height, radius, border;
+            bool operator==(const Key&) const = default;
+        };
+        struct Hash {
+            std::size_t operator()(const Key& k) const { return qHashMulti(0, k.width, k.height, k.radius, k.border); }
+        };
+        static std::unordered_map<Key, QPainterPath, Hash> cuts;
+        const Key key { inner.width(), inner.height(), radius, borderWidth };
+        if (const auto found = cuts.find(key); found != cuts.end())
+            return found->second;
+        // A view whose blocks follow an animation makes new sizes every frame; a full table starts again.
+        if (cuts.size() >= 512)
+            cuts.clear();
+        const QRectF box(QPointF(0, 0), inner);
+        const QRectF gloss(3, 2, std::max(0.0, inner.width() - 6), 4);
+        const QPainterPath face = roundedRectPath(box, std::max(0.0, radius - borderWidth));
+        return cuts.emplace(key, roundedRectPath(gloss, radius).intersected(face)).first->second;
+    }
+}
+
 void paintCartoonBlock(QPainter& p, const QRectF& shape, const BlockStyle& style)
 {
     const QColor top = shiftLightness(style.color, 0.14, 0.0, 0.96);
@@ -127,8 +156,7 @@ void paintCartoonBlock(QPainter& p, const QRectF& shape, const BlockStyle& style
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(Qt::white, 0.28));
         // On a large radius the band is wider than the rounded top it lies on; only the face may show it.
-        const QPainterPath face = roundedRectPath(inner, std::max(0.0, style.radius - style.borderWidth));
-        p.drawPath(roundedRectPath(gloss, style.radius).intersected(face));
+        p.drawPath(blockGloss(inner.size(), style.radius, style.borderWidth).translated(inner.topLeft()));
         p.restore();
     }
 }

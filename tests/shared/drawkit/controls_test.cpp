@@ -181,6 +181,45 @@ namespace {
         }
     }
 
+    // Blocks of many sizes, radii and borders, at fractional places under a scale and in mixed order, come out
+    // exactly as when each cuts its gloss where it stands.
+    TEST(CartoonBlock, EverySizeDrawsItsOwnGlossWhereverItStands)
+    {
+        const auto direct = [](QPainter& p, const QRectF& shape, const BlockStyle& style) {
+            QLinearGradient fill(QPointF(shape.center().x(), shape.top()), QPointF(shape.center().x(), shape.bottom()));
+            fill.setColorAt(0, shiftLightness(style.color, 0.14, 0.0, 0.96));
+            fill.setColorAt(1, shiftLightness(style.color, -0.14, 0.05, 1.0));
+            paintCartoonShape(p, { shape, style.radius, fill, style.borderWidth, inkQColor, style.depth, inkQColor });
+            const QRectF inner = shape.adjusted(style.borderWidth, style.borderWidth, -style.borderWidth, -style.borderWidth);
+            const QRectF gloss(inner.left() + 3, inner.top() + 2, inner.width() - 6, 4);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(withOpacity(Qt::white, 0.28));
+            p.drawPath(roundedRectPath(gloss, style.radius).intersected(roundedRectPath(inner, std::max(0.0, style.radius - style.borderWidth))));
+            p.restore();
+        };
+        const std::pair<QSizeF, BlockStyle> blocks[] = { { { 40, 37.5 }, { Qt::white, 9, 2.5, 1.8 } },
+            { { 32, 33.5 }, { Qt::white, 8, 2.5, 1.6 } }, { { 40, 37.5 }, { Qt::white, 9, 3.5, 1.8 } },
+            { { 60, 57 }, { Qt::red, pillRadius, 3, 2 } }, { { 120, 40 }, { Qt::green, 20, 3, 2 } },
+            { { 32, 33.5 }, { Qt::blue, 14, 2.5, 1.6 } }, { { 32, 33.5 }, { Qt::blue, 8, 2.5, 2.2 } },
+            { { 64, 37.5 }, { Qt::white, 9, 2.5, 1.8 } }, { { 90, 20 }, { Qt::white, 8, 2.5, 1.6 } } };
+        const auto board = [&](const std::function<void(QPainter&, const QRectF&, const BlockStyle&)>& draw, bool reversed) {
+            return test::render(QSize(1080, 160), [&](QPainter& p) {
+                p.translate(3.3, 5.7);
+                p.scale(0.87, 0.87);
+                for (int i = 0; i < int(std::size(blocks)); ++i) {
+                    const int at = reversed ? int(std::size(blocks)) - 1 - i : i;
+                    const auto& [size, style] = blocks[at];
+                    draw(p, QRectF(QPointF(10.4 + at * 131.3, 20.2 + at * 1.7), size), style);
+                }
+            });
+        };
+        const QImage expected = board(direct, false);
+        EXPECT_EQ(board(paintCartoonBlock, false), expected);
+        EXPECT_EQ(board(paintCartoonBlock, true), expected);
+    }
+
     TEST(CartoonBlock, StyleChangeEasesOver180ms)
     {
         ManualClock clock;
