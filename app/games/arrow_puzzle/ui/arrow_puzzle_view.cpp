@@ -128,9 +128,8 @@ void ArrowPuzzleView::paintEvent(QPaintEvent*)
     const ColorScheme scheme = AppTheme::forBrightness(isDark()).scheme;
     const QColor error = argbColor(scheme.error);
     if (showsMistakes()) {
-        const QFontMetricsF metrics(mistakesFont());
         const QString text = mistakesText();
-        const double w = metrics.horizontalAdvance(text) + 24;
+        const double w = textWidth(mistakesFont(), text) + 24;
         const QRectF chip(width() / 2.0 - w / 2, margin, w, chipHeight());
         paintCartoonShape(painter, { chip, pillRadius, withOpacity(error, 0.12), 1.4, error });
         painter.setFont(mistakesFont());

@@ -164,7 +164,7 @@ ArcadeField BubbleShooterView::field() const
 QRectF BubbleShooterView::nextChipRect() const
 {
     const SurfaceStyle style;
-    const double text = QFontMetricsF(chipFont()).horizontalAdvance(nextLabel_ + QStringLiteral(": "));
+    const double text = textWidth(chipFont(), nextLabel_ + QStringLiteral(": "));
     const QSizeF size(style.padding.left() + text + previewSide + style.padding.right(), swap_->sizeHint().height());
     const double total = size.width() + chipGap + swap_->sizeHint().width();
     const double top = field().board.bottom() + 6 + boardShadow + rowGap;

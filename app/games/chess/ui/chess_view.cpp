@@ -61,7 +61,7 @@ QString ChessView::glyph(const ChessPiece& piece)
 
 QRectF ChessView::thinkingChipRect() const
 {
-    return chipBesideSwitch(QFontMetricsF(chipFont()).horizontalAdvance(thinkingLabel_) + 28, true);
+    return chipBesideSwitch(textWidth(chipFont(), thinkingLabel_) + 28, true);
 }
 
 // The board keeps its place whether or not the chip shows, so nothing jumps while the computer thinks.

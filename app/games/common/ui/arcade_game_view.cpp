@@ -241,7 +241,7 @@ namespace {
 QRectF ArcadeGameView::hudPillRect(const QString& text) const
 {
     const SurfaceStyle style;
-    const QSizeF size(QFontMetricsF(arcadeHudFont()).horizontalAdvance(text) + style.padding.left() + style.padding.right(),
+    const QSizeF size(textWidth(arcadeHudFont(), text) + style.padding.left() + style.padding.right(),
         hudPillHeight());
     return QRectF(QPointF(std::round((width() - size.width()) / 2), arcadeMargin), size);
 }

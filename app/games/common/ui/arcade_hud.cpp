@@ -44,14 +44,13 @@ double arcadePillRowHeight()
 
 double paintArcadePills(QPainter& painter, double width, double top, const std::vector<ArcadePill>& pills)
 {
-    const QFontMetricsF metrics(pillFont());
     const SurfaceStyle plain;
     const double height = arcadePillRowHeight();
     std::vector<double> widths;
     double total = -pillGap;
     for (const ArcadePill& pill : pills) {
         widths.push_back(
-            std::ceil(metrics.horizontalAdvance(pill.text) + plain.padding.left() + plain.padding.right()));
+            std::ceil(textWidth(pillFont(), pill.text) + plain.padding.left() + plain.padding.right()));
         total += widths.back() + pillGap;
     }
     double x = std::round((width - total) / 2);

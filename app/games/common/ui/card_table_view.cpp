@@ -67,7 +67,7 @@ void paintEmptyCardPlace(QPainter& painter, const QRectF& rect, const QString& l
 
 double tablePillWidth(const QString& text, double pixelSize)
 {
-    return QFontMetricsF(cartoonFont(pixelSize, QFont::Black)).horizontalAdvance(text) + 30;
+    return textWidth(cartoonFont(pixelSize, QFont::Black), text) + 30;
 }
 
 void paintTablePill(QPainter& painter, const QRectF& rect, const QString& text, QColor color, bool enabled, double pixelSize, bool dark)

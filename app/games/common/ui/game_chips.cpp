@@ -19,7 +19,7 @@ namespace {
 
     double chipWidth(const GameChip& chip)
     {
-        const double text = QFontMetricsF(chipFont()).horizontalAdvance(chip.text);
+        const double text = textWidth(chipFont(), chip.text);
         const double icon = chip.icon.isEmpty() ? 0 : iconSide + (chip.text.isEmpty() ? 0 : iconGap);
         return std::max(chipHeight, 2 * sidePadding + icon + text);
     }
@@ -51,7 +51,7 @@ void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, b
     const QRectF face = chip.selected ? box.translated(0, 2) : box;
     paintCartoonSurface(painter, face.adjusted(0, 0, 0, -2), style, dark);
     const QColor ink = chip.selected || !dark ? QColor::fromRgba(ink::dark) : QColor(Qt::white);
-    const double text = QFontMetricsF(chipFont()).horizontalAdvance(chip.text);
+    const double text = textWidth(chipFont(), chip.text);
     const double icon = chip.icon.isEmpty() ? 0 : iconSide + (chip.text.isEmpty() ? 0 : iconGap);
     double x = face.center().x() - (icon + text) / 2;
     const double mid = face.top() + (face.height() - 2) / 2;

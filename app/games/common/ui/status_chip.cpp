@@ -24,7 +24,7 @@ QRectF statusChipRect(const QString& text, double centreX, double top)
 {
     const SurfaceStyle style = chipStyle();
     const QFontMetricsF metrics(chipFont());
-    const double w = metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right();
+    const double w = textWidth(chipFont(), text) + style.padding.left() + style.padding.right();
     const double h = metrics.height() + style.padding.top() + style.padding.bottom();
     return { centreX - w / 2, top, w, h };
 }

@@ -44,7 +44,7 @@ void PlayerModeSwitch::setVsAi(bool vsAi)
 double PlayerModeSwitch::sideWidth(bool vsAi) const
 {
     const double icon = style_ == Style::pillButtons ? iconSize + iconGap : 0;
-    return QFontMetricsF(switchFont()).horizontalAdvance(label(vsAi)) + 2 * padding + icon;
+    return textWidth(switchFont(), label(vsAi)) + 2 * padding + icon;
 }
 
 QSize PlayerModeSwitch::sizeHint() const

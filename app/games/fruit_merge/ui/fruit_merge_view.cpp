@@ -80,7 +80,7 @@ QSizeF FruitMergeView::pillSize() const
 {
     const SurfaceStyle style = pillStyle();
     const QFontMetricsF metrics(pillFont());
-    return { style.padding.left() + metrics.horizontalAdvance(pillText()) + discGap + FruitMergeLayout::discSize
+    return { style.padding.left() + textWidth(pillFont(), pillText()) + discGap + FruitMergeLayout::discSize
             + style.padding.right(),
         std::max(metrics.height(), FruitMergeLayout::discSize) + style.padding.top() + style.padding.bottom() };
 }

@@ -118,8 +118,7 @@ void JigsawPuzzleView::initFresh()
 
 QRectF JigsawPuzzleView::previewChip() const
 {
-    const QFontMetricsF metrics(chipFont());
-    const double w = 14 + eyeSize + 6 + metrics.horizontalAdvance(previewLabel_) + 14;
+    const double w = 14 + eyeSize + 6 + textWidth(chipFont(), previewLabel_) + 14;
     return { width() / 2.0 - w / 2, boardRect().bottom() + chipGap, w, chipHeight };
 }
 

@@ -126,7 +126,7 @@ Match3View::ChipsLayout Match3View::chipsLayout() const
     const SurfaceStyle style = chipStyle(chipColors[0]);
     const double height = metrics.height() + style.padding.top() + style.padding.bottom();
     const auto widthOf = [&](const QString& text) {
-        return metrics.horizontalAdvance(text) + style.padding.left() + style.padding.right();
+        return textWidth(chipFont(), text) + style.padding.left() + style.padding.right();
     };
     const double movesWidth = widthOf(QStringLiteral("%1: %2").arg(movesLabel_).arg(engine_->movesLeft()));
     const double targetWidth = widthOf(QStringLiteral("%1: %2").arg(targetLabel_).arg(engine_->targetScore()));

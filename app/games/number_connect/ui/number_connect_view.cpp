@@ -122,7 +122,7 @@ QRectF NumberConnectView::pill() const
 {
     const SurfaceStyle style = pillStyle();
     const QFontMetricsF metrics(pillFont());
-    const double w = metrics.horizontalAdvance(pillText()) + style.padding.left() + style.padding.right();
+    const double w = textWidth(pillFont(), pillText()) + style.padding.left() + style.padding.right();
     const double h = metrics.height() + style.padding.top() + style.padding.bottom();
     return { width() / 2.0 - w / 2, margin, w, h };
 }

@@ -71,7 +71,7 @@ QString ReversiView::countText() const
     return QStringLiteral("⚫ %1  ⚪ %2").arg(engine_->countDiscs(ReversiEngine::black)).arg(engine_->countDiscs(ReversiEngine::white));
 }
 
-QRectF ReversiView::chipRect() const { return chipBesideSwitch(QFontMetricsF(chipFont()).horizontalAdvance(countText()) + 28); }
+QRectF ReversiView::chipRect() const { return chipBesideSwitch(textWidth(chipFont(), countText()) + 28); }
 
 QRectF ReversiView::boardRect() const { return squareBoardBelow(chipRect().bottom() + sectionGap, maxBoardSide); }
 

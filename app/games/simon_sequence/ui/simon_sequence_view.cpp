@@ -134,7 +134,7 @@ double SimonSequenceView::discLight(int pad) const { return discs_[std::size_t(p
 QRectF SimonSequenceView::pillRect() const
 {
     const QFontMetricsF metrics(pillFont());
-    const QSizeF size(metrics.horizontalAdvance(roundText()) + 28, metrics.height() + 12);
+    const QSizeF size(textWidth(pillFont(), roundText()) + 28, metrics.height() + 12);
     return { QPointF(width() / 2.0 - size.width() / 2, padding), size };
 }
 

@@ -41,7 +41,7 @@ QString TicTacToeView::turnText() const
 
 QRectF TicTacToeView::turnChipRect() const
 {
-    return chipBesideSwitch(QFontMetricsF(chipFont()).horizontalAdvance(turnText()) + 28);
+    return chipBesideSwitch(textWidth(chipFont(), turnText()) + 28);
 }
 
 QRectF TicTacToeView::boardRect() const { return squareBoardBelow(turnChipRect().bottom() + sectionGap, maxBoardSide); }

@@ -139,7 +139,7 @@ TowerOfHanoiView::Layout TowerOfHanoiView::layout() const
     const double pillHeight = metrics.height() + style.padding.top() + style.padding.bottom();
     std::array<double, 2> widths {};
     for (std::size_t i = 0; i < 2; ++i)
-        widths[i] = metrics.horizontalAdvance(texts[i]) + style.padding.left() + style.padding.right();
+        widths[i] = textWidth(pillFont(), texts[i]) + style.padding.left() + style.padding.right();
     double x = width() / 2.0 - (widths[0] + pillSpacing + widths[1]) / 2;
     for (std::size_t i = 0; i < 2; ++i) {
         result.pills[i] = QRectF(x, margin, widths[i], pillHeight);

@@ -63,7 +63,7 @@ QString XiangqiView::pillText() const
 QRectF XiangqiView::pillRect() const
 {
     const QFontMetricsF metrics(pillFont());
-    const double w = metrics.horizontalAdvance(pillText()) + 32, h = metrics.height() + 14;
+    const double w = textWidth(pillFont(), pillText()) + 32, h = metrics.height() + 14;
     return { width() / 2.0 - w / 2, margin, w, h };
 }
 

@@ -103,7 +103,7 @@ std::optional<QRectF> FamilyIconTile::badgeRect() const
     if (!badge_)
         return std::nullopt;
     const QFont font = cartoonFont(side * badgeText, QFont::ExtraBold);
-    const double textWidth = QFontMetricsF(font).horizontalAdvance(*badge_);
+    const double textWidth = tavlorin::textWidth(font, *badge_);
     const double width = textWidth + 2 * side * badgePadX;
     const double height = side * badgeText + 2 * side * badgePadY; // line height 1.0
     return QRectF(side - side * badgeRight - width, side - side * badgeBottom - height, width, height);

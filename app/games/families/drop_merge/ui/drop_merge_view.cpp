@@ -61,15 +61,15 @@ void DropMergeView::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font);
     const QString next = l10n::toQString(texts().gameNext()) + ':';
     const QString label = QString::fromStdString(engine.label(engine.nextTier()));
-    const double blockWidth = metrics.horizontalAdvance(label) + 24;
+    const double blockWidth = textWidth(font, label) + 24;
     const double blockHeight = metrics.height() + 6;
-    const double pillWidth = metrics.horizontalAdvance(next) + 8 + blockWidth + 24;
+    const double pillWidth = textWidth(font, next) + 8 + blockWidth + 24;
     const double pillHeight = blockHeight + 10;
     const QRectF pill(content.center().x() - pillWidth / 2, content.top(), pillWidth, pillHeight);
     paintCartoonSurface(painter, pill, nextPill, false);
     painter.setFont(font);
     painter.setPen(argb(0xFF0F172A));
-    const QRectF nextText(pill.left() + 12, pill.top(), metrics.horizontalAdvance(next), pillHeight);
+    const QRectF nextText(pill.left() + 12, pill.top(), textWidth(font, next), pillHeight);
     painter.drawText(nextText, Qt::AlignVCenter | Qt::AlignLeft, next);
     const QRectF block(nextText.right() + 8, pill.top() + 5, blockWidth, blockHeight - 2.5);
     paintCartoonBlock(painter, block, { tierColor(engine.nextTier()), 9, 2.5, 1.8 });

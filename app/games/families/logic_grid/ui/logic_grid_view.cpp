@@ -93,7 +93,7 @@ void LogicGridView::resizeEvent(QResizeEvent*)
     // The chip and the hint button share the header row, centred together.
     const QRectF header = headerRect();
     const QSize button = hint_->sizeHint();
-    const double chipWidth = QFontMetricsF(cartoonFont(13, QFont::Black)).horizontalAdvance(movesText(texts(), 999)) + 24;
+    const double chipWidth = textWidth(cartoonFont(13, QFont::Black), movesText(texts(), 999)) + 24;
     const double total = chipWidth + 8 + button.width();
     const double left = header.center().x() - total / 2;
     const bool rtl = layoutDirection() == Qt::RightToLeft;

@@ -109,7 +109,7 @@ void MazePathView::paintEvent(QPaintEvent*)
     const QString text = l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves());
     const QFont font = cartoonFont(13, QFont::Black);
     const SurfaceStyle chipStyle {};
-    const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
+    const double textWidth = tavlorin::textWidth(font, text);
     const double chipWidth = chipStyle.padding.left() + mazeChipIcon + 6 + textWidth + chipStyle.padding.right();
     const QRectF chip(content.center().x() - chipWidth / 2, content.top(), chipWidth, chipRowHeight() - chipStyle.depth);
     paintCartoonSurface(painter, chip, chipStyle, isDark());

@@ -188,7 +188,7 @@ void PartyDuelView::paintPad(QPainter& painter, int player) const
     const QString hint = player == 1 ? QStringLiteral("[A]") : QStringLiteral("[L]");
     const double labelHeight = QFontMetricsF(padFont()).height();
     const QFontMetricsF chipMetrics(chipFont());
-    const QSizeF chip(chipMetrics.horizontalAdvance(hint) + 22, chipMetrics.height() + 8);
+    const QSizeF chip(textWidth(chipFont(), hint) + 22, chipMetrics.height() + 8);
     const double icon = std::min(38.0, std::max(16.0, face.height() - labelHeight - chip.height() - 24));
     const double total = icon + 6 + labelHeight + 6 + chip.height();
     double y = face.center().y() - total / 2;
