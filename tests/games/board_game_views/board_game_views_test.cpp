@@ -8,6 +8,8 @@
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 #include <functional>
 
@@ -210,6 +212,50 @@ TEST_F(BoardGameViews, TheLastMoveOfADrawnGameReportsTheDraw)
         EXPECT_EQ(session->score(), c.score);
         EXPECT_EQ(count("playSuccess") + count("playError"), 1) << "one end, reported once";
     }
+}
+
+// Four in a row keeps its grid and the discs at rest as one picture: before a drop, while the disc falls, once
+// it has landed and after a restart, the window shows what the view draws afresh.
+TEST_F(BoardGameViews, FourInARowFallsOverItsKeptGridAndLandsInIt)
+{
+    auto session = openSession("four_in_a_row");
+    auto* view = openView<FourInARowView>(*makeFourInARowModule("four_in_a_row"), *session, QSize(640, 600));
+    tapMode(view, false);
+    scheduler->advance(1000);
+    settle();
+    const auto whole = [](QWidget* v) { return v->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto afresh = [&whole](QWidget* v) {
+        // Another size makes the kept picture anew.
+        const QSize size = v->size();
+        v->resize(size + QSize(2, 0));
+        whole(v);
+        v->resize(size);
+        return whole(v);
+    };
+    const auto check = [&](const char* when) {
+        const QImage kept = whole(view);
+        EXPECT_EQ(QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32), kept)
+            << when;
+        EXPECT_EQ(kept, afresh(view)) << when;
+    };
+    check("before a drop");
+    for (const int col : { 3, 3, 4 }) {
+        click(view, view->cellRect(2, col).center());
+        scheduler->advance(60);
+        settle();
+        ASSERT_TRUE(view->isAnimating());
+        check("while a disc falls");
+        scheduler->advance(1000);
+        settle();
+        ASSERT_FALSE(view->isAnimating());
+        check("once it has landed");
+    }
+    // A fresh game empties the grid with no disc falling.
+    session->restart();
+    scheduler->advance(1000);
+    settle();
+    ASSERT_EQ(view->engine().cell(FourInARowEngine::rows - 1, 3), FourInARowEngine::empty);
+    check("after a restart");
 }
 
 TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)

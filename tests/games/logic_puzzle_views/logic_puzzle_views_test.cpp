@@ -8,7 +8,9 @@
 #include "shared/widgets/cartoon_controls.h"
 #include "view_test_support.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -271,6 +273,36 @@ TEST_F(LogicPuzzleViews, NumberConnectDrawsCutsAndShortensPathsByDragging)
     drawPath(view, first);
     EXPECT_EQ(view->engine().connectedCount(), 0) << "no drawing while paused";
     saveShot(view, "number_connect_cut");
+}
+
+// Number connect keeps its board and empty cells as one picture per board size and theme: after a path, a
+// theme change and a larger board, the window shows what the view draws afresh.
+TEST_F(LogicPuzzleViews, NumberConnectKeepsItsEmptyBoardPerSizeAndTheme)
+{
+    auto session = openSession("number_connect", QStringLiteral("2026-12-14"), 7);
+    auto* view = openView<NumberConnectView>(NumberConnectModule {}, *session);
+    const auto whole = [](QWidget* v) { return v->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto check = [&](const char* when) {
+        settle();
+        const QImage kept = whole(view);
+        EXPECT_EQ(QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32), kept)
+            << when;
+        // Another size makes the kept picture anew.
+        const QSize size = view->size();
+        view->resize(size + QSize(2, 0));
+        whole(view);
+        view->resize(size);
+        EXPECT_EQ(kept, whole(view)) << when;
+    };
+    drawPath(view, view->engine().solution()[0]);
+    check("after a path");
+    view->setProperty(kGameViewDarkProperty, true);
+    check("in the dark");
+    const int size = view->engine().size();
+    session->setDifficulty(GameDifficulty::expert);
+    settle();
+    ASSERT_GT(view->engine().size(), size);
+    check("on a larger board");
 }
 
 TEST_F(LogicPuzzleViews, PicturesInBothThemesAtTwoWidths)

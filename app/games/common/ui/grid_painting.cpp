@@ -53,7 +53,7 @@ void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, 
         return;
     QFont font = cartoonFont(maxPixelSize, weight);
     const QFontMetricsF metrics(font);
-    const double scale = std::min({ 1.0, room.width() / std::max(1.0, metrics.horizontalAdvance(text)),
+    const double scale = std::min({ 1.0, room.width() / std::max(1.0, textWidth(font, text)),
         room.height() / std::max(1.0, metrics.height()) });
     if (scale < 1.0)
         font = cartoonFont(std::max(1.0, std::floor(maxPixelSize * scale)), weight);

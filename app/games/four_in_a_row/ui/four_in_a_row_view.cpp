@@ -9,6 +9,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include <QtCore/QHashFunctions>
+
 #include <algorithm>
 
 namespace tavlorin {
@@ -78,27 +80,40 @@ int FourInARowView::columnAt(QPointF point) const
 
 void FourInARowView::resizeEvent(QResizeEvent*) { placeSwitch(0, true); }
 
+// The grid with its holes and the discs at rest stays one picture until a disc lands or the theme changes, so
+// a frame of a falling disc costs a copy of it and the one disc.
+quint64 FourInARowView::stillKey() const
+{
+    std::size_t key = qHashMulti(0, isDark(), fall_.isRunning() ? fallingRow_ : -1, fall_.isRunning() ? fallingCol_ : -1);
+    for (int row = 0; row < FourInARowEngine::rows; ++row)
+        for (int col = 0; col < FourInARowEngine::cols; ++col)
+            key = qHashMulti(key, engine_->cell(row, col));
+    return key;
+}
+
 void FourInARowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCartoonBoard(painter, gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle(), isDark());
-    const auto paintDisc = [&](QPointF centre, double radius, int value) {
-        Cartoon3D::drawSphere(painter, centre, QColor::fromRgba(value == FourInARowEngine::red ? redDisc : yellowDisc), radius);
+    const auto paintDisc = [](QPainter& p, QPointF centre, double radius, int value) {
+        Cartoon3D::drawSphere(p, centre, QColor::fromRgba(value == FourInARowEngine::red ? redDisc : yellowDisc), radius);
     };
-    for (int row = 0; row < FourInARowEngine::rows; ++row)
-        for (int col = 0; col < FourInARowEngine::cols; ++col) {
-            const QRectF cell = cellRect(row, col);
-            const double radius = 0.45 * std::min(cell.width(), cell.height());
-            painter.setBrush(QColor::fromRgba(0xFF0F172A));
-            QColor ring = QColor::fromRgba(0xFF60A5FA);
-            ring.setAlphaF(0.35f);
-            painter.setPen(QPen(ring, 1.6));
-            painter.drawEllipse(cell.center(), radius, radius);
-            const int value = engine_->cell(row, col);
-            if (value != FourInARowEngine::empty && !(fall_.isRunning() && row == fallingRow_ && col == fallingCol_))
-                paintDisc(cell.center(), radius, value);
-        }
+    still_.paint(painter, gridRect(), stillKey(), [&](QPainter& p) {
+        paintCartoonBoard(p, gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle(), isDark());
+        for (int row = 0; row < FourInARowEngine::rows; ++row)
+            for (int col = 0; col < FourInARowEngine::cols; ++col) {
+                const QRectF cell = cellRect(row, col);
+                const double radius = 0.45 * std::min(cell.width(), cell.height());
+                p.setBrush(QColor::fromRgba(0xFF0F172A));
+                QColor ring = QColor::fromRgba(0xFF60A5FA);
+                ring.setAlphaF(0.35f);
+                p.setPen(QPen(ring, 1.6));
+                p.drawEllipse(cell.center(), radius, radius);
+                const int value = engine_->cell(row, col);
+                if (value != FourInARowEngine::empty && !(fall_.isRunning() && row == fallingRow_ && col == fallingCol_))
+                    paintDisc(p, cell.center(), radius, value);
+            }
+    });
     if (fallingRow_ >= 0 && fall_.isRunning()) {
         // Falls from above the top row, speeding up as it goes.
         const QRectF target = cellRect(fallingRow_, fallingCol_);
@@ -108,7 +123,7 @@ void FourInARowView::paintEvent(QPaintEvent*)
         const QPointF centre(target.center().x(), startY + (target.center().y() - startY) * t * t);
         painter.save();
         painter.setClipRect(cartoonBoardContent(gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle()));
-        paintDisc(centre, radius, engine_->cell(fallingRow_, fallingCol_));
+        paintDisc(painter, centre, radius, engine_->cell(fallingRow_, fallingCol_));
         painter.restore();
     }
 }

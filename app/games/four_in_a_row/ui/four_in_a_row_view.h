@@ -4,6 +4,7 @@
 #include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/four_in_a_row/logic/four_in_a_row_engine.h"
+#include "shared/rendering/cartoon_style.h"
 
 #include <memory>
 #include <string_view>
@@ -39,11 +40,13 @@ private:
     void startFall(int row, int col);
     void onDiscLanded();
     void checkEnd();
+    quint64 stillKey() const;
 
     std::unique_ptr<FourInARowEngine> engine_;
     // The disc still falling into its cell, drawn above it until it lands.
     int fallingRow_ = -1, fallingCol_ = -1;
     MoveAnimation fall_;
+    CachedBackdrop still_;
 };
 
 GameModulePtr makeFourInARowModule(std::string_view gameId);

@@ -7,6 +7,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
+#include <QtCore/QHashFunctions>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -41,22 +42,30 @@ QColor numberConnectColor(int number)
     return QColor::fromRgba(colors[(std::max(1, number) - 1) % 16]);
 }
 
-void paintNumberConnectBoard(QPainter& painter, const QRectF& board, const NumberConnectEngine& engine, const QColor& gridColor)
+void paintNumberConnectCells(QPainter& painter, const QRectF& board, int n, const QColor& gridColor)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(board, QColor::fromRgba(0xFFF1F5F9));
-    const int n = engine.size();
     const double c = board.width() / n;
-    const auto centre = [&](games::GridCell cell) {
-        return board.topLeft() + QPointF((cell.col + 0.5) * c, (cell.row + 0.5) * c);
-    };
     for (int row = 0; row < n; ++row) {
         for (int col = 0; col < n; ++col) {
             const QRectF cell(board.left() + col * c + 2.5, board.top() + row * c + 2.5, c - 5, c - 5);
             paintCartoonShape(painter, { cell, 8, withOpacity(Qt::white, 0.78), 1.2, withOpacity(gridColor, 0.4) });
         }
     }
+    painter.restore();
+}
+
+void paintNumberConnectPaths(QPainter& painter, const QRectF& board, const NumberConnectEngine& engine)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int n = engine.size();
+    const double c = board.width() / n;
+    const auto centre = [&](games::GridCell cell) {
+        return board.topLeft() + QPointF((cell.col + 0.5) * c, (cell.row + 0.5) * c);
+    };
     for (const auto& [number, path] : engine.paths()) {
         if (path.size() < 2)
             continue;
@@ -87,6 +96,12 @@ void paintNumberConnectBoard(QPainter& painter, const QRectF& board, const Numbe
         }
     }
     painter.restore();
+}
+
+void paintNumberConnectBoard(QPainter& painter, const QRectF& board, const NumberConnectEngine& engine, const QColor& gridColor)
+{
+    paintNumberConnectCells(painter, board, engine.size(), gridColor);
+    paintNumberConnectPaths(painter, board, engine);
 }
 
 // ---- icon ------------------------------------------------------------------------------------------------
@@ -170,11 +185,19 @@ void NumberConnectView::paintEvent(QPaintEvent*)
     painter.setFont(pillFont());
     painter.setPen(inkColor);
     painter.drawText(box, Qt::AlignCenter, pillText());
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
     const QRectF content = boardContent();
+    // The board and its empty cells stay one picture for the puzzle's size and the theme; a move paints the
+    // paths and the numbers over a copy of it.
+    cells_.paint(painter, boardRect(), qHashMulti(0, engine_->size(), isDark()), [&](QPainter& p) {
+        paintCartoonBoard(p, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+        p.save();
+        p.setClipPath(roundedRectPath(content, contentRadius));
+        paintNumberConnectCells(p, content, engine_->size(), QColor::fromRgba(isDark() ? 0xFF49454F : 0xFFCAC4D0));
+        p.restore();
+    });
     painter.save();
     painter.setClipPath(roundedRectPath(content, contentRadius));
-    paintNumberConnectBoard(painter, content, *engine_, QColor::fromRgba(isDark() ? 0xFF49454F : 0xFFCAC4D0));
+    paintNumberConnectPaths(painter, content, *engine_);
     painter.restore();
 }
 

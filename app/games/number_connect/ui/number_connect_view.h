@@ -6,6 +6,7 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/number_connect/logic/number_connect_engine.h"
+#include "shared/rendering/cartoon_style.h"
 
 #include <memory>
 #include <optional>
@@ -19,8 +20,11 @@ public:
 
 // The colour of pair `number` (1 to 16).
 QColor numberConnectColor(int number);
-// Paints cells, paths and endpoints into the square `board` (its top-left is the board's origin).
+// Paints cells, paths and endpoints into the square `board` (its top-left is the board's origin): the empty
+// cells of an `n` × `n` board, then the paths and endpoints over them.
 void paintNumberConnectBoard(QPainter& painter, const QRectF& board, const NumberConnectEngine& engine, const QColor& gridColor);
+void paintNumberConnectCells(QPainter& painter, const QRectF& board, int n, const QColor& gridColor);
+void paintNumberConnectPaths(QPainter& painter, const QRectF& board, const NumberConnectEngine& engine);
 
 class NumberConnectView : public FreshEngineGameView, public GameTargets {
 public:
@@ -53,6 +57,7 @@ private:
 
     std::unique_ptr<NumberConnectEngine> engine_;
     std::optional<int> active_;
+    CachedBackdrop cells_;
     bool dragged_ = false;
 };
 
