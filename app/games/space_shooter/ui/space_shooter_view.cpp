@@ -165,18 +165,20 @@ void SpaceShooterView::onKeyAction(int action)
     repaintMoved();
 }
 
-void SpaceShooterView::mousePressEvent(QMouseEvent* event)
-{
-    engine_->setShipX(field().toField(event->position()).x());
-    repaintMoved();
-}
+void SpaceShooterView::mousePressEvent(QMouseEvent* event) { placeShip(event->position()); }
 
 void SpaceShooterView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    engine_->setShipX(field().toField(event->position()).x());
-    repaintMoved();
+    if (event->buttons() & Qt::LeftButton)
+        placeShip(event->position());
+}
+
+void SpaceShooterView::placeShip(QPointF position)
+{
+    engine_->setShipX(field().toField(position).x());
+    // While the game plays the next frame shows the ship; a repaint per pointer move would double a drag's cost.
+    if (!isPlaying())
+        repaintMoved();
 }
 
 GameModulePtr makeSpaceShooterModule(std::string_view gameId) { return makeArcadeGameModuleOf<SpaceShooterView>(gameId); }

@@ -31,6 +31,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void placeShip(QPointF position);
+
     QString livesLabel_;
     std::unique_ptr<SpaceShooterEngine> engine_;
 };

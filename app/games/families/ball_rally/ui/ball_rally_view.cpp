@@ -64,7 +64,9 @@ void BallRallyView::follow(QPointF point)
     if (court.width() <= 0)
         return;
     engine_->movePlayer((point.x() - court.left()) * BallRallyEngine::width / court.width());
-    update();
+    // While the rally runs the next frame shows the paddle; a repaint per pointer move would double a drag's cost.
+    if (!isPlaying())
+        update();
 }
 
 void BallRallyView::mousePressEvent(QMouseEvent* event)
