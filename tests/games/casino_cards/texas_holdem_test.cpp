@@ -167,9 +167,12 @@ TEST(TexasHoldem, TheChipTargetAndTheComputersLastChipWinAtOnce)
     EXPECT_EQ(engine.playerChips(), 1410);
     EXPECT_FALSE(engine.checkOrCall());
 
-    // Above the chips in play (a high level's target) only bankrupting the computer wins.
-    TexasHoldemEngine high(1, TexasHoldemEngine::targetChipsFor(30));
-    EXPECT_EQ(high.targetChips(), 4300);
+    // The level's target grows to the chips in play and stops there.
+    for (const auto& [level, target] : { std::pair { 1, 1400 }, { 6, 1900 }, { 7, 2000 }, { 8, 2000 }, { 30, 2000 } })
+        EXPECT_EQ(TexasHoldemEngine::targetChipsFor(level), target) << "level " << level;
+
+    // Above the chips in play only bankrupting the computer wins.
+    TexasHoldemEngine high(1, 4300);
     high.setHand(1950, 50, cards("AS AH"), cards("2S 3H"), cards("2C 3C 4D 9S 10H JD QS KC"));
     EXPECT_EQ(high.aiChips(), 0);
     for (int i = 0; i < 4; ++i)

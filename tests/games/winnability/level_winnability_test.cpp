@@ -5,6 +5,7 @@
 #include "games/chinese_idiom/logic/chinese_idiom_engine.h"
 #include "games/hangman/logic/hangman_engine.h"
 #include "games/simon_sequence/logic/simon_sequence_engine.h"
+#include "games/texas_holdem/logic/texas_holdem_engine.h"
 #include "winnability_support.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,33 @@ TEST(Winnability, EveryChineseWordQuizLevelFallsToRightAnswers)
             }
             EXPECT_TRUE(engine.isWon());
         }
+}
+
+TEST(Winnability, EveryHoldemLevelsChipTargetFallsToAPlayerWhoKnowsTheCards)
+{
+    for (const Deal& deal : dealsOf("texas_holdem_offline")) {
+        SCOPED_TRACE(deal.name);
+        TexasHoldemEngine engine(deal.seed, TexasHoldemEngine::targetChipsFor(deal.level));
+        // Raise every street on a winning hand, check a tie through, fold a losing one at once; the board is
+        // the next five cards off the end of the deck.
+        for (int hand = 0; hand < 1000 && !engine.isOver(); ++hand) {
+            const std::vector<PokerCard>& deck = engine.deck();
+            std::vector<PokerCard> player = engine.playerHole(), ai = engine.aiHole();
+            for (std::size_t i = 1; i <= 5; ++i) {
+                player.push_back(deck[deck.size() - i]);
+                ai.push_back(deck[deck.size() - i]);
+            }
+            const int order = TexasHoldemEngine::evaluateBest7(player).compareTo(TexasHoldemEngine::evaluateBest7(ai));
+            if (order < 0) {
+                ASSERT_TRUE(engine.fold());
+            }
+            while (engine.street() != HoldemStreet::showdown)
+                ASSERT_TRUE(order > 0 ? engine.raiseBet() : engine.checkOrCall());
+            engine.dealNextHand();
+        }
+        ASSERT_TRUE(engine.won());
+        EXPECT_GE(engine.playerChips(), engine.targetChips()) << "the shown target was never reached";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "games/common/logic/seeded_random.h"
 #include "shared/cards/playing_cards.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,8 +27,9 @@ enum class HoldemStreet { preFlop, flop, turn, river, showdown };
 class TexasHoldemEngine {
 public:
     static constexpr int startingChips = 1000, blind = 50, raiseSize = 50;
-    // The chips to reach at a level: 1400 at level 1, 100 more a level.
-    static int targetChipsFor(int level) { return (level - 1) * 100 + 1400; }
+    // The chips to reach at a level: 1400 at level 1, 100 more a level, and never more than the 2000 in play,
+    // so from level 7 on the target is the computer's last chip.
+    static int targetChipsFor(int level) { return std::min((level - 1) * 100 + 1400, 2 * startingChips); }
 
     TexasHoldemEngine(std::uint64_t seed, int targetChips);
 
