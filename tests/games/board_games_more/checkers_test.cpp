@@ -1,5 +1,5 @@
-// Checkers: the opening steps, compulsory forward captures, crowning, a blocked side losing, and the
-// computer's preference for captures and the far row.
+// Checkers: the opening steps, compulsory forward captures, crowning, a blocked side losing, kings that only
+// walk about drawing, and the computer's preference for captures and the far row.
 #include "games/checkers/logic/checkers_engine.h"
 
 #include <nlohmann/json.hpp>
@@ -86,6 +86,44 @@ TEST(Checkers, ASideThatCannotMoveLoses)
     ASSERT_TRUE(wiped.applyMove(move(5, 2, 3, 4)));
     EXPECT_EQ(wiped.winner(), CheckersEngine::red);
     EXPECT_FALSE(wiped.applyMove(move(3, 4, 2, 3))) << "over";
+}
+
+TEST(Checkers, KingsThatOnlyWalkAboutDraw)
+{
+    // King against king in far corners: each side steps out and back. After 25 moves a side the game is drawn.
+    auto kings = position({ ".......D", "........", "........", "........", "........", "........", "........", "R......." }, 1);
+    const CheckerMove walk[4] = { move(7, 0, 6, 1), move(0, 7, 1, 6), move(6, 1, 7, 0), move(1, 6, 0, 7) };
+    for (int ply = 0; ply < CheckersEngine::quietMovesToDraw; ++ply) {
+        ASSERT_EQ(kings.winner(), 0) << "after " << ply << " moves";
+        ASSERT_TRUE(kings.applyMove(walk[ply % 4]));
+    }
+    EXPECT_EQ(kings.winner(), CheckersEngine::drawn);
+    EXPECT_FALSE(kings.applyMove(walk[2])) << "over";
+
+    // A man's step starts the count again, and so does a king's capture; the count survives a save.
+    auto men = position({ ".......D", "........", "........", "........", "........", "........", "..r.....", "R......." }, 1);
+    for (int ply = 0; ply < CheckersEngine::quietMovesToDraw - 2; ++ply)
+        ASSERT_TRUE(men.applyMove(walk[ply % 4]));
+    EXPECT_EQ(men.quietMoves(), CheckersEngine::quietMovesToDraw - 2);
+    const auto saved = CheckersEngine::fromJson(men.toJson());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->quietMoves(), men.quietMoves());
+    ASSERT_TRUE(men.applyMove(move(6, 2, 5, 3)));
+    EXPECT_EQ(men.winner(), 0);
+    EXPECT_EQ(men.quietMoves(), 0);
+    auto capture = position({ "........", "........", "........", "...d....", "..R.....", "........", "........", "......D." }, 1);
+    ASSERT_TRUE(capture.applyMove(move(4, 2, 2, 4)));
+    EXPECT_EQ(capture.quietMoves(), 0);
+
+    // The quiet move that would draw but leaves the other side without a move wins.
+    auto last = position({ "........", "........", "........", "........", "........", "........", "d.R.....", "........" }, 1);
+    auto json = last.toJson();
+    json["quietMoves"] = CheckersEngine::quietMovesToDraw - 1;
+    last = *CheckersEngine::fromJson(json);
+    ASSERT_TRUE(last.applyMove(move(6, 2, 7, 1)));
+    EXPECT_EQ(last.winner(), CheckersEngine::red);
+    json["quietMoves"] = CheckersEngine::quietMovesToDraw;
+    EXPECT_FALSE(CheckersEngine::fromJson(json)) << "a count past the draw";
 }
 
 TEST(Checkers, TheComputerPrefersCapturesAndTheFarRow)

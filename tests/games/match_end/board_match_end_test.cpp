@@ -144,7 +144,7 @@ Match checkers(Difficulty difficulty, std::uint64_t seed)
         }
         ++match.moves;
     }
-    return match.endedBy(engine.winner(), CheckersEngine::red, 99);
+    return match.endedBy(engine.winner(), CheckersEngine::red, CheckersEngine::drawn);
 }
 
 // The board seen from the other side, colours swapped: white's move is black's there.

@@ -61,6 +61,8 @@ bool CheckersEngine::applyMove(const CheckerMove& move)
     if (!legal)
         return false;
     int p = piece(legal->fromRow, legal->fromCol);
+    // Only a king's move without a capture leaves the game where it was; a man's move or a capture does not.
+    quietMoves_ = (p == redKing || p == darkKing) && !legal->isCapture() ? quietMoves_ + 1 : 0;
     board_[std::size_t(legal->fromRow)][std::size_t(legal->fromCol)] = 0;
     if (legal->capturedRow)
         board_[std::size_t(*legal->capturedRow)][std::size_t(*legal->capturedCol)] = 0;
@@ -72,6 +74,8 @@ bool CheckersEngine::applyMove(const CheckerMove& move)
     turn_ = -turn_;
     if (legalMoves(turn_).empty())
         winner_ = -turn_;
+    else if (quietMoves_ >= quietMovesToDraw)
+        winner_ = drawn;
     return true;
 }
 
@@ -95,7 +99,7 @@ nlohmann::json CheckersEngine::toJson() const
     std::vector<int> cells;
     for (const auto& row : board_)
         cells.insert(cells.end(), row.begin(), row.end());
-    return { { "difficulty", int(difficulty_) }, { "cells", cells }, { "turn", turn_ } };
+    return { { "difficulty", int(difficulty_) }, { "cells", cells }, { "turn", turn_ }, { "quietMoves", quietMoves_ } };
 }
 
 std::optional<CheckersEngine> CheckersEngine::fromJson(const nlohmann::json& state)
@@ -111,7 +115,12 @@ std::optional<CheckersEngine> CheckersEngine::fromJson(const nlohmann::json& sta
             return std::nullopt;
         engine.board_[i / 8][i % 8] = (*cells)[i];
     }
+    // Saves from before the draw rule have no count: they start it afresh.
+    const auto quiet = games::savedIntOr(state, "quietMoves", 0);
+    if (!quiet || *quiet < 0 || *quiet >= quietMovesToDraw)
+        return std::nullopt;
     engine.turn_ = *turn;
+    engine.quietMoves_ = *quiet;
     if (engine.legalMoves(*turn).empty())
         engine.winner_ = -*turn;
     return engine;

@@ -1,5 +1,6 @@
 // The rules of checkers in their short form: men step and capture forward, kings one square any way, a
-// capture is compulsory, one jump ends the move, and a side that cannot move loses.
+// capture is compulsory, one jump ends the move, and a side that cannot move loses. Kings that only walk
+// about draw: 25 moves a side with neither a capture nor a man's move end the game drawn.
 #pragma once
 
 #include "games/common/logic/difficulty.h"
@@ -26,6 +27,10 @@ class CheckersEngine {
 public:
     static constexpr int red = 1, dark = -1;
     static constexpr int redMan = 1, redKing = 2, darkMan = -1, darkKing = -2;
+    // `winner` of a drawn game.
+    static constexpr int drawn = 2;
+    // Moves in a row, both sides counted, by kings without a capture that draw the game.
+    static constexpr int quietMovesToDraw = 50;
     using Board = std::array<std::array<int, 8>, 8>;
 
     // The start position, red to move. The generator only serves the easy computer.
@@ -42,7 +47,9 @@ public:
     const Board& board() const { return board_; }
     int piece(int row, int col) const { return board_[std::size_t(row)][std::size_t(col)]; }
     int turn() const { return turn_; }
+    // 0 while the game goes on, the side that won, or `drawn`.
     int winner() const { return winner_; }
+    int quietMoves() const { return quietMoves_; }
 
     nlohmann::json toJson() const;
     // A position from its saved form; a side to move without a move has lost.
@@ -54,6 +61,7 @@ private:
     Board board_ {};
     int turn_ = red;
     int winner_ = 0;
+    int quietMoves_ = 0;
 };
 
 } // namespace tavlorin

@@ -162,7 +162,9 @@ void CheckersView::checkEnd()
 {
     if (engine_->winner() == 0)
         return;
-    if (!vsAi() || engine_->winner() == CheckersEngine::red)
+    if (engine_->winner() == CheckersEngine::drawn)
+        reportEnd(200, MoveOutcome::draw);
+    else if (!vsAi() || engine_->winner() == CheckersEngine::red)
         reportEnd(800, MoveOutcome::won);
     else
         reportEnd(100, MoveOutcome::lost);
