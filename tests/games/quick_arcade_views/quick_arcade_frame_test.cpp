@@ -47,6 +47,10 @@ std::vector<GameCase> gameCases()
                      } });
     cases.push_back({ "gold_miner_claw", makeGoldMinerModule("gold_miner_claw"), [](QWidget* w) {
                          auto* view = static_cast<GoldMinerView*>(w);
+                         // The first press sets the waiting claw swinging, the second throws it.
+                         pressAt(view, view->mineRect().center());
+                         if (view->engine().clawState() != GoldMinerEngine::swinging)
+                             return false;
                          pressAt(view, view->mineRect().center());
                          return view->engine().clawState() == GoldMinerEngine::goingOut;
                      } });

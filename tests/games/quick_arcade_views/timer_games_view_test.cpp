@@ -26,6 +26,16 @@ protected:
         }
         return waited;
     }
+    // Gold miner on the hand-driven scheduler at 1280 × 720, shown.
+    GoldMinerView* openGoldMiner(GameSessionController& session)
+    {
+        auto* view = new GoldMinerView(englishContext(nullptr), session, scheduler);
+        views.emplace_back(view);
+        view->resize(1280, 720);
+        view->show();
+        settle();
+        return view;
+    }
 };
 
 } // namespace
@@ -208,11 +218,7 @@ TEST_F(TimerGamesTest, FallingBlocksFallsOnTheRearmedTimerMovesByKeysAndPadAndTo
 TEST_F(TimerGamesTest, GoldMinerLaunchesByTapsStepsOnItsTimerAndResetsOnceTouched)
 {
     auto session = openSession("gold_miner_claw");
-    auto* view = new GoldMinerView(englishContext(nullptr), *session, scheduler);
-    views.emplace_back(view);
-    view->resize(1280, 720);
-    view->show();
-    settle();
+    auto* view = openGoldMiner(*session);
     EXPECT_EQ(view->engine().target(), 400);
     session->beginPlay(); // the guide's start button: the claw hangs still until the player acts
     ms(160);
@@ -242,6 +248,30 @@ TEST_F(TimerGamesTest, GoldMinerLaunchesByTapsStepsOnItsTimerAndResetsOnceTouche
     EXPECT_EQ(session->score(), view->engine().score());
     EXPECT_EQ(session->status() == GameSessionStatus::won, view->engine().score() >= 400);
     shots(view, "gold_miner_end_light");
+}
+
+TEST_F(TimerGamesTest, GoldMinersFirstTapOfARoundSetsTheClawSwingingAndTheNextLaunchesIt)
+{
+    auto session = openSession("gold_miner_claw");
+    auto* view = openGoldMiner(*session);
+    for (const bool byKey : { false, true }) {
+        SCOPED_TRACE(byKey ? "key" : "tap");
+        ms(160);
+        ASSERT_EQ(view->engine().angle(), 0) << "the claw hangs still until the player acts";
+        const auto act = [&] { byKey ? pressKey(view, Qt::Key_Space) : press(view, view->mineRect().center()); };
+        act();
+        EXPECT_FALSE(session->awaitsFirstInput());
+        EXPECT_EQ(view->engine().clawState(), GoldMinerEngine::swinging) << "a claw thrown before it swung goes straight down";
+        ms(160);
+        act();
+        EXPECT_EQ(view->engine().clawState(), GoldMinerEngine::goingOut);
+        EXPECT_GT(view->engine().angle(), 0.1);
+        while (view->engine().clawState() != GoldMinerEngine::swinging)
+            ms(16);
+        session->restart(); // touched: the round resets in place and waits again
+        settle();
+        ASSERT_EQ(view->engine().clawsLeft(), GoldMinerEngine::claws);
+    }
 }
 
 TEST_F(TimerGamesTest, PenaltyKickShootsFiveTimesByTapsAndWinsWithThreeGoals)

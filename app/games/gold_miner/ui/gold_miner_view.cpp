@@ -147,11 +147,14 @@ void GoldMinerView::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-// The first launch also starts a waiting game, so it counts; the claw goes down from where it hangs.
+// The claw hangs straight down while a round waits, so the round's first tap or key only sets it swinging
+// (and starts the clock): thrown at once, every round's first claw would go straight down unaimed.
 void GoldMinerView::launch()
 {
-    if (isPlaying())
+    if (isPlaying() && session().awaitsFirstInput()) {
         session().beginPlay();
+        return;
+    }
     engine_->launchClaw();
 }
 
