@@ -128,6 +128,31 @@ TEST_F(BoardGameViewsMore, FourInARowTwoPlayersPlayToAYellowWin)
     EXPECT_EQ(view->engine().cell(5, 4), FourInARowEngine::empty) << "no drop after the end";
 }
 
+TEST_F(BoardGameViewsMore, FourInARowRingsTheWinningLineAndTellsTheEndOnlyOnceItWasSeen)
+{
+    auto session = openSession(QStringLiteral("four_in_a_row"));
+    const GameModulePtr module = makeFourInARowModule("four_in_a_row");
+    auto* view = openView<FourInARowView>(*module, *session);
+    tapMode(view, false);
+    for (int col : { 0, 1, 0, 1, 2, 1, 2 })
+        tapColumn(view, col);
+    click(view, view->cellRect(2, 1).center()); // yellow's fourth in column 1
+    scheduler->advance(FourInARowView::lineShownMs / 2);
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::playing) << "the result card would cover the line";
+    const QImage shown = view->grab().toImage();
+    const auto ringAt = [&](int row, int col) {
+        const QRectF cell = view->cellRect(row, col);
+        return shown.pixelColor((cell.center() + QPointF(0.45 * std::min(cell.width(), cell.height()) + 1, 0)).toPoint());
+    };
+    for (int row = 2; row < 6; ++row)
+        EXPECT_GT(ringAt(row, 1).lightness(), 230) << "row " << row << " of the line is ringed in white";
+    EXPECT_LT(ringAt(5, 0).lightness(), 200) << "a red disc off the line is not";
+    ASSERT_TRUE(playOut(view));
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(count("playSuccess"), 1);
+}
+
 TEST_F(BoardGameViewsMore, ReversiScoresTheBlackDiscsAndTheComputerAnswers)
 {
     auto session = openSession(QStringLiteral("reversi"));

@@ -38,22 +38,30 @@ TEST(FourInARow, DiscsStackFromTheBottomAndAFullColumnIsRefused)
 
 TEST(FourInARow, FourOrMoreInEveryDirectionWins)
 {
-    const std::pair<const char*, std::vector<int>> cases[] = {
-        { "horizontal", { 0, 0, 1, 1, 2, 2, 3 } },
-        { "vertical", { 4, 5, 4, 5, 4, 5, 4 } },
-        { "rising diagonal", { 0, 1, 1, 2, 2, 3, 2, 3, 3, 6, 3 } },
-        { "falling diagonal", { 6, 5, 5, 4, 4, 3, 4, 3, 3, 0, 3 } },
-        // red fills 0, 1, 2 and 4, then 3 joins them into five
-        { "five by the middle disc", { 0, 0, 1, 1, 2, 2, 4, 4, 3 } },
+    using Line = std::vector<std::pair<int, int>>; // (row, column) in board order
+    const struct {
+        const char* name;
+        std::vector<int> columns;
+        Line line;
+    } cases[] = {
+        { "horizontal", { 0, 0, 1, 1, 2, 2, 3 }, { { 5, 0 }, { 5, 1 }, { 5, 2 }, { 5, 3 } } },
+        { "vertical", { 4, 5, 4, 5, 4, 5, 4 }, { { 2, 4 }, { 3, 4 }, { 4, 4 }, { 5, 4 } } },
+        { "rising diagonal", { 0, 1, 1, 2, 2, 3, 2, 3, 3, 6, 3 }, { { 2, 3 }, { 3, 2 }, { 4, 1 }, { 5, 0 } } },
+        { "falling diagonal", { 6, 5, 5, 4, 4, 3, 4, 3, 3, 0, 3 }, { { 2, 3 }, { 3, 4 }, { 4, 5 }, { 5, 6 } } },
+        // red fills 0, 1, 2 and 4, then 3 joins them into five; yellow's three above are no line
+        { "five by the middle disc", { 0, 0, 1, 1, 2, 2, 4, 4, 3 }, { { 5, 0 }, { 5, 1 }, { 5, 2 }, { 5, 3 }, { 5, 4 } } },
     };
-    for (const auto& [name, columns] : cases) {
-        auto engine = played(columns);
-        EXPECT_EQ(engine.winner(), FourInARowEngine::red) << name;
-        EXPECT_EQ(engine.turn(), FourInARowEngine::red) << name << ": the winner keeps the turn";
-        EXPECT_FALSE(engine.canDrop(6)) << name << ": over";
+    for (const auto& c : cases) {
+        auto engine = played(c.columns);
+        EXPECT_EQ(engine.winner(), FourInARowEngine::red) << c.name;
+        EXPECT_EQ(engine.turn(), FourInARowEngine::red) << c.name << ": the winner keeps the turn";
+        EXPECT_FALSE(engine.canDrop(6)) << c.name << ": over";
+        EXPECT_EQ(engine.winningLine(), c.line) << c.name;
     }
     auto yellowWins = played({ 0, 1, 0, 1, 2, 1, 2, 1 });
     EXPECT_EQ(yellowWins.winner(), FourInARowEngine::yellow);
+    EXPECT_EQ(yellowWins.winningLine(), (Line { { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 1 } }));
+    EXPECT_TRUE(played({ 0, 0, 1, 1, 2, 2 }).winningLine().empty()) << "three, and nobody has won";
 }
 
 TEST(FourInARow, TheFortySecondDiscWithoutALineDraws)

@@ -61,6 +61,33 @@ bool FourInARowEngine::checkWin(int row, int col, int colour) const
     return false;
 }
 
+std::vector<std::pair<int, int>> FourInARowEngine::winningLine() const
+{
+    std::vector<std::pair<int, int>> line;
+    if (winner_ != red && winner_ != yellow)
+        return line;
+    std::array<std::array<bool, cols>, rows> inLine {};
+    // Each run is found from its first cell: the cell before it (against the direction) is not of the colour.
+    static constexpr int directions[4][2] = { { 0, 1 }, { 1, 0 }, { 1, 1 }, { 1, -1 } };
+    const auto holds = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < cols && cell(r, c) == winner_; };
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            for (const auto& [dr, dc] : directions) {
+                if (!holds(row, col) || holds(row - dr, col - dc))
+                    continue;
+                int length = 0;
+                while (holds(row + length * dr, col + length * dc))
+                    ++length;
+                for (int i = 0; length >= 4 && i < length; ++i)
+                    inLine[std::size_t(row + i * dr)][std::size_t(col + i * dc)] = true;
+            }
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            if (inLine[std::size_t(row)][std::size_t(col)])
+                line.emplace_back(row, col);
+    return line;
+}
+
 bool FourInARowEngine::wouldWin(int col, int colour)
 {
     const int row = landingRow(col);

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tavlorin {
 
@@ -33,6 +35,8 @@ public:
     int cell(int row, int col) const { return grid_[std::size_t(row)][std::size_t(col)]; }
     int turn() const { return turn_; }
     int winner() const { return winner_; }
+    // The cells (row, column) of every line of four or more in the winner's colour; none unless a colour won.
+    std::vector<std::pair<int, int>> winningLine() const;
 
     nlohmann::json toJson() const;
     static std::optional<FourInARowEngine> fromJson(const nlohmann::json& state);

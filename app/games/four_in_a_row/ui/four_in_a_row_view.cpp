@@ -34,6 +34,7 @@ namespace {
 FourInARowView::FourInARowView(const GameBuildContext& context, GameSessionController& session)
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
     , fall_(*this, session, [this] { onDiscLanded(); })
+    , lineShown_(*this, session, [this] { checkEnd(); })
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -46,6 +47,7 @@ void FourInARowView::initFresh()
 {
     engine_ = std::make_unique<FourInARowEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     fall_.cancel();
+    lineShown_.cancel();
     fallingRow_ = fallingCol_ = -1;
 }
 
@@ -126,6 +128,20 @@ void FourInARowView::paintEvent(QPaintEvent*)
         paintDisc(painter, centre, radius, engine_->cell(fallingRow_, fallingCol_));
         painter.restore();
     }
+    // The winning discs are ringed once the last has landed; the rings come in while the line is shown and stay
+    // in the final picture.
+    if (fall_.isRunning())
+        return;
+    const double t = lineShown_.isRunning() ? std::clamp(3.0 * lineShown_.elapsedMs() / lineShown_.durationMs(), 0.0, 1.0) : 1.0;
+    for (const auto& [row, col] : engine_->winningLine()) {
+        const QRectF cell = cellRect(row, col);
+        const double radius = 0.45 * std::min(cell.width(), cell.height());
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(15, 23, 42, int(255 * t)), 6));
+        painter.drawEllipse(cell.center(), radius + 1, radius + 1);
+        painter.setPen(QPen(QColor(255, 255, 255, int(255 * t)), 3));
+        painter.drawEllipse(cell.center(), radius + 1, radius + 1);
+    }
 }
 
 void FourInARowView::mouseMoveEvent(QMouseEvent* event)
@@ -171,11 +187,16 @@ void FourInARowView::dropColumn(int col)
     update();
 }
 
-// The end is told, or the computer answers, only once the disc is seen in its cell.
+// The end is told, or the computer answers, only once the disc is seen in its cell; a win only once its line
+// has been seen, since the result card covers the middle of the grid.
 void FourInARowView::onDiscLanded()
 {
     fallingRow_ = fallingCol_ = -1;
     update();
+    if (engine_->winner() == FourInARowEngine::red || engine_->winner() == FourInARowEngine::yellow) {
+        lineShown_.start(lineShownMs);
+        return;
+    }
     checkEnd();
     if (engine_->winner() != 0 || !vsAi() || engine_->turn() != FourInARowEngine::yellow)
         return;

@@ -14,6 +14,8 @@ namespace tavlorin {
 class FourInARowView : public TwoPlayerGameView {
 public:
     static constexpr double maxGridWidth = 440, maxGridHeight = 380, cellGap = 6;
+    // How long the winning line is shown ringed before the end is told and the result card covers the grid.
+    static constexpr int lineShownMs = 1000;
 
     FourInARowView(const GameBuildContext& context, GameSessionController& session);
     ~FourInARowView() override;
@@ -21,8 +23,8 @@ public:
     const FourInARowEngine& engine() const { return *engine_; }
     // Where a cell is drawn, in view coordinates (row 0 at the top).
     QRectF cellRect(int row, int col) const;
-    // Whether a disc is still falling; no disc is dropped until it has landed.
-    bool isAnimating() const { return fall_.isRunning(); }
+    // Whether a disc is still falling (no disc is dropped until it has landed) or the winning line is being shown.
+    bool isAnimating() const { return fall_.isRunning() || lineShown_.isRunning(); }
 
 protected:
     void initFresh() override;
@@ -46,6 +48,7 @@ private:
     // The disc still falling into its cell, drawn above it until it lands.
     int fallingRow_ = -1, fallingCol_ = -1;
     MoveAnimation fall_;
+    MoveAnimation lineShown_;
     CachedBackdrop still_;
 };
 
