@@ -19,6 +19,7 @@
 #include "games/tractor/ui/tractor_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
+#include "shared/frame/guide_and_rules.h"
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -39,10 +40,10 @@ protected:
     static void TearDownTestSuite() { delete home_; }
     void TearDown() override { game_.reset(); }
 
-    // The game `id` in the frame at 1280 × 720, on the hand-driven scheduler, its stage's entrance over.
-    template <class View> View* open(const char* id)
+    // The game `id` in the frame at 1280 × 720 (or `size`), on the hand-driven scheduler, its stage's entrance over.
+    template <class View> View* open(const char* id, QSize size = QSize(1280, 720))
     {
-        game_ = std::make_unique<stagetest::StagedGame>(home_->container(), QString::fromLatin1(id), QSize(1280, 720), scheduler_);
+        game_ = std::make_unique<stagetest::StagedGame>(home_->container(), QString::fromLatin1(id), size, scheduler_);
         auto* view = game_->viewAs<View>();
         EXPECT_NE(view, nullptr) << id;
         return view;
@@ -128,7 +129,7 @@ TEST_F(StagePlay, BoardFourInARowShowsThePlayersDiscFallBeforeTheReply)
     EXPECT_FALSE(view->isAnimating());
 }
 
-TEST_F(StagePlay, BoardFourInARowReportsTheWinOnceTheLastDiscHasLanded)
+TEST_F(StagePlay, BoardFourInARowReportsTheWinOnceTheLastDiscHasLandedAndItsLineWasShown)
 {
     auto* view = open<FourInARowView>("four_in_a_row");
     ASSERT_NE(view, nullptr);
@@ -142,7 +143,9 @@ TEST_F(StagePlay, BoardFourInARowReportsTheWinOnceTheLastDiscHasLanded)
     }
     EXPECT_EQ(session().status(), GameSessionStatus::playing) << "the fourth red disc is still falling";
     EXPECT_FALSE(frame().overlayCard());
-    play(1000);
+    play(FourInARowView::lineShownMs / 2);
+    EXPECT_EQ(session().status(), GameSessionStatus::playing) << "the winning line is being shown";
+    play(FourInARowView::lineShownMs);
     EXPECT_EQ(session().status(), GameSessionStatus::won);
 }
 
@@ -300,26 +303,35 @@ TEST_F(StagePlay, GridSimonFlashesTheCompletingTapAndEasesItsDisc)
     EXPECT_TRUE(view->playingBack()) << "then the next round plays";
 }
 
-TEST_F(StagePlay, GridHangmanKeepsTheWordInSightAfterALoss)
+TEST_F(StagePlay, GridHangmanKeepsTheWordInSightAfterALossAndNoChipUnderTheCard)
 {
-    auto* view = open<HangmanView>("hangman_classic");
-    ASSERT_NE(view, nullptr);
-    int misses = 0;
-    for (char letter = 'Z'; letter >= 'A' && misses < 6; --letter)
-        if (!view->engine().inSecret(letter)) {
-            input().key(Qt::Key(Qt::Key_A + (letter - 'A')));
-            ++misses;
-        }
-    ASSERT_EQ(session().status(), GameSessionStatus::lost);
-    ASSERT_TRUE(stagetest::waitFor([&] { return frame().overlayCard() != nullptr; }));
-    game_->rest();
-    const frame::OverlayCard* card = frame().overlayCard();
-    const QRectF cardOnFrame = QRectF(card->cardRect()).translated(card->mapTo(&frame(), QPoint(0, 0)));
-    for (int index = 0; index < int(view->engine().secret().size()); ++index) {
-        const QRectF tile = view->tileRect(index);
-        const QRectF onFrame(QPointF(input().viewport()->mapTo(&frame(), input().toViewport(tile.topLeft()))),
-            QPointF(input().viewport()->mapTo(&frame(), input().toViewport(tile.bottomRight()))));
-        EXPECT_FALSE(onFrame.intersects(cardOnFrame)) << "letter " << index << " lies under the result card";
+    // At the narrowest window the first visit's guide leaves no room above the card; once it is gone the row
+    // on top stays in sight.
+    for (const QSize size : { QSize(1280, 720), QSize(420, 640) }) {
+        SCOPED_TRACE(size.width());
+        if (size.width() == 420)
+            frame::markGuideSeen(home_->store(), QStringLiteral("hangman_classic"));
+        auto* view = open<HangmanView>("hangman_classic", size);
+        ASSERT_NE(view, nullptr);
+        int misses = 0;
+        for (char letter = 'Z'; letter >= 'A' && misses < 6; --letter)
+            if (!view->engine().inSecret(letter)) {
+                input().key(Qt::Key(Qt::Key_A + (letter - 'A')));
+                ++misses;
+            }
+        ASSERT_EQ(session().status(), GameSessionStatus::lost);
+        ASSERT_TRUE(stagetest::waitFor([&] { return frame().overlayCard() != nullptr; }));
+        game_->rest();
+        const frame::OverlayCard* card = frame().overlayCard();
+        const QRectF cardOnFrame = QRectF(card->cardRect()).translated(card->mapTo(&frame(), QPoint(0, 0)));
+        const auto onFrame = [&](const QRectF& rect) {
+            return QRectF(QPointF(input().viewport()->mapTo(&frame(), input().toViewport(rect.topLeft()))),
+                QPointF(input().viewport()->mapTo(&frame(), input().toViewport(rect.bottomRight()))));
+        };
+        for (int index = 0; index < int(view->engine().secret().size()); ++index)
+            EXPECT_FALSE(onFrame(view->tileRect(index)).intersects(cardOnFrame)) << "letter " << index << " lies under the result card";
+        const QRectF chip = view->livesChipRect();
+        EXPECT_TRUE(chip.isEmpty() || !onFrame(chip).intersects(cardOnFrame)) << "the lives chip peeks out from under the card";
     }
 }
 

@@ -97,15 +97,18 @@ HangmanView::Layout HangmanView::layout(double viewWidth) const
     const auto wordAt = [&](double top) {
         return centredWrap(int(engine_.secret().size()), { tileWidth, tileHeight }, tileGap, tileGap, centre, top, room);
     };
-    // A lost word goes to the top, above the result card laid over the middle of the game, so the player
-    // sees what it was.
+    // A lost word takes the lives chip's place at the top, the one row the result card laid over the middle
+    // of the game leaves in sight at every size, so the player sees what it was; the chip, with no life left
+    // to tell, is not shown.
     const bool wordOnTop = engine_.isLost();
     if (wordOnTop)
         l.tiles = wordAt(padding);
-    l.chip = layoutGameChips({ { livesText(), {} } }, centre, wordOnTop ? l.tiles.back().bottom() + chipGap : padding)[0];
+    else
+        l.chip = layoutGameChips({ { livesText(), {} } }, centre, padding)[0];
     const QMarginsF& pad = gallowsStyle.padding;
     const QSizeF board(canvasWidth + pad.left() + pad.right(), canvasHeight + pad.top() + pad.bottom() + boardShadow);
-    l.gallows = QRectF(QPointF(centre - board.width() / 2, l.chip.bottom() + chipGap), board);
+    const double aboveGallows = wordOnTop ? l.tiles.back().bottom() : l.chip.bottom();
+    l.gallows = QRectF(QPointF(centre - board.width() / 2, aboveGallows + chipGap), board);
     if (!wordOnTop)
         l.tiles = wordAt(l.gallows.bottom() + gallowsGap);
     const double keysTop = std::max(l.tiles.back().bottom(), l.gallows.bottom()) + wordGap;
@@ -117,6 +120,7 @@ HangmanView::Layout HangmanView::layout(double viewWidth) const
 QRectF HangmanView::keyRect(char letter) const { return layout().keys[std::size_t(letter - 'A')]; }
 QRectF HangmanView::tileRect(int index) const { return layout().tiles[std::size_t(index)]; }
 QRectF HangmanView::gallowsRect() const { return layout().gallows; }
+QRectF HangmanView::livesChipRect() const { return layout().chip; }
 
 std::vector<QPointF> HangmanView::playTargets() const
 {
@@ -132,7 +136,8 @@ void HangmanView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout l = layout();
     const QColor ink = QColor::fromRgba(ink::dark);
-    paintGameChip(painter, l.chip, { livesText(), {} }, isDark());
+    if (!l.chip.isEmpty())
+        paintGameChip(painter, l.chip, { livesText(), {} }, isDark());
 
     const QRectF canvas = paintCartoonBoard(painter, l.gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
     painter.save();

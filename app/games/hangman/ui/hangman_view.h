@@ -1,5 +1,6 @@
-// The hangman playing view: the lives chip, the gallows drawn stage by stage, the word's tiles and an
-// on-screen keyboard; letter keys on the keyboard guess too. A level-driven view. And its icon.
+// The hangman playing view: the lives chip, the gallows drawn stage by stage, the word's tiles (on top, in
+// the chip's place, once lost) and an on-screen keyboard; letter keys on the keyboard guess too. A
+// level-driven view. And its icon.
 #pragma once
 
 #include "core/registry/game_targets.h"
@@ -32,6 +33,8 @@ public:
     QRectF keyRect(char letter) const;
     QRectF tileRect(int index) const;
     QRectF gallowsRect() const;
+    // The lives chip; empty once the word is lost.
+    QRectF livesChipRect() const;
     // The letter keys: the gallows and the tiles take no taps.
     std::vector<QPointF> playTargets() const override;
 
