@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -264,6 +265,67 @@ namespace {
             mix256(texel(ix, iy + 1), 256 - distx, texel(ix + 1, iy + 1), distx), below);
     }
 
+    // A premultiplied pixel drawn over `pixel`.
+    inline void blendOver(quint32& pixel, quint32 c)
+    {
+        const quint32 a = c >> 24;
+        if (a == 255)
+            pixel = c;
+        else if (c != 0) {
+            const quint32 rest = 255 - a;
+            pixel = c + scale256(pixel, rest + (rest >> 7));
+        }
+    }
+
+#if defined(__SSE2__)
+    // Four neighbouring pixels of `source` at the fixed-point positions (fx, fy) + k (dx, dy), k = 0 .. 3, with
+    // every texel they read inside the source: the sums of sampleBilinear, two pixels to a register, so the
+    // weights of four pixels are made at once.
+    inline __m128i sampleBilinear4(const quint32* src, qsizetype stride, qint64 fx, qint64 fy, qint64 dx, qint64 dy, quint32 alpha)
+    {
+        const auto at = [&](int k) { return src + ((fy + k * dy) >> 16) * stride + ((fx + k * dx) >> 16); };
+        const auto load = [](const quint32* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+        const quint32 *p0 = at(0), *p1 = at(1), *p2 = at(2), *p3 = at(3);
+        // The two texels of a row under pixels 2j and 2j + 1: the left ones, then the right ones.
+        const __m128i top01 = _mm_unpacklo_epi32(load(p0), load(p1)), bottom01 = _mm_unpacklo_epi32(load(p0 + stride), load(p1 + stride));
+        const __m128i top23 = _mm_unpacklo_epi32(load(p2), load(p3)), bottom23 = _mm_unpacklo_epi32(load(p2 + stride), load(p3 + stride));
+        // Much of a view is flat colour or nothing at all: where all sixteen texels agree, so do the sums.
+        const __m128i first = _mm_shuffle_epi32(top01, 0);
+        const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(top01, first), _mm_cmpeq_epi32(bottom01, first)),
+            _mm_and_si128(_mm_cmpeq_epi32(top23, first), _mm_cmpeq_epi32(bottom23, first)));
+        if (alpha == 256 && _mm_movemask_epi8(same) == 0xffff)
+            return first;
+        // Bits 8 .. 15 of each position: the weights of the right and the lower texels.
+        const auto fractions = [](qint64 f, qint64 d) {
+            const __m128i v = _mm_setr_epi32(int(quint32(f)), int(quint32(f + d)), int(quint32(f + 2 * d)), int(quint32(f + 3 * d)));
+            return _mm_srli_epi32(_mm_slli_epi32(v, 16), 24);
+        };
+        const __m128i distx = fractions(fx, dx);
+        const __m128i below = _mm_srli_epi32(_mm_mullo_epi16(fractions(fy, dy), _mm_set1_epi32(int(alpha))), 8);
+        const __m128i right = _mm_packs_epi32(distx, distx);
+        const __m128i left = _mm_sub_epi16(_mm_set1_epi16(256), right);
+        const __m128i lower = _mm_packs_epi32(below, below);
+        const __m128i upper = _mm_sub_epi16(_mm_set1_epi16(short(alpha)), lower);
+        // A weight of pixel 2j in lanes 0 .. 3 and of pixel 2j + 1 in lanes 4 .. 7.
+        const auto pairOf = [](__m128i w, int j) {
+            const __m128i twice = _mm_unpacklo_epi16(w, w);
+            return j == 0 ? _mm_unpacklo_epi32(twice, twice) : _mm_unpackhi_epi32(twice, twice);
+        };
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(128);
+        const auto weighed = [&](__m128i a, __m128i wa, __m128i b, __m128i wb) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), half), 8);
+        };
+        const auto pair = [&](__m128i top, __m128i bottom, int j) {
+            const __m128i wu = pairOf(upper, j), wl = pairOf(lower, j);
+            const __m128i l = weighed(_mm_unpacklo_epi8(top, zero), wu, _mm_unpacklo_epi8(bottom, zero), wl);
+            const __m128i r = weighed(_mm_unpackhi_epi8(top, zero), wu, _mm_unpackhi_epi8(bottom, zero), wl);
+            return weighed(l, pairOf(left, j), r, pairOf(right, j));
+        };
+        return _mm_packus_epi16(pair(top01, bottom01, 0), pair(top23, bottom23, 1));
+    }
+#endif
+
     // Draws `source` (premultiplied, one pixel a unit) over `target` through the projective `transform`
     // (source to target pixels), filtered bilinearly, within `clip`. Qt's own projective path divides and
     // filters each pixel in floating point; here the exact position is taken at every sixteenth pixel of a
@@ -306,16 +368,29 @@ namespace {
                 const auto [ex, ey] = sourceAt(column + step, cy);
                 const qint64 dx = (ex - sx) / step, dy = (ey - sy) / step;
                 qint64 fx = sx + dx * (x - column), fy = sy + dy * (x - column);
-                for (const int end = std::min(x1 + 1, column + step); x < end; ++x, fx += dx, fy += dy) {
-                    const quint32 c = sampleBilinear(src, stride, sw, sh, fx, fy, alpha);
-                    const quint32 a = c >> 24;
-                    if (a == 255)
-                        row[x] = c;
-                    else if (c != 0) {
-                        const quint32 rest = 255 - a;
-                        row[x] = c + scale256(row[x], rest + (rest >> 7));
+                const int end = std::min(x1 + 1, column + step);
+#if defined(__SSE2__)
+                for (; x + 4 <= end; x += 4, fx += 4 * dx, fy += 4 * dy) {
+                    const qint64 lx = fx + 3 * dx, ly = fy + 3 * dy;
+                    if (std::min(fx, lx) < 0 || std::min(fy, ly) < 0 || (std::max(fx, lx) >> 16) + 1 >= sw
+                        || (std::max(fy, ly) >> 16) + 1 >= sh)
+                        break;
+                    const __m128i c = sampleBilinear4(src, stride, fx, fy, dx, dy, alpha);
+                    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(c, opaque), opaque)) == 0xffff) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), c);
+                        continue;
                     }
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, _mm_setzero_si128())) == 0xffff)
+                        continue;
+                    alignas(16) quint32 colors[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(colors), c);
+                    for (int k = 0; k < 4; ++k)
+                        blendOver(row[x + k], colors[k]);
                 }
+#endif
+                for (; x < end; ++x, fx += dx, fy += dy)
+                    blendOver(row[x], sampleBilinear(src, stride, sw, sh, fx, fy, alpha));
                 sx = ex;
                 sy = ey;
             }
@@ -420,8 +495,8 @@ namespace {
 } // namespace
 
 // The game view's proxy. Whatever it paints into its item cache it also keeps in `picture`, a plain image of
-// the view at `pictureScale` pixels a unit (the stage's view scale), so a tilted frame can draw that picture
-// through its perspective in one pass.
+// the view in the screen's device pixels at `pictureScale` (the stage's view scale), so a tilted frame can
+// draw that picture through its perspective in one pass.
 class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
 public:
     QImage picture;
@@ -450,34 +525,66 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
-        if (cacheMode() != ItemCoordinateCache || painter->device()->devicePixelRatio() != 1) {
+        if (cacheMode() != ItemCoordinateCache) {
             picture = {};
             QGraphicsProxyWidget::paint(painter, option, widget);
             return;
         }
-        const QSize size = (boundingRect().size() * pictureScale).toSize();
-        if (picture.size() != size) {
+        // The view paints into the picture at the screen's own pixel ratio, so whatever it keeps of its own at
+        // that ratio serves the picture as it serves the screen, and the picture is as sharp as the screen.
+        const qreal ratio = painter->device()->devicePixelRatio();
+        const double scale = pictureScale * ratio;
+        const QSize size = (boundingRect().size() * scale).toSize();
+        if (picture.size() != size || picture.devicePixelRatio() != ratio) {
             picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(ratio);
             drawn = {};
         }
-        const QRect exposed = QTransform::fromScale(pictureScale, pictureScale).mapRect(option->exposedRect).toAlignedRect()
-            & picture.rect();
-        if (exposed == picture.rect())
+        const QRect exposed = QTransform::fromScale(scale, scale).mapRect(option->exposedRect).toAlignedRect() & picture.rect();
+        if (exposed == picture.rect()) {
             drawn = {};
-        {
+            picture.fill(Qt::transparent);
             QPainter p(&picture);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(exposed, Qt::transparent);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setRenderHints(painter->renderHints());
-            p.setClipRect(exposed);
             p.scale(pictureScale, pictureScale);
             QGraphicsProxyWidget::paint(&p, option, widget);
+        } else {
+            paintPart(exposed, scale, painter->renderHints(), option, widget);
         }
         drawn |= paintedBounds(picture, exposed);
         // The cache is as large as the picture, so this is a plain copy.
-        painter->drawImage(QRectF(QPointF(exposed.topLeft()) / pictureScale, QSizeF(exposed.size()) / pictureScale), picture,
-            exposed);
+        painter->drawImage(QRectF(QPointF(exposed.topLeft()) / scale, QSizeF(exposed.size()) / scale), picture, exposed);
+    }
+
+private:
+    // Paints `exposed` of the picture (its own pixels, `scale` a unit) again. The view repaints whole units of
+    // its own, and where a unit's edge falls inside a pixel, or a clip goes through the units and back, an
+    // edge pixel may be left out: a pixel cleared and left so would show the page through the view. So the
+    // view paints a unit more on every side onto a clear sheet on the picture's own pixel grid, and the
+    // picture takes the exposed pixels from it.
+    void paintPart(const QRect& exposed, double scale, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
+        QWidget* widget)
+    {
+        QStyleOptionGraphicsItem widened = *option;
+        const QRect units = QRectF(QPointF(exposed.topLeft()) / scale, QSizeF(exposed.size()) / scale).toAlignedRect();
+        widened.exposedRect = QRectF(units.adjusted(-1, -1, 1, 1)) & boundingRect();
+        const QRect sheetArea = QTransform::fromScale(scale, scale).mapRect(widened.exposedRect).toAlignedRect() | exposed;
+        const qreal ratio = picture.devicePixelRatio();
+        QImage sheet(sheetArea.size(), QImage::Format_ARGB32_Premultiplied);
+        sheet.setDevicePixelRatio(ratio);
+        sheet.fill(Qt::transparent);
+        {
+            QPainter p(&sheet);
+            p.setRenderHints(hints);
+            // Whole pixels off the picture's grid, so every pixel comes out as in a whole repaint.
+            p.setWorldTransform(QTransform::fromScale(pictureScale, pictureScale)
+                * QTransform::fromTranslate(-sheetArea.x() / ratio, -sheetArea.y() / ratio));
+            QGraphicsProxyWidget::paint(&p, &widened, widget);
+        }
+        const QPoint from = exposed.topLeft() - sheetArea.topLeft();
+        const qsizetype bytes = qsizetype(exposed.width()) * 4;
+        for (int y = 0; y < exposed.height(); ++y)
+            std::memcpy(picture.scanLine(exposed.y() + y) + exposed.x() * 4, sheet.constScanLine(from.y() + y) + from.x() * 4, bytes);
     }
 };
 
@@ -814,7 +921,8 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
     if (painter->hasClipping())
         clip &= painter->deviceTransform().map(painter->clipRegion());
     painter->beginNativePainting();
-    const QTransform fromPicture = QTransform::fromScale(1 / proxy_->pictureScale, 1 / proxy_->pictureScale) * device;
+    const double pictureScale = proxy_->pictureScale * proxy_->picture.devicePixelRatio();
+    const QTransform fromPicture = QTransform::fromScale(1 / pictureScale, 1 / pictureScale) * device;
     drawProjected(*image, clip, proxy_->picture, proxy_->drawn, fromPicture, proxy_->effectiveOpacity() * painter->opacity());
     painter->endNativePainting();
 }

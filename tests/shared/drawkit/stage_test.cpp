@@ -11,6 +11,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
@@ -433,14 +434,27 @@ namespace {
         QPoint at_ { 40, 40 };
     };
 
-    // A stage of 400 × 300 at rest around a moving square.
+    // A stage of 400 × 300 at rest around a moving square. With a design size, the stage enlarges the view to
+    // fill it, and it stands in a window that fills its background as the frame does, the square in a holder a
+    // few pixels in from its edges, as a game view sits in the frame's.
     struct SquareStage {
-        SquareStage()
+        explicit SquareStage(QSizeF design = {})
         {
+            QWidget* child = view;
+            if (!design.isEmpty()) {
+                child = new QWidget;
+                auto* layout = new QVBoxLayout(child);
+                layout->setContentsMargins(7, 5, 7, 5);
+                layout->addWidget(view);
+                window.setAutoFillBackground(true);
+                window.resize(400, 300);
+                stage.setParent(&window);
+            }
             stage.setClock(clock);
-            stage.setChild(view);
+            stage.setChild(child);
+            stage.setDesignSize(design);
             stage.resize(400, 300);
-            stage.show();
+            stage.window()->show();
             stage.start({});
             clock.advance(1000);
             stage.advanceFrame();
@@ -462,6 +476,7 @@ namespace {
         }
 
         ManualClock clock;
+        QWidget window;
         Game3DStage stage;
         MovingSquare* view = new MovingSquare;
     };
@@ -481,6 +496,37 @@ namespace {
         };
         const QImage framed = shown();
         s.stage.viewport()->repaint();
+        EXPECT_EQ(framed, shown());
+    }
+
+    TEST(StageRepaints, ALeaningViewEnlargedByAFractionShowsWhatAWholeRepaintOfItShows)
+    {
+        // Enlarged by a third, the edges of what the view repaints fall inside the screen's pixels; none of
+        // them may be left out of the view's picture.
+        SquareStage s(QSizeF(300, 225));
+        ASSERT_NEAR(s.stage.viewScale(), 4.0 / 3, 1e-9);
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(330, 250));
+        for (int frame = 1; frame <= 24; ++frame) {
+            QTest::mouseMove(s.stage.viewport(), QPoint(330 - 3 * frame, 250 - 2 * frame));
+            s.viewFrame(QPoint(40 + 7 * frame, 40 + 5 * frame));
+        }
+        // The press's sparks gone, and a few more frames of the square under a lean that stays.
+        for (int frame = 0; frame < 200 && s.stage.director().needsFrames(); ++frame) {
+            s.clock.advance(16);
+            s.stage.advanceFrame();
+        }
+        for (int frame = 25; frame <= 28; ++frame)
+            s.viewFrame(QPoint(40 + 7 * frame, 40 + 5 * frame));
+        ASSERT_FALSE(s.stage.director().needsFrames());
+        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "still leaning";
+        // Within the window's outermost pixels, where the view's soft edge meets the window's border.
+        const auto shown = [&] {
+            const QImage window = QGuiApplication::primaryScreen()->grabWindow(s.window.winId()).toImage();
+            return window.copy(window.rect().adjusted(2, 2, -2, -2)).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage framed = shown();
+        s.view->update();
+        s.settle();
         EXPECT_EQ(framed, shown());
     }
 
