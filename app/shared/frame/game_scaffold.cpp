@@ -11,6 +11,7 @@
 #include "shared/frame/level_map.h"
 #include "shared/frame/overlay_card.h"
 #include "shared/icons/material_icon.h"
+#include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/frame_glyphs.h"
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
@@ -727,6 +728,7 @@ void GameScaffold::paintEvent(QPaintEvent*)
 void GameScaffold::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitPictureCacheToWindow(size(), devicePixelRatioF());
     arrangeTitleBar();
     for (QWidget* overlay : { static_cast<QWidget*>(levelMap_.data()), static_cast<QWidget*>(rules_.data()),
              static_cast<QWidget*>(difficultyMenu_.data()) })

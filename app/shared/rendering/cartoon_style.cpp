@@ -239,6 +239,15 @@ qreal painterPixelRatio(const QPainter& painter)
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
+void fitPictureCacheToWindow(QSize size, qreal ratio)
+{
+    static const int defaultKb = QPixmapCache::cacheLimit();
+    const double pictureKb = double(size.width()) * size.height() * ratio * ratio * 4 / 1024;
+    const int wanted = int(std::min(double(defaultKb + 2 * pictureKb), 1024.0 * 1024));
+    if (wanted > QPixmapCache::cacheLimit())
+        QPixmapCache::setCacheLimit(wanted);
+}
+
 void CachedBackdrop::paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw)
 {
     const qreal ratio = painterPixelRatio(painter);

@@ -79,6 +79,12 @@ QFont withTextSuits(QFont font, const QString& text);
 // The painter's device pixel ratio (1 for devices without one).
 qreal painterPixelRatio(const QPainter& painter);
 
+// Grows Qt's shared picture cache (never shrinks it) so that, besides its default share, it holds two
+// pictures as large as a window of `size` (logical pixels) at `ratio`. Its default of 10 MB is less than one
+// such picture of a large window at pixel ratio 2, and a picture too large for the cache is never kept: a
+// game's backdrop would be drawn again for every frame.
+void fitPictureCacheToWindow(QSize size, qreal ratio);
+
 // What stays still between frames (a board, its backdrop, lanes, bricks), drawn once into a picture of `region`
 // and drawn again only when the region, the pixel ratio or `key` changes; a frame then costs one copy.
 class CachedBackdrop {

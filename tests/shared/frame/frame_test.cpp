@@ -12,6 +12,7 @@
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPixmapCache>
 
 using namespace tavlorin;
 using namespace tavlorin::fixtures;
@@ -187,6 +188,21 @@ TEST_F(GameFrame, StageEffectsSpillPastTheStagesBox)
                 ++changedOutside;
     EXPECT_GT(changedOutside, 0);
     saveFrameShot(sparked, QStringLiteral("stage_effects_spill"));
+}
+
+TEST_F(GameFrame, APictureAsLargeAsTheWindowStaysInTheSharedPictureCache)
+{
+    // 1800 × 1600 pixels are 11 MB, more than the cache's default share; kept apart from it, a game's
+    // backdrop of that size would be drawn again for every frame.
+    open(QSize(1800, 1600));
+    const qreal ratio = frame_->devicePixelRatioF();
+    QPixmap backdrop(frame_->size() * ratio);
+    backdrop.fill(Qt::darkGreen);
+    const QString key = QStringLiteral("frame-test-backdrop");
+    ASSERT_TRUE(QPixmapCache::insert(key, backdrop));
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
+    QPixmapCache::remove(key);
 }
 
 TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)
