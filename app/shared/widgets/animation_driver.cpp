@@ -13,9 +13,17 @@ AnimationDriver::AnimationDriver(QWidget* widget, std::function<bool()> running,
     QObject::connect(&timer_, &QTimer::timeout, widget, [this] { frame(); });
 }
 
+void AnimationDriver::repaint()
+{
+    if (area_)
+        widget_->update(area_());
+    else
+        widget_->update();
+}
+
 void AnimationDriver::kick()
 {
-    widget_->update();
+    repaint();
     if (!timer_.isActive() && running_())
         timer_.start();
 }
@@ -24,7 +32,7 @@ void AnimationDriver::frame()
 {
     if (onFrame_)
         onFrame_();
-    widget_->update();
+    repaint();
     if (!running_())
         timer_.stop();
 }

@@ -4,6 +4,7 @@
 #include "shared/rendering/animation.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QRegion>
 
 #include <functional>
 
@@ -19,6 +20,8 @@ public:
     void setClock(const Clock& clock) { clock_ = &clock; }
     const Clock& clock() const { return *clock_; }
     qint64 now() const { return clock_->nowMs(); }
+    // Each frame then repaints only what `area` gives (in the widget's coordinates), not the whole widget.
+    void setArea(std::function<QRegion()> area) { area_ = std::move(area); }
     // Starts ticking if it does not already; repaints at once.
     void kick();
     // One frame by hand, for tests and benchmarks.
@@ -26,9 +29,12 @@ public:
     bool isTicking() const { return timer_.isActive(); }
 
 private:
+    void repaint();
+
     QWidget* widget_;
     std::function<bool()> running_;
     std::function<void()> onFrame_;
+    std::function<QRegion()> area_;
     const Clock* clock_ = &systemClock();
     QTimer timer_;
 };

@@ -4,6 +4,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QToolTip>
 
@@ -199,6 +200,8 @@ MetricPill::MetricPill(const QString& label, const QString& value, const QColor&
     , driver_(this, [this] { return grow_.isRunning(driver_.now()); })
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A running score changes the value at every step of the game: only the value's box is drawn again.
+    driver_.setArea([this] { return QRegion(valueArea()); });
 }
 
 void MetricPill::setValue(const QString& value)
@@ -208,11 +211,14 @@ void MetricPill::setValue(const QString& value)
     value_ = value;
     if (animate_)
         restartGrow();
-    update();
+    else
+        repaintValue();
 }
 
 void MetricPill::setDark(bool dark)
 {
+    if (dark == dark_)
+        return;
     dark_ = dark;
     update();
 }
@@ -222,6 +228,8 @@ void MetricPill::restartGrow()
     grow_.start(driver_.now());
     driver_.kick();
 }
+
+void MetricPill::repaintValue() { update(valueArea()); }
 
 double MetricPill::valueScale() const
 {
@@ -241,59 +249,153 @@ void MetricPill::showEvent(QShowEvent* event)
     shownOnce_ = true;
 }
 
+void MetricPill::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layout_.reset();
+}
+
+void MetricPill::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
+        layout_.reset();
+        background_ = {};
+        grown_ = {};
+    }
+}
+
 QSize MetricPill::sizeHint() const
 {
     // Two lines (11 and 17 px text), 1 between them, inside 2.2 outlines with room for the 3.5 shadow.
     return QSize(96, 52);
 }
 
-void MetricPill::paintEvent(QPaintEvent*)
+const MetricPill::Layout& MetricPill::layout() const
 {
+    if (layout_ && layout_->size == size())
+        return *layout_;
+    Layout l;
+    l.size = size();
+    l.box = QRectF(0, 0, width(), height() - 3.5);
+    const QFontMetricsF labelMetrics(cartoonFont(11, QFont::Bold)), valueMetrics(cartoonFont(17, QFont::Black));
+    const double blockHeight = labelMetrics.height() + 1 + valueMetrics.height();
+    const double top = l.box.top() + (l.box.height() - blockHeight) / 2;
+    // The label row: icon, 4, label, centred and cut with an ellipsis when the box is narrow.
+    const double room = std::max(0.0, l.box.width() - 2 * 2.2 - 8 - 14 - 4);
+    l.label = labelMetrics.elidedText(label_, Qt::ElideRight, room);
+    const double rowWidth = 14 + 4 + labelMetrics.horizontalAdvance(l.label);
+    const double left = l.box.center().x() - rowWidth / 2;
+    l.iconBox = QRectF(left, top + (labelMetrics.height() - 14) / 2, 14, 14);
+    l.labelAt = QPointF(left + 18, top + labelMetrics.ascent());
+    // Figures in cells as wide as the widest digit, so a ticking value does not jitter.
+    for (QChar digit = u'0'; digit <= u'9'; digit = QChar(digit.unicode() + 1))
+        l.digitWidth = std::max(l.digitWidth, valueMetrics.horizontalAdvance(digit));
+    l.valueHeight = valueMetrics.height();
+    l.valueAscent = valueMetrics.ascent();
+    l.valueCenter = QPointF(l.box.center().x(), top + labelMetrics.height() + 1 + l.valueHeight / 2);
+    layout_ = l;
+    return *layout_;
+}
+
+const MetricPill::ValueText& MetricPill::measured(const QString& value) const
+{
+    if (measured_.text == value && layout_ && layout_->size == size())
+        return measured_;
+    const Layout& l = layout();
+    const QFontMetricsF metrics(cartoonFont(17, QFont::Black));
+    measured_ = { value, 0, {} };
+    for (QChar c : value) {
+        const double advance = metrics.horizontalAdvance(c);
+        measured_.advances.push_back(advance);
+        measured_.width += c.isDigit() ? l.digitWidth : advance;
+    }
+    return measured_;
+}
+
+QRectF MetricPill::valueBox(const QString& value, double scale) const
+{
+    const Layout& l = layout();
+    // Heavy glyphs reach a little past their advances, and smoothing a pixel further.
+    const double overhang = 4;
+    const QSizeF size(measured(value).width * scale + 2 * overhang, l.valueHeight * scale + 2 * overhang);
+    return QRectF(l.valueCenter - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+QRect MetricPill::valueArea() const
+{
+    return (valueBox(value_, animate_ ? 1.22 : 1.0) | shownValue_).toAlignedRect() & rect();
+}
+
+// The value's characters in their cells, about the value's centre at (0, 0).
+void MetricPill::paintValueText(QPainter& p, const QString& value) const
+{
+    const Layout& l = layout();
+    const ValueText& text = measured(value);
+    p.setFont(cartoonFont(17, QFont::Black));
+    p.setPen(dark_ ? QColor(Qt::white) : frameInk);
+    double x = -text.width / 2;
+    const double baseline = -l.valueHeight / 2 + l.valueAscent;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const double advance = text.advances[std::size_t(i)];
+        const double cell = value[i].isDigit() ? l.digitWidth : advance;
+        p.drawText(QPointF(x + (cell - advance) / 2, baseline), QString(value[i]));
+        x += cell;
+    }
+}
+
+void MetricPill::paintEvent(QPaintEvent* event)
+{
+    const Layout& l = layout();
+    const qreal ratio = devicePixelRatioF();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF box(0, 0, width(), height() - 3.5);
-    paintCartoonShape(p, { box, 16, dark_ ? frameInk : QColor(Qt::white), 2.2, frameInk, 3.5, frameInk });
-
-    const QFont labelFont = cartoonFont(11, QFont::Bold);
-    const QFont valueFont = cartoonFont(17, QFont::Black);
-    const QFontMetricsF labelMetrics(labelFont), valueMetrics(valueFont);
-    const double blockHeight = labelMetrics.height() + 1 + valueMetrics.height();
-    const double top = box.top() + (box.height() - blockHeight) / 2;
-
-    // The label row: icon, 4, label, centred and cut with an ellipsis when the box is narrow.
-    const double room = std::max(0.0, box.width() - 2 * 2.2 - 8 - 14 - 4);
-    const QString label = labelMetrics.elidedText(label_, Qt::ElideRight, room);
-    const double rowWidth = 14 + 4 + labelMetrics.horizontalAdvance(label);
-    const double left = box.center().x() - rowWidth / 2;
-    paintTintedIcon(p, icon_, QRectF(left, top + (labelMetrics.height() - 14) / 2, 14, 14), color_);
-    p.setFont(labelFont);
-    p.setPen(dark_ ? QColor::fromRgba(0xFF94A3B8) : QColor::fromRgba(0xFF64748B));
-    p.drawText(QPointF(left + 18, top + labelMetrics.ascent()), label);
-
-    // Figures in cells as wide as the widest digit, so a ticking value does not jitter.
-    double digitWidth = 0;
-    for (QChar digit = u'0'; digit <= u'9'; digit = QChar(digit.unicode() + 1))
-        digitWidth = std::max(digitWidth, valueMetrics.horizontalAdvance(digit));
-    double valueWidth = 0;
-    for (QChar c : value_)
-        valueWidth += c.isDigit() ? digitWidth : valueMetrics.horizontalAdvance(c);
-    const double valueTop = top + labelMetrics.height() + 1;
-    const QPointF valueCenter(box.center().x(), valueTop + valueMetrics.height() / 2);
-    const double scale = valueScale();
-    p.save();
-    p.translate(valueCenter);
-    p.scale(scale, scale);
-    p.setFont(valueFont);
-    p.setPen(dark_ ? QColor(Qt::white) : frameInk);
-    double x = -valueWidth / 2;
-    const double baseline = -valueMetrics.height() / 2 + valueMetrics.ascent();
-    for (QChar c : value_) {
-        const double cell = c.isDigit() ? digitWidth : valueMetrics.horizontalAdvance(c);
-        p.drawText(QPointF(x + (cell - valueMetrics.horizontalAdvance(c)) / 2, baseline), QString(c));
-        x += cell;
+    if (background_.size() != size() * ratio || background_.devicePixelRatio() != ratio || backgroundDark_ != dark_) {
+        background_ = QPixmap(size() * ratio);
+        background_.setDevicePixelRatio(ratio);
+        background_.fill(Qt::transparent);
+        backgroundDark_ = dark_;
+        QPainter b(&background_);
+        b.setRenderHint(QPainter::Antialiasing);
+        b.setRenderHint(QPainter::TextAntialiasing);
+        paintCartoonShape(b, { l.box, 16, dark_ ? frameInk : QColor(Qt::white), 2.2, frameInk, 3.5, frameInk });
+        paintTintedIcon(b, icon_, l.iconBox, color_);
+        b.setFont(cartoonFont(11, QFont::Bold));
+        b.setPen(dark_ ? QColor::fromRgba(0xFF94A3B8) : QColor::fromRgba(0xFF64748B));
+        b.drawText(l.labelAt, l.label);
     }
-    p.restore();
+    const QRect dirty = event->rect();
+    p.drawPixmap(dirty, background_, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio).toRect());
+
+    const double scale = valueScale();
+    const QRectF shown = valueBox(value_, scale);
+    // A paint of part of the value leaves the rest of the last one standing.
+    shownValue_ = dirty.contains(shownValue_.toAlignedRect()) ? shown : shownValue_ | shown;
+    if (!dirty.intersects(shown.toAlignedRect()))
+        return;
+    p.translate(l.valueCenter);
+    if (scale == 1.0) {
+        paintValueText(p, value_);
+        return;
+    }
+    if (grownText_ != value_ || grownDark_ != dark_ || grown_.devicePixelRatio() != ratio || grown_.isNull()) {
+        grownText_ = value_;
+        grownDark_ = dark_;
+        grownBox_ = valueBox(value_, 1.22).translated(-l.valueCenter);
+        grown_ = QPixmap((grownBox_.size() * ratio).toSize() + QSize(1, 1));
+        grown_.setDevicePixelRatio(ratio);
+        grown_.fill(Qt::transparent);
+        QPainter g(&grown_);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setRenderHint(QPainter::TextAntialiasing);
+        g.translate(-grownBox_.topLeft());
+        g.scale(1.22, 1.22);
+        paintValueText(g, value_);
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(scale / 1.22, scale / 1.22);
+    p.drawPixmap(grownBox_.topLeft(), grown_);
 }
 
 } // namespace tavlorin

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavlorin {
 
@@ -103,15 +104,41 @@ public:
     void setClock(const Clock& clock) { driver_.setClock(clock); }
     // The value text's current scale (1.22 at a change, settling to 1).
     double valueScale() const;
+    // The part of the pill that a change of value repaints while the pill grows and settles.
+    QRect valueArea() const;
 
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Where the parts go at the pill's size, measured once per size and font.
+    struct Layout {
+        QSize size;
+        QRectF box;
+        QString label; // cut to fit
+        QPointF labelAt;
+        QRectF iconBox;
+        QPointF valueCenter;
+        double valueHeight = 0, valueAscent = 0, digitWidth = 0;
+    };
+    // A value's width in cells and the advance of each of its characters.
+    struct ValueText {
+        QString text;
+        double width = 0;
+        std::vector<double> advances;
+    };
+    const Layout& layout() const;
+    const ValueText& measured(const QString& value) const;
+    // The box the value's text covers at `scale`, its glyphs' overhang included.
+    QRectF valueBox(const QString& value, double scale) const;
+    void paintValueText(QPainter& painter, const QString& value) const;
     void restartGrow();
+    void repaintValue();
 
     QString label_;
     QString value_;
@@ -122,6 +149,19 @@ private:
     bool shownOnce_ = false;
     Tween grow_ { 200 };
     AnimationDriver driver_;
+    mutable std::optional<Layout> layout_;
+    mutable ValueText measured_;
+    // The box, outline, shadow, icon and label, drawn once per size, theme and pixel ratio.
+    QPixmap background_;
+    bool backgroundDark_ = false;
+    // The value text at its largest scale: the frames of a grow draw it smaller instead of laying the glyphs
+    // out and rasterising them again at each new scale.
+    QPixmap grown_;
+    QString grownText_;
+    bool grownDark_ = false;
+    QRectF grownBox_;
+    // Where the value was drawn last, which the next value's repaint covers too.
+    QRectF shownValue_;
 };
 
 } // namespace tavlorin

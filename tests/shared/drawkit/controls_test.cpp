@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QPaintEvent>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>
 
@@ -124,6 +126,54 @@ namespace {
 
         time.setValue(QStringLiteral("00:01"));
         EXPECT_DOUBLE_EQ(time.valueScale(), 1.0);
+    }
+
+    // Records where a widget was painted.
+    class PaintRegions : public QObject {
+    public:
+        QList<QRegion> regions;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions << static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+
+    TEST(MetricPill, ARunningValueRepaintsOnlyItsOwnBoxAndLeavesThePictureOfAWholeRepaint)
+    {
+        ManualClock clock;
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.setPalette(QPalette(QColor(0xFFF1F5F9)));
+        window.resize(320, 80);
+        auto* pill = new MetricPill(QStringLiteral("Score"), QStringLiteral("0"), QColor(0xFFF97316), {}, true, &window);
+        pill->setClock(clock);
+        pill->setGeometry(10, 10, 300, 56);
+        window.show();
+        QCoreApplication::processEvents();
+        clock.advance(300);
+        PaintRegions painted;
+        pill->installEventFilter(&painted);
+        const QRect labelRow(0, 0, pill->width(), 16);
+
+        // A running score, then one far wider and one narrower again: each repaint covers the old text too.
+        for (const char* value : { "10", "20", "30", "12000", "40" }) {
+            pill->setValue(QString::fromLatin1(value));
+            QCoreApplication::processEvents();
+            clock.advance(50);
+            QCoreApplication::processEvents();
+        }
+        clock.advance(300);
+        pill->update(pill->valueArea());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(painted.regions.isEmpty());
+        for (const QRegion& region : painted.regions)
+            EXPECT_FALSE(region.intersects(labelRow)) << "the label row is drawn again for a new value";
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, window.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     TEST(CartoonBoard, WhiteSurfaceTurnsSlateInTheDarkButDarkSurfacesStay)
