@@ -1,12 +1,13 @@
-// The face-up playing card of the card tables, drawn from a cached picture per look and size.
+// The face-up playing card of the card tables, drawn from a kept picture per look, size and scale.
 #include "shared/rendering/playing_card.h"
 
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 
+#include <QtCore/QCache>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
-#include <QtGui/QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +17,15 @@ namespace tavlorin {
 namespace {
     constexpr double shadowMargin = 12; // room for the lifted shadow: offset 6 plus its blur
 
-
-    // Draws a text so that its line box (height = size × lineHeight) is centred horizontally on
-    // `centerX` with its top at `top`; returns the line box's height.
-    double drawLine(QPainter& p, const QString& text, const QFont& font, double lineHeight, double centerX, double top)
+    // Draws a text so that its line box (height = size × lineHeight) is centred horizontally on `centerX`
+    // with its top at `top`; returns the line box's height. The suits are colour emoji in the fonts at hand,
+    // which Qt decodes at every draw, so the text comes from a kept picture.
+    double drawLine(QPainter& p, const QString& text, const QFont& font, const QColor& ink, double lineHeight, double centerX, double top)
     {
         const QFontMetricsF metrics(font);
         const double box = font.pixelSize() * lineHeight;
-        const double width = metrics.horizontalAdvance(text);
         const double baseline = top + (box - metrics.height()) / 2 + metrics.ascent();
-        p.setFont(font);
-        p.drawText(QPointF(centerX - width / 2, baseline), text);
+        drawTextPicture(p, QPointF(centerX - textWidth(font, text) / 2, baseline), font, ink, text);
         return box;
     }
 
@@ -64,34 +63,45 @@ namespace {
         const double rankSize = face.isJoker ? (face.compact ? 9.5 : 11) : (face.compact ? 12 : 14.5);
         const QFont rankFont = cartoonFont(rankSize, QFont::Black);
         const QFont suitFont = cartoonFont(face.compact ? 11 : 13, QFont::Normal);
-        double columnWidth = QFontMetricsF(rankFont).horizontalAdvance(face.rankText);
+        double columnWidth = textWidth(rankFont, face.rankText);
         if (!face.isJoker)
-            columnWidth = std::max(columnWidth, QFontMetricsF(suitFont).horizontalAdvance(face.suitText));
+            columnWidth = std::max(columnWidth, textWidth(suitFont, face.suitText));
         const QPointF corner = rect.topLeft() + (face.compact ? QPointF(4, 3) : QPointF(5, 5));
         const double centerX = corner.x() + columnWidth / 2;
-        p.setPen(ink);
-        const double rankBox = drawLine(p, face.rankText, rankFont, 1.0, centerX, corner.y());
+        const double rankBox = drawLine(p, face.rankText, rankFont, ink, 1.0, centerX, corner.y());
         if (!face.isJoker)
-            drawLine(p, face.suitText, suitFont, 1.05, centerX, corner.y() + rankBox);
+            drawLine(p, face.suitText, suitFont, ink, 1.05, centerX, corner.y() + rankBox);
 
         // The centre figure, aligned at (0.18, 0.32) of the inner box the way an alignment places a child.
         const QString figure = face.isJoker ? (face.isRed ? QStringLiteral("🤡") : QStringLiteral("🃏")) : face.suitText;
         const QFont figureFont = cartoonFont(face.compact ? 18 : 26, QFont::Normal);
         const QFontMetricsF metrics(figureFont);
         const QRectF inner = rect.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
-        const QSizeF figureSize(metrics.horizontalAdvance(figure), metrics.height());
+        const QSizeF figureSize(textWidth(figureFont, figure), metrics.height());
         const double left = inner.left() + (inner.width() - figureSize.width()) / 2 * 1.18;
         const double top = inner.top() + (inner.height() - figureSize.height()) / 2 * 1.32;
-        p.setPen(withOpacity(ink, face.isJoker ? 0.95 : 0.85));
-        p.setFont(figureFont);
-        p.drawText(QPointF(left, top + metrics.ascent()), figure);
+        drawTextPicture(p, QPointF(left, top + metrics.ascent()), figureFont, withOpacity(ink, face.isJoker ? 0.95 : 0.85), figure);
+    }
+}
+
+namespace {
+    // A game shows a deck's few dozen faces and makes each only the first time it turns up, so the faces have
+    // a budget of their own (in kilobytes) rather than take turns with every other picture of the pixmap cache.
+    QCache<QString, QPixmap>& keptFaces()
+    {
+        static QCache<QString, QPixmap> faces(48 * 1024);
+        return faces;
     }
 }
 
 void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFace& face)
 {
-    const qreal ratio = painterPixelRatio(painter);
-    const QString key = QStringLiteral("tavlorin-card-%1|%2|%3%4%5%6%7%8|%9x%10@%11")
+    // The face is made at the scale it lands at (a stage may show the view enlarged) and copied one to one onto
+    // whole device pixels; a turned or leaned painter stretches the picture made at its device's pixel ratio.
+    const QTransform device = painter.deviceTransform();
+    const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
+    const qreal ratio = plain ? device.m11() : painterPixelRatio(painter);
+    const QString key = QStringLiteral("%1|%2|%3%4%5%6%7%8|%9x%10@%11")
                             .arg(face.rankText, face.suitText)
                             .arg(int(face.isRed))
                             .arg(int(face.isJoker))
@@ -101,9 +111,11 @@ void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFa
                             .arg(int(face.compact))
                             .arg(rect.width())
                             .arg(rect.height())
-                            .arg(ratio);
+                            .arg(std::lround(ratio * 1000));
     QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
+    if (const QPixmap* kept = keptFaces().object(key)) {
+        picture = *kept;
+    } else {
         const QSizeF logical(rect.width() + 2 * shadowMargin, rect.height() + 2 * shadowMargin);
         picture = QPixmap((logical * ratio).toSize());
         picture.setDevicePixelRatio(ratio);
@@ -113,9 +125,19 @@ void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFa
         p.setRenderHint(QPainter::TextAntialiasing);
         drawCardBody(p, QRectF(QPointF(shadowMargin, shadowMargin), rect.size()), face);
         p.end();
-        QPixmapCache::insert(key, picture);
+        keptFaces().insert(key, new QPixmap(picture), std::max<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4 / 1024));
     }
-    painter.drawPixmap(rect.topLeft() - QPointF(shadowMargin, shadowMargin), picture);
+    const QPointF corner = rect.topLeft() - QPointF(shadowMargin, shadowMargin);
+    if (!plain) {
+        painter.drawPixmap(corner, picture);
+        return;
+    }
+    const QPointF at = device.map(corner);
+    painter.save();
+    painter.translate(device.inverted().map(QPointF(std::round(at.x()), std::round(at.y()))));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(QPointF(0, 0), picture);
+    painter.restore();
 }
 
 namespace {

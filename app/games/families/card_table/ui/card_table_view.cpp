@@ -4,6 +4,7 @@
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/playing_card.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/game_3d_stage.h"
@@ -17,6 +18,8 @@
 namespace tavlorin::families {
 namespace {
     constexpr double cardWidth = 54, cardHeight = 74, cardShadow = 4, columnWidth = 460;
+    // How far a chip's or button's outline reaches out of its box.
+    constexpr double partBleed = 3;
     const QStringList suitSymbols { QStringLiteral("♠"), QStringLiteral("♥"), QStringLiteral("♦"), QStringLiteral("♣") };
 
     PlayingCardFace faceOf(const PlayingCardItem& card)
@@ -198,8 +201,12 @@ void CardTableView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const Layout l = layout();
-    const QColor table = argb(config_.tableColor);
-    paintCardTable(painter, l.table, shiftLightness(table, 0.08, 0.15, 0.65), shiftLightness(table, -0.14, 0.05, 0.45));
+    // The table stays one picture per size; the chips and buttons are kept per text and look (their labels
+    // hold emoji), so a move's repaint copies pictures.
+    table_.paint(painter, size(), config_.tableColor, [&](QPainter& p) {
+        const QColor table = argb(config_.tableColor);
+        paintCardTable(p, l.table, shiftLightness(table, 0.08, 0.15, 0.65), shiftLightness(table, -0.14, 0.05, 0.45));
+    });
     if (l.scrollRange > 0) {
         // A scrolled column stays on the felt, and a bar at its side shows there is more of it.
         painter.setClipRect(l.column.adjusted(-4, -6, 4, 4));
@@ -218,8 +225,21 @@ void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
     const QStringList chips = chipTexts();
     const std::vector<ChipLook> looks = blackjack() ? std::vector<ChipLook> { roundChip, goalChip, dealerChip, youChip }
                                                     : std::vector<ChipLook> { roundChip };
-    for (int i = 0; i < chips.size() && i < int(l.chips.size()); ++i)
-        paintFamilyPill(painter, l.chips[std::size_t(i)], { chips[i], argb(looks[std::size_t(i)].fill), argb(looks[std::size_t(i)].ink) });
+    for (int i = 0; i < chips.size() && i < int(l.chips.size()); ++i) {
+        const FamilyPill pill { chips[i], argb(looks[std::size_t(i)].fill), argb(looks[std::size_t(i)].ink) };
+        const QRectF box = l.chips[std::size_t(i)];
+        drawKeptPicture(painter, QStringLiteral("family-pill|%1|%2|%3").arg(pill.text).arg(pill.fill.rgba()).arg(pill.ink.rgba()),
+            box.adjusted(-partBleed, -partBleed, partBleed, partBleed), [&](QPainter& p) { paintFamilyPill(p, box, pill); });
+    }
+    auto paintButton = [&](const QRectF& box, const FamilyButton& button) {
+        const QString look = QStringLiteral("family-button|%1|%2|%3|%4|%5")
+                                 .arg(button.label, QString::fromLatin1(button.icon.data(), qsizetype(button.icon.size())))
+                                 .arg(button.fill.rgba())
+                                 .arg(button.ink.rgba())
+                                 .arg(int(rtl));
+        drawKeptPicture(painter, look, box.adjusted(-partBleed, -partBleed, partBleed, partBleed),
+            [&](QPainter& p) { paintFamilyButton(p, box, button, rtl); });
+    };
     auto paintCard = [&](const QRectF& box, const PlayingCardItem& card) {
         paintPlayingCard(painter, QRectF(box.topLeft(), QSizeF(cardWidth, cardHeight)), faceOf(card));
     };
@@ -228,15 +248,14 @@ void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
             paintCard(l.dealer[i], e.dealerHand()[i]);
         for (std::size_t i = 0; i < l.player.size(); ++i)
             paintCard(l.player[i], e.playerHand()[i]);
-        paintFamilyButton(painter, l.first, { l10n::toQString(texts().hudHit()), "add_circle_outline_rounded", argb(config_.accentColor) }, rtl);
-        paintFamilyButton(painter, l.second,
-            { l10n::toQString(texts().hudStand()), "pan_tool_alt_rounded", argb(0xFFFACC15), argb(0xFF0F172A) }, rtl);
+        paintButton(l.first, { l10n::toQString(texts().hudHit()), "add_circle_outline_rounded", argb(config_.accentColor) });
+        paintButton(l.second, { l10n::toQString(texts().hudStand()), "pan_tool_alt_rounded", argb(0xFFFACC15), argb(0xFF0F172A) });
         return;
     }
     for (std::size_t i = 0; i < l.tableau.size(); ++i)
         if (e.tableau()[i])
             paintCard(l.tableau[i], *e.tableau()[i]);
-    paintFamilyButton(painter, l.first, { l10n::toQString(texts().gameDraw()), "style_rounded", argb(config_.accentColor) }, rtl);
+    paintButton(l.first, { l10n::toQString(texts().gameDraw()), "style_rounded", argb(config_.accentColor) });
     if (e.openCard())
         paintCard(l.open, *e.openCard());
 }

@@ -5,6 +5,7 @@
 
 #include "core/registry/game_targets.h"
 #include "games/families/card_table/logic/card_table_engine.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 
 #include <memory>
@@ -55,6 +56,7 @@ private:
     const CardTableConfig config_;
     std::unique_ptr<CardTableEngine> engine_;
     double scroll_ = 0;
+    StillPicture table_;
 };
 
 } // namespace tavlorin::families
