@@ -19,13 +19,17 @@ namespace {
     constexpr double kPadding = 24;
     constexpr double kButtonHeight = 50;
     constexpr double kStarSize = 38;
+    constexpr double kCardDepth = 7;
 
     QFont titleFont() { return cartoonFont(24, QFont::Black); }
     QFont subtitleFont() { return cartoonFont(13, QFont::Medium); }
 
-    double textHeight(const QFont& font, const QString& text, double width)
+    // Where `text`, wrapped at `width`, draws centred on a line from (0, 0) that wide: a word longer than
+    // the line reaches past either end.
+    QRectF textBounds(const QFont& font, const QString& text, double width)
     {
-        return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignCenter | Qt::TextWordWrap, text).height();
+        const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignCenter | Qt::TextWordWrap, text);
+        return { bounds.left(), 0, bounds.width(), bounds.height() };
     }
 }
 
@@ -33,9 +37,10 @@ OverlayCard::OverlayCard(OverlayCardConfig config, bool dark, const Clock& clock
     : QWidget(parent)
     , config_(std::move(config))
     , dark_(dark)
-    , driver_(this, [this] { return started_ && driver_.now() - startMs_ < starMs(3); })
+    , driver_(this, [this] { return started_ && driver_.now() - startMs_ < starMs(3); }, [this] { shownMs_ = driver_.now(); })
 {
     driver_.setClock(clock);
+    driver_.setArea([this] { return entranceArea(); });
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(false);
 }
@@ -43,12 +48,15 @@ OverlayCard::OverlayCard(OverlayCardConfig config, bool dark, const Clock& clock
 void OverlayCard::setConfig(OverlayCardConfig config)
 {
     config_ = std::move(config);
+    layout_.reset();
+    forgetPicture();
     update();
 }
 
 void OverlayCard::setDark(bool dark)
 {
     dark_ = dark;
+    forgetPicture();
     update();
 }
 
@@ -57,55 +65,76 @@ void OverlayCard::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!started_) {
         started_ = true;
-        startMs_ = driver_.now();
+        startMs_ = shownMs_ = driver_.now();
         driver_.kick();
     }
 }
 
-double OverlayCard::cardProgress() const
+double OverlayCard::cardProgress() const { return cardProgressAt(driver_.now()); }
+
+double OverlayCard::starProgress(int index) const { return starProgressAt(index, driver_.now()); }
+
+QTransform OverlayCard::cardTransform() const { return cardTransformAt(driver_.now()); }
+
+QTransform OverlayCard::starTransform(int index, QPointF center) const { return starTransformAt(index, center, driver_.now()); }
+
+double OverlayCard::cardProgressAt(qint64 ms) const
 {
     if (!started_)
         return 0;
-    return curves::easeOutBack(double(driver_.now() - startMs_) / kCardMs);
+    return curves::easeOutBack(double(ms - startMs_) / kCardMs);
 }
 
-double OverlayCard::starProgress(int index) const
+double OverlayCard::starProgressAt(int index, qint64 ms) const
 {
     if (!started_)
         return 0;
-    return curves::easeOutBack(double(driver_.now() - startMs_) / starMs(index));
+    return curves::easeOutBack(double(ms - startMs_) / starMs(index));
 }
 
-QTransform OverlayCard::cardTransform() const
+QTransform OverlayCard::cardTransformAt(qint64 ms) const
 {
-    const double t = cardProgress();
+    const double t = cardProgressAt(ms);
     const double scale = std::clamp(0.78 + 0.22 * t, 0.5, 1.15);
     const QMatrix4x4 m = matrix3d::perspective(0.0014) * matrix3d::rotationX((1 - t) * 0.35) * matrix3d::scaleXY(scale);
     return planeTransformAbout(m, cardRect().center());
 }
 
-QTransform OverlayCard::starTransform(int index, QPointF center) const
+QTransform OverlayCard::starTransformAt(int index, QPointF center, qint64 ms) const
 {
-    const double t = starProgress(index);
+    const double t = starProgressAt(index, ms);
     const double scale = std::clamp(0.3 + 0.7 * t, 0.2, 1.25);
     const QMatrix4x4 m = matrix3d::perspective(0.002) * matrix3d::rotationY((1 - t) * 2.4) * matrix3d::scaleXY(scale);
     return planeTransformAbout(m, center);
 }
 
-OverlayCard::Layout OverlayCard::layoutCard() const
+QPointF OverlayCard::starCenter(int index) const
 {
+    const QRectF& stars = *layoutCard().stars;
+    return { stars.center().x() + (index - 2) * (kStarSize + 8), stars.center().y() };
+}
+
+// The layout measures the wrapped texts: it is kept until the size or the texts change.
+const OverlayCard::Layout& OverlayCard::layoutCard() const
+{
+    if (layout_ && layout_->first == size())
+        return layout_->second;
     Layout l;
     const double width = std::max(120.0, std::min(kMaxWidth, this->width() - 2 * kMargin));
     const double inner = width - 2 * kPadding;
     double y = kPadding;
-    l.title = QRectF(kPadding, y, inner, textHeight(titleFont(), config_.title, inner));
+    const QRectF titleInk = textBounds(titleFont(), config_.title, inner).translated(kPadding, y);
+    l.title = QRectF(kPadding, y, inner, titleInk.height());
+    l.ink = titleInk;
     y = l.title.bottom();
     if (config_.stars > 0) {
         l.stars = QRectF(kPadding, y + 10, inner, kStarSize);
         y = l.stars->bottom();
     }
     if (config_.subtitle) {
-        l.subtitle = QRectF(kPadding, y + 8, inner, textHeight(subtitleFont(), *config_.subtitle, inner));
+        const QRectF subtitleInk = textBounds(subtitleFont(), *config_.subtitle, inner).translated(kPadding, y + 8);
+        l.subtitle = QRectF(kPadding, y + 8, inner, subtitleInk.height());
+        l.ink |= subtitleInk;
         y = l.subtitle->bottom();
     }
     l.primary = QRectF(kPadding, y + 20, inner, kButtonHeight);
@@ -119,7 +148,10 @@ OverlayCard::Layout OverlayCard::layoutCard() const
     const QPointF topLeft((this->width() - width) / 2, std::max(kMargin, (this->height() - height) / 2));
     auto move = [&](QRectF& r) { r.translate(topLeft); };
     l.card = QRectF(0, 0, width, height);
+    // The shadow hangs below the card.
+    l.ink |= l.card.adjusted(0, 0, 0, kCardDepth);
     move(l.card);
+    move(l.ink);
     move(l.title);
     move(l.primary);
     move(l.secondary);
@@ -129,7 +161,8 @@ OverlayCard::Layout OverlayCard::layoutCard() const
         move(*l.subtitle);
     if (l.share)
         move(*l.share);
-    return l;
+    layout_.emplace(size(), l);
+    return layout_->second;
 }
 
 QRectF OverlayCard::cardRect() const { return layoutCard().card; }
@@ -160,33 +193,41 @@ std::optional<OverlayCard::Button> OverlayCard::buttonAt(QPointF position) const
     return std::nullopt;
 }
 
-void OverlayCard::paintEvent(QPaintEvent*)
+QRect OverlayCard::cardArea(qint64 ms) const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), withOpacity(frameInk(), dark_ ? 0.72 : 0.55));
-    if (!started_)
-        return;
-    const Layout l = layoutCard();
-    p.save();
-    p.setOpacity(std::clamp(cardProgress(), 0.0, 1.0));
-    p.setTransform(cardTransform(), true);
-    paintCartoonShape(p, { l.card, 26, surfaceColor(dark_), 3, frameInk(), 7, frameInk() });
+    const Layout& l = layoutCard();
+    const QTransform card = cardTransformAt(ms);
+    // Two pixels around for the picture's edge, which is filtered and may fall between pixels.
+    QRectF area = card.mapRect(QRectF(restingArea())).adjusted(-2, -2, 2, 2);
+    if (l.stars)
+        for (int i = 1; i <= 3; ++i) {
+            const QPointF center = starCenter(i);
+            const QRectF box(center - QPointF(kStarSize / 2, kStarSize / 2), QSizeF(kStarSize, kStarSize));
+            area |= (starTransformAt(i, center, ms) * card).mapRect(box).adjusted(-1, -1, 1, 1);
+        }
+    return area.toAlignedRect();
+}
+
+// An entrance frame repaints the card where the last frame drew it and where it stands now; the shade
+// stays as it is.
+QRegion OverlayCard::entranceArea()
+{
+    const QRect now = cardArea(shownMs_);
+    const QRegion area = QRegion(shownArea_) + now;
+    shownArea_ = now;
+    return area;
+}
+
+QRect OverlayCard::restingArea() const { return layoutCard().ink.adjusted(-1, -1, 1, 1).toAlignedRect(); }
+
+// The card as it rests, without its stars.
+void OverlayCard::paintFace(QPainter& p) const
+{
+    const Layout& l = layoutCard();
+    paintCartoonShape(p, { l.card, 26, surfaceColor(dark_), 3, frameInk(), kCardDepth, frameInk() });
     p.setPen(textColor(dark_));
     p.setFont(titleFont());
     p.drawText(l.title, Qt::AlignCenter | Qt::TextWordWrap, config_.title);
-    if (l.stars) {
-        for (int i = 1; i <= 3; ++i) {
-            const QPointF center(l.stars->center().x() + (i - 2) * (kStarSize + 8), l.stars->center().y());
-            const QRectF box(center - QPointF(kStarSize / 2, kStarSize / 2), QSizeF(kStarSize, kStarSize));
-            p.save();
-            p.setTransform(starTransform(i, center), true);
-            const bool filled = i <= config_.stars;
-            paintMaterialIcon(p, box, filled ? QStringLiteral("round/star") : QStringLiteral("round/star_border"),
-                filled ? argb(kOrange) : withOpacity(mutedTextColor(dark_), 0.6));
-            p.restore();
-        }
-    }
     if (l.subtitle) {
         p.setPen(mutedTextColor(dark_));
         p.setFont(subtitleFont());
@@ -196,7 +237,55 @@ void OverlayCard::paintEvent(QPaintEvent*)
     paintFrameButton(p, l.secondary, ButtonKind::outlined, config_.secondaryLabel, pressed_ == Button::secondary, dark_);
     if (l.share)
         paintFrameButton(p, *l.share, ButtonKind::tonal, *config_.shareLabel, pressed_ == Button::share, dark_);
-    p.restore();
+}
+
+void OverlayCard::paintStars(QPainter& p, qint64 ms) const
+{
+    if (!layoutCard().stars)
+        return;
+    for (int i = 1; i <= 3; ++i) {
+        const QPointF center = starCenter(i);
+        const QRectF box(center - QPointF(kStarSize / 2, kStarSize / 2), QSizeF(kStarSize, kStarSize));
+        p.save();
+        p.setTransform(starTransformAt(i, center, ms), true);
+        const bool filled = i <= config_.stars;
+        paintMaterialIcon(p, box, filled ? QStringLiteral("round/star") : QStringLiteral("round/star_border"),
+            filled ? argb(kOrange) : withOpacity(mutedTextColor(dark_), 0.6));
+        p.restore();
+    }
+}
+
+// The card's face is drawn once into a picture, which every frame of the entrance draws through the
+// card's tilt and scale and every repaint of what lies under the settled card copies: drawn through a
+// perspective, its texts and outlines took several milliseconds a frame.
+void OverlayCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), withOpacity(frameInk(), dark_ ? 0.72 : 0.55));
+    if (!started_)
+        return;
+    p.setOpacity(std::clamp(cardProgressAt(shownMs_), 0.0, 1.0));
+    p.setTransform(cardTransformAt(shownMs_), true);
+    const qreal ratio = devicePixelRatioF();
+    // At a fractional pixel ratio the settled picture could not land on whole pixels.
+    if (ratio != std::round(ratio)) {
+        paintFace(p);
+    } else {
+        const QRect area = restingArea();
+        if (picture_.isNull() || picture_.devicePixelRatio() != ratio || picture_.size() != area.size() * ratio) {
+            picture_ = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(Qt::transparent);
+            QPainter layer(&picture_);
+            layer.setRenderHint(QPainter::Antialiasing);
+            layer.translate(-area.topLeft());
+            paintFace(layer);
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(area.topLeft(), picture_);
+    }
+    paintStars(p, shownMs_);
 }
 
 // The shade swallows every press; only a press and release on the same button runs its action.
@@ -206,6 +295,7 @@ void OverlayCard::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     pressed_ = buttonAt(event->position());
+    forgetPicture();
     update();
 }
 
@@ -214,6 +304,7 @@ void OverlayCard::mouseMoveEvent(QMouseEvent* event)
     event->accept();
     if (pressed_ && buttonAt(event->position()) != pressed_) {
         pressed_.reset();
+        forgetPicture();
         update();
     }
 }
@@ -223,6 +314,7 @@ void OverlayCard::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     const std::optional<Button> pressed = pressed_;
     pressed_.reset();
+    forgetPicture();
     update();
     if (event->button() == Qt::LeftButton && pressed && buttonAt(event->position()) == pressed)
         run(*pressed);

@@ -4,9 +4,11 @@
 #include "shared/frame/frame_style.h"
 #include "shared/widgets/animation_driver.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 namespace tavlorin::frame {
@@ -47,6 +49,9 @@ public:
     QTransform cardTransform() const;
     QTransform starTransform(int index, QPointF center) const;
 
+    // One entrance frame by hand, for tests and benchmarks; the card's own timer calls the same.
+    void advanceFrame() { driver_.frame(); }
+
     static constexpr int kCardMs = 380;
     static int starMs(int index) { return 360 + 140 * index; } // index 1..3
 
@@ -60,6 +65,7 @@ protected:
 private:
     struct Layout {
         QRectF card;
+        QRectF ink; // everything the card draws, its shadow and texts that reach past it included
         QRectF title;
         std::optional<QRectF> stars;
         std::optional<QRectF> subtitle;
@@ -67,15 +73,36 @@ private:
         QRectF secondary;
         std::optional<QRectF> share;
     };
-    Layout layoutCard() const;
+    const Layout& layoutCard() const;
     std::optional<Button> buttonAt(QPointF position) const;
     void run(Button button);
+    double cardProgressAt(qint64 ms) const;
+    double starProgressAt(int index, qint64 ms) const;
+    QTransform cardTransformAt(qint64 ms) const;
+    QTransform starTransformAt(int index, QPointF center, qint64 ms) const;
+    QPointF starCenter(int index) const;
+    // Where the card, its shadow and stars included, is drawn at `ms`.
+    QRect cardArea(qint64 ms) const;
+    // Where the settled card, stars and all, is drawn.
+    QRect restingArea() const;
+    void paintFace(QPainter& painter) const;
+    void paintStars(QPainter& painter, qint64 ms) const;
+    QRegion entranceArea();
+    void forgetPicture() { picture_ = {}; }
 
     OverlayCardConfig config_;
     bool dark_;
     bool started_ = false;
     std::optional<Button> pressed_;
     qint64 startMs_ = 0;
+    // The entrance time the card is drawn at: that of the last frame, so a paint between two frames draws
+    // exactly what the last frame asked to repaint.
+    qint64 shownMs_ = 0;
+    QRect shownArea_; // where the last entrance frame drew the card
+    mutable std::optional<std::pair<QSize, Layout>> layout_;
+    // The card's face as it rests, drawn once for the entrance and whatever repaints under the card (a
+    // leaning stage, a game's frames).
+    QImage picture_;
     AnimationDriver driver_;
 };
 

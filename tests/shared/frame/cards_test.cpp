@@ -1,6 +1,10 @@
 // The pause and result card: its entrance on an injected clock, the shade and the buttons.
 #include "shared/frame/overlay_card.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -94,4 +98,73 @@ TEST(OverlayCard, ShadeIsDarkerInTheDarkTheme)
     }
 }
 
+// A page of stripes under the card, so a shade laid twice or left out shows.
+class StripedPage : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        for (int y = 0; y < height(); y += 10)
+            p.fillRect(0, y, width(), 5, (y / 10) % 2 ? QColor(0xF5, 0x9E, 0x0B) : QColor(0x22, 0xC5, 0x5E));
+    }
+};
+
+// What the card paints, paint by paint.
+class CardPaints : public QObject {
+public:
+    explicit CardPaints(QWidget* card) { card->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(OverlayCard, EntranceFramesRepaintOnlyTheCardAndLeaveThePictureOfAWholeRepaint)
+{
+    fixtures::ensureQtApp();
+    CardRig rig;
+    StripedPage page;
+    page.resize(700, 600);
+    auto* card = new OverlayCard(rig.config(true, 3), false, rig.clock, &page);
+    card->setGeometry(page.rect());
+    page.show();
+    QCoreApplication::processEvents();
+    const auto shown = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(page.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return page.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (int frame = 1; frame * 16 <= OverlayCard::starMs(3) + 32; ++frame) {
+        CardPaints paints(card);
+        rig.clock.advance(16);
+        card->advanceFrame();
+        QCoreApplication::processEvents();
+        // The card grows from 78 % and tilts back; the shade beside it is left alone.
+        EXPECT_FALSE(paints.painted.contains(QPoint(4, 4))) << "frame " << frame;
+        if (frame % 8 == 0) {
+            ASSERT_EQ(shown(), whole()) << "after frame " << frame;
+        }
+    }
+    EXPECT_NEAR(card->cardProgress(), 1.0, 1e-6);
+    EXPECT_EQ(shown(), whole());
+    // Once settled, a repaint of the page under part of the card shows what a whole repaint does.
+    page.update(QRect(QPoint(0, 0), card->cardRect().center().toPoint()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), whole());
+    // A pressed button is drawn sunk.
+    const QPoint primary = card->buttonRect(OverlayCard::Button::primary)->center().toPoint();
+    const QImage before = whole();
+    QTest::mousePress(card, Qt::LeftButton, Qt::NoModifier, primary);
+    QCoreApplication::processEvents();
+    EXPECT_NE(whole(), before);
+    EXPECT_EQ(shown(), whole());
+    QTest::mouseRelease(card, Qt::LeftButton, Qt::NoModifier, primary);
+    EXPECT_EQ(rig.primary, 1);
+}
+
 } // namespace
+
