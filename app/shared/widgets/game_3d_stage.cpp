@@ -840,13 +840,16 @@ void Game3DStage::applyTransform()
     proxy_->setOpacity(std::max(director_.viewOpacity(), 1.0 / 255));
     // A view at rest draws straight into the stage: kept as a picture, every frame of a moving game would be
     // copied twice more, into the picture and out of it. While the stage moves, the picture spares the view
-    // a repaint per frame and serves the tilted frames in the view's own coordinates; it holds logical
-    // pixels, which would blur a high-density screen or a scaled view, so there it is kept in device pixels
-    // and drawn again whenever the stage moves. Set again, even the same mode would empty the cache.
+    // a repaint per frame and serves the tilted frames in the view's own coordinates. On a high-density
+    // screen that picture, projected, would cost four times as many pixels a frame as the view's own paint
+    // through the perspective does: there the view paints through the perspective, only where it changed,
+    // and is kept as a picture in device pixels only while it fades, so it fades as one. Set again, even the
+    // same mode would empty the cache.
     const bool still = transform.isIdentity() && director_.viewOpacity() >= 1;
     const auto mode = still ? QGraphicsItem::NoCache
-        : devicePixelRatioF() > 1 ? QGraphicsItem::DeviceCoordinateCache
-                                  : QGraphicsItem::ItemCoordinateCache;
+        : devicePixelRatioF() == 1   ? QGraphicsItem::ItemCoordinateCache
+        : director_.viewOpacity() < 1 ? QGraphicsItem::DeviceCoordinateCache
+                                      : QGraphicsItem::NoCache;
     // A view the stage enlarges is cached at the size it is shown at, so it stays sharp and is painted with
     // a plain scale: painted through the stage's perspective itself, each frame of a lean would cost tens of
     // milliseconds.

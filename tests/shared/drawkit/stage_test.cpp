@@ -413,6 +413,8 @@ namespace {
     // that draw their own frames do.
     class MovingSquare : public QWidget {
     public:
+        QRegion painted;
+
         void moveTo(QPoint to)
         {
             const QRect old(at_, QSize(30, 30));
@@ -421,8 +423,9 @@ namespace {
         }
 
     protected:
-        void paintEvent(QPaintEvent*) override
+        void paintEvent(QPaintEvent* event) override
         {
+            painted += event->region();
             QPainter p(this);
             for (int y = 0; y < height(); y += 10)
                 for (int x = 0; x < width(); x += 10)
@@ -528,6 +531,27 @@ namespace {
         s.view->update();
         s.settle();
         EXPECT_EQ(framed, shown());
+    }
+
+    TEST(StageRepaints, ALeaningStageAsksTheViewToRepaintOnlyWhatMoved)
+    {
+        // On any screen: a repaint of the whole view for each moved square would cost a whole frame of the
+        // game again.
+        SquareStage s;
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(330, 250));
+        // The press's sparks gone, so the stage repaints only for the square.
+        for (int frame = 0; frame < 200 && s.stage.director().needsFrames(); ++frame) {
+            s.clock.advance(16);
+            s.stage.advanceFrame();
+        }
+        s.viewFrame(QPoint(50, 40));
+        s.viewFrame(QPoint(60, 40));
+        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "leaning";
+        s.view->painted = {};
+        s.viewFrame(QPoint(70, 40));
+        EXPECT_TRUE(QRect(55, 35, 50, 40).contains(s.view->painted.boundingRect()))
+            << s.view->painted.rectCount() << " rects, " << s.view->painted.boundingRect().width() << " × "
+            << s.view->painted.boundingRect().height();
     }
 
     TEST(StageRepaints, ALeanGoesOutWithTheGameViewsNextFrameAndOnlyOnceItShows)
