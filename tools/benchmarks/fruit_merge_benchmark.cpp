@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace tavlorin;
@@ -74,7 +75,11 @@ int main(int argc, char** argv)
             const qint64 stepped = timer.nsecsElapsed();
             {
                 QPainter p(&target);
-                painter.paint(p, layout.jar, engine, QColor::fromRgba(0xFFC4C6D0), QColor::fromRgba(0xFFE0F2FE));
+                // The whole jar, as a frame with every fruit moving repaints it.
+                const std::optional<FruitAim> aim = engine.canDrop()
+                    ? std::optional(FruitAim { engine.aimX(), engine.currentTier() }) : std::nullopt;
+                painter.paint(p, layout.jar, engine, aim, QColor::fromRgba(0xFFC4C6D0), QColor::fromRgba(0xFFE0F2FE),
+                    QRegion(QRect(0, 0, 1280, 720)));
             }
             const qint64 total = timer.nsecsElapsed();
             const qint64 cpuTotal = threadCpuNs() - cpuStart;

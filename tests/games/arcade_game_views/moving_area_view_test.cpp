@@ -10,6 +10,7 @@
 #include "games/families/timing_tap/ui/timing_tap_view.h"
 #include "games/families/tower_defense/ui/tower_defense_view.h"
 #include "games/families/wave_shooter/ui/wave_shooter_view.h"
+#include "games/fruit_merge/ui/fruit_merge_view.h"
 #include "games/fruit_slice/ui/fruit_slice_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/mini_racing/ui/mini_racing_view.h"
@@ -250,6 +251,47 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
             QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
         }
     }
+}
+
+TEST_F(MovingAreaTest, FruitMergeFramesRepaintTheFruitsThatMovedAndLeaveThePictureOfAWholeRepaint)
+{
+    auto session = openSession("fruit_merge");
+    auto* view = new FruitMergeView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
+    views.emplace_back(view);
+    view->resize(1280, 720);
+    view->show();
+    settle();
+    const FruitMergeLayout layout = view->viewLayout();
+    const QPoint pill = layout.pill.center().toPoint();
+    // Drops across the jar, each aimed by a drag that runs while the fruits before it still fall, so the aim
+    // moves between frames; the fruits pile up, touch and merge.
+    int pillPaints = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        const int step = frame % 40;
+        const int next = view->engine().nextTier();
+        const QPoint at(int(layout.jar.left() + (0.15 + 0.07 * (frame / 40)) * layout.jar.width() + 4 * step),
+            int(layout.jar.center().y()));
+        if (step == 0)
+            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+        else if (step < 20)
+            QTest::mouseMove(view, at);
+        else if (step == 20)
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+        PaintLog log(view);
+        scheduler->advance(16);
+        settle();
+        if (log.painted.contains(pill))
+            ++pillPaints;
+        if (view->engine().nextTier() == next) {
+            EXPECT_FALSE(log.painted.contains(pill)) << "frame " << frame << " left the pill alone";
+        }
+        if (frame % 10 == 9) {
+            ASSERT_EQ(shown(view), whole(view)) << "after frame " << frame;
+        }
+    }
+    EXPECT_GE(view->engine().bodies().size(), 5u);
+    EXPECT_GT(session->score(), 0) << "fruits merged";
+    EXPECT_GT(pillPaints, 0) << "a drop showed the next fruit";
 }
 
 TEST_F(MovingAreaTest, LaneGamesPaintOnlyTheCellsATickChangedAndNothingBetweenTicks)

@@ -5,6 +5,7 @@
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QVarLengthArray>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 
@@ -143,8 +144,32 @@ const QImage& FruitMergePainter::background(QSizeF size, qreal ratio, const QCol
     return background_;
 }
 
-void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine, const QColor& outline,
-    const QColor& behind)
+QRectF FruitMergePainter::fruitArea(const QRectF& jar, double worldWidth, int tier, double x, double y)
+{
+    const double sx = jar.width() / worldWidth, sy = jar.height() / FruitMergeEngine::height;
+    // The sprite's side rounded up to whole device pixels, and a pixel for its smoothed edge when it lands
+    // between pixels.
+    const double half = spriteHalf * FruitMergeEngine::radiusOf(tier) * sx + 2 + 1;
+    const QPointF centre(jar.left() + x * sx, jar.top() + y * sy);
+    return QRectF(centre - QPointF(half, half), QSizeF(2 * half, 2 * half)) & jar;
+}
+
+QRectF FruitMergePainter::aimArea(const QRectF& jar, double worldWidth, const FruitAim& aim)
+{
+    const double sx = jar.width() / worldWidth, sy = jar.height() / FruitMergeEngine::height;
+    const double x = jar.left() + aim.x * sx;
+    const QRectF guide(x - 2, jar.top() + FruitMergeEngine::dropY * sy - 2, 4, jar.height());
+    return (guide | fruitArea(jar, worldWidth, aim.tier, aim.x, FruitMergeEngine::dropY)) & jar;
+}
+
+QRectF FruitMergePainter::dangerLineArea(const QRectF& jar)
+{
+    const double y = jar.top() + FruitMergeEngine::dangerLineY * jar.height() / FruitMergeEngine::height;
+    return QRectF(jar.left(), y - 2, jar.width(), 4) & jar;
+}
+
+void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine,
+    std::optional<FruitAim> aim, const QColor& outline, const QColor& behind, const QRegion& exposed)
 {
     if (jar.width() <= 0 || jar.height() <= 0)
         return;
@@ -156,21 +181,25 @@ void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitM
     painter.setClipRect(jar);
     painter.translate(jar.topLeft());
 
-    const double lineY = FruitMergeEngine::dangerLineY * sy;
-    painter.setPen(QPen(dangerLineColor(outline, engine.dangerProgress()), 2, Qt::SolidLine, Qt::FlatCap));
-    for (double x = 8; x < jar.width() - 8; x += dashPeriod)
-        painter.drawLine(QPointF(x, lineY), QPointF(std::min(x + dashLength, jar.width() - 8), lineY));
+    if (exposed.intersects(dangerLineArea(jar).toAlignedRect())) {
+        const double lineY = FruitMergeEngine::dangerLineY * sy;
+        QVarLengthArray<QLineF, 64> dashes;
+        for (double x = 8; x < jar.width() - 8; x += dashPeriod)
+            dashes.append(QLineF(QPointF(x, lineY), QPointF(std::min(x + dashLength, jar.width() - 8), lineY)));
+        painter.setPen(QPen(dangerLineColor(outline, engine.dangerProgress()), 2, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(dashes.data(), int(dashes.size()));
+    }
 
     const auto drawSprite = [&](int tier, QPointF centre) {
         const QImage& sprite = fruitSprite(tier, sx, ratio);
         const double half = sprite.width() / ratio / 2;
         painter.drawImage(QPointF(centre.x() - half, centre.y() - half), sprite);
     };
-    if (engine.canDrop()) {
-        const double aim = engine.aimX() * sx;
+    if (aim) {
+        const double x = aim->x * sx;
         painter.setPen(QPen(withOpacity(outline, 0.45), 1.5));
-        painter.drawLine(QPointF(aim, FruitMergeEngine::dropY * sy), QPointF(aim, jar.height()));
-        drawSprite(engine.currentTier(), QPointF(aim, FruitMergeEngine::dropY * sy));
+        painter.drawLine(QPointF(x, FruitMergeEngine::dropY * sy), QPointF(x, jar.height()));
+        drawSprite(aim->tier, QPointF(x, FruitMergeEngine::dropY * sy));
     }
     for (const FruitBody& body : engine.bodies())
         drawSprite(body.tier, QPointF(body.x * sx, body.y * sy));

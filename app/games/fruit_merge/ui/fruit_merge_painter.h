@@ -8,8 +8,10 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QRegion>
 
 #include <array>
+#include <optional>
 
 class QPainter;
 
@@ -44,17 +46,32 @@ struct FruitMergeLayout {
     static FruitMergeLayout at(QSizeF size, double worldWidth, double pillWidth, double pillHeight);
 };
 
+// The fruit waiting to drop where the player aims it: its x in world units and its tier.
+struct FruitAim {
+    double x;
+    int tier;
+    bool operator==(const FruitAim&) const = default;
+};
+
 // Paints the jar. The fill and the fruits' shaded spheres are kept as pictures per size and pixel ratio,
 // since a full jar repaints every frame.
 class FruitMergePainter {
 public:
     static constexpr double dashLength = 7, dashPeriod = 14;
 
-    // `outline` is the theme's outline colour; the danger line shades from it to red. `behind` is the colour
-    // around the jar's rounded corners, so the jar's fill can be an opaque picture, which draws fastest.
-    void paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine, const QColor& outline,
-        const QColor& behind);
+    // `aim` is the fruit about to drop, if one is ready. `outline` is the theme's outline colour; the danger
+    // line shades from it to red. `behind` is the colour around the jar's rounded corners, so the jar's fill
+    // can be an opaque picture, which draws fastest. `exposed` is what the paint repaints, in the painter's
+    // coordinates: the danger line's dashes are drawn only where it reaches them.
+    void paint(QPainter& painter, const QRectF& jar, const FruitMergeEngine& engine, std::optional<FruitAim> aim,
+        const QColor& outline, const QColor& behind, const QRegion& exposed);
     static QColor dangerLineColor(const QColor& outline, double dangerProgress);
+
+    // What `paint` draws, in the painter's coordinates: a fruit of `tier` at (x, y) in world units, the aim
+    // guide with its fruit, and the danger line.
+    static QRectF fruitArea(const QRectF& jar, double worldWidth, int tier, double x, double y);
+    static QRectF aimArea(const QRectF& jar, double worldWidth, const FruitAim& aim);
+    static QRectF dangerLineArea(const QRectF& jar);
 
 private:
     // `scale` is pixels per world unit.

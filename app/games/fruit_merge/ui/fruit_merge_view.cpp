@@ -10,6 +10,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -38,6 +39,7 @@ FruitMergeView::FruitMergeView(const GameBuildContext& context, GameSessionContr
         *this, session, [this](double seconds) { onFrame(seconds); },
         FrameLoop::StepRange { FruitMergeEngine::minStep, FruitMergeEngine::maxStep }, std::move(timing));
     loop_->setMoving([this] { return jarMoves(); });
+    loop_->setRepaint([this] { repaintChanged(); });
 }
 
 // A jar rests once its fruits have settled, the next fruit is ready and none stands near the danger line,
@@ -61,6 +63,9 @@ void FruitMergeView::initFresh()
 {
     engine_ = std::make_unique<FruitMergeEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     aiming_ = false;
+    aim_ = FruitAim { engine_->aimX(), engine_->currentTier() };
+    shown_.reset();
+    update();
 }
 
 void FruitMergeView::onFrame(double seconds)
@@ -75,6 +80,55 @@ void FruitMergeView::onFrame(double seconds)
 }
 
 QString FruitMergeView::pillText() const { return nextLabel_ + QStringLiteral(": "); }
+
+FruitMergeView::Scene FruitMergeView::scene() const
+{
+    Scene scene { size(), {}, aim_, FruitMergePainter::dangerLineColor(outline_, engine_->dangerProgress()).rgba(),
+        engine_->nextTier() };
+    scene.fruits.reserve(engine_->bodies().size());
+    for (const FruitBody& body : engine_->bodies())
+        scene.fruits.emplace_back(body.tier, body.x, body.y);
+    return scene;
+}
+
+void FruitMergeView::repaintChanged()
+{
+    aim_.reset();
+    if (engine_->canDrop())
+        aim_ = FruitAim { engine_->aimX(), engine_->currentTier() };
+    if (!shown_) {
+        update();
+        return;
+    }
+    const Scene now = scene();
+    if (now.size != shown_->size) {
+        update();
+        return;
+    }
+    const FruitMergeLayout layout = viewLayout();
+    const double worldWidth = engine_->world().width;
+    QRegion area;
+    // A fruit that moved, came or went, where it was and where it is; the fruits at rest are left alone.
+    const auto addFruits = [&](const Scene& from, const Scene& to) {
+        for (const auto& fruit : from.fruits)
+            if (std::find(to.fruits.begin(), to.fruits.end(), fruit) == to.fruits.end()) {
+                const auto [tier, x, y] = fruit;
+                area += FruitMergePainter::fruitArea(layout.jar, worldWidth, tier, x, y).toAlignedRect();
+            }
+    };
+    addFruits(*shown_, now);
+    addFruits(now, *shown_);
+    if (now.aim != shown_->aim)
+        for (const auto& aim : { shown_->aim, now.aim })
+            if (aim)
+                area += FruitMergePainter::aimArea(layout.jar, worldWidth, *aim).toAlignedRect();
+    if (now.danger != shown_->danger)
+        area += FruitMergePainter::dangerLineArea(layout.jar).toAlignedRect();
+    if (now.next != shown_->next)
+        area += pillArea(layout);
+    if (!area.isEmpty())
+        update(area);
+}
 
 QSizeF FruitMergeView::pillSize() const
 {
@@ -91,12 +145,36 @@ FruitMergeLayout FruitMergeView::viewLayout() const
     return FruitMergeLayout::at(size(), engine_->world().width, pill.width(), pill.height());
 }
 
-void FruitMergeView::paintEvent(QPaintEvent*)
+void FruitMergeView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const FruitMergeLayout layout = viewLayout();
+    // A frame's repaint of the jar leaves the pill and its emoji alone.
+    if (event->region().intersects(pillArea(layout)))
+        paintPill(painter, layout);
 
+
+    const BoardStyle board;
+    // The board stands still around the jar; at pixel ratio 2 its fill and outline were a third of a frame.
+    const QRectF shape = layout.board.adjusted(0, 0, 0, -boardShadow);
+    board_.paint(painter, shape.adjusted(-2, -2, 2, boardShadow + 2), isDark() ? 1 : 0,
+        [&](QPainter& p) { paintCartoonBoard(p, shape, board, isDark()); });
+    // The board's surface, as paintCartoonBoard picks it for the theme.
+    const QColor surface = isDark() && relativeLuminance(board.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B)
+                                                                                     : board.surfaceColor;
+    painter_.paint(painter, layout.jar, *engine_, aim_, outline_, surface, event->region());
+    shown_ = scene();
+}
+
+// The pill with its shadow, and a pixel for the antialiased edges.
+QRect FruitMergeView::pillArea(const FruitMergeLayout& layout) const
+{
+    return layout.pill.adjusted(-1, -1, 1, pillStyle().depth + 1).toAlignedRect();
+}
+
+void FruitMergeView::paintPill(QPainter& painter, const FruitMergeLayout& layout) const
+{
     const SurfaceStyle style = pillStyle();
     paintCartoonSurface(painter, layout.pill, style, false);
     const QRectF content = layout.pill.marginsRemoved(style.padding);
@@ -113,16 +191,6 @@ void FruitMergeView::paintEvent(QPaintEvent*)
     emoji.setPointSizeF(15);
     painter.setFont(emoji);
     painter.drawText(disc, Qt::AlignCenter, QString::fromUtf8(next.emoji));
-
-    const BoardStyle board;
-    // The board stands still around the jar; at pixel ratio 2 its fill and outline were a third of a frame.
-    const QRectF shape = layout.board.adjusted(0, 0, 0, -boardShadow);
-    board_.paint(painter, shape.adjusted(-2, -2, 2, boardShadow + 2), isDark() ? 1 : 0,
-        [&](QPainter& p) { paintCartoonBoard(p, shape, board, isDark()); });
-    // The board's surface, as paintCartoonBoard picks it for the theme.
-    const QColor surface = isDark() && relativeLuminance(board.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B)
-                                                                                     : board.surfaceColor;
-    painter_.paint(painter, layout.jar, *engine_, outline_, surface);
 }
 
 void FruitMergeView::aimAt(QPointF position)
@@ -131,7 +199,14 @@ void FruitMergeView::aimAt(QPointF position)
     if (layout.scale() <= 0)
         return;
     engine_->setAimX((position.x() - layout.jar.left()) / layout.scale());
-    update();
+    aimMoved();
+}
+
+// The aim shows at the next frame; with none coming (the jar at rest, the game paused), now.
+void FruitMergeView::aimMoved()
+{
+    if (!loop_->isTicking())
+        repaintChanged();
 }
 
 void FruitMergeView::dropFruit()
@@ -140,7 +215,7 @@ void FruitMergeView::dropFruit()
         return;
     loop_->wake();
     session().audio().playTap();
-    update();
+    repaintChanged();
 }
 
 void FruitMergeView::keyPressEvent(QKeyEvent* event)
@@ -149,12 +224,12 @@ void FruitMergeView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Left:
     case Qt::Key_A:
         engine_->setAimX(engine_->aimX() - aimStep);
-        update();
+        aimMoved();
         break;
     case Qt::Key_Right:
     case Qt::Key_D:
         engine_->setAimX(engine_->aimX() + aimStep);
-        update();
+        aimMoved();
         break;
     case Qt::Key_Space:
     case Qt::Key_Down:

@@ -9,6 +9,9 @@
 #include "shared/rendering/cartoon_style.h"
 
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace tavlorin {
 
@@ -35,9 +38,24 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What a paint draws that can change between two paints: a frame repaints only where it differs from
+    // what the last paint drew.
+    struct Scene {
+        QSize size;
+        std::vector<std::tuple<int, double, double>> fruits; // tier, x, y
+        std::optional<FruitAim> aim;
+        QRgb danger = 0;
+        int next = 0;
+    };
+    Scene scene() const;
+    // Repaints what moved since the last paint, and takes the aim the view shows from the engine.
+    void repaintChanged();
     void onFrame(double seconds);
     bool jarMoves() const;
     void aimAt(QPointF position);
+    void aimMoved();
+    QRect pillArea(const FruitMergeLayout& layout) const;
+    void paintPill(QPainter& painter, const FruitMergeLayout& layout) const;
     void dropFruit();
     QString pillText() const;
     QSizeF pillSize() const;
@@ -49,6 +67,10 @@ private:
     CachedBackdrop board_;
     std::unique_ptr<FrameLoop> loop_;
     bool aiming_ = false;
+    // The aim shown: taken at each frame, and at each input while no frame runs, so a pointer that moves
+    // between two frames costs no paint of its own.
+    std::optional<FruitAim> aim_;
+    std::optional<Scene> shown_;
 };
 
 } // namespace tavlorin
