@@ -2,6 +2,7 @@
 #include "games/pong/ui/pong_view.h"
 
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/game_3d_stage.h"
@@ -9,6 +10,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
+
+#include <utility>
 
 namespace tavlorin {
 namespace {
@@ -47,12 +50,20 @@ namespace {
             QPointF(engine.ballX() * sx, engine.ballY() * sy), 1.15 * PongEngine::ballRadius * sx };
     }
 
+    // The paddles and the ball, each drawn once as a picture and copied wherever it stands: filling their
+    // shaded paths took most of a frame.
     void paintPongPieces(QPainter& painter, const PongEngine& engine, QSizeF drawn)
     {
         const PongPieces pieces = pongPieces(engine, drawn);
-        Cartoon3D::drawExtrudedBox(painter, pieces.left, QColor::fromRgba(0xFF38BDF8), paddleDepth, 7);
-        Cartoon3D::drawExtrudedBox(painter, pieces.right, QColor::fromRgba(0xFFFB7185), paddleDepth, 7);
-        Cartoon3D::drawSphere(painter, pieces.ball, QColor::fromRgba(0xFFFACC15), pieces.ballRadius);
+        for (const auto& [box, color] : { std::pair(pieces.left, 0xFF38BDF8u), std::pair(pieces.right, 0xFFFB7185u) }) {
+            const QRectF shape(QPointF(0, 0), box.size());
+            drawSprite(painter, QStringLiteral("pong-paddle:%1:%2x%3").arg(color).arg(box.width()).arg(box.height()),
+                box.topLeft(), Cartoon3D::extrudedBoxBounds(shape, paddleDepth),
+                [&](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, QColor::fromRgba(color), paddleDepth, 7); });
+        }
+        const double radius = pieces.ballRadius;
+        drawSprite(painter, QStringLiteral("pong-ball:%1").arg(radius), pieces.ball, Cartoon3D::sphereBounds(QPointF(0, 0), radius),
+            [&](QPainter& p) { Cartoon3D::drawSphere(p, QPointF(0, 0), QColor::fromRgba(0xFFFACC15), radius); });
     }
 
 } // namespace
@@ -99,6 +110,7 @@ ArcadeField PongView::field() const
     return fieldBelowHud(hudText(), { PongEngine::width, PongEngine::height }, maxFieldWidth);
 }
 
+// The paddles and the ball; a picture lands up to half a pixel off.
 std::optional<QRegion> PongView::movingArea() const
 {
     const ArcadeField f = field();
@@ -106,7 +118,7 @@ std::optional<QRegion> PongView::movingArea() const
     QRegion area;
     for (const QRectF& r : { Cartoon3D::extrudedBoxBounds(pieces.left, paddleDepth),
              Cartoon3D::extrudedBoxBounds(pieces.right, paddleDepth), Cartoon3D::sphereBounds(pieces.ball, pieces.ballRadius) })
-        area += r.translated(f.board.topLeft()).toAlignedRect();
+        area += r.translated(f.board.topLeft()).adjusted(-1, -1, 1, 1).toAlignedRect();
     return area;
 }
 
