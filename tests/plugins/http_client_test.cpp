@@ -46,6 +46,7 @@ public:
     }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/catalog").arg(port_)); }
     qint64 sent() const { return sent_; }
+    bool accepted() const { return accepted_; }
     bool finished() const { return finished_; }
 
 private:
@@ -54,6 +55,7 @@ private:
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0)
             return;
+        accepted_ = true;
         // A small send buffer keeps what the kernel holds on the way out of the count of what the client read.
         const int sendBuffer = 64 * 1024;
         ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
@@ -78,6 +80,7 @@ private:
     int listener_ = -1;
     quint16 port_ = 0;
     std::atomic<bool> stop_ { false };
+    std::atomic<bool> accepted_ { false };
     std::atomic<bool> finished_ { false };
     std::atomic<qint64> sent_ { 0 };
     std::thread thread_;
@@ -212,10 +215,20 @@ TEST(HttpClientPlugin, AnAnswerThatTricklesOnEndsAtTheDeadline)
 {
     tavlorin::fixtures::ensureQtApp();
     QNetworkAccessManager network;
-    EndlessServer server(20);
-    const auto answer = fetch(network, server, 4 * 1024 * 1024, 300);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_TRUE(answer->timedOut);
-    EXPECT_EQ(answer->status, 0);
-    EXPECT_TRUE(waitForClose(server)) << "the client still reads after the deadline";
+    // The deadline runs from the call, and on a busy machine it can pass before the network thread has even
+    // connected: that answer never trickled, so each try that found the server silent gives the next one
+    // four times as long.
+    bool trickled = false;
+    for (int deadlineMs = 300; !trickled && deadlineMs <= 20000; deadlineMs *= 4) {
+        EndlessServer server(20);
+        const auto answer = fetch(network, server, 4 * 1024 * 1024, deadlineMs);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->timedOut) << deadlineMs << " ms";
+        EXPECT_EQ(answer->status, 0);
+        trickled = server.sent() > 0;
+        if (server.accepted()) {
+            EXPECT_TRUE(waitForClose(server)) << "the client still reads after the deadline of " << deadlineMs << " ms";
+        }
+    }
+    EXPECT_TRUE(trickled) << "no try reached the server before its deadline";
 }
