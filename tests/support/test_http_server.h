@@ -115,8 +115,9 @@ inline void ensureApplication()
     (void)app;
 }
 
-// Runs the event loop until `done` holds; false when it still does not after `limitMs`.
-inline bool waitUntil(const std::function<bool()>& done, int limitMs = 5000)
+// Runs the event loop until `done` holds; false when it still does not after `limitMs`. The default bounds
+// only a hang: a loaded machine can hold a database write or a first request back for seconds.
+inline bool waitUntil(const std::function<bool()>& done, int limitMs = 60000)
 {
     QElapsedTimer clock;
     clock.start();

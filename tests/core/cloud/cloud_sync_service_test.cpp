@@ -14,8 +14,10 @@
 #include <qt6keychain/keychain.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace tavlorin {
 namespace {
@@ -345,9 +347,17 @@ namespace {
 
     TEST_F(CloudSyncTest, FailuresOfTransportAndStorage)
     {
-        server_.answer([](const auto&) { return Reply { 200, R"({"snapshot":{}})", "application/json", 400 }; });
+        // The server holds its answer until the client has given up. A fixed delay raced the deadline: a busy
+        // machine that held the test's thread back past both let the answer in before the deadline's timer.
+        auto gate = std::make_shared<std::atomic<bool>>(false);
+        server_.answer([gate](const auto&) {
+            for (int waited = 0; !*gate && waited < 60000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return Reply { 200, R"({"snapshot":{}})" };
+        });
         auto slow = service(machine_, std::chrono::milliseconds(100));
         EXPECT_EQ(failureKindOf(slow->syncNow()), CloudSyncError::Kind::timeout);
+        *gate = true;
         EXPECT_TRUE(machine_.merged.empty());
 
         server_.answer([](const auto&) { return Reply { 200, R"({"snapshot":{}})" }; });
