@@ -105,12 +105,18 @@ class SortPuzzleFrame : public QtAppFirst, public FrameFixture {
 protected:
     QWidget* open(GameModulePtr module, QSize size)
     {
+        // A game won before opens at its first level and moves on to the next once the session has read the
+        // stored stars, which builds a new view: on a busy machine that read came after the first view was
+        // handed out, and the test played a deleted one.
+        QMap<int, int> stars;
+        for (const auto& [level, count] : await(container_->gameStorage().getLevelStarsMap(module->metadata().id)).toStdMap())
+            stars.insert(int(level), int(count));
         frame_ = new GameScaffold(*container_, std::move(module), {}, {}, nullptr, scheduler_);
         clock_.set(QDateTime::currentMSecsSinceEpoch());
         frame_->setClock(clock_);
         frame_->resize(size);
         frame_->show();
-        waitFor([&] { return frame_->gameView() != nullptr; });
+        waitFor([&] { return frame_->gameView() != nullptr && frame_->session().levelStars() == stars; });
         settle();
         clock_.advance(1000);
         return frame_->gameView();

@@ -81,11 +81,12 @@ protected:
         return frame_->gameView();
     }
 
+    // Only a hang is bounded: a loaded machine can hold a database write back for seconds.
     static void waitFor(const std::function<bool()>& condition)
     {
         QElapsedTimer timer;
         timer.start();
-        while (!condition() && timer.elapsed() < 5000) {
+        while (!condition() && timer.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
