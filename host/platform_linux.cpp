@@ -1,4 +1,5 @@
 // Linux counterparts of the host's platform calls.
+#include "engine/heap_pages.h"
 #include "host_rules.h"
 #include "platform.h"
 
@@ -152,36 +153,12 @@ void prepareMemory()
 {
     // A page the program writes for the first time costs a fault, and under a hypervisor one more on the host:
     // about 11 us each where this was measured, and the first frame writes some five hundred new pages of heap
-    // on the main thread. Blocks taken from the heap here are written by a thread of their own (each block's
-    // pages mapped in one call first, which halves the cost) and freed one by one as they are done; the
-    // allocator then serves the main thread from pages that are already there. Each block stays under the size
-    // the allocator would map apart, so they all come from the heap, and one small allocation above them, kept
-    // for the program's life, stops them from joining the heap's top, which the allocator gives back.
-    constexpr std::size_t kBlock = 127 * 1024;
-    constexpr int kBlocks = 40;
-    static std::vector<void*> blocks;
-    for (int i = 0; i < kBlocks; ++i) {
-        if (void* block = std::malloc(kBlock))
-            blocks.push_back(block);
-    }
-    [[maybe_unused]] static void* const guard = std::malloc(64);
-    if (blocks.empty())
+    // on the main thread. Blocks taken from the heap here are written by a thread of their own and freed one
+    // by one as they are done; the allocator then serves the main thread from pages that are already there.
+    engine::HeapBlocks blocks = engine::takeHeapBlocks(127 * 1024, 40);
+    if (blocks.blocks.empty())
         return;
-    static std::jthread writer([] {
-        const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        for (void* block : blocks) {
-            const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-            const auto end = (reinterpret_cast<std::uintptr_t>(block) + kBlock) & ~(page - 1);
-            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-            // Under a hypervisor that shadows page tables, a page the kernel populated still costs a fault on
-            // the first store through its address; the stores are volatile, as the compiler drops plain ones
-            // to memory that is freed next.
-            for (std::uintptr_t at = begin; at < end; at += page)
-                *reinterpret_cast<volatile char*>(at) = 0;
-            std::free(block);
-        }
-        blocks.clear();
-    });
+    static std::jthread writer([blocks = std::move(blocks)] { engine::writeAndFreeHeapBlocks(blocks); });
 }
 
 void prepareAccessibility()
