@@ -2,6 +2,7 @@
 #include "games/jigsaw_puzzle/ui/jigsaw_puzzle_view.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -13,23 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace tavlorin {
 namespace {
 
     constexpr double margin = 16, chipGap = 12, chipHeight = 34, eyeSize = 16, boardRadius = 14;
-
-    QPixmap renderedPixmap(QSizeF size, qreal ratio, const std::function<void(QPainter&)>& paint)
-    {
-        QPixmap pixmap((size * ratio).toSize());
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint(painter);
-        return pixmap;
-    }
 
     QFont chipFont() { return cartoonFont(13, QFont::ExtraBold); }
 
@@ -151,7 +140,7 @@ const std::vector<QPixmap>& JigsawPuzzleView::pieces(double side, qreal ratio)
         return pieces_;
     pieces_.clear();
     for (int piece = 0; piece < n * n; ++piece)
-        pieces_.push_back(renderedPixmap(size, ratio, [&](QPainter& painter) {
+        pieces_.push_back(makeDevicePicture((size * ratio).toSize(), ratio, [&](QPainter& painter) {
             paintProceduralArt(painter, size, n, piece / n, piece % n);
         }));
     return pieces_;
@@ -161,7 +150,7 @@ const QPixmap& JigsawPuzzleView::wholePicture(double side, qreal ratio)
 {
     const QSizeF size(side, side);
     if (picture_.size() != (size * ratio).toSize() || picture_.devicePixelRatio() != ratio)
-        picture_ = renderedPixmap(size, ratio, [&](QPainter& painter) { paintProceduralArt(painter, size, 1, 0, 0); });
+        picture_ = makeDevicePicture((size * ratio).toSize(), ratio, [&](QPainter& painter) { paintProceduralArt(painter, size, 1, 0, 0); });
     return picture_;
 }
 
