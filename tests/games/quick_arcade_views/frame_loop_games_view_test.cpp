@@ -4,11 +4,13 @@
 #include "games/tower_stack/ui/tower_stack_view.h"
 #include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "quick_arcade_view_support.h"
+#include "stage_input.h"
 
 #include <QtCore/QElapsedTimer>
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -149,6 +151,34 @@ TEST_F(FrameLoopGamesTest, FruitSliceSlicesAtThePointerAndIsLostWhenFruitsFallUn
     EXPECT_EQ(view->livesText(), QStringLiteral("Lives: ")) << "no heart left";
     EXPECT_EQ(recorded("fruit_slice"), 1);
     shots(view, "fruit_slice_end_light");
+}
+
+// A drag slices where the window shows the pointer: its moves reach the stage's viewport with the button held.
+TEST_F(FrameLoopGamesTest, FruitSliceSlicesADragDeliveredThroughTheStage)
+{
+    auto session = daily("fruit_slice");
+    auto* view = new FruitSliceView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
+    stagetest::StagedView staged(view, QSize(1280, 720));
+    session->beginPlay();
+    const auto screenOf = [&](const TossItem& item) {
+        const QRectF field = view->fieldRect();
+        return field.topLeft() + QPointF(item.x * field.width() / 380, item.y * field.height() / 500);
+    };
+    std::optional<QPointF> target;
+    for (int frame = 0; !target && frame < 2000; ++frame) {
+        frames(1);
+        for (const TossItem& item : view->engine().items())
+            if (!item.isBomb && item.vy > 0 && item.y < 420)
+                target = screenOf(item);
+    }
+    ASSERT_TRUE(target.has_value());
+    const QPointF from = view->fieldRect().topLeft() + QPointF(10, 10);
+    staged.input().press(from, view);
+    for (int step = 1; step <= 10; ++step)
+        staged.input().move(from + (*target - from) * (step / 10.0), view);
+    staged.input().release(*target, view);
+    EXPECT_EQ(view->engine().score(), 20) << "the fruit under the end of the drag is sliced";
+    EXPECT_EQ(session->score(), 20);
 }
 
 // The step and paint of one frame of each frame-loop game at 1280 × 720: median and worst, to the output.
