@@ -37,22 +37,15 @@ QPixmap makeDevicePicture(QSize pixels, double ratio, const std::function<void(Q
     return picture;
 }
 
-void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF& reach,
-    const std::function<void(QPainter&)>& paint)
+QPixmap spritePicture(const QString& look, const QRectF& reach, double ratio, const std::function<void(QPainter&)>& paint,
+    QPoint* corner)
 {
-    const QTransform device = painter.deviceTransform();
-    const double ratio = device.m11();
-    if (device.type() > QTransform::TxScale || ratio <= 0 || !qFuzzyCompare(ratio, device.m22())) {
-        painter.save();
-        painter.translate(at);
-        paint(painter);
-        painter.restore();
-        return;
-    }
     // The picture's pixels about the origin, the reach rounded out to whole device pixels.
     const QRect pixels = QRectF(reach.topLeft() * ratio, reach.size() * ratio).toAlignedRect();
+    if (corner)
+        *corner = pixels.topLeft();
     if (pixels.isEmpty())
-        return;
+        return {};
     const QString key = QStringLiteral("sprite:%1:%2").arg(look).arg(std::lround(ratio * 1000));
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
@@ -62,8 +55,37 @@ void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF
         });
         QPixmapCache::insert(key, picture);
     }
+    return picture;
+}
+
+void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF& reach,
+    const std::function<void(QPainter&)>& paint, double leanRatio)
+{
+    const QTransform device = painter.deviceTransform();
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || ratio <= 0 || !qFuzzyCompare(ratio, device.m22())) {
+        if (leanRatio > 0) {
+            QPoint corner;
+            const QPixmap picture = spritePicture(look, reach, leanRatio, paint, &corner);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(QRectF(at + QPointF(corner) / leanRatio, QSizeF(picture.size()) / leanRatio), picture,
+                QRectF(picture.rect()));
+            painter.restore();
+            return;
+        }
+        painter.save();
+        painter.translate(at);
+        paint(painter);
+        painter.restore();
+        return;
+    }
+    QPoint offset;
+    const QPixmap picture = spritePicture(look, reach, ratio, paint, &offset);
+    if (picture.isNull())
+        return;
     const QPointF origin = device.map(at);
-    const QPointF corner(std::round(origin.x()) + pixels.left(), std::round(origin.y()) + pixels.top());
+    const QPointF corner(std::round(origin.x()) + offset.x(), std::round(origin.y()) + offset.y());
     painter.save();
     painter.translate(device.inverted().map(corner));
     drawDevicePicture(painter, picture);
@@ -89,6 +111,40 @@ void StillPicture::paint(QPainter& painter, QSize size, quint64 key, const std::
         shownSize_ = size;
     }
     drawDevicePicture(painter, picture_);
+}
+
+void StillArea::paint(QPainter& painter, const QRectF& area, quint64 key, const std::function<void(QPainter&)>& draw)
+{
+    const QTransform device = painter.deviceTransform();
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || ratio <= 0 || !qFuzzyCompare(ratio, device.m22())) {
+        if (!picture_.isNull() && key_ == key && area_ == area)
+            painter.drawPixmap(covered_, picture_, QRectF(picture_.rect()));
+        else
+            draw(painter);
+        return;
+    }
+    const QRectF shown = device.mapRect(area);
+    const QPoint corner(int(std::floor(shown.left())), int(std::floor(shown.top())));
+    const QPointF phase = shown.topLeft() - QPointF(corner);
+    const QSize pixels(int(std::ceil(shown.right())) - corner.x(), int(std::ceil(shown.bottom())) - corner.y());
+    if (pixels.isEmpty())
+        return;
+    if (picture_.size() != pixels || ratio_ != ratio || key_ != key || area_ != area || phase_ != phase) {
+        picture_ = makeDevicePicture(pixels, ratio, [&](QPainter& layer) {
+            layer.translate(phase / ratio - area.topLeft());
+            draw(layer);
+        });
+        ratio_ = ratio;
+        key_ = key;
+        area_ = area;
+        phase_ = phase;
+        covered_ = QRectF(area.topLeft() - phase / ratio, QSizeF(pixels) / ratio);
+    }
+    painter.save();
+    painter.translate(device.inverted().map(QPointF(corner)));
+    drawDevicePicture(painter, picture_);
+    painter.restore();
 }
 
 } // namespace tavlorin

@@ -1,11 +1,13 @@
 // The cluster pop board.
 #include "games/families/cluster_pop/ui/cluster_pop_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
@@ -66,8 +68,36 @@ void ClusterPopView::startFlips()
     driver_.kick();
 }
 
-void ClusterPopView::paintTile(QPainter& painter, const QRectF& cell, int value, double t) const
+void ClusterPopView::paintTile(QPainter& painter, const QRectF& cell, int value, double t, double ratio) const
 {
+    // Each look is one picture per cell size and device scale: at rest it is copied in place, and while it
+    // turns over it is drawn through the turn, which costs far less than filling its outlines through it.
+    const QRectF shape(QPointF(0, 0), cell.size());
+    const auto& config = engine_->config();
+    const QColor color = value < 0 ? QColor() : argb(config.colors[std::size_t(value) % config.colors.size()]);
+    const std::string& icon = value < 0 ? std::string() : config.icons[std::size_t(value) % config.icons.size()];
+    const QString look = QStringLiteral("cluster_pop:%1:%2:%3:%4x%5")
+                             .arg(value < 0 ? QStringLiteral("empty%1").arg(isDark()) : QString::number(color.rgba()))
+                             .arg(QString::fromStdString(icon))
+                             .arg(value < 0 ? 0 : 1)
+                             .arg(cell.width())
+                             .arg(cell.height());
+    const QRectF reach = shape.adjusted(-1, -1, 1, 1);
+    const auto paint = [&](QPainter& p) {
+        if (value < 0) {
+            p.fillPath(roundedRectPath(shape, 10), withOpacity(isDark() ? argb(0xFF0F172A) : argb(0xFFDBEAFE), 0.45));
+            return;
+        }
+        const BlockStyle block { color, 10, 3, 1.8 };
+        const QRectF face = shape.adjusted(0, 0, 0, -block.depth);
+        paintCartoonBlock(p, face, block);
+        const double size = std::min({ 18.0, face.width() - 4, face.height() - 4 });
+        paintFamilySymbol(p, QRectF(face.center() - QPointF(size / 2, size / 2), QSizeF(size, size)), icon, Qt::white);
+    };
+    if (t == 1) {
+        drawSprite(painter, look, cell.topLeft(), reach, paint, ratio);
+        return;
+    }
     // The content turns in about its vertical axis while it grows and fades in; t runs 0..1 (up to 1.2
     // with the overshoot).
     t = std::clamp(t, 0.0, 1.2);
@@ -84,17 +114,11 @@ void ClusterPopView::paintTile(QPainter& painter, const QRectF& cell, int value,
     turn.scale(scale, scale);
     turn.translate(-cell.center().x(), -cell.center().y());
     painter.setTransform(turn, true);
-    if (value < 0) {
-        painter.fillPath(roundedRectPath(cell, 10), withOpacity(isDark() ? argb(0xFF0F172A) : argb(0xFFDBEAFE), 0.45));
-    } else {
-        const auto& config = engine_->config();
-        const BlockStyle block { argb(config.colors[std::size_t(value) % config.colors.size()]), 10, 3, 1.8 };
-        const QRectF face = cell.adjusted(0, 0, 0, -block.depth);
-        paintCartoonBlock(painter, face, block);
-        const double icon = std::min({ 18.0, face.width() - 4, face.height() - 4 });
-        paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-            config.icons[std::size_t(value) % config.icons.size()], Qt::white);
-    }
+    QPoint corner;
+    const QPixmap picture = spritePicture(look, reach, ratio, paint, &corner);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(cell.topLeft() + QPointF(corner) / ratio, QSizeF(picture.size()) / ratio), picture,
+        QRectF(picture.rect()));
     painter.restore();
 }
 
@@ -123,12 +147,19 @@ void ClusterPopView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ClusterPopEngine& engine = *engine_;
+    // The device scale the tiles' pictures are made at; a frame of the stage's lean draws those of the last
+    // plain frame through it.
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
     const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
-    paintChipRow(painter, content.center().x(), content.top(),
-        { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
-            l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()) },
-        8, isDark());
-    paintCartoonBoard(painter, boardRect(), boardStyle(isDark()), isDark());
+    const QStringList chips { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+        l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()) };
+    const QRectF chipBox(content.left(), content.top(), content.width(), chipRowHeight());
+    drawSprite(painter, QStringLiteral("cluster_pop_chips:%1:%2:%3x%4").arg(chips.join(QChar(1))).arg(isDark()).arg(chipBox.width()).arg(chipBox.height()),
+        chipBox.topLeft(), QRectF(QPointF(0, 0), chipBox.size()).adjusted(-1, -1, 1, 1),
+        [&](QPainter& p) { paintChipRow(p, chipBox.width() / 2, 0, chips, 8, isDark()); }, ratio);
+    const QRectF board = boardRect();
+    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle(isDark()), isDark()); });
     const qint64 now = driver_.now();
     for (int row = 0; row < config_.rows; ++row) {
         for (int col = 0; col < config_.cols; ++col) {
@@ -137,8 +168,8 @@ void ClusterPopView::paintEvent(QPaintEvent*)
             const Flip& flip = flips_[row][col];
             const double progress = flip.startMs ? std::clamp(double(now - flip.startMs) / flipMs, 0.0, 1.0) : 1.0;
             if (progress < 1)
-                paintTile(painter, cell, flip.from, 1 - easeIn(progress));
-            paintTile(painter, cell, value, progress < 1 ? curves::easeOutBack(progress) : 1.0);
+                paintTile(painter, cell, flip.from, 1 - easeIn(progress), ratio);
+            paintTile(painter, cell, value, progress < 1 ? curves::easeOutBack(progress) : 1.0, ratio);
         }
     }
 }

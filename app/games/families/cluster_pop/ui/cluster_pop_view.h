@@ -1,6 +1,7 @@
 // The cluster pop board: goal and moves chips over a framed grid of symbol tiles; a tap pops a group.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/cluster_pop/logic/cluster_pop_engine.h"
 #include "games/families/common/ui/family_view.h"
 #include "shared/widgets/animation_driver.h"
@@ -37,7 +38,7 @@ private:
     const ClusterPopConfig config_;
     // Flips in what changed since the board was last drawn.
     void startFlips();
-    void paintTile(QPainter& painter, const QRectF& cell, int value, double t) const;
+    void paintTile(QPainter& painter, const QRectF& cell, int value, double t, double ratio) const;
 
     std::unique_ptr<ClusterPopEngine> engine_;
     // Per cell: what it showed before its last change, and when that change began.
@@ -48,6 +49,8 @@ private:
     std::vector<std::vector<int>> shown_;
     std::vector<std::vector<Flip>> flips_;
     AnimationDriver driver_;
+    StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families

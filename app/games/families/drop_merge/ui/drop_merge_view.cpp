@@ -1,12 +1,14 @@
 // The drop merge board.
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -49,50 +51,73 @@ QRectF DropMergeView::columnRect(int col) const
     return QRectF(inner.left() + col * width, inner.top(), width, inner.height()).adjusted(2, 0, -2, 0);
 }
 
+QRectF DropMergeView::cellRect(int row, int col) const
+{
+    const QRectF column = columnRect(col);
+    const double cellHeight = column.height() / config_.rows;
+    return QRectF(column.left(), column.top() + row * cellHeight, column.width(), cellHeight).adjusted(2.5, 2, -2.5, -4.5);
+}
+
 void DropMergeView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const DropMergeEngine& engine = *engine_;
     const QRectF content = contentRect();
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
 
-    // The header: "Next:" and a small block of the coming tier, in one pill.
+    // The header: "Next:" and a small block of the coming tier, in one pill, drawn once per tier.
     const QFont font = cartoonFont(textSize, QFont::Black);
-    const QFontMetricsF metrics(font);
     const QString next = l10n::toQString(texts().gameNext()) + ':';
     const QString label = QString::fromStdString(engine.label(engine.nextTier()));
     const double blockWidth = textWidth(font, label) + 24;
-    const double blockHeight = metrics.height() + 6;
+    const double blockHeight = QFontMetricsF(font).height() + 6;
     const double pillWidth = textWidth(font, next) + 8 + blockWidth + 24;
     const double pillHeight = blockHeight + 10;
-    const QRectF pill(content.center().x() - pillWidth / 2, content.top(), pillWidth, pillHeight);
-    paintCartoonSurface(painter, pill, nextPill, false);
-    painter.setFont(font);
-    painter.setPen(argb(0xFF0F172A));
-    const QRectF nextText(pill.left() + 12, pill.top(), textWidth(font, next), pillHeight);
-    painter.drawText(nextText, Qt::AlignVCenter | Qt::AlignLeft, next);
-    const QRectF block(nextText.right() + 8, pill.top() + 5, blockWidth, blockHeight - 2.5);
-    paintCartoonBlock(painter, block, { tierColor(engine.nextTier()), 9, 2.5, 1.8 });
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(block, Qt::AlignCenter, label);
+    const QRectF pill(0, 0, pillWidth, pillHeight);
+    drawSprite(painter, QStringLiteral("drop_merge_next:%1:%2:%3:%4x%5").arg(next, label).arg(engine.nextTier()).arg(pillWidth).arg(pillHeight),
+        QPointF(content.center().x() - pillWidth / 2, content.top()), pill.adjusted(-1, -1, 1, nextPill.depth + 1),
+        [&](QPainter& p) {
+            paintCartoonSurface(p, pill, nextPill, false);
+            p.setFont(font);
+            p.setPen(argb(0xFF0F172A));
+            const QRectF nextText(12, 0, textWidth(font, next), pillHeight);
+            p.drawText(nextText, Qt::AlignVCenter | Qt::AlignLeft, next);
+            const QRectF block(nextText.right() + 8, 5, blockWidth, blockHeight - 2.5);
+            paintCartoonBlock(p, block, { tierColor(engine.nextTier()), 9, 2.5, 1.8 });
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(block, Qt::AlignCenter, label);
+        },
+        ratio);
 
-    paintCartoonBoard(painter, boardRect(), board, isDark());
-    for (int col = 0; col < config_.cols; ++col) {
-        const QRectF column = columnRect(col);
-        painter.fillPath(roundedRectPath(column, 10), withOpacity(Qt::white, col % 2 == 0 ? 0.42 : 0.18));
-        const double cellHeight = column.height() / config_.rows;
-        for (int row = 0; row < config_.rows; ++row) {
-            const QRectF cell = QRectF(column.left(), column.top() + row * cellHeight, column.width(), cellHeight)
-                                    .adjusted(2.5, 2, -2.5, -4.5);
-            const int tier = engine.grid()[row][col];
-            if (tier == 0) {
-                paintCartoonShape(painter,
-                    { cell, 10, withOpacity(argb(0xFF94A3B8), 0.18), 1.2, withOpacity(argb(0xFF0F172A), 0.12) });
-                continue;
+    // The board, its columns and every cell empty stay one picture per size and theme; the tiles are
+    // copies of one picture per tier and size over it.
+    const QRectF boardBox = boardRect();
+    still_.paint(painter, boardBox.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.rows, config_.cols),
+        [&](QPainter& p) {
+            paintCartoonBoard(p, boardBox, board, isDark());
+            for (int col = 0; col < config_.cols; ++col) {
+                p.fillPath(roundedRectPath(columnRect(col), 10), withOpacity(Qt::white, col % 2 == 0 ? 0.42 : 0.18));
+                for (int row = 0; row < config_.rows; ++row)
+                    paintCartoonShape(p, { cellRect(row, col), 10, withOpacity(argb(0xFF94A3B8), 0.18), 1.2,
+                                             withOpacity(argb(0xFF0F172A), 0.12) });
             }
-            paintCartoonBlock(painter, cell, { tierColor(tier), 10, 3.5, 1.8 });
-            paintFittedText(painter, cell, QString::fromStdString(engine.label(tier)), 14, QFont::Black, Qt::white, 3);
+        });
+    for (int col = 0; col < config_.cols; ++col) {
+        for (int row = 0; row < config_.rows; ++row) {
+            const int tier = engine.grid()[row][col];
+            if (tier == 0)
+                continue;
+            const QRectF cell = cellRect(row, col);
+            const QString text = QString::fromStdString(engine.label(tier));
+            const QRectF shape(QPointF(0, 0), cell.size());
+            drawSprite(painter, QStringLiteral("drop_merge_tile:%1:%2:%3x%4").arg(tier).arg(text).arg(cell.width()).arg(cell.height()),
+                cell.topLeft(), shape.adjusted(-1, -1, 1, 3.5 + 1), [&](QPainter& p) {
+                    paintCartoonBlock(p, shape, { tierColor(tier), 10, 3.5, 1.8 });
+                    paintFittedText(p, shape, text, 14, QFont::Black, Qt::white, 3);
+                },
+                ratio);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The drop merge board: the next tile in a pill over framed columns; a tap on a column drops into it.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/drop_merge/logic/drop_merge_engine.h"
 
@@ -30,9 +31,12 @@ private:
     QRectF contentRect() const;
     double headerHeight() const;
     QRectF boardRect() const;
+    QRectF cellRect(int row, int col) const;
 
     const DropMergeConfig config_;
     std::unique_ptr<DropMergeEngine> engine_;
+    StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families

@@ -1,6 +1,7 @@
 // The tube sort board.
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -8,6 +9,7 @@
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -143,33 +145,57 @@ void TubeSortView::paintEvent(QPaintEvent*)
     const TubeSortEngine& engine = *engine_;
     const Layout lay = layout();
     const double s = lay.scale;
-    paintCountPill(painter, lay.header,
-        l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()), argb(0xFFFEF9C3));
-    paintCartoonBoard(painter, lay.board, tubeBoardStyle(s), isDark());
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
+    // The pill, the board, the glasses at rest or picked up and each kind of unit are pictures made once
+    // per size and device scale; a frame copies them, and draws only a glass that is rising or settling.
+    const QString moves = l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves());
+    const QRectF pill(QPointF(0, 0), lay.header.size());
+    drawSprite(painter, QStringLiteral("tube_sort_moves:%1:%2x%3").arg(moves).arg(pill.width()).arg(pill.height()),
+        lay.header.topLeft(), pill.adjusted(-1, -1, 1, 4),
+        [&](QPainter& p) { paintCountPill(p, pill, moves, argb(0xFFFEF9C3)); }, ratio);
+    still_.paint(painter, lay.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), s),
+        [&](QPainter& p) { paintCartoonBoard(p, lay.board, tubeBoardStyle(s), isDark()); });
     const double tubeRadius = (config_.isSquareSlot ? 12 : 26) * s;
     const double unitRadius = (config_.isSquareSlot ? 7 : 14) * s;
     for (int i = 0; i < int(engine.tubes().size()); ++i) {
         const double lift = liftOf(i);
         const QRectF tube = lay.tubes[std::size_t(i)].translated(0, -selectedLift * s * lift);
-        QLinearGradient glass(tube.topLeft(), tube.bottomRight());
-        glass.setColorAt(0, withOpacity(Qt::white, 0.85));
-        glass.setColorAt(1, withOpacity(argb(0xFFBAE6FD), 0.55));
-        const double outline = 2.2 + 0.8 * lift;
-        paintCartoonShape(painter,
-            { tube.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2), tubeRadius, glass, outline,
-                blend(argb(0xFF0F172A), argb(0xFFFACC15), lift), (3.5 + 2.5 * lift) * s, argb(0xFF0F172A) });
+        const QRectF glassBox(QPointF(0, 0), tube.size());
+        const auto paintGlass = [&](QPainter& p) {
+            QLinearGradient glass(glassBox.topLeft(), glassBox.bottomRight());
+            glass.setColorAt(0, withOpacity(Qt::white, 0.85));
+            glass.setColorAt(1, withOpacity(argb(0xFFBAE6FD), 0.55));
+            const double outline = 2.2 + 0.8 * lift;
+            paintCartoonShape(p,
+                { glassBox.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2), tubeRadius, glass, outline,
+                    blend(argb(0xFF0F172A), argb(0xFFFACC15), lift), (3.5 + 2.5 * lift) * s, argb(0xFF0F172A) });
+        };
+        if (lift == 0 || lift == 1) {
+            drawSprite(painter, QStringLiteral("tube_sort_glass:%1:%2:%3x%4").arg(lift).arg(tubeRadius).arg(tube.width()).arg(tube.height()),
+                tube.topLeft(), glassBox.adjusted(-1, -1, 1, 6 * s + 1), paintGlass, ratio);
+        } else {
+            painter.save();
+            painter.translate(tube.topLeft());
+            paintGlass(painter);
+            painter.restore();
+        }
         const QRectF inner = tube.adjusted(6 * s, 8 * s, -6 * s, -7 * s);
         const auto& units = engine.tubes()[std::size_t(i)];
+        const double depth = 2.5 * s;
+        const QRectF face(0, 0, inner.width(), unitHeight * s - depth);
         for (int u = 0; u < int(units.size()); ++u) {
             const double bottom = inner.bottom() - u * (unitHeight + unitGap) * s;
-            const QRectF unit(inner.left(), bottom - unitHeight * s, inner.width(), unitHeight * s);
             const QColor color = argb(familyPalette[std::size_t(units[std::size_t(u)]) % familyPalette.size()]);
-            const double depth = 2.5 * s;
-            const QRectF face = unit.adjusted(0, 0, 0, -depth);
-            paintCartoonBlock(painter, face, { color, unitRadius, depth, 1.8 });
-            const double icon = std::min(16 * s, face.height() - 4);
-            paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                config_.icon, Qt::white);
+            drawSprite(painter,
+                QStringLiteral("tube_sort_unit:%1:%2:%3:%4x%5").arg(color.rgba()).arg(QString::fromStdString(config_.icon)).arg(unitRadius).arg(face.width()).arg(face.height()),
+                QPointF(inner.left(), bottom - unitHeight * s), face.adjusted(-1, -1, 1, depth + 1),
+                [&](QPainter& p) {
+                    paintCartoonBlock(p, face, { color, unitRadius, depth, 1.8 });
+                    const double icon = std::min(16 * s, face.height() - 4);
+                    paintFamilySymbol(p, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+                        config_.icon, Qt::white);
+                },
+                ratio);
         }
     }
 }

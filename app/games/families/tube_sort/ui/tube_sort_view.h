@@ -2,6 +2,7 @@
 // the next pours it.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/tube_sort/logic/tube_sort_engine.h"
 #include "shared/widgets/animation_driver.h"
@@ -52,6 +53,8 @@ private:
     std::optional<int> shownSelected_;
     std::vector<qint64> liftChangedAt_;
     AnimationDriver driver_;
+    StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families
