@@ -1,11 +1,13 @@
 // The brain grid view.
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -14,6 +16,7 @@
 namespace tavlorin::families {
 namespace {
     constexpr double cellGap = 6;
+    const std::string oddIcon = "auto_awesome_rounded";
 
     BoardStyle boardStyle(const BrainGridConfig& config) { return { argb(config.accentColor), argb(0xFFFEF9C3), { 8, 8, 8, 8 }, 20 }; }
 }
@@ -66,35 +69,56 @@ void BrainGridView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
     const PillsOverBoard l = layout();
-    paintFamilyPills(painter, l);
-    paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
+    for (std::size_t i = 0; i < l.pills.size() && i < l.boxes.size(); ++i)
+        drawFamilyPill(painter, l.boxes[i], l.pills[i], ratio);
+    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.accentColor),
+        [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
     const BrainGridEngine& engine = *engine_;
     const QColor accent = argb(config_.accentColor);
     const QRectF inner = boardInner(l);
+    // Each cell's look is one picture per size; only the odd one out, faded as a whole shape by shape, is
+    // painted as it stands.
     for (int index = 0; index < config_.size * config_.size; ++index) {
         const QRectF cell = cellRect(inner, index);
+        const QRectF box(QPointF(0, 0), cell.size());
         if (config_.mode == BrainGridMode::schulteOrder) {
             const int number = engine.cells()[std::size_t(index)];
             const bool tapped = number < engine.nextNumber();
-            const double depth = tapped ? 1.5 : 3.5;
-            const QRectF face = cell.adjusted(0, 3.5 - depth, 0, -depth);
-            paintCartoonBlock(painter, face, { tapped ? argb(0xFFE2E8F0) : accent, 10, depth, tapped ? 1.4 : 2.0 });
-            painter.setFont(cartoonFont(18, QFont::Black));
-            painter.setPen(tapped ? argb(0xFF475569) : QColor(Qt::white));
-            painter.drawText(face, Qt::AlignCenter, QString::number(number));
+            drawSprite(painter,
+                QStringLiteral("brain_grid_number:%1:%2:%3:%4x%5").arg(number).arg(tapped).arg(accent.rgba()).arg(box.width()).arg(box.height()),
+                cell.topLeft(), box.adjusted(-1, -1, 1, 1),
+                [&](QPainter& p) {
+                    const double depth = tapped ? 1.5 : 3.5;
+                    const QRectF face = box.adjusted(0, 3.5 - depth, 0, -depth);
+                    paintCartoonBlock(p, face, { tapped ? argb(0xFFE2E8F0) : accent, 10, depth, tapped ? 1.4 : 2.0 });
+                    p.setFont(cartoonFont(18, QFont::Black));
+                    p.setPen(tapped ? argb(0xFF475569) : QColor(Qt::white));
+                    p.drawText(face, Qt::AlignCenter, QString::number(number));
+                },
+                ratio);
             continue;
         }
         const bool odd = index == engine.oddIndex();
-        const QRectF face = cell.adjusted(0, 0, 0, -3.5);
+        const std::string& icon = odd ? oddIcon : config_.icon;
+        const auto paint = [&](QPainter& p) {
+            const QRectF face = box.adjusted(0, 0, 0, -3.5);
+            paintCartoonBlock(p, face, { accent, 10, 3.5, 2.0 });
+            const double side = std::min({ 20.0, face.width() - 6, face.height() - 6 });
+            if (side > 2)
+                paintFamilySymbol(p, QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), icon, Qt::white);
+        };
+        if (!odd) {
+            drawSprite(painter,
+                QStringLiteral("brain_grid_cell:%1:%2:%3x%4").arg(QString::fromStdString(icon)).arg(accent.rgba()).arg(box.width()).arg(box.height()),
+                cell.topLeft(), box.adjusted(-1, -1, 1, 1), paint, ratio);
+            continue;
+        }
         painter.save();
-        if (odd)
-            painter.setOpacity(engine.oddOpacity());
-        paintCartoonBlock(painter, face, { accent, 10, 3.5, 2.0 });
-        const double icon = std::min({ 20.0, face.width() - 6, face.height() - 6 });
-        if (icon > 2)
-            paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                odd ? std::string("auto_awesome_rounded") : config_.icon, Qt::white);
+        painter.setOpacity(engine.oddOpacity());
+        painter.translate(cell.topLeft());
+        paint(painter);
         painter.restore();
     }
 }

@@ -2,6 +2,7 @@
 // in order or one odd cell to find.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/brain_grid/logic/brain_grid_engine.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
@@ -35,6 +36,8 @@ private:
 
     const BrainGridConfig config_;
     std::unique_ptr<BrainGridEngine> engine_;
+    StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families

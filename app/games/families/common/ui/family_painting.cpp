@@ -1,6 +1,7 @@
 // Drawing pieces shared by the family boards.
 #include "games/families/common/ui/family_painting.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_game_module.h"
 #include "shared/icons/material_icon.h"
@@ -171,6 +172,19 @@ void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pil
     painter.setFont(pillFont());
     painter.setPen(pill.ink);
     painter.drawText(QRectF(x, face.top(), face.right() - pillPadX - x + 1, face.height()), Qt::AlignVCenter | Qt::AlignLeft, pill.text);
+}
+
+void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill, double leanRatio)
+{
+    const QRectF shape(QPointF(0, 0), box.size());
+    drawSprite(painter,
+        QStringLiteral("family_pill:%1:%2:%3:%4:%5x%6")
+            .arg(pill.text, QString::fromStdString(pill.icon))
+            .arg(pill.fill.rgba())
+            .arg(pill.ink.rgba())
+            .arg(shape.width())
+            .arg(shape.height()),
+        box.topLeft(), shape.adjusted(-1, -1, 1, 1), [&](QPainter& p) { paintFamilyPill(p, shape, pill); }, leanRatio);
 }
 
 PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content)

@@ -65,6 +65,9 @@ QRectF boundedContent(const QRectF& area, double left, double top, double right,
 std::vector<QRectF> layoutFamilyPills(const std::vector<FamilyPill>& pills, double centreX, double top, double maxWidth,
     double gap = 8);
 void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill);
+// The same pill copied from a picture made once per look and device scale (see drawSprite; `leanRatio` is
+// its lean scale): a pill's emoji would otherwise be decoded again at every paint.
+void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill, double leanRatio);
 
 // A row of pills at the top of `content` and the largest square board that fits 10 below them (its shadow
 // included in `content`).

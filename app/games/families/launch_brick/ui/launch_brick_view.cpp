@@ -1,12 +1,14 @@
 // The launch brick board.
 #include "games/families/launch_brick/ui/launch_brick_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -57,34 +59,51 @@ void LaunchBrickView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const LaunchBrickEngine& engine = *engine_;
     const QRectF content = contentRect();
-    paintChipRow(painter, content.center().x(), content.top(),
-        { QStringLiteral("×") + QString::number(engine.power()),
-            l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore) },
-        8, isDark());
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
+    const QStringList chips { QStringLiteral("×") + QString::number(engine.power()),
+        l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore) };
+    const QRectF chipBox(content.left(), content.top(), content.width(), chipRowHeight());
+    drawSprite(painter,
+        QStringLiteral("launch_brick_chips:%1:%2:%3x%4").arg(chips.join(QChar(1))).arg(isDark()).arg(chipBox.width()).arg(chipBox.height()),
+        chipBox.topLeft(), QRectF(QPointF(0, 0), chipBox.size()).adjusted(-1, -1, 1, 1),
+        [&](QPainter& p) { paintChipRow(p, chipBox.width() / 2, 0, chips, 8, isDark()); }, ratio);
     const QColor accent = argb(config_.accentColor);
-    paintCartoonBoard(painter, boardRect(), boardStyle(config_), isDark());
+    // The board with every cell empty and the launch buttons stay one picture per size and theme; the bricks
+    // are copies of one picture per hit count and size over it.
+    const QRectF board = boardRect();
+    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.accentColor),
+        [&](QPainter& p) {
+            paintCartoonBoard(p, board, boardStyle(config_), isDark());
+            for (int row = 0; row < config_.rows; ++row)
+                for (int col = 0; col < config_.cols; ++col)
+                    paintCartoonShape(p, { cellRect(row, col).adjusted(2.5, 2.5, -2.5, -2.5), 10,
+                                             withOpacity(argb(0xFFDBEAFE), 0.45), 1, withOpacity(argb(0xFF94A3B8), 0.35) });
+            for (int col = 0; col < config_.cols; ++col) {
+                const QRectF button = launchButtonRect(col).adjusted(0, 0, 0, -3);
+                paintCartoonBlock(p, button, { accent, 10, 3, 1.8 });
+                const double icon = std::min(18.0, button.height() - 12);
+                paintFamilySymbol(p, QRectF(button.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), config_.icon,
+                    Qt::white);
+            }
+        });
     for (int row = 0; row < config_.rows; ++row) {
         for (int col = 0; col < config_.cols; ++col) {
-            const QRectF cell = cellRect(row, col).adjusted(2.5, 2.5, -2.5, -2.5);
             const int hp = engine.hpGrid()[row][col];
-            if (hp == 0) {
-                paintCartoonShape(painter,
-                    { cell, 10, withOpacity(argb(0xFFDBEAFE), 0.45), 1, withOpacity(argb(0xFF94A3B8), 0.35) });
+            if (hp == 0)
                 continue;
-            }
-            const QRectF face = cell.adjusted(0, 0, 0, -3.5);
-            paintCartoonBlock(painter, face, { accent, 10, 3.5, 1.8 });
+            const QRectF cell = cellRect(row, col).adjusted(2.5, 2.5, -2.5, -2.5);
+            const QRectF face(0, 0, cell.width(), cell.height() - 3.5);
             const QString text = QString::number(hp);
-            paintFittedText(painter, face.translated(0, 1.5), text, 18, QFont::Black, QColor(0, 0, 0, 0x66), 3);
-            paintFittedText(painter, face, text, 18, QFont::Black, Qt::white, 3);
+            drawSprite(painter,
+                QStringLiteral("launch_brick_brick:%1:%2:%3x%4").arg(accent.rgba()).arg(text).arg(face.width()).arg(face.height()),
+                cell.topLeft(), QRectF(QPointF(0, 0), cell.size()).adjusted(-1, -1, 1, 1),
+                [&](QPainter& p) {
+                    paintCartoonBlock(p, face, { accent, 10, 3.5, 1.8 });
+                    paintFittedText(p, face.translated(0, 1.5), text, 18, QFont::Black, QColor(0, 0, 0, 0x66), 3);
+                    paintFittedText(p, face, text, 18, QFont::Black, Qt::white, 3);
+                },
+                ratio);
         }
-    }
-    for (int col = 0; col < config_.cols; ++col) {
-        const QRectF button = launchButtonRect(col).adjusted(0, 0, 0, -3);
-        paintCartoonBlock(painter, button, { accent, 10, 3, 1.8 });
-        const double icon = std::min(18.0, button.height() - 12);
-        paintFamilySymbol(painter, QRectF(button.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), config_.icon,
-            Qt::white);
     }
 }
 

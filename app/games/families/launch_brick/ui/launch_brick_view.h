@@ -2,6 +2,7 @@
 // every column.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/launch_brick/logic/launch_brick_engine.h"
 
@@ -33,6 +34,8 @@ private:
 
     const LaunchBrickConfig config_;
     std::unique_ptr<LaunchBrickEngine> engine_;
+    StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families

@@ -1,12 +1,14 @@
 // The quiz trivia view.
 #include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -140,40 +142,47 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     const Layout l = layout();
     painter.translate(l.origin);
     painter.scale(l.scale, l.scale);
+    const double ratio = plainScale_.of(painter, devicePixelRatioF() * l.scale);
     const QColor accent = argb(config_.accentColor);
-    paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
-
-    paintCartoonBlock(painter, l.header, { accent, 16, 3.5, 2 });
-    paintFamilySymbol(painter, l.header.adjusted(10, 10, -10, -10), config_.icon, Qt::white);
-    for (std::size_t i = 0; i < l.pills.size() && i < l.pillBoxes.size(); ++i)
-        paintFamilyPill(painter, l.pillBoxes[i], l.pills[i]);
-
     const QuizQuestion& question = engine_->current();
-    paintCartoonBlock(painter, l.card, { Qt::white, 18, 4, 2.2 });
-    painter.setFont(questionFont());
-    painter.setPen(argb(question.ink.value_or(ink)));
-    painter.drawText(l.card.adjusted(cardInset, cardInset, -cardInset, -cardInset), Qt::AlignCenter | wrap,
-        QString::fromStdString(question.text));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
 
-    for (std::size_t i = 0; i < 4; ++i) {
-        const QRectF face = l.rows[i].adjusted(0, 0, 0, -3.5);
-        paintCartoonBlock(painter, face, { Qt::white, 14, 3.5, 2 });
-        // The badge leads the row: on its right in a right-to-left language.
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF badge(rtl ? face.right() - rowInsetX - badgeSide : face.left() + rowInsetX,
-            face.center().y() - badgeSide / 2, badgeSide, badgeSide - 2);
-        paintCartoonBlock(painter, badge, { accent, 8, 2, 1.5 });
-        painter.setFont(cartoonFont(13, QFont::Black));
-        painter.setPen(Qt::white);
-        painter.drawText(badge, Qt::AlignCenter, QString::fromLatin1(badgeLetters[i]));
-        painter.setFont(optionFont());
-        painter.setPen(argb(ink));
-        const double textLeft = rtl ? face.left() + rowInsetX : badge.right() + 12;
-        const double textRight = rtl ? badge.left() - 12 : face.right() - rowInsetX;
-        const QRectF text(textLeft, face.top() + rowInsetY, textRight - textLeft, face.height() - 2 * rowInsetY);
-        painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | wrap,
-            QString::fromStdString(question.options[i]));
-    }
+    // The board with the question and its options is one picture per question, and each pill one per text:
+    // the pills hold emoji, which Qt decodes again whenever it draws them.
+    std::size_t key = qHashMulti(0, isDark(), rtl, l.board.width(), l.board.height(), question.ink.value_or(ink),
+        QString::fromStdString(question.text));
+    for (const std::string& option : question.options)
+        key = qHashMulti(key, QString::fromStdString(option));
+    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), key, [&](QPainter& p) {
+        paintCartoonBoard(p, l.board, boardStyle(config_), isDark());
+        paintCartoonBlock(p, l.header, { accent, 16, 3.5, 2 });
+        paintFamilySymbol(p, l.header.adjusted(10, 10, -10, -10), config_.icon, Qt::white);
+        paintCartoonBlock(p, l.card, { Qt::white, 18, 4, 2.2 });
+        p.setFont(questionFont());
+        p.setPen(argb(question.ink.value_or(ink)));
+        p.drawText(l.card.adjusted(cardInset, cardInset, -cardInset, -cardInset), Qt::AlignCenter | wrap,
+            QString::fromStdString(question.text));
+        for (std::size_t i = 0; i < 4; ++i) {
+            const QRectF face = l.rows[i].adjusted(0, 0, 0, -3.5);
+            paintCartoonBlock(p, face, { Qt::white, 14, 3.5, 2 });
+            // The badge leads the row: on its right in a right-to-left language.
+            const QRectF badge(rtl ? face.right() - rowInsetX - badgeSide : face.left() + rowInsetX,
+                face.center().y() - badgeSide / 2, badgeSide, badgeSide - 2);
+            paintCartoonBlock(p, badge, { accent, 8, 2, 1.5 });
+            p.setFont(cartoonFont(13, QFont::Black));
+            p.setPen(Qt::white);
+            p.drawText(badge, Qt::AlignCenter, QString::fromLatin1(badgeLetters[i]));
+            p.setFont(optionFont());
+            p.setPen(argb(ink));
+            const double textLeft = rtl ? face.left() + rowInsetX : badge.right() + 12;
+            const double textRight = rtl ? badge.left() - 12 : face.right() - rowInsetX;
+            const QRectF text(textLeft, face.top() + rowInsetY, textRight - textLeft, face.height() - 2 * rowInsetY);
+            p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | wrap,
+                QString::fromStdString(question.options[i]));
+        }
+    });
+    for (std::size_t i = 0; i < l.pills.size() && i < l.pillBoxes.size(); ++i)
+        drawFamilyPill(painter, l.pillBoxes[i], l.pills[i], ratio);
 }
 
 void QuizTriviaView::mousePressEvent(QMouseEvent* event)

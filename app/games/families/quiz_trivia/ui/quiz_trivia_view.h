@@ -3,6 +3,7 @@
 // Chinese and another language starts it over in the other language.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/quiz_trivia/logic/quiz_trivia_engine.h"
 
@@ -38,6 +39,8 @@ private:
     const QuizTriviaConfig config_;
     const l10n::AppLocalizations* hudTexts_ = nullptr;
     std::unique_ptr<QuizTriviaEngine> engine_;
+    StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families
