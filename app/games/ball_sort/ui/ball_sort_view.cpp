@@ -1,6 +1,7 @@
 // The ball sort playing view and its icon.
 #include "games/ball_sort/ui/ball_sort_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -84,15 +85,28 @@ QPointF BallSortView::ballCenter(int tube, int slot) const
 
 void BallSortView::paintTube(QPainter& painter, int index, const QRectF& column) const
 {
+    // The glass, picked up or not, and each colour of ball are pictures made once per size and device scale.
     const QRectF glass(column.left(), column.bottom() - look().glass.height(), column.width(), look().glass.height());
-    QLinearGradient fill(glass.topLeft(), glass.topRight());
-    fill.setColorAt(0, withOpacity(Qt::white, 0.9));
-    fill.setColorAt(0.5, withOpacity(QColor::fromRgba(0xFFDBEAFE), 0.7));
-    fill.setColorAt(1, withOpacity(Qt::white, 0.85));
-    paintTubeGlass(painter, glass, fill, selectedTube() == index, 3.5);
+    const bool selected = selectedTube() == index;
+    const QRectF box(QPointF(0, 0), glass.size());
+    drawSprite(painter, QStringLiteral("ball_sort_glass:%1:%2x%3").arg(selected).arg(box.width()).arg(box.height()),
+        glass.topLeft(), box.adjusted(-2, -2, 2, 5),
+        [&](QPainter& p) {
+            QLinearGradient fill(box.topLeft(), box.topRight());
+            fill.setColorAt(0, withOpacity(Qt::white, 0.9));
+            fill.setColorAt(0.5, withOpacity(QColor::fromRgba(0xFFDBEAFE), 0.7));
+            fill.setColorAt(1, withOpacity(Qt::white, 0.85));
+            paintTubeGlass(p, box, fill, selected, 3.5);
+        },
+        spriteRatio());
     const auto& tube = engine_->tubes()[std::size_t(index)];
-    for (int slot = 0; slot < int(tube.size()); ++slot)
-        paintBall(painter, ballCenter(index, slot), tube[std::size_t(slot)]);
+    const double r = 0.46 * ballBox;
+    for (int slot = 0; slot < int(tube.size()); ++slot) {
+        const int color = tube[std::size_t(slot)];
+        drawSprite(painter, QStringLiteral("ball_sort_ball:%1").arg(color), ballCenter(index, slot),
+            QRectF(-2.1 * r, -1.2 * r, 4.2 * r, 2.8 * r), [&](QPainter& p) { paintBall(p, QPointF(0, 0), color); },
+            spriteRatio());
+    }
 }
 
 } // namespace tavlorin

@@ -2,6 +2,8 @@
 #include "games/common/ui/tube_sort_view.h"
 
 #include "games/common/ui/grid_painting.h"
+
+#include <QtCore/QHashFunctions>
 #include "shared/icons/material_icon.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -194,7 +196,11 @@ void TubeSortView::paintEvent(QPaintEvent*)
     const QRectF board = boardRect();
     if (board.height() <= boardShadow)
         return;
-    paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), tubeBoardStyle, isDark());
+    spriteRatio_ = plainScale_.of(painter, devicePixelRatioF());
+    // The board is one picture per size and theme; the games draw their glasses and contents from pictures
+    // made at `spriteRatio()` too.
+    boardPicture_.paint(painter, board.adjusted(-1, -1, 1, 1), qHashMulti(0, isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), tubeBoardStyle, isDark()); });
     painter.save();
     painter.setClipRect(cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), tubeBoardStyle));
     const int count = int(this->board().tubes().size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "games/common/logic/sort_tubes.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 
 #include <QtGui/QBrush>
@@ -84,6 +85,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
     const Look& look() const { return look_; }
+    // The device scale the current paint's pictures are made at (see drawSprite's `leanRatio`).
+    double spriteRatio() const { return spriteRatio_; }
 
 private:
     struct Rows {
@@ -107,6 +110,9 @@ private:
     CartoonPillButton* undo_ = nullptr;
     std::optional<int> selected_;
     double scroll_ = 0;
+    StillArea boardPicture_;
+    PlainScale plainScale_;
+    double spriteRatio_ = 1;
 };
 
 } // namespace tavlorin

@@ -2,11 +2,13 @@
 #include "games/match_3/ui/match_3_view.h"
 #include "games/match_3/ui/match_3_module.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -280,10 +282,13 @@ void Match3View::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    spriteRatio_ = plainScale_.of(painter, devicePixelRatioF());
     paintChips(painter);
     paintBoard(painter);
 }
 
+// The chips, the board and each look of a gem are pictures made once per size and device scale; a frame
+// copies them, and a gem that grows or shrinks is its picture drawn at that scale.
 void Match3View::paintChips(QPainter& painter) const
 {
     const ChipsLayout chips = chipsLayout();
@@ -292,10 +297,16 @@ void Match3View::paintChips(QPainter& painter) const
         { chips.target, QStringLiteral("%1: %2").arg(targetLabel_).arg(engine_->targetScore()) },
     };
     for (int i = 0; i < 2; ++i) {
-        paintCartoonSurface(painter, parts[i].first, chipStyle(chipColors[i]), false);
-        painter.setFont(chipFont());
-        painter.setPen(inkColor);
-        painter.drawText(parts[i].first, Qt::AlignCenter, parts[i].second);
+        const QRectF chip(QPointF(0, 0), parts[i].first.size());
+        drawSprite(painter, QStringLiteral("match_3_chip:%1:%2:%3x%4").arg(i).arg(parts[i].second).arg(chip.width()).arg(chip.height()),
+            parts[i].first.topLeft(), chip.adjusted(-1, -1, 1, 4),
+            [&](QPainter& p) {
+                paintCartoonSurface(p, chip, chipStyle(chipColors[i]), false);
+                p.setFont(chipFont());
+                p.setPen(inkColor);
+                p.drawText(chip, Qt::AlignCenter, parts[i].second);
+            },
+            spriteRatio_);
     }
 }
 
@@ -314,14 +325,26 @@ void Match3View::paintGem(QPainter& painter, const QRectF& cell, int kind, GridC
     } else if (hinted) {
         style = { QColor::fromRgba(0xFF22C55E), 10, 3.0, 2.6 };
     }
-    const QSizeF size = cell.size() * scale;
-    const QRectF shape(cell.center() - QPointF(size.width(), size.height()) / 2, size);
-    const QRectF face = shape.adjusted(0, 0, 0, -style.depth * scale);
-    style.radius *= scale;
-    paintCartoonBlock(painter, face, style);
-    const double side = glyphSize * std::min(1.0, face.width() / 36) * scale;
-    paintMaterialIcon(painter, QRectF(face.center() - QPointF(side, side) / 2, QSizeF(side, side)),
-        glyphIcon(look.glyph), glyph);
+    const QRectF shape(QPointF(0, 0), cell.size());
+    const QRectF reach = shape.adjusted(-1, -1, 1, 1);
+    const QString name = QStringLiteral("match_3_gem:%1:%2:%3x%4").arg(kind).arg(selected ? 2 : hinted ? 1 : 0).arg(cell.width()).arg(cell.height());
+    const auto paint = [&](QPainter& p) {
+        const QRectF face = shape.adjusted(0, 0, 0, -style.depth);
+        paintCartoonBlock(p, face, style);
+        const double side = glyphSize * std::min(1.0, face.width() / 36);
+        paintMaterialIcon(p, QRectF(face.center() - QPointF(side, side) / 2, QSizeF(side, side)), glyphIcon(look.glyph), glyph);
+    };
+    if (scale == 1) {
+        drawSprite(painter, name, cell.topLeft(), reach, paint, spriteRatio_);
+        return;
+    }
+    QPoint corner;
+    const QPixmap picture = spritePicture(name, reach, spriteRatio_, paint, &corner);
+    const QPointF topLeft = cell.center() + (QPointF(corner) / spriteRatio_ - QPointF(cell.width(), cell.height()) / 2) * scale;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(topLeft, QSizeF(picture.size()) / spriteRatio_ * scale), picture, QRectF(picture.rect()));
+    painter.restore();
 }
 
 void Match3View::paintBoard(QPainter& painter) const
@@ -329,7 +352,8 @@ void Match3View::paintBoard(QPainter& painter) const
     const QRectF board = boardRect();
     BoardStyle boardStyle;
     boardStyle.frameColor = QColor::fromRgba(0xFF8B5CF6);
-    paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+    still_.paint(painter, board.adjusted(-1, -1, 1, 1), qHashMulti(0, isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark()); });
     const SquareGrid cells = grid();
     const auto paintAll = [&](const std::vector<int>& kinds, auto&& place) {
         for (int row = 0; row < Match3Engine::size; ++row)

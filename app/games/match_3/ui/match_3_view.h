@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
@@ -108,6 +109,9 @@ private:
     SwipeTracker swipe_;
     std::optional<games::GridCell> pressCell_;
     QPointF pressAt_;
+    mutable StillArea still_;
+    PlainScale plainScale_;
+    double spriteRatio_ = 1;
 };
 
 } // namespace tavlorin

@@ -1,6 +1,7 @@
 // The screw puzzle playing view and its icon.
 #include "games/screw_puzzle/ui/screw_puzzle_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/common/ui/status_chip.h"
 #include "shared/icons/material_icon.h"
@@ -8,6 +9,7 @@
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
@@ -163,36 +165,49 @@ void ScrewPuzzleView::resizeEvent(QResizeEvent*)
         hint.height());
 }
 
-void ScrewPuzzleView::paintHole(QPainter& painter, const ScrewHole& hole) const
+void ScrewPuzzleView::paintHole(QPainter& painter, const ScrewHole& hole, double ratio) const
 {
     const QPointF center = holeCenter(hole.id);
     const double d = holeDiameter(hole.id);
     const bool selected = selected_ == hole.id;
-    const QColor inkColor = QColor::fromRgba(ink::dark);
-    const QRectF circle(center.x() - d / 2, center.y() - d / 2, d, d);
-    const double outline = selected ? 2.8 : 2.0;
+    const auto paint = [&](QPainter& p) {
+        const QColor inkColor = QColor::fromRgba(ink::dark);
+        const QRectF circle(-d / 2, -d / 2, d, d);
+        const double outline = selected ? 2.8 : 2.0;
+        p.save();
+        if (hole.hasBolt) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(inkColor);
+            p.drawEllipse(circle.translated(0, 3));
+            QRadialGradient fill(-QPointF(d * 0.18, d * 0.18), d * 0.7);
+            fill.setColorAt(0, QColor::fromRgba(selected ? 0xFFFEF08A : 0xFFFFFFFF));
+            fill.setColorAt(1, QColor::fromRgba(selected ? 0xFFF59E0B : 0xFF94A3B8));
+            p.setBrush(fill);
+        } else {
+            p.setBrush(QColor::fromRgba(0xFFCBD5E1));
+        }
+        p.setPen(QPen(inkColor, outline));
+        p.drawEllipse(circle.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2));
+        if (hole.hasBolt) {
+            // The screw head: a plus of size 18.
+            const double arm = 9 * d / boltSize, thick = 3.2;
+            p.setPen(Qt::NoPen);
+            p.setBrush(inkColor);
+            p.drawRoundedRect(QRectF(-arm, -thick / 2, 2 * arm, thick), 1.6, 1.6);
+            p.drawRoundedRect(QRectF(-thick / 2, -arm, thick, 2 * arm), 1.6, 1.6);
+        }
+        p.restore();
+    };
+    // A hole at its resting size, with or without its bolt, is one picture; one growing or shrinking is
+    // painted as it stands.
+    if (d == boltSize || d == emptySize) {
+        drawSprite(painter, QStringLiteral("screw_hole:%1:%2:%3").arg(hole.hasBolt).arg(selected).arg(d), center,
+            QRectF(-d / 2 - 1, -d / 2 - 1, d + 2, d + 5), paint, ratio);
+        return;
+    }
     painter.save();
-    if (hole.hasBolt) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(inkColor);
-        painter.drawEllipse(circle.translated(0, 3));
-        QRadialGradient fill(center - QPointF(d * 0.18, d * 0.18), d * 0.7);
-        fill.setColorAt(0, QColor::fromRgba(selected ? 0xFFFEF08A : 0xFFFFFFFF));
-        fill.setColorAt(1, QColor::fromRgba(selected ? 0xFFF59E0B : 0xFF94A3B8));
-        painter.setBrush(fill);
-    } else {
-        painter.setBrush(QColor::fromRgba(0xFFCBD5E1));
-    }
-    painter.setPen(QPen(inkColor, outline));
-    painter.drawEllipse(circle.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2));
-    if (hole.hasBolt) {
-        // The screw head: a plus of size 18.
-        const double arm = 9 * d / boltSize, thick = 3.2;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(inkColor);
-        painter.drawRoundedRect(QRectF(center.x() - arm, center.y() - thick / 2, 2 * arm, thick), 1.6, 1.6);
-        painter.drawRoundedRect(QRectF(center.x() - thick / 2, center.y() - arm, thick, 2 * arm), 1.6, 1.6);
-    }
+    painter.translate(center);
+    paint(painter);
     painter.restore();
 }
 
@@ -200,20 +215,31 @@ void ScrewPuzzleView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintStatusChip(painter, chipRect(), chipText());
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
+    // The chip holds an emoji, which Qt decodes again whenever it draws it: it is drawn from a picture.
+    const QString text = chipText();
+    const QRectF chip = chipRect();
+    const QRectF chipBox(QPointF(0, 0), chip.size());
+    drawSprite(painter, QStringLiteral("screw_chip:%1:%2x%3").arg(text).arg(chipBox.width()).arg(chipBox.height()),
+        chip.topLeft(), chipBox.adjusted(-1, -1, 1, 5), [&](QPainter& p) { paintStatusChip(p, chipBox, text); }, ratio);
 
     const QRectF board = boardRect();
     if (board.height() <= boardShadow)
         return;
-    paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), slateBoard, isDark());
+    // The board and the plates standing on it are one picture until a plate falls or comes back.
+    std::size_t key = qHashMulti(0, isDark());
+    for (const ScrewPlate& plate : engine_->plates())
+        key = qHashMulti(key, plate.id, plate.colorIndex, plate.fallen, plate.holeIds.size() > 1 ? plate.holeIds[0] * 1000 + plate.holeIds[1] : -1);
+    still_.paint(painter, board.adjusted(-1, -1, 1, 1), key, [&](QPainter& p) {
+        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), slateBoard, isDark());
+        paintScrewPlates(p, innerArea(), *engine_, {});
+    });
     const qint64 now = driver_.now();
-    std::vector<FallingPlate> falling;
     for (const Falling& f : falling_)
         if (f.fall.isRunning(now))
-            falling.push_back({ f.plate, f.fall.value(now) });
-    paintScrewPlates(painter, innerArea(), *engine_, falling);
+            paintPlate(painter, innerArea(), *engine_, f.plate, std::clamp(f.fall.value(now), 0.0, 1.0));
     for (const ScrewHole& hole : engine_->holes())
-        paintHole(painter, hole);
+        paintHole(painter, hole, ratio);
 }
 
 void ScrewPuzzleView::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 // and its icon.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/screw_puzzle/logic/screw_puzzle_engine.h"
@@ -67,7 +68,7 @@ private:
     void onTapHole(int id);
     void onUndo();
     void syncHoles(bool animate);
-    void paintHole(QPainter& painter, const ScrewHole& hole) const;
+    void paintHole(QPainter& painter, const ScrewHole& hole, double ratio) const;
 
     QString platesLabel_;
     std::unique_ptr<ScrewPuzzleEngine> engine_;
@@ -76,6 +77,8 @@ private:
     std::vector<Falling> falling_;
     CartoonPillButton* undo_ = nullptr;
     AnimationDriver driver_;
+    StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin

@@ -1,6 +1,7 @@
 // The water sort playing view and its icon.
 #include "games/water_sort/ui/water_sort_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/status_chip.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -10,6 +11,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace tavlorin {
 namespace {
@@ -154,7 +156,10 @@ double WaterSortView::headerHeight() const { return statusChipHeight() + 10; }
 void WaterSortView::paintHeader(QPainter& painter, const QRectF& area) const
 {
     const QString text = chipText();
-    paintStatusChip(painter, statusChipRect(text, area.center().x(), area.top()), text);
+    const QRectF chip = statusChipRect(text, area.center().x(), area.top());
+    const QRectF box(QPointF(0, 0), chip.size());
+    drawSprite(painter, QStringLiteral("water_sort_chip:%1:%2x%3").arg(text).arg(box.width()).arg(box.height()), chip.topLeft(),
+        box.adjusted(-1, -1, 1, 5), [&](QPainter& p) { paintStatusChip(p, box, text); }, spriteRatio());
 }
 
 void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column) const
@@ -162,38 +167,59 @@ void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column
     const double raised = index < int(lifts_.size()) ? tubeLift(index) : 0;
     const QRectF glass(column.left(), column.bottom() - look().glass.height() - raised, column.width(),
         look().glass.height());
-    QLinearGradient fill(glass.topLeft(), glass.topRight());
-    fill.setColorAt(0, withOpacity(Qt::white, 0.9));
-    fill.setColorAt(1, withOpacity(QColor::fromRgba(0xFFBAE6FD), 0.65));
-    paintTubeGlass(painter, glass, fill, selectedTube() == index, 4);
-
-    const QRectF inner = glass.adjusted(glassPadding, glassPadding, -glassPadding, -glassPadding);
+    const bool selected = selectedTube() == index;
+    const QRectF box(QPointF(0, 0), glass.size());
+    const QRectF inner = box.adjusted(glassPadding, glassPadding, -glassPadding, -glassPadding);
     const double slotHeight = (inner.height() - (capacity - 1) * slotGap) / capacity;
     const qint64 now = driver_.now();
-    painter.save();
-    painter.setClipPath(tubeGlassPath(inner, 6, 21), Qt::IntersectClip);
-    // Partly filled slots stack on one another, so a pour reads as one level rising or falling.
-    double bottom = inner.bottom();
+    // The levels shown, and whether any of them is still rising or falling.
+    std::array<std::pair<int, double>, capacity> levels {};
+    bool settled = true;
+    QString contents;
     for (int s = 0; s < capacity; ++s) {
         const std::size_t at = std::size_t(index * capacity + s);
         if (at >= slots_.size())
             break;
         const Slot& slot = slots_[at];
-        const double level = std::clamp(slot.fill.value(now), 0.0, 1.0);
-        if (level <= 0 || slot.color == 0)
-            continue;
-        const QRectF full(inner.left(), bottom - slotHeight, inner.width(), slotHeight);
-        const QColor color = sortTubeColor(slot.color);
-        QLinearGradient liquid(full.topLeft(), full.bottomLeft());
-        liquid.setColorAt(0, lightTop(color));
-        liquid.setColorAt(1, color);
-        painter.fillRect(QRectF(full.left(), bottom - slotHeight * level, full.width(), slotHeight * level), liquid);
-        bottom -= level * (slotHeight + slotGap);
+        levels[std::size_t(s)] = { slot.color, std::clamp(slot.fill.value(now), 0.0, 1.0) };
+        settled = settled && !slot.fill.isRunning(now);
+        contents += QStringLiteral(":%1/%2").arg(slot.color).arg(levels[std::size_t(s)].second);
     }
+    // A tube at rest, glass and water, is one picture per contents, selection and size; one whose water is
+    // moving is painted as it stands.
+    const auto paint = [&](QPainter& p) {
+        QLinearGradient fill(box.topLeft(), box.topRight());
+        fill.setColorAt(0, withOpacity(Qt::white, 0.9));
+        fill.setColorAt(1, withOpacity(QColor::fromRgba(0xFFBAE6FD), 0.65));
+        paintTubeGlass(p, box, fill, selected, 4);
+        p.save();
+        p.setClipPath(tubeGlassPath(inner, 6, 21), Qt::IntersectClip);
+        // Partly filled slots stack on one another, so a pour reads as one level rising or falling.
+        double bottom = inner.bottom();
+        for (const auto& [color, level] : levels) {
+            if (level <= 0 || color == 0)
+                continue;
+            const QRectF full(inner.left(), bottom - slotHeight, inner.width(), slotHeight);
+            const QColor shade = sortTubeColor(color);
+            QLinearGradient liquid(full.topLeft(), full.bottomLeft());
+            liquid.setColorAt(0, lightTop(shade));
+            liquid.setColorAt(1, shade);
+            p.fillRect(QRectF(full.left(), bottom - slotHeight * level, full.width(), slotHeight * level), liquid);
+            bottom -= level * (slotHeight + slotGap);
+        }
+        p.restore();
+        const QRectF strip(box.left() + 4, box.top() + 6, 5, box.height() - 6 - 14);
+        p.fillPath(roundedRectPath(strip, pillRadius), withOpacity(Qt::white, 0.38));
+    };
+    if (settled) {
+        drawSprite(painter, QStringLiteral("water_sort_tube:%1:%2x%3%4").arg(selected).arg(box.width()).arg(box.height()).arg(contents),
+            glass.topLeft(), box.adjusted(-2, -2, 2, 6), paint, spriteRatio());
+        return;
+    }
+    painter.save();
+    painter.translate(glass.topLeft());
+    paint(painter);
     painter.restore();
-
-    const QRectF strip(glass.left() + 4, glass.top() + 6, 5, glass.height() - 6 - 14);
-    painter.fillPath(roundedRectPath(strip, pillRadius), withOpacity(Qt::white, 0.38));
 }
 
 void WaterSortView::paintAboveTubes(QPainter& painter) const
