@@ -24,19 +24,21 @@ void drawKeptPicture(QPainter& painter, const QString& look, const QRectF& reach
         painter.restore();
         return;
     }
-    // The reach's top-left device pixel and its place within it: the picture is drawn with the same offset, so
-    // its edges blend as they would on the screen.
+    // The reach's top-left device pixel and its place within it: the picture is made with the same offset, so
+    // its edges blend as they would on the screen. The key takes the place in 1024ths, deaf to the rounding
+    // noise of a view drawn at another whole-pixel origin.
     const QPointF at = device.map(reach.topLeft());
     const QPointF corner(std::floor(at.x()), std::floor(at.y()));
     const QPointF offset = at - corner;
+    const long fx = std::lround(offset.x() * 1024), fy = std::lround(offset.y() * 1024);
     const QSize pixels(int(std::ceil(reach.width() * ratio + offset.x())), int(std::ceil(reach.height() * ratio + offset.y())));
     const QString key = QStringLiteral("kept:%1|%2x%3@%4+%5,%6")
                             .arg(look)
                             .arg(reach.width())
                             .arg(reach.height())
                             .arg(std::lround(ratio * 1000))
-                            .arg(offset.x(), 0, 'g', 17)
-                            .arg(offset.y(), 0, 'g', 17);
+                            .arg(fx)
+                            .arg(fy);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
         picture = QPixmap(pixels);

@@ -3,12 +3,14 @@
 #include "board_view_support.h"
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
 #include "games/gomoku/ui/gomoku_view.h"
+#include "games/reversi/ui/reversi_view.h"
 #include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
 #include "games/xiangqi/ui/xiangqi_view.h"
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPixmapCache>
 #include <QtGui/QScreen>
 
 #include <functional>
@@ -256,6 +258,91 @@ TEST_F(BoardGameViews, FourInARowFallsOverItsKeptGridAndLandsInIt)
     settle();
     ASSERT_EQ(view->engine().cell(FourInARowEngine::rows - 1, 3), FourInARowEngine::empty);
     check("after a restart");
+}
+
+// Chess, xiangqi, reversi and gomoku keep their boards as one picture and their pieces, cells and chips as
+// pictures per look: after each move, while discs turn or a stone grows, the view shows what it draws with every
+// kept picture made afresh.
+TEST_F(BoardGameViews, KeptPiecesAndBoardsShowWhatAFreshPaintDraws)
+{
+    const auto whole = [](QWidget* v) { return v->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto afresh = [&whole](QWidget* v) {
+        // An emptied picture cache and another size make every kept picture anew.
+        QPixmapCache::clear();
+        const QSize size = v->size();
+        v->resize(size + QSize(2, 0));
+        whole(v);
+        v->resize(size);
+        return whole(v);
+    };
+    // A kept picture serves every place within a 1024th of a device pixel of where it was made, which may
+    // round an edge pixel of its shape one level differently.
+    const auto worstDifference = [](const QImage& a, const QImage& b) {
+        int worst = a.size() == b.size() ? 0 : 255;
+        for (int y = 0; y < a.height() && worst < 255; ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+            }
+        return worst;
+    };
+    const auto check = [&](QWidget* v, const char* game, int step) {
+        const QImage kept = whole(v);
+        EXPECT_LE(worstDifference(kept, afresh(v)), 2) << game << " step " << step;
+    };
+    const auto advance = [this](int ms) {
+        scheduler->advance(ms);
+        settle();
+    };
+    {
+        auto session = openSession("chess");
+        auto* view = openView<ChessView>(*makeChessModule("chess"), *session, QSize(640, 600));
+        tapMode(view, false);
+        int step = 0;
+        for (const char* name : { "g1", "f3", "g8", "f6", "e2", "e4", "f6", "e4" }) {
+            tapSquare(view, name);
+            check(view, "chess", step++);
+        }
+        ASSERT_EQ(view->engine().board()[std::size_t(square("e4"))]->color, ChessColor::black) << "the knight took the pawn";
+    }
+    {
+        auto session = openSession("xiangqi_chess");
+        auto* view = openView<XiangqiView>(*makeXiangqiModule("xiangqi_chess"), *session, QSize(640, 720));
+        int step = 0;
+        for (const XqCell cell : { XqCell { 7, 1 }, XqCell { 0, 1 }, XqCell { 9, 0 } }) {
+            tapXq(view, cell);
+            check(view, "xiangqi", step++);
+        }
+        ASSERT_GE(view->engine().moveCount(), 1) << "the cannon took the horse";
+    }
+    {
+        auto session = openSession("reversi");
+        auto* view = openView<ReversiView>(*makeReversiModule("reversi"), *session, QSize(640, 600));
+        tapMode(view, false);
+        int step = 0;
+        for (const auto& [row, col] : { std::pair(2, 3), std::pair(2, 2) }) {
+            click(view, view->cellRect(row, col).center());
+            advance(64);
+            ASSERT_TRUE(view->isAnimating());
+            check(view, "reversi, turning", step);
+            advance(1000);
+            check(view, "reversi, at rest", step++);
+        }
+    }
+    {
+        auto session = openSession("gomoku");
+        auto* view = openView<GomokuView>(*makeGomokuModule("gomoku"), *session, QSize(640, 600));
+        tapMode(view, false);
+        int step = 0;
+        for (const auto& [row, col] : { std::pair(7, 7), std::pair(7, 8), std::pair(8, 7) }) {
+            click(view, view->pointCentre(row, col));
+            advance(48);
+            ASSERT_TRUE(view->isAnimating());
+            check(view, "gomoku, growing", step);
+            advance(1000);
+            check(view, "gomoku, at rest", step++);
+        }
+    }
 }
 
 TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)

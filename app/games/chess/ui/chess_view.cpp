@@ -2,7 +2,9 @@
 #include "games/chess/ui/chess_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/worker_pool.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -79,46 +81,44 @@ void ChessView::resizeEvent(QResizeEvent*) { placeSwitch(thinkingChipRect().widt
 
 void ChessView::paintPiece(QPainter& painter, const QRectF& square, const ChessPiece& piece) const
 {
-    QFont font(QStringLiteral("Noto Sans Symbols 2"));
-    font.setPixelSize(std::max(8, int(square.height() * 0.78)));
-    QPainterPath path;
-    path.addText(0, 0, font, glyph(piece));
-    const QRectF bounds = path.boundingRect();
-    path.translate(square.center() - bounds.center());
-    const bool white = piece.color == ChessColor::white;
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 60));
-    painter.drawPath(path.translated(0, square.height() * 0.04));
-    painter.setPen(QPen(QColor::fromRgba(white ? ink::dark : 0xFF0F172A), std::max(1.0, square.height() / 40)));
-    painter.setBrush(white ? QColor(Qt::white) : QColor::fromRgba(0xFF334155));
-    painter.drawPath(path);
-    painter.restore();
+    // Each piece is kept as a picture per glyph and square size: filling and outlining the glyph's outline
+    // for 32 pieces at every paint cost more than the rest of the board.
+    const double margin = 2 + square.height() * 0.1;
+    const QString look = QStringLiteral("chess-piece|%1|%2|%3").arg(glyph(piece)).arg(square.width()).arg(square.height());
+    drawKeptPicture(painter, look, square.adjusted(-margin, -margin, margin, margin), [&](QPainter& p) {
+        QFont font(QStringLiteral("Noto Sans Symbols 2"));
+        font.setPixelSize(std::max(8, int(square.height() * 0.78)));
+        QPainterPath path;
+        path.addText(0, 0, font, glyph(piece));
+        const QRectF bounds = path.boundingRect();
+        path.translate(square.center() - bounds.center());
+        const bool white = piece.color == ChessColor::white;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawPath(path.translated(0, square.height() * 0.04));
+        p.setPen(QPen(QColor::fromRgba(white ? ink::dark : 0xFF0F172A), std::max(1.0, square.height() / 40)));
+        p.setBrush(white ? QColor(Qt::white) : QColor::fromRgba(0xFF334155));
+        p.drawPath(path);
+    });
 }
 
 void ChessView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (aiThinking_) {
-        SurfaceStyle chip;
-        chip.color = QColor::fromRgba(0xFFE0E7FF);
-        chip.depth = 2.5;
-        const QRectF box = thinkingChipRect();
-        paintCartoonSurface(painter, box, chip, isDark());
-        painter.setFont(chipFont());
-        painter.setPen(QColor::fromRgba(0xFF4F46E5));
-        painter.drawText(box.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, thinkingLabel_);
-    }
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), woodenFrame(), isDark());
+    if (aiThinking_)
+        paintTextChip(painter, thinkingChipRect(), thinkingLabel_, chipFont(), 0xFFE0E7FF, 0xFF4F46E5, isDark());
+    // The frame and the empty squares stay one picture per size and theme.
+    board_.paint(painter, size(), isDark(), [&](QPainter& p) {
+        paintCartoonBoard(p, boardRect().adjusted(0, 0, 0, -boardShadow), woodenFrame(), isDark());
+        for (int index = 0; index < 64; ++index)
+            p.fillRect(squareRect(index), QColor::fromRgba((index / 8 + index % 8) % 2 == 0 ? 0xFFFDF2D8 : 0xFFC08552));
+    });
     const ChessSquares squares = engine_->board();
     for (int index = 0; index < 64; ++index) {
         const QRectF square = squareRect(index);
-        const bool light = (index / 8 + index % 8) % 2 == 0;
-        QColor fill = QColor::fromRgba(light ? 0xFFFDF2D8 : 0xFFC08552);
         if (selected_ == index)
-            fill = QColor::fromRgba(0xFF6366F1);
-        painter.fillRect(square, fill);
+            painter.fillRect(square, QColor::fromRgba(0xFF6366F1));
         if (std::find(targets_.begin(), targets_.end(), index) != targets_.end()) {
             painter.setPen(QPen(QColor::fromRgba(ink::dark), 1.5));
             painter.setBrush(QColor::fromRgba(0xFF22C55E));

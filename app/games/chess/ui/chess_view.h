@@ -4,6 +4,7 @@
 #pragma once
 
 #include "games/chess/logic/chess_engine.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/two_player_game_view.h"
 
 #include <memory>
@@ -52,6 +53,7 @@ private:
     std::optional<int> selected_;
     std::vector<int> targets_;
     bool aiThinking_ = false;
+    StillPicture board_;
     // Raised by every fresh game, so an answer searched for an earlier one is recognised and dropped.
     int searchGeneration_ = 0;
 };

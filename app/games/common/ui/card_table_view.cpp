@@ -3,6 +3,7 @@
 
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/playing_card.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -35,34 +36,37 @@ void paintTableCard(QPainter& painter, const QRectF& rect, const PlayingCard& ca
         card.isRed(), compact);
 }
 
+// The backs, empty places and pills of a table are kept as pictures per look: a table shows dozens of backs,
+// each a block with its gloss, ring and symbol, and repaints them all whenever a card moves.
 void paintCardBack(QPainter& painter, const QRectF& rect, QColor color, double radius, const QString& symbol)
 {
-    BlockStyle block { color, radius, 2.5, 1.6 };
-    const QRectF face = rect.adjusted(0, 0, 0, -block.depth);
-    paintCartoonBlock(painter, face, block);
-    const double inset = std::min(5.0, face.width() * 0.12);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(withOpacity(Qt::white, 0.35), 1.2));
-    painter.drawPath(roundedRectPath(face.adjusted(inset, inset, -inset, -inset), std::max(2.0, radius - inset)));
-    painter.restore();
-    if (!symbol.isEmpty())
-        paintFittedText(painter, face, symbol, face.width() * 0.45, QFont::Black, withOpacity(Qt::white, 0.7), 4);
+    const QString look = QStringLiteral("card-back|%1|%2|%3").arg(color.rgba()).arg(radius).arg(symbol);
+    drawKeptPicture(painter, look, rect.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+        BlockStyle block { color, radius, 2.5, 1.6 };
+        const QRectF face = rect.adjusted(0, 0, 0, -block.depth);
+        paintCartoonBlock(p, face, block);
+        const double inset = std::min(5.0, face.width() * 0.12);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(withOpacity(Qt::white, 0.35), 1.2));
+        p.drawPath(roundedRectPath(face.adjusted(inset, inset, -inset, -inset), std::max(2.0, radius - inset)));
+        if (!symbol.isEmpty())
+            paintFittedText(p, face, symbol, face.width() * 0.45, QFont::Black, withOpacity(Qt::white, 0.7), 4);
+    });
 }
 
 QColor emptyPlaceInk() { return withOpacity(QColor::fromRgba(0xFFFDE68A), 0.72); }
 
 void paintEmptyCardPlace(QPainter& painter, const QRectF& rect, const QString& label)
 {
-    const QColor amber = QColor::fromRgba(0xFFFDE68A);
-    const QPainterPath path = roundedRectPath(rect.adjusted(1, 1, -1, -1), 10);
-    painter.save();
-    painter.fillPath(path, QColor(0, 0, 0, int(255 * 0.18)));
-    painter.setPen(QPen(withOpacity(amber, 0.45), 1.6));
-    painter.drawPath(path);
-    painter.restore();
-    if (!label.isEmpty())
-        paintFittedText(painter, rect, label, std::min(22.0, rect.width() * 0.5), QFont::Black, emptyPlaceInk(), 4);
+    drawKeptPicture(painter, QStringLiteral("card-place|%1").arg(label), rect.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+        const QColor amber = QColor::fromRgba(0xFFFDE68A);
+        const QPainterPath path = roundedRectPath(rect.adjusted(1, 1, -1, -1), 10);
+        p.fillPath(path, QColor(0, 0, 0, int(255 * 0.18)));
+        p.setPen(QPen(withOpacity(amber, 0.45), 1.6));
+        p.drawPath(path);
+        if (!label.isEmpty())
+            paintFittedText(p, rect, label, std::min(22.0, rect.width() * 0.5), QFont::Black, emptyPlaceInk(), 4);
+    });
 }
 
 double tablePillWidth(const QString& text, double pixelSize)
@@ -72,15 +76,16 @@ double tablePillWidth(const QString& text, double pixelSize)
 
 void paintTablePill(QPainter& painter, const QRectF& rect, const QString& text, QColor color, bool enabled, double pixelSize, bool dark)
 {
-    painter.save();
-    if (!enabled)
-        painter.setOpacity(0.45);
-    SurfaceStyle style;
-    style.color = color;
-    style.depth = 3;
-    paintCartoonSurface(painter, rect.adjusted(0, 0, 0, -style.depth), style, dark);
-    paintFittedText(painter, rect.adjusted(0, 0, 0, -style.depth), text, pixelSize, QFont::Black, QColor::fromRgba(ink::dark), 8);
-    painter.restore();
+    const QString look = QStringLiteral("table-pill|%1|%2|%3|%4|%5").arg(text).arg(color.rgba()).arg(int(enabled)).arg(pixelSize).arg(int(dark));
+    drawKeptPicture(painter, look, rect.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+        if (!enabled)
+            p.setOpacity(0.45);
+        SurfaceStyle style;
+        style.color = color;
+        style.depth = 3;
+        paintCartoonSurface(p, rect.adjusted(0, 0, 0, -style.depth), style, dark);
+        paintFittedText(p, rect.adjusted(0, 0, 0, -style.depth), text, pixelSize, QFont::Black, QColor::fromRgba(ink::dark), 8);
+    });
 }
 
 std::vector<QRectF> wrapCentred(const std::vector<double>& widths, double height, double gap, double left, double width, double top)

@@ -3,6 +3,7 @@
 
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
@@ -91,6 +92,20 @@ void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, 
     painter.setFont(countPillFont());
     painter.setPen(QColor::fromRgba(ink::dark));
     painter.drawText(pill, Qt::AlignCenter, text);
+}
+
+void paintTextChip(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, QRgb fill, QRgb ink, bool dark)
+{
+    const QString look = QStringLiteral("text-chip|%1|%2|%3|%4|%5").arg(text, font.key()).arg(fill).arg(ink).arg(int(dark));
+    drawKeptPicture(painter, look, box.adjusted(-3, -3, 3, 3), [&](QPainter& p) {
+        SurfaceStyle chip;
+        chip.color = QColor::fromRgba(fill);
+        chip.depth = 2.5;
+        paintCartoonSurface(p, box, chip, dark);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(ink));
+        p.drawText(box.adjusted(0, 0, 0, -chip.depth), Qt::AlignCenter, text);
+    });
 }
 
 void setDimmedWhileDisabled(CartoonPillButton* button, bool enabled)

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "games/common/ui/card_table_view.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 
 namespace tavlorin {
 
@@ -73,20 +73,12 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        const qreal ratio = this->devicePixelRatioF();
-        // The table never changes under the cards: one picture per size and pixel ratio.
-        if (table_.size() != this->size() * ratio || table_.devicePixelRatio() != ratio) {
-            table_ = QPixmap(this->size() * ratio);
-            table_.setDevicePixelRatio(ratio);
-            table_.fill(Qt::transparent);
-            QPainter tablePainter(&table_);
-            tablePainter.setRenderHint(QPainter::Antialiasing);
-            paintCardTable(tablePainter, QRectF(this->rect()), felt_, feltEdge_);
-        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.drawPixmap(0, 0, table_);
+        // The table never changes under the cards: one picture per size, at the scale the stage shows it.
+        table_.paint(painter, this->size(), (quint64(felt_.rgba()) << 32) | feltEdge_.rgba(),
+            [this](QPainter& p) { paintCardTable(p, QRectF(this->rect()), felt_, feltEdge_); });
         relayout();
         motion_.beginPaint();
         paintScene(painter);
@@ -124,7 +116,7 @@ protected:
 
 private:
     QColor felt_, feltEdge_;
-    QPixmap table_;
+    StillPicture table_;
     CardTapTargets targets_;
     CardMotion motion_;
 };

@@ -4,6 +4,7 @@
 #include "games/common/ui/board_game_module.h"
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QLinearGradient>
@@ -70,30 +71,43 @@ void GomokuView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
     const QRectF grid = gridRect();
     const double s = grid.width() / n;
-    QLinearGradient wood(grid.topLeft(), grid.bottomRight());
-    wood.setColorAt(0, QColor::fromRgba(0xFFF3D299));
-    wood.setColorAt(1, QColor::fromRgba(0xFFDEB887));
-    QPainterPath rounded;
-    rounded.addRoundedRect(grid, 10, 10);
-    painter.fillPath(rounded, wood);
-    painter.setPen(QPen(QColor::fromRgba(0xFF5C4033), 1.1));
-    for (int i = 0; i < n; ++i) {
-        const double at = (i + 0.5) * s;
-        painter.drawLine(grid.topLeft() + QPointF(0.5 * s, at), grid.topLeft() + QPointF(grid.width() - 0.5 * s, at));
-        painter.drawLine(grid.topLeft() + QPointF(at, 0.5 * s), grid.topLeft() + QPointF(at, grid.width() - 0.5 * s));
-    }
+    // The board and its lines stay one picture per size and theme, and a stone at rest is kept per colour and
+    // size: a frame of the growing stone draws only that one afresh.
+    board_.paint(painter, size(), isDark(), [&](QPainter& p) {
+        paintCartoonBoard(p, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+        QLinearGradient wood(grid.topLeft(), grid.bottomRight());
+        wood.setColorAt(0, QColor::fromRgba(0xFFF3D299));
+        wood.setColorAt(1, QColor::fromRgba(0xFFDEB887));
+        QPainterPath rounded;
+        rounded.addRoundedRect(grid, 10, 10);
+        p.fillPath(rounded, wood);
+        p.setPen(QPen(QColor::fromRgba(0xFF5C4033), 1.1));
+        for (int i = 0; i < n; ++i) {
+            const double at = (i + 0.5) * s;
+            p.drawLine(grid.topLeft() + QPointF(0.5 * s, at), grid.topLeft() + QPointF(grid.width() - 0.5 * s, at));
+            p.drawLine(grid.topLeft() + QPointF(at, 0.5 * s), grid.topLeft() + QPointF(at, grid.width() - 0.5 * s));
+        }
+    });
     // The last stone grows in while the animation runs; its marker comes once it has.
     const std::optional<int> last = engine_->lastMove();
     const double growth = isAnimating() ? curves::easeOutBack(double(animation_.elapsedMs()) / animation_.durationMs()) : 1.0;
     for (int row = 0; row < n; ++row)
         for (int col = 0; col < n; ++col)
-            if (const int stone = engine_->cell(row, col); stone != GomokuEngine::empty)
-                Cartoon3D::drawSphere(painter, pointCentre(row, col),
-                    QColor::fromRgba(stone == GomokuEngine::black ? 0xFF1E293B : 0xFFF8FAFC),
-                    0.42 * s * (last == row * n + col ? std::max(0.05, growth) : 1.0));
+            if (const int stone = engine_->cell(row, col); stone != GomokuEngine::empty) {
+                const QColor color = QColor::fromRgba(stone == GomokuEngine::black ? 0xFF1E293B : 0xFFF8FAFC);
+                const QPointF centre = pointCentre(row, col);
+                if (last == row * n + col && isAnimating()) {
+                    Cartoon3D::drawSphere(painter, centre, color, 0.42 * s * std::max(0.05, growth));
+                    continue;
+                }
+                // The reach takes in the sphere's ground shadow below it.
+                const double reach = 0.42 * s * 1.6 + 2;
+                drawKeptPicture(painter, QStringLiteral("gomoku-stone|%1|%2").arg(stone).arg(s),
+                    QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach),
+                    [&](QPainter& p) { Cartoon3D::drawSphere(p, centre, color, 0.42 * s); });
+            }
     if (last && !isAnimating()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(0xFFEF4444));

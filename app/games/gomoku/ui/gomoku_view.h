@@ -2,6 +2,7 @@
 // the computer answers once the player's stone has.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/gomoku/logic/gomoku_engine.h"
@@ -43,6 +44,7 @@ private:
 
     std::unique_ptr<GomokuEngine> engine_;
     MoveAnimation animation_;
+    StillPicture board_;
 };
 
 GameModulePtr makeGomokuModule(std::string_view gameId);

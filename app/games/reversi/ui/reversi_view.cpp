@@ -4,6 +4,7 @@
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
@@ -83,16 +84,22 @@ void ReversiView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    SurfaceStyle chip;
-    chip.color = QColor::fromRgba(0xFFECFDF5);
-    chip.depth = 2.5;
-    const QRectF chipBox = chipRect();
-    paintCartoonSurface(painter, chipBox, chip, isDark());
-    painter.setFont(chipFont());
-    painter.setPen(QColor::fromRgba(ink::dark));
-    painter.drawText(chipBox.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, countText());
-
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+    paintTextChip(painter, chipRect(), countText(), chipFont(), 0xFFECFDF5, ink::dark, isDark());
+    // The board and its empty cells stay one picture per size and theme, and a disc at rest is kept per colour
+    // and cell: a frame of turning discs draws only those afresh.
+    board_.paint(painter, size(), isDark(), [&](QPainter& p) {
+        paintCartoonBoard(p, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+        for (int row = 0; row < ReversiEngine::size; ++row)
+            for (int col = 0; col < ReversiEngine::size; ++col) {
+                const QRectF cell = cellRect(row, col);
+                QLinearGradient green(cell.topLeft(), cell.bottomRight());
+                green.setColorAt(0, QColor::fromRgba(0xFF10B981));
+                green.setColorAt(1, QColor::fromRgba(0xFF059669));
+                p.setBrush(green);
+                p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+                p.drawRoundedRect(cell, 5, 5);
+            }
+    });
     const bool turning = turn_.isRunning();
     const double t = turning ? std::clamp(double(turn_.elapsedMs()) / turnMs, 0.0, 1.0) : 1.0;
     std::vector<ReversiEngine::Square> hints;
@@ -101,19 +108,15 @@ void ReversiView::paintEvent(QPaintEvent*)
     for (int row = 0; row < ReversiEngine::size; ++row)
         for (int col = 0; col < ReversiEngine::size; ++col) {
             const QRectF cell = cellRect(row, col);
-            QLinearGradient green(cell.topLeft(), cell.bottomRight());
-            green.setColorAt(0, QColor::fromRgba(0xFF10B981));
-            green.setColorAt(1, QColor::fromRgba(0xFF059669));
-            painter.setBrush(green);
-            painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
-            painter.drawRoundedRect(cell, 5, 5);
             const int now = engine_->cell(row, col);
             const int was = before_[std::size_t(row)][std::size_t(col)];
             if (now != ReversiEngine::empty) {
-                if (turning && was != ReversiEngine::empty && was != now)
+                if (turning && was != ReversiEngine::empty && was != now) {
                     paintDisc(painter, cell, t < 0.5 ? was : now, std::abs(std::cos(t * M_PI)));
-                else
-                    paintDisc(painter, cell, now, 1);
+                } else {
+                    const QString look = QStringLiteral("reversi-disc|%1|%2").arg(now).arg(cell.width());
+                    drawKeptPicture(painter, look, cell.adjusted(-2, -2, 2, 4), [&](QPainter& p) { paintDisc(p, cell, now, 1); });
+                }
             } else if (std::find(hints.begin(), hints.end(), ReversiEngine::Square(row, col)) != hints.end()) {
                 QColor dot = QColor::fromRgba(0xFFFACC15);
                 dot.setAlphaF(0.78f);

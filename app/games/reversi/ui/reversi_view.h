@@ -2,6 +2,7 @@
 // discs change colour as they turn.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/reversi/logic/reversi_engine.h"
@@ -45,6 +46,7 @@ private:
     // The colours before the last move, for the discs still turning.
     ReversiEngine::Board before_ {};
     MoveAnimation turn_;
+    StillPicture board_;
 };
 
 GameModulePtr makeReversiModule(std::string_view gameId);

@@ -5,6 +5,7 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
@@ -94,62 +95,67 @@ void XiangqiView::paintCell(QPainter& painter, int row, int col) const
     const bool selected = engine_->selected() == here;
     const auto& targets = engine_->legalTargets();
     const bool target = std::find(targets.begin(), targets.end(), here) != targets.end();
-    QColor fill = QColor::fromRgba(0xFFFDE68A);
-    if (selected)
-        fill = QColor::fromRgba(0xFFFACC15);
-    else if (target)
-        fill = QColor::fromRgba(0xFF86EFAC);
-    painter.setPen(QPen(QColor::fromRgba(brown), 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(cell, 3, 3);
     const auto& piece = engine_->board()[std::size_t(row)][std::size_t(col)];
-    if (!piece) {
-        if (target) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgba(0xFF16A34A));
-            painter.drawEllipse(cell.center(), cell.width() * 0.1, cell.width() * 0.1);
+    // A cell with its piece is kept as a picture per look: ninety outlined cells and their pieces' discs and
+    // characters at every paint cost several milliseconds. The reach takes in a lifted piece and its shadow.
+    const QString look = QStringLiteral("xiangqi-cell|%1|%2|%3|%4x%5")
+                             .arg(int(selected) + 2 * int(target))
+                             .arg(piece ? pieceText(*piece) : QString())
+                             .arg(piece && piece->isRed ? 1 : 0)
+                             .arg(cell.width())
+                             .arg(cell.height());
+    drawKeptPicture(painter, look, cell.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+        QColor fill = QColor::fromRgba(0xFFFDE68A);
+        if (selected)
+            fill = QColor::fromRgba(0xFFFACC15);
+        else if (target)
+            fill = QColor::fromRgba(0xFF86EFAC);
+        p.setPen(QPen(QColor::fromRgba(brown), 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(cell, 3, 3);
+        if (!piece) {
+            if (target) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor::fromRgba(0xFF16A34A));
+                p.drawEllipse(cell.center(), cell.width() * 0.1, cell.width() * 0.1);
+            }
+            return;
         }
-        return;
-    }
-    const double size = std::min({ discSize, cell.width() - 2, cell.height() - 2 });
-    QPointF centre = cell.center();
-    if (selected)
-        centre.ry() -= 3;
-    const QColor ink = QColor::fromRgba(piece->isRed ? redInk : blackInk);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 70));
-    painter.drawEllipse(centre + QPointF(0, selected ? 4 : 1.5), size / 2, size / 2);
-    painter.setPen(QPen(ink, std::max(1.5, size / 14)));
-    painter.setBrush(QColor::fromRgba(0xFFFFF7E0));
-    painter.drawEllipse(centre, size / 2, size / 2);
-    const QRectF face(centre.x() - size / 2, centre.y() - size / 2, size, size);
-    paintFittedText(painter, face, pieceText(*piece), size * 0.62, QFont::Black, ink, size * 0.12);
+        const double size = std::min({ discSize, cell.width() - 2, cell.height() - 2 });
+        QPointF centre = cell.center();
+        if (selected)
+            centre.ry() -= 3;
+        const QColor ink = QColor::fromRgba(piece->isRed ? redInk : blackInk);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 70));
+        p.drawEllipse(centre + QPointF(0, selected ? 4 : 1.5), size / 2, size / 2);
+        p.setPen(QPen(ink, std::max(1.5, size / 14)));
+        p.setBrush(QColor::fromRgba(0xFFFFF7E0));
+        p.drawEllipse(centre, size / 2, size / 2);
+        const QRectF face(centre.x() - size / 2, centre.y() - size / 2, size, size);
+        paintFittedText(p, face, pieceText(*piece), size * 0.62, QFont::Black, ink, size * 0.12);
+    });
 }
 
 void XiangqiView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    SurfaceStyle pill;
-    pill.color = QColor::fromRgba(engine_->redTurn() ? 0xFFFEE2E2 : 0xFFFEF9C3);
-    pill.depth = 2.5;
-    const QRectF pillBox = pillRect();
-    paintCartoonSurface(painter, pillBox, pill, isDark());
-    painter.setFont(pillFont());
-    painter.setPen(QColor::fromRgba(ink::dark));
-    painter.drawText(pillBox.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, pillText());
-
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), woodenFrame(), isDark());
-    const QRectF above = cellRect(4, 0), below = cellRect(5, 0);
-    const QRectF river(above.left(), above.bottom(), cellRect(4, 8).right() - above.left(), below.top() - above.bottom());
-    // The band keeps the board's light wood in both themes, so its brown text stays readable.
-    painter.fillRect(river, QColor::fromRgba(0xFFFEF3C7));
-    painter.setPen(QPen(QColor::fromRgba(brown), 1.5));
-    painter.drawLine(river.topLeft(), river.topRight());
-    painter.drawLine(river.bottomLeft(), river.bottomRight());
-    painter.setFont(cartoonFont(std::max(8.0, river.height() * 0.7), QFont::Bold));
-    painter.setPen(QColor::fromRgba(brown));
-    painter.drawText(river, Qt::AlignCenter, QStringLiteral("楚 河        汉 界"));
+    paintTextChip(painter, pillRect(), pillText(), pillFont(), engine_->redTurn() ? 0xFFFEE2E2 : 0xFFFEF9C3, ink::dark, isDark());
+    // The frame and the river stay one picture per size and theme.
+    board_.paint(painter, size(), isDark(), [&](QPainter& p) {
+        paintCartoonBoard(p, boardRect().adjusted(0, 0, 0, -boardShadow), woodenFrame(), isDark());
+        const QRectF above = cellRect(4, 0), below = cellRect(5, 0);
+        const QRectF river(above.left(), above.bottom(), cellRect(4, 8).right() - above.left(), below.top() - above.bottom());
+        // The band keeps the board's light wood in both themes, so its brown text stays readable.
+        p.fillRect(river, QColor::fromRgba(0xFFFEF3C7));
+        p.setPen(QPen(QColor::fromRgba(brown), 1.5));
+        p.drawLine(river.topLeft(), river.topRight());
+        p.drawLine(river.bottomLeft(), river.bottomRight());
+        p.setFont(cartoonFont(std::max(8.0, river.height() * 0.7), QFont::Bold));
+        p.setPen(QColor::fromRgba(brown));
+        p.drawText(river, Qt::AlignCenter, QStringLiteral("楚 河        汉 界"));
+    });
     for (int row = 0; row < XiangqiEngine::rows; ++row)
         for (int col = 0; col < XiangqiEngine::cols; ++col)
             paintCell(painter, row, col);

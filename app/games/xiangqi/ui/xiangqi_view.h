@@ -2,6 +2,7 @@
 // Selection and the computer's reply live in the engine; the view passes taps and reports.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/xiangqi/logic/xiangqi_engine.h"
 
@@ -41,6 +42,7 @@ private:
     QString aiLabel_;
     QString movesLabel_;
     std::unique_ptr<XiangqiEngine> engine_;
+    StillPicture board_;
 };
 
 GameModulePtr makeXiangqiModule(std::string_view gameId);
