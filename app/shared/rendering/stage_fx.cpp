@@ -10,9 +10,12 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace tavlorin {
 
@@ -33,7 +36,7 @@ namespace {
         std::erase_if(items, [](const T& item) { return item.age >= item.life; });
     }
 
-    QPixmap scorePopPicture(const StageScorePop& pop, qreal ratio)
+    QPixmap drawScorePopPicture(const StageScorePop& pop, qreal ratio)
     {
         const QFont font = cartoonFont(15, QFont::Black);
         const QFontMetricsF metrics(font);
@@ -49,6 +52,21 @@ namespace {
         p.setPen(inkQColor);
         p.drawText(QRectF(QPointF(0, 0), pill), Qt::AlignCenter, pop.text);
         return picture;
+    }
+
+    // A game that scores steadily shows the same few pills again and again ("🔥 +10 ×9"), and laying out a
+    // text with an emoji costs more than the rest of a frame's effects together: the pictures are kept for
+    // every stage, a few dozen at most.
+    QPixmap scorePopPicture(const StageScorePop& pop, qreal ratio)
+    {
+        // Never destroyed: pictures must not outlive the application object, as a static would at exit.
+        static auto& pictures = *new QHash<QString, QPixmap>;
+        const QString key = QStringLiteral("%1|%2|%3").arg(pop.color.rgba(), 8, 16).arg(ratio).arg(pop.text);
+        if (const auto found = pictures.constFind(key); found != pictures.constEnd())
+            return *found;
+        if (pictures.size() >= 48)
+            pictures.clear();
+        return *pictures.insert(key, drawScorePopPicture(pop, ratio));
     }
 }
 
@@ -113,6 +131,7 @@ void StageEffects::spawnScoreBurst(QPointF origin, int gain, int combo)
 {
     static constexpr SparkRecipe burst { 190, 90, 95, 360, 5.5, 6.5, 0.36, 0.68, 16, 18, 14 };
     const QPointF p = scoreBurstAnchor(origin, stageSize_);
+    ++version_;
     if (int(pops_.size()) < StageEffectLimits::pops)
         pops_.push_back({ p, scorePopText(gain, combo), scorePopColor(gain, combo), 0.92, 0, {} });
     const int count = gain >= 120 ? 18 : gain >= 40 ? 12 : 8;
@@ -130,6 +149,7 @@ void StageEffects::spawnScoreBurst(QPointF origin, int gain, int combo)
 void StageEffects::spawnTapFx(QPointF position)
 {
     static constexpr SparkRecipe tap { 95, 55, 30, 280, 4, 5, 0.2, 0.42, 14, 16, 12 };
+    ++version_;
     if (int(ripples_.size()) < StageEffectLimits::ripples)
         ripples_.push_back({ position, paletteColor(), 0.38, 0 });
     if (int(particles_.size()) >= StageEffectLimits::tapSparksBelow)
@@ -141,6 +161,7 @@ void StageEffects::spawnTapFx(QPointF position)
 void StageEffects::spawnVictoryFireworks()
 {
     static constexpr SparkRecipe firework { 210, 110, 120, 310, 6.5, 7.5, 0.55, 1.05, 16, 18, 14 };
+    ++version_;
     const double w = stageSize_.width() > 0 ? stageSize_.width() : 360;
     const double h = stageSize_.height() > 0 ? stageSize_.height() : 480;
     for (QPointF origin : { QPointF(0.25 * w, 0.32 * h), QPointF(0.5 * w, 0.24 * h), QPointF(0.75 * w, 0.32 * h) })
@@ -150,6 +171,7 @@ void StageEffects::spawnVictoryFireworks()
 
 void StageEffects::step(double dt)
 {
+    ++version_;
     for (auto& s : particles_) {
         s.age += dt;
         if (s.age >= s.life)
@@ -169,6 +191,7 @@ void StageEffects::step(double dt)
 
 void StageEffects::clearSparksAndPops()
 {
+    ++version_;
     particles_.clear();
     pops_.clear();
 }
@@ -212,36 +235,61 @@ namespace {
     double spriteExtent(double size) { return std::ceil(size + 1.5); }
 }
 
-const QPixmap& StageEffects::sparkSprite(const StageParticle& spark, double cy, qreal ratio)
-{
-    if (ratio != spriteRatio_) {
-        sprites_.clear();
-        spriteRatio_ = ratio;
+namespace {
+    // Pictures of sparks by colour, shape, whole-pixel size and shade, kept for every stage: filling and
+    // outlining a path per spark per frame costs about twenty times more than drawing its picture, and a
+    // game's first bursts would otherwise draw them all again.
+    const QPixmap& sparkSprite(const StageParticle& spark, double cy, qreal ratio)
+    {
+        static auto& sprites = *new std::unordered_map<quint64, QPixmap>;
+        static qreal spritesRatio = 0;
+        if (ratio != spritesRatio || sprites.size() >= 4096) {
+            sprites.clear();
+            spritesRatio = ratio;
+        }
+        const int pixels = std::max(1, int(std::lround(spark.size)));
+        const int shade = int(std::lround(cy * (shadeLevels - 1)));
+        const quint64 key = (quint64(spark.color.rgba()) << 32) | (quint64(spark.shape & 3) << 24)
+            | (quint64(pixels & 0xFFFF) << 8) | quint64(shade);
+        auto found = sprites.find(key);
+        if (found != sprites.end())
+            return found->second;
+        const double size = pixels;
+        const double extent = spriteExtent(size);
+        QPixmap sprite(QSize(int(2 * extent * ratio), int(2 * extent * ratio)));
+        sprite.setDevicePixelRatio(ratio);
+        sprite.fill(Qt::transparent);
+        QPainter p(&sprite);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(extent, extent);
+        const QPainterPath path = sparkPath(spark.shape, size);
+        // Turned away from the viewer, a spark darkens towards black.
+        p.fillPath(path, lerpColor(Qt::black, spark.color, 0.75 + 0.25 * shade / double(shadeLevels - 1)));
+        p.strokePath(path, QPen(withOpacity(inkQColor, 0.85), 1.4));
+        p.end();
+        return sprites.emplace(key, sprite).first->second;
     }
-    const int pixels = std::max(1, int(std::lround(spark.size)));
-    const int shade = int(std::lround(cy * (shadeLevels - 1)));
-    const quint64 key = (quint64(spark.color.rgba()) << 32) | (quint64(spark.shape & 3) << 24) | (quint64(pixels & 0xFFFF) << 8)
-        | quint64(shade);
-    auto found = sprites_.find(key);
-    if (found != sprites_.end())
-        return found->second;
-    const double size = pixels;
-    const double extent = spriteExtent(size);
-    QPixmap sprite(QSize(int(2 * extent * ratio), int(2 * extent * ratio)));
-    sprite.setDevicePixelRatio(ratio);
-    sprite.fill(Qt::transparent);
-    QPainter p(&sprite);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(extent, extent);
-    const QPainterPath path = sparkPath(spark.shape, size);
-    // Turned away from the viewer, a spark darkens towards black.
-    p.fillPath(path, lerpColor(Qt::black, spark.color, 0.75 + 0.25 * shade / double(shadeLevels - 1)));
-    p.strokePath(path, QPen(withOpacity(inkQColor, 0.85), 1.4));
-    p.end();
-    return sprites_.emplace(key, sprite).first->second;
+
+    // What each effect may cover, in stage coordinates, with room to spare.
+    QRectF rippleReach(const StageRipple& ripple) { return QRectF(ripple.center - QPointF(48, 48), QSizeF(96, 96)); }
+
+    QRectF sparkReach(const StageParticle& s)
+    {
+        const double reach = 1.5 * spriteExtent(std::max(1.0, double(std::lround(s.size)))) + 2;
+        return QRectF(s.x - reach, s.y - reach, 2 * reach, 2 * reach);
+    }
+
+    // A pill rises 64 above its anchor, overshoots its size on the way in and turns in perspective.
+    QRectF popReach(const StageScorePop& pop)
+    {
+        const QSizeF size = pop.picture.isNull() ? QSizeF(200, 60) : QSizeF(pop.picture.deviceIndependentSize());
+        return QRectF(pop.position - QPointF(54 + 40, 24 + 64 + 40), size + QSizeF(80, 64 + 80));
+    }
+
+    bool reaches(const QRectF& reach, const QRectF& area) { return area.isNull() || reach.intersects(area); }
 }
 
-void StageEffects::paintEffects(QPainter& p)
+void StageEffects::paintEffects(QPainter& p, const QRectF& area)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -250,6 +298,8 @@ void StageEffects::paintEffects(QPainter& p)
     const qreal ratio = painterPixelRatio(p);
     const qreal opacity = p.opacity();
     for (const auto& ripple : ripples_) {
+        if (!reaches(rippleReach(ripple), area))
+            continue;
         const double t = std::clamp(ripple.age / 0.38, 0.0, 1.0);
         const double rho = 34 * curves::easeOutCubic(t) + 8;
         const double width = (1 - 0.6 * t) * 3.2;
@@ -278,6 +328,8 @@ void StageEffects::paintEffects(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing, false);
     const QTransform base = p.transform();
     for (const auto& s : particles_) {
+        if (!reaches(sparkReach(s), area))
+            continue;
         const double t = std::clamp(s.age / s.life, 0.0, 1.0);
         const double cy = std::abs(std::cos(s.rotY)), cx = std::abs(std::cos(s.rotX));
         const QPixmap& sprite = sparkSprite(s, cy, ratio);
@@ -300,23 +352,32 @@ QRectF StageEffects::paintedArea() const
 {
     QRectF area;
     for (const auto& ripple : ripples_)
-        area |= QRectF(ripple.center - QPointF(48, 48), QSizeF(96, 96));
-    for (const auto& s : particles_) {
-        const double reach = 1.5 * spriteExtent(std::max(1.0, double(std::lround(s.size)))) + 2;
-        area |= QRectF(s.x - reach, s.y - reach, 2 * reach, 2 * reach);
-    }
-    // A pill rises 64 above its anchor, overshoots its size on the way in and turns in perspective.
-    for (const auto& pop : pops_) {
-        const QSizeF size = pop.picture.isNull() ? QSizeF(200, 60) : QSizeF(pop.picture.deviceIndependentSize());
-        area |= QRectF(pop.position - QPointF(54 + 40, 24 + 64 + 40), size + QSizeF(80, 64 + 80));
-    }
+        area |= rippleReach(ripple);
+    for (const auto& s : particles_)
+        area |= sparkReach(s);
+    for (const auto& pop : pops_)
+        area |= popReach(pop);
     return area;
 }
 
-void StageEffects::paintScorePops(QPainter& p)
+QRegion StageEffects::paintedRegion() const
+{
+    QRegion region;
+    for (const auto& ripple : ripples_)
+        region += rippleReach(ripple).toAlignedRect();
+    for (const auto& s : particles_)
+        region += sparkReach(s).toAlignedRect();
+    for (const auto& pop : pops_)
+        region += popReach(pop).toAlignedRect();
+    return region;
+}
+
+void StageEffects::paintScorePops(QPainter& p, const QRectF& area)
 {
     const qreal ratio = painterPixelRatio(p);
     for (auto& pop : pops_) {
+        if (!reaches(popReach(pop), area))
+            continue;
         if (pop.picture.isNull() || pop.picture.devicePixelRatio() != ratio)
             pop.picture = scorePopPicture(pop, ratio);
         const double t = std::clamp(pop.age / 0.92, 0.0, 1.0);

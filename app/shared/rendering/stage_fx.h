@@ -9,10 +9,10 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
+#include <QtGui/QRegion>
 #include <QtGui/QTransform>
 
 #include <random>
-#include <unordered_map>
 #include <vector>
 
 class QMatrix4x4;
@@ -79,21 +79,24 @@ public:
     void clearSparksAndPops();
 
     bool isAlive() const { return !particles_.empty() || !ripples_.empty() || !pops_.empty(); }
+    // Counts the changes to what the effects show (spawns, steps, clearing).
+    int version() const { return version_; }
     // A box (in stage coordinates) that holds everything the effects paint now, with room to spare.
     QRectF paintedArea() const;
+    // The same, one box per spark, ripple and pill: the sparks of a burst fly apart in two fans.
+    QRegion paintedRegion() const;
     const std::vector<StageParticle>& particles() const { return particles_; }
     const std::vector<StageRipple>& ripples() const { return ripples_; }
     const std::vector<StageScorePop>& pops() const { return pops_; }
 
-    // Ripples, then sparks, in list order.
-    void paintEffects(QPainter& painter);
-    // The floating score pills, in list order.
-    void paintScorePops(QPainter& painter);
+    // Ripples, then sparks, in list order; with `area` (stage coordinates), only those that reach into it.
+    void paintEffects(QPainter& painter, const QRectF& area = {});
+    // The floating score pills, in list order; with `area`, only those that reach into it.
+    void paintScorePops(QPainter& painter, const QRectF& area = {});
 
 private:
     double uniform() { return unit_(random_); }
     void throwSpark(QPointF at, double angle, int shape, const SparkRecipe& recipe);
-    const QPixmap& sparkSprite(const StageParticle& spark, double cy, qreal ratio);
     QColor paletteColor();
 
     std::mt19937 random_;
@@ -102,10 +105,7 @@ private:
     std::vector<StageParticle> particles_;
     std::vector<StageRipple> ripples_;
     std::vector<StageScorePop> pops_;
-    // Pictures of sparks by colour, shape, whole-pixel size and shade: filling and outlining a path per
-    // spark per frame costs about twenty times more than drawing its picture.
-    std::unordered_map<quint64, QPixmap> sprites_;
-    qreal spriteRatio_ = 0;
+    int version_ = 0;
     QImage rippleScratch_;
 };
 

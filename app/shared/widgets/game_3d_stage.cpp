@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEngine>
 #include <QtWidgets/QGraphicsProxyWidget>
@@ -475,16 +476,23 @@ namespace {
         }
 
     protected:
-        void paintEvent(QPaintEvent*) override
+        // The layer lies over the whole host, so it takes part in every repaint there: the pills' and the game
+        // view's too. Only the effects that reach into the repainted part are drawn.
+        void paintEvent(QPaintEvent* event) override
         {
+            const QPoint origin = stage_->viewport()->mapTo(parentWidget(), QPoint(0, 0));
+            const QRectF area = event->rect().translated(-origin);
+            const StageEffects& effects = stage_->director().effects();
+            if (!effects.isAlive() || !effects.paintedArea().intersects(area))
+                return;
             QPainter painter(this);
             if (covered_) {
                 const QRegion hidden = covered_();
                 if (!hidden.isEmpty())
                     painter.setClipRegion(QRegion(rect()).subtracted(hidden));
             }
-            painter.translate(stage_->viewport()->mapTo(parentWidget(), QPoint(0, 0)));
-            stage_->paintEffects(painter);
+            painter.translate(origin);
+            stage_->paintEffects(painter, area);
         }
 
     private:
@@ -734,13 +742,13 @@ void Game3DStage::setEffectsHost(QWidget* host, std::function<QRegion()> covered
     effectsLayer_ = host ? new StageEffectsLayer(host, this, std::move(covered)) : nullptr;
 }
 
-void Game3DStage::paintEffects(QPainter& painter)
+void Game3DStage::paintEffects(QPainter& painter, const QRectF& area)
 {
     StageEffects& effects = director_.effects();
     if (!effects.isAlive())
         return;
-    effects.paintEffects(painter);
-    effects.paintScorePops(painter);
+    effects.paintEffects(painter, area);
+    effects.paintScorePops(painter, area);
 }
 
 void Game3DStage::advanceFrame() { frame(); }
@@ -809,14 +817,20 @@ bool Game3DStage::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The view's own moves reach the screen through the proxy, and a moved stage through the scene; here only
-// the effects are drawn again, where they are and where they were. Repainting the layer over the whole
-// frame on every score or clock change would repaint the whole window with it.
+// the effects are drawn again, where they are and where they were, and only once they changed. Repainting the
+// layer over the whole frame on every score or clock change would repaint the whole window with it; and
+// whatever lies under the effects is drawn again with them, so each spark, ripple and pill names its own box
+// rather than the box around all of them.
 void Game3DStage::refreshEffects()
 {
-    const QRectF area = director_.effects().paintedArea();
+    const StageEffects& effects = director_.effects();
+    if (effects.version() == effectsVersion_)
+        return;
+    effectsVersion_ = effects.version();
+    const QRegion area = effects.paintedRegion();
     if (area.isEmpty() && effectsArea_.isEmpty())
         return;
-    const QRect dirty = (area | effectsArea_).toAlignedRect();
+    const QRegion dirty = area + effectsArea_;
     effectsArea_ = area;
     if (effectsLayer_)
         effectsLayer_->update(dirty.translated(viewport()->mapTo(effectsLayer_->parentWidget(), QPoint(0, 0))));
@@ -930,10 +944,10 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
     painter->endNativePainting();
 }
 
-void Game3DStage::drawForeground(QPainter* painter, const QRectF&)
+void Game3DStage::drawForeground(QPainter* painter, const QRectF& rect)
 {
     if (!effectsLayer_)
-        paintEffects(*painter);
+        paintEffects(*painter, rect);
 }
 
 } // namespace tavlorin

@@ -150,8 +150,9 @@ public:
     // above the stage and hides them. Without a host they are painted inside the stage.
     void setEffectsHost(QWidget* host, std::function<QRegion()> covered = {});
     QWidget* effectsLayer() const { return effectsLayer_; }
-    // Paints the live effects with the stage's viewport origin at (0, 0) of `painter`.
-    void paintEffects(QPainter& painter);
+    // Paints the live effects with the stage's viewport origin at (0, 0) of `painter`; with `area` (in the
+    // viewport's coordinates), only those that reach into it.
+    void paintEffects(QPainter& painter, const QRectF& area = {});
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -183,7 +184,8 @@ private:
     bool designShrinks_ = false;
     double viewScale_ = 1;
     QSize cacheSize_; // the game view's item cache, when it has one of its own size
-    QRectF effectsArea_; // what the effects covered when last drawn, in the viewport's coordinates
+    QRegion effectsArea_; // what the effects covered when last drawn, in the viewport's coordinates
+    int effectsVersion_ = -1; // the effects' version when last drawn
     std::optional<qint64> lastFrameAt_; // on the director's clock
     std::optional<qint64> lastViewRepaintAt_; // when the game view last asked to be repainted
     qint64 frameDueAt_ = 0; // when the ticker draws the next frame

@@ -647,5 +647,57 @@ namespace {
         EXPECT_FALSE(stage->director().needsFrames());
     }
 
+    TEST(StageRepaints, SparksInFlightRepaintOnlyWhereTheyFlyAndLeaveThePictureOfAWholeRepaint)
+    {
+        ManualClock clock;
+        QWidget host;
+        host.setAutoFillBackground(true);
+        host.setPalette(QPalette(QColor(0xFFF1F5F9)));
+        host.resize(800, 600);
+        auto* stage = new Game3DStage(&host);
+        stage->setGeometry(0, 60, 800, 540);
+        stage->setClock(clock);
+        stage->setChild(new RecordingView);
+        stage->setEffectsHost(&host);
+        host.show();
+        stage->start({});
+        clock.advance(1000);
+        stage->advanceFrame();
+        QCoreApplication::processEvents();
+        const auto shown = [&] {
+            return QGuiApplication::primaryScreen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto whole = [&] { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+        // A burst with a pill and a press's ripple and sparks elsewhere, followed frame by frame.
+        stage->onSessionChanged({ 10, 0, 1, false });
+        QTest::mouseClick(stage->viewport(), Qt::LeftButton, {}, QPoint(640, 420));
+        QCoreApplication::processEvents();
+        for (int frame = 1; frame <= 40 && stage->director().effects().isAlive(); ++frame) {
+            clock.advance(16);
+            stage->advanceFrame();
+            QCoreApplication::processEvents();
+            if (frame % 6 == 0) {
+                ASSERT_EQ(shown(), whole()) << "frame " << frame;
+            }
+        }
+
+        // A notice that changes nothing leaves the sparks in flight where they were drawn.
+        tavlorin::fixtures::PaintCounter counted;
+        stage->effectsLayer()->installEventFilter(&counted);
+        stage->onSessionChanged({ 10, 0, 1, false });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counted.paints, 0);
+        EXPECT_TRUE(stage->director().effects().isAlive());
+
+        for (int frame = 0; frame < 30 && stage->director().effects().isAlive(); ++frame) {
+            clock.advance(50);
+            stage->advanceFrame();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(stage->director().effects().isAlive());
+        EXPECT_EQ(shown(), whole());
+    }
+
 } // namespace
 } // namespace tavlorin
