@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QPaintEvent>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>
 
@@ -172,8 +171,7 @@ namespace {
         ASSERT_FALSE(painted.regions.isEmpty());
         for (const QRegion& region : painted.regions)
             EXPECT_FALSE(region.intersects(labelRow)) << "the label row is drawn again for a new value";
-        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(shown, window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(test::shownPicture(window), test::wholePicture(window));
     }
 
     TEST(CartoonBoard, WhiteSurfaceTurnsSlateInTheDarkButDarkSurfacesStay)

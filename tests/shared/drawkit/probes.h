@@ -3,7 +3,10 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -42,5 +45,13 @@ inline QColor pixel(const QImage& image, int x, int y)
     const qreal ratio = image.devicePixelRatio();
     return image.pixelColor(std::min(int((x + 0.5) * ratio), image.width() - 1), std::min(int((y + 0.5) * ratio), image.height() - 1));
 }
+
+// What the window `window` last put on the screen, and what a whole repaint of it gives: a widget that
+// repaints parts of itself must leave the same picture.
+inline QImage shownPicture(QWidget& window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+inline QImage wholePicture(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 } // namespace tavlorin::test

@@ -616,27 +616,38 @@ namespace {
         EXPECT_EQ(test::pixel(busy, 200, 290), test::pixel(calm, 200, 290));
     }
 
-    TEST(StageRepaints, TheEffectsRepaintOnlyWhereTheyAreNotTheWholeFrameAroundTheStage)
-    {
-        // A frame of 800 × 600: a pill row above the stage, as the game frame has, and the effects on a layer
-        // over the whole frame.
+    // A frame of 800 × 600: a pill row above the stage, as the game frame has, and the effects on a layer
+    // over the whole frame; the stage's entrance is over.
+    struct FramedStage {
+        FramedStage()
+        {
+            host.setAutoFillBackground(true);
+            host.setPalette(QPalette(QColor(0xFFF1F5F9)));
+            host.resize(800, 600);
+            pills->setGeometry(0, 0, 800, 60);
+            stage->setGeometry(0, 60, 800, 540);
+            stage->setClock(clock);
+            stage->setChild(new RecordingView);
+            stage->setEffectsHost(&host);
+            host.show();
+            stage->start({});
+            clock.advance(1000);
+            stage->advanceFrame();
+            QCoreApplication::processEvents();
+        }
+
         ManualClock clock;
         QWidget host;
-        host.resize(800, 600);
-        auto* pills = new QWidget(&host);
-        pills->setGeometry(0, 0, 800, 60);
-        auto* stage = new Game3DStage(&host);
-        stage->setGeometry(0, 60, 800, 540);
-        stage->setClock(clock);
-        stage->setChild(new RecordingView);
-        stage->setEffectsHost(&host);
-        host.show();
-        stage->start({});
-        clock.advance(1000);
-        stage->advanceFrame();
-        QCoreApplication::processEvents();
+        QWidget* pills = new QWidget(&host);
+        Game3DStage* stage = new Game3DStage(&host);
+    };
+
+    TEST(StageRepaints, TheEffectsRepaintOnlyWhereTheyAreNotTheWholeFrameAroundTheStage)
+    {
+        FramedStage frame;
+        Game3DStage* stage = frame.stage;
         tavlorin::fixtures::PaintCounter counted;
-        pills->installEventFilter(&counted);
+        frame.pills->installEventFilter(&counted);
 
         // The clock's second and a score that falls: the session notifies, nothing on the stage changes.
         stage->onSessionChanged({ 0, 0, 1, false });
@@ -649,36 +660,22 @@ namespace {
 
     TEST(StageRepaints, SparksInFlightRepaintOnlyWhereTheyFlyAndLeaveThePictureOfAWholeRepaint)
     {
-        ManualClock clock;
-        QWidget host;
-        host.setAutoFillBackground(true);
-        host.setPalette(QPalette(QColor(0xFFF1F5F9)));
-        host.resize(800, 600);
-        auto* stage = new Game3DStage(&host);
-        stage->setGeometry(0, 60, 800, 540);
-        stage->setClock(clock);
-        stage->setChild(new RecordingView);
-        stage->setEffectsHost(&host);
-        host.show();
-        stage->start({});
-        clock.advance(1000);
-        stage->advanceFrame();
-        QCoreApplication::processEvents();
-        const auto shown = [&] {
-            return QGuiApplication::primaryScreen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        FramedStage frame;
+        Game3DStage* stage = frame.stage;
+        const auto advance = [&](int ms) {
+            frame.clock.advance(ms);
+            stage->advanceFrame();
+            QCoreApplication::processEvents();
         };
-        const auto whole = [&] { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); };
 
         // A burst with a pill and a press's ripple and sparks elsewhere, followed frame by frame.
         stage->onSessionChanged({ 10, 0, 1, false });
         QTest::mouseClick(stage->viewport(), Qt::LeftButton, {}, QPoint(640, 420));
         QCoreApplication::processEvents();
-        for (int frame = 1; frame <= 40 && stage->director().effects().isAlive(); ++frame) {
-            clock.advance(16);
-            stage->advanceFrame();
-            QCoreApplication::processEvents();
-            if (frame % 6 == 0) {
-                ASSERT_EQ(shown(), whole()) << "frame " << frame;
+        for (int shown = 1; shown <= 40 && stage->director().effects().isAlive(); ++shown) {
+            advance(16);
+            if (shown % 6 == 0) {
+                ASSERT_EQ(test::shownPicture(frame.host), test::wholePicture(frame.host)) << "frame " << shown;
             }
         }
 
@@ -690,13 +687,10 @@ namespace {
         EXPECT_EQ(counted.paints, 0);
         EXPECT_TRUE(stage->director().effects().isAlive());
 
-        for (int frame = 0; frame < 30 && stage->director().effects().isAlive(); ++frame) {
-            clock.advance(50);
-            stage->advanceFrame();
-            QCoreApplication::processEvents();
-        }
+        for (int shown = 0; shown < 30 && stage->director().effects().isAlive(); ++shown)
+            advance(50);
         EXPECT_FALSE(stage->director().effects().isAlive());
-        EXPECT_EQ(shown(), whole());
+        EXPECT_EQ(test::shownPicture(frame.host), test::wholePicture(frame.host));
     }
 
 } // namespace
