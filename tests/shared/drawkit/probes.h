@@ -3,6 +3,7 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QBackingStore>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -50,6 +51,10 @@ inline QColor pixel(const QImage& image, int x, int y)
 // repaints parts of itself must leave the same picture.
 inline QImage shownPicture(QWidget& window)
 {
+    // The window's own buffer, in device pixels: a grab of the screen comes at logical size on a scaled one.
+    QPaintDevice* buffer = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
+    if (buffer && buffer->devType() == QInternal::Image)
+        return static_cast<QImage*>(buffer)->convertToFormat(QImage::Format_RGB32);
     return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 inline QImage wholePicture(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
