@@ -13,12 +13,20 @@
 #include <QtGui/QPixmapCache>
 #include <QtGui/QScreen>
 
+#include <ctime>
 #include <functional>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 
 namespace {
+
+qint64 uiThreadCpuMs()
+{
+    timespec spent {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return qint64(spent.tv_sec) * 1000 + spent.tv_nsec / 1000000;
+}
 
 class BoardGameViews : public FakeSessionTest {
 protected:
@@ -388,16 +396,18 @@ TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
     tapSquare(view, "d2");
     EXPECT_FALSE(view->selectedSquare()) << "board taps are refused meanwhile";
 
-    // The event loop keeps turning: a 5 ms timer keeps getting its turn. The bound below only catches a stall
-    // of the UI thread, with room for the scheduler of a machine busy running the other test programs.
+    // The event loop keeps turning: a 5 ms timer keeps getting its turn. The gap between two turns is counted
+    // in the UI thread's own CPU time, so only work done on that thread (a search run there) can widen it; a
+    // busy machine that holds the thread back for a while does not.
     QElapsedTimer clock;
     clock.start();
-    qint64 last = 0, worstGap = 0;
+    qint64 last = uiThreadCpuMs(), worstGap = 0;
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        worstGap = std::max(worstGap, clock.elapsed() - last);
-        last = clock.elapsed();
+        const qint64 now = uiThreadCpuMs();
+        worstGap = std::max(worstGap, now - last);
+        last = now;
     });
     ticker.start();
     QEventLoop loop;
@@ -409,6 +419,8 @@ TEST_F(BoardGameViews, ChessSearchesOnAWorkerWhileTheUiKeepsRunning)
     poll.start(1);
     loop.exec();
     ticker.stop();
+    // The answer's own turn ends the loop before the ticker's next turn.
+    worstGap = std::max(worstGap, uiThreadCpuMs() - last);
     EXPECT_FALSE(view->isThinking());
     EXPECT_LT(worstGap, 250);
     EXPECT_EQ(view->engine().turn(), ChessColor::white) << "black answered";
