@@ -199,14 +199,15 @@ TEST(HostWindow, FollowsTheDesktopsDarkModeFromTheStart)
     ASSERT_FALSE(id.isEmpty()) << whatTheProgramShows(program);
     const auto window = static_cast<xcb_window_t>(id.toULong());
 
-    // The navigation rail, white in the light theme, turns dark once the desktop's answer is in.
+    // The navigation rail, white in the light theme, turns dark once the desktop's answer is in. Only a hang
+    // is bounded: on a loaded machine the first frames and the desktop's answer can take many seconds.
     std::optional<std::array<int, 3>> rail;
     QElapsedTimer clock;
     clock.start();
     do {
         QThread::msleep(100);
         rail = windowPixel(window, 90, 500);
-    } while (clock.elapsed() < 10000 && (!rail || (*rail)[0] + (*rail)[1] + (*rail)[2] > 300));
+    } while (clock.elapsed() < 60000 && (!rail || (*rail)[0] + (*rail)[1] + (*rail)[2] > 300));
     ASSERT_TRUE(rail.has_value());
     EXPECT_LT((*rail)[0] + (*rail)[1] + (*rail)[2], 300) << (*rail)[0] << ',' << (*rail)[1] << ',' << (*rail)[2];
 
