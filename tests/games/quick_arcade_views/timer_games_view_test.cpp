@@ -169,6 +169,25 @@ TEST_F(TimerGamesTest, SnakeStepsPerDifficultyTurnsByKeysSwipesAndPadAndEndsLost
     shots(view, "snake_end_light");
 }
 
+TEST_F(TimerGamesTest, SnakesHeadAtTheWallStaysInsideTheBoardsBorder)
+{
+    for (const QSize size : { QSize(1280, 720), QSize(420, 640) }) {
+        SCOPED_TRACE(size.width());
+        auto session = daily("snake");
+        auto* view = open<SnakeView>(*session, size);
+        ms(145 * 7); // from column 8 to the last column, 15, heading right
+        ASSERT_EQ(view->engine().body().front(), (games::GridCell { 8, 15 }));
+        // Between the head and the border's ink a strip of the board's light green shows.
+        const QImage shown = view->grab().toImage();
+        const QRectF board = view->boardRect();
+        const int y = int(board.top() + board.height() * 8.5 / 16), inner = int(board.right() - 2.4);
+        double lightest = 0;
+        for (int x = inner - 3; x < inner; ++x)
+            lightest = std::max(lightest, double(shown.pixelColor(x, y).lightnessF()));
+        EXPECT_GT(lightest, 0.8) << "the head runs under the border";
+    }
+}
+
 TEST_F(TimerGamesTest, FallingBlocksFallsOnTheRearmedTimerMovesByKeysAndPadAndTopsOut)
 {
     auto session = daily("falling_blocks");

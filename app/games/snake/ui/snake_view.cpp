@@ -19,6 +19,9 @@ namespace tavlorin {
 namespace {
 
 constexpr double padGap = 12;
+// The cells lie inside the board's 2.4 px ink border with a little room to spare, so a segment in an edge
+// cell stands clear of the border as it does of its neighbours instead of running under it.
+constexpr double borderWidth = 2.4, gridInset = 4;
 
 } // namespace
 
@@ -121,11 +124,11 @@ void SnakeView::paintEvent(QPaintEvent*)
     const QRectF board = boardRect();
     if (board.width() <= 0)
         return;
-    paintCartoonShape(painter, { board, 18, QColor::fromRgba(0xFFDCFCE7), 2.4, inkQColor, 4, inkQColor });
+    paintCartoonShape(painter, { board, 18, QColor::fromRgba(0xFFDCFCE7), borderWidth, inkQColor, 4, inkQColor });
     painter.save();
     painter.setClipPath(roundedRectPath(board, 18));
-    painter.translate(board.topLeft());
-    const double c = board.width() / SnakeEngine::size;
+    painter.translate(board.topLeft() + QPointF(gridInset, gridInset));
+    const double c = (board.width() - 2 * gridInset) / SnakeEngine::size;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(0xFFBBF7D0));
     for (int row = 0; row < SnakeEngine::size; ++row)
@@ -153,9 +156,9 @@ void SnakeView::paintEvent(QPaintEvent*)
         }
     }
     painter.restore();
-    painter.setPen(QPen(inkQColor, 2.4));
+    painter.setPen(QPen(inkQColor, borderWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedRectPath(board.adjusted(1.2, 1.2, -1.2, -1.2), 17));
+    painter.drawPath(roundedRectPath(board.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 17));
 }
 
 GameModulePtr makeSnakeModule(std::string_view gameId)
