@@ -118,10 +118,19 @@ QString ThemeData::styleSheet() const
             "QLineEdit { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 22px; padding: 0 16px;"
             " min-height: 40px; max-height: 40px; }"
             "QLineEdit:focus { border: 2px solid #2563eb; }"
-            "QComboBox { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 12px; padding: 6px 12px; }"
+            // A plain drop-down list: the default popup, a window of its own, draws light bands above and below
+            // the items whatever the sheet says.
+            "QComboBox { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 12px; padding: 6px 12px;"
+            " combobox-popup: 0; }"
             "QComboBox:focus { border-color: #2563eb; }"
             "QComboBox QAbstractItemView { background: #1e293b; color: white; border: 2px solid #475569;"
-            " selection-background-color: #2563eb; selection-color: white; }")
+            " selection-background-color: #2563eb; selection-color: white; }"
+            "QComboBox QAbstractItemView::item { min-height: 26px; }"
+            "QComboBox QAbstractItemView::item:selected { background: #2563eb; color: white; }"
+            "QComboBox QScrollBar:vertical { background: #1e293b; width: 12px; margin: 0; }"
+            "QComboBox QScrollBar::handle:vertical { background: #64748b; border-radius: 4px; min-height: 28px; margin: 2px; }"
+            "QComboBox QScrollBar::add-line:vertical, QComboBox QScrollBar::sub-line:vertical { height: 0; }"
+            "QComboBox QScrollBar::add-page:vertical, QComboBox QScrollBar::sub-page:vertical { background: none; }")
                      .arg(css(s.primary), css(s.onPrimary));
     }
     sheet += QStringLiteral(

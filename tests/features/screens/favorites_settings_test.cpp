@@ -1,4 +1,5 @@
 // The favourites screen, the settings screen and the cloud-sync card against a real server on 127.0.0.1.
+#include "core/theme/app_theme.h"
 #include "features/achievements/achievements_screen.h"
 #include "features/catalog/catalog_screen.h"
 #include "features/favorites/favorites_screen.h"
@@ -12,10 +13,12 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
@@ -136,6 +139,33 @@ TEST(SettingsScreen, ControlsWriteThePreferencesAtOnce)
     const SharePayload poster = screen.sharePayload();
     EXPECT_EQ(poster.title, "Tavlorin");
     EXPECT_EQ(poster.highlights.front(), "3 3D Games");
+}
+
+TEST(SettingsScreen, TheOpenLanguageListIsDarkInTheDarkTheme)
+{
+    ScreenFixture fx(catalogue());
+    fx.container->setDarkTheme(true);
+    SettingsScreen screen(*fx.container);
+    applyTheme(&screen, AppTheme::forBrightness(true)); // what the root view does
+    screen.resize(800, 900);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QComboBox* language = screen.languageBox();
+    language->showPopup();
+    QWidget* popup = language->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    // Only the items' white text may be light: nothing around the list, and no part of its scroll bar.
+    const QImage shown = popup->grab().toImage();
+    const QRect list(language->view()->mapTo(popup, QPoint(0, 0)), language->view()->size());
+    QRect bar;
+    if (const QScrollBar* scroll = language->view()->verticalScrollBar(); scroll->isVisible())
+        bar = QRect(scroll->mapTo(popup, QPoint(0, 0)), scroll->size());
+    int light = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            light += (!list.contains(x, y) || bar.contains(x, y)) && shown.pixelColor(x, y).lightnessF() > 0.8;
+    EXPECT_EQ(light, 0) << "of " << shown.width() << " × " << shown.height() << " pixels around the items";
+    language->hidePopup();
 }
 
 TEST(SettingsScreen, ANewLocaleRedrawsTheScreen)
