@@ -47,6 +47,8 @@ public:
     {
     }
 
+    const QStringList& cutTexts() const { return cut_; }
+
     void paint()
     {
         p_.save();
@@ -99,7 +101,7 @@ private:
 
     // Breaks `text` into at most `maxLines` lines of `width`; the last kept line ends in an
     // ellipsis when text is left over.
-    QStringList lines(QString text, const QFont& f, qreal width, int maxLines) const
+    QStringList lines(QString text, const QFont& f, qreal width, int maxLines, bool* cut = nullptr) const
     {
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QStringList out;
@@ -116,6 +118,8 @@ private:
             const int end = line.textStart() + line.textLength();
             if (out.size() == maxLines - 1 && end < text.size()) {
                 out << metrics(f).elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+                if (cut)
+                    *cut = true;
                 break;
             }
             out << text.mid(line.textStart(), line.textLength()).trimmed();
@@ -134,8 +138,11 @@ private:
         int maxLines, qreal factor = 0, Align align = Align::start, bool draw = true)
     {
         const QFont f = font(px, weight);
-        const QStringList rows = lines(s, f, area.width(), maxLines);
+        bool cut = false;
+        const QStringList rows = lines(s, f, area.width(), maxLines, &cut);
         const qreal lh = lineHeight(f, px, factor);
+        if (draw && cut)
+            cut_ << s;
         if (draw) {
             p_.setFont(f);
             p_.setPen(color);
@@ -373,7 +380,7 @@ private:
         const qreal footerTextW = w - 2 * 10 - 8 - qrSide;
         const QString scan = toQString(copy_.scanToPlay), tagline = toQString(copy_.tagline), domain = toQString(webSiteDomain());
         const qreal columnH = measure(scan, footerTextW, 11, QFont::Black, 2) + 3
-            + measure(tagline, footerTextW, 9.5, QFont::ExtraBold, 1)
+            + measure(tagline, footerTextW, 9.5, QFont::ExtraBold, 2)
             + measure(domain, footerTextW, 9, QFont::Bold, 1);
         const qreal footerH = std::max(qrSide, columnH) + 2 * 10;
 
@@ -404,7 +411,7 @@ private:
         qreal ty = inner.y() + (inner.height() - columnH) / 2;
         ty += text(scan, QRectF(inner.x(), ty, footerTextW, 0), 11, QFont::Black, inkQColor, 2);
         ty += 3;
-        ty += text(tagline, QRectF(inner.x(), ty, footerTextW, 0), 9.5, QFont::ExtraBold, accent1_, 1);
+        ty += text(tagline, QRectF(inner.x(), ty, footerTextW, 0), 9.5, QFont::ExtraBold, accent1_, 2);
         text(domain, QRectF(inner.x(), ty, footerTextW, 0), 9, QFont::Bold, kSlate500, 1);
         qrBox(QRectF(inner.right() - qrSide, inner.y() + (inner.height() - qrSide) / 2, qrSide, qrSide));
     }
@@ -454,6 +461,7 @@ private:
     const QImage& picture_;
     const QColor accent1_;
     const QColor accent2_;
+    QStringList cut_;
 };
 
 } // namespace
@@ -518,10 +526,19 @@ QColor posterSecondAccent(const SharePayload& payload)
                                              : QColor::fromRgba(payload.gradientColors[1]);
 }
 
-void paintSharePoster(QPainter& painter, QSizeF size, const SharePayload& payload, SharePlatformPreset preset,
+QStringList paintSharePoster(QPainter& painter, QSizeF size, const SharePayload& payload, SharePlatformPreset preset,
     const l10n::Locale& locale, const QImage& picture)
 {
-    PosterPainter(painter, size, payload, preset, locale, picture).paint();
+    // The texts keep their sizes on the poster, and a narrow preview (the tall format above all) has no room for
+    // them beside the QR code: below the least width the poster is laid out at that width and drawn smaller.
+    const double leastWidth = isLandscape(preset) ? 520 : 300;
+    const double scale = size.width() > 0 ? std::min(1.0, size.width() / leastWidth) : 1.0;
+    painter.save();
+    painter.scale(scale, scale);
+    PosterPainter poster(painter, size / scale, payload, preset, locale, picture);
+    poster.paint();
+    painter.restore();
+    return poster.cutTexts();
 }
 
 SharePosterWidget::SharePosterWidget(

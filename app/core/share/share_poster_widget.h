@@ -5,6 +5,7 @@
 #include "core/share/share_payload.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
@@ -39,8 +40,9 @@ std::vector<PosterPill> posterScoreStrip(const SharePayload& payload, const Shar
 QColor posterFirstAccent(const SharePayload& payload);
 QColor posterSecondAccent(const SharePayload& payload);
 
-// Draws the poster into `size` logical pixels; `picture` is the decoded imageBytes (null for none).
-void paintSharePoster(QPainter& painter, QSizeF size, const SharePayload& payload, SharePlatformPreset preset,
+// Draws the poster into `size` logical pixels; `picture` is the decoded imageBytes (null for none). Answers the
+// texts that did not fit their lines and were cut short with an ellipsis.
+QStringList paintSharePoster(QPainter& painter, QSizeF size, const SharePayload& payload, SharePlatformPreset preset,
     const l10n::Locale& locale, const QImage& picture);
 
 // Stateless poster view: it only paints what it was built with.

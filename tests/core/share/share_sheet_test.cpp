@@ -3,6 +3,7 @@
 #include "core/share/share_sheet.h"
 
 #include "channels.h"
+#include "l10n/qt_text.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -368,6 +369,32 @@ TEST(SharePoster, TagAndScoreStrip)
     payload.isNewBest = false;
     EXPECT_EQ(texts(posterScoreStrip(payload, ShareCopy::of(l10n::Locale::parse("zh")))),
         QStringList { QStringLiteral("得分 0") });
+}
+
+TEST(SharePoster, EveryFormatsPreviewKeepsTheTitleTaglineAndScanLineWhole)
+{
+    QtApp app;
+    SharePayload payload = samplePayload(ShareContentType::liveBattle, "hangman_classic");
+    payload.title = "Classic Hangman";
+    payload.subtitle = "Guess the hidden word letter by letter before 6 mistakes occur.";
+    payload.level = 1;
+    payload.score = 0;
+    const ShareCopy& copy = ShareCopy::of(l10n::Locale::parse("en"));
+    const QString whole[] = { QString::fromStdString(payload.title), l10n::toQString(copy.tagline), l10n::toQString(copy.scanToPlay) };
+    // The sheet's previews: 210 high in the wide format, 320 in the others.
+    const std::pair<SharePlatformPreset, QSize> previews[] = {
+        { SharePlatformPreset::xFacebookWhatsapp, { 401, 210 } },
+        { SharePlatformPreset::douyinTikTok, { 180, 320 } },
+        { SharePlatformPreset::wechatMoments, { 240, 320 } },
+        { SharePlatformPreset::weiboSquare, { 320, 320 } },
+    };
+    for (const auto& [preset, size] : previews) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        const QStringList cut = paintSharePoster(painter, QSizeF(size), payload, preset, l10n::Locale::parse("en"), QImage());
+        for (const QString& text : whole)
+            EXPECT_FALSE(cut.contains(text)) << presetName(preset) << ": " << text.toStdString() << " is cut short";
+    }
 }
 
 TEST(SharePoster, CapturedStageFillsThePictureArea)
