@@ -76,7 +76,10 @@ namespace frame {
         {
             QPainter p(this);
             p.setPen(Qt::white);
-            p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width()));
+            // The title starts beside the exit button: on the right in a mirrored bar, whatever script the
+            // title is written in (a Latin title would otherwise start on the left, away from it).
+            const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            p.drawText(rect(), start | Qt::AlignAbsolute | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width()));
         }
 
     private:
@@ -135,6 +138,25 @@ namespace {
     IconButtonOptions iconOptions(const QString& icon, QRgb bg)
     {
         return { argb(bg), std::nullopt, roundIcon(icon), frameInk() };
+    }
+
+    // The exit arrow points the way back, which is to the right in a mirrored bar.
+    PressContent exitArrow()
+    {
+        const PressContent arrow = PressContent::icon(roundIcon(QStringLiteral("arrow_back")), 20, frameInk());
+        return { [arrow](QPainter& p, const QRectF& box) {
+                    const auto* button = dynamic_cast<const QWidget*>(p.device());
+                    if (!button || button->layoutDirection() != Qt::RightToLeft) {
+                        arrow.paint(p, box);
+                        return;
+                    }
+                    p.save();
+                    p.translate(2 * box.center().x(), 0);
+                    p.scale(-1, 1);
+                    arrow.paint(p, box);
+                    p.restore();
+                },
+            arrow.size };
     }
 }
 
@@ -254,7 +276,7 @@ void GameScaffold::buildTitleBar()
     // wider than that, or the frame could never become narrow.
     titleBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     const auto& t = texts();
-    exit_ = cartoonIconBtn([this] { playTap(); leaveRoute(); }, qtext(t.gameExit()), iconOptions(QStringLiteral("arrow_back"), 0xFFFFFFFF), titleBar_);
+    exit_ = cartoonIconBtn([this] { playTap(); leaveRoute(); }, qtext(t.gameExit()), { Qt::white, exitArrow(), {}, frameInk() }, titleBar_);
     title_ = new ElidedLabel(titleBar_);
     if (!session_->isDaily()) {
         PressSurfaceStyle chip;

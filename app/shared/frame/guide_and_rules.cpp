@@ -28,8 +28,10 @@ QuickGuideBanner::QuickGuideBanner(const QString& ruleText, std::function<void()
     , dark_(dark)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(44, 10, 12, 13);
+    row->setContentsMargins(12, 10, 12, 13);
     row->setSpacing(10);
+    // Room for the bulb on the start side, which a right-to-left row puts on the right.
+    row->addSpacing(22 + 10);
     text_ = new QLabel(ruleText, this);
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
@@ -67,7 +69,14 @@ void QuickGuideBanner::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -4);
     paintCartoonShape(p, { box, 16, dark_ ? argb(0xFF1E293B) : argb(0xFFFEF9C3), 2.2,
                              dark_ ? argb(0xFF64748B) : frameInk(), 3, frameInk() });
-    paintMaterialIcon(p, QRectF(box.left() + 12, box.center().y() - 11, 22, 22), QStringLiteral("round/lightbulb"), argb(kOrange));
+    paintMaterialIcon(p, bulbRect(), QStringLiteral("round/lightbulb"), argb(kOrange));
+}
+
+QRectF QuickGuideBanner::bulbRect() const
+{
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -4);
+    const double left = layoutDirection() == Qt::RightToLeft ? box.right() - 12 - 22 : box.left() + 12;
+    return { left, box.center().y() - 11, 22, 22 };
 }
 
 namespace {

@@ -29,6 +29,8 @@ public:
     void setDark(bool dark);
     CartoonPressSurface* dismissButton() const { return button_; }
     QString ruleText() const;
+    // Where the bulb is drawn: on the start side, the right in a mirrored banner.
+    QRectF bulbRect() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

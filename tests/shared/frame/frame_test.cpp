@@ -74,6 +74,46 @@ TEST_F(GameFrame, TitleBarHasTwoRowsBelow560Pixels)
     }
 }
 
+TEST_F(GameFrame, TheTitleStandsBesideTheExitButtonWhoseArrowPointsOutInBothDirections)
+{
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        open(QSize(900, 700), {}, {}, { QStringLiteral("Tap the button.") });
+        frame_->setLayoutDirection(direction); // as the application root sets it for Arabic and Hebrew
+        flush();
+        const QRect exit = frame_->control(Control::exit)->geometry(), chip = frame_->control(Control::levelChip)->geometry();
+        const bool rtl = direction == Qt::RightToLeft;
+        EXPECT_EQ(exit.center().x() > chip.center().x(), rtl) << "the bar is mirrored";
+        // The title's white letters, between the exit button and the level chip, lie in the half next to the exit.
+        const QImage bar = frame_->titleBar()->grab().toImage();
+        const int from = rtl ? chip.right() + 1 : exit.right() + 1, to = rtl ? exit.left() : chip.left();
+        int nearExit = 0, farFromExit = 0;
+        for (int y = exit.top(); y <= exit.bottom(); ++y)
+            for (int x = from; x < to; ++x)
+                if (bar.pixelColor(x, y).lightnessF() > 0.95)
+                    ((x > (from + to) / 2) == rtl ? nearExit : farFromExit) += 1;
+        EXPECT_GT(nearExit, 0);
+        EXPECT_EQ(farFromExit, 0);
+        // The exit arrow's head points the way out of the bar: left, or right when mirrored.
+        const QImage button = frame_->control(Control::exit)->grab().toImage();
+        const QRect middle(button.width() / 4, button.height() / 4, button.width() / 2, button.height() / 2);
+        int inkLeft = 0, inkRight = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                if (button.pixelColor(x, y).lightnessF() < 0.4)
+                    (x < button.width() / 2 ? inkLeft : inkRight) += 1;
+        EXPECT_EQ(inkRight > inkLeft, rtl) << inkLeft << " dark pixels on the left, " << inkRight << " on the right";
+        // The guide below mirrors too: its bulb on the start side, clear of the rule and the button.
+        const frame::QuickGuideBanner* guide = frame_->guideBanner();
+        ASSERT_TRUE(guide && guide->isVisible());
+        const QRectF bulb = guide->bulbRect();
+        EXPECT_EQ(bulb.center().x() > guide->width() / 2.0, rtl);
+        for (const QWidget* child : guide->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(bulb.intersects(QRectF(child->geometry()))) << child->metaObject()->className() << " covers the bulb";
+        close();
+    }
+}
+
 TEST_F(GameFrame, GameViewSurvivesTicksAndIsReplacedOnRestartLevelAndDifficulty)
 {
     open();
