@@ -10,21 +10,11 @@
 #include <vector>
 
 #if defined(__GLIBC__) && defined(__linux__)
-#include <sys/resource.h>
+#include "page_faults.h"
 
 using namespace tavlorin;
 
-namespace {
-
-// Pages this thread has taken new (minor faults) so far.
-long pagesTakenByThisThread()
-{
-    rusage usage {};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
-} // namespace
+using tavlorin::testing::pagesTakenByThisThread;
 
 // The written pages stay with the heap when its top passes the trim threshold afterwards, as it does when the
 // program gives back more than they could hold (here three buffers too large to be cut from them): freed

@@ -28,7 +28,7 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include "page_faults.h"
 
 #include "fake_game_module.h"
 #include "qt_test_app.h"
@@ -415,17 +415,7 @@ TEST(TavlorinApp, HomeSaysProgressCouldNotLoadInSightAboveTheTiles)
 }
 
 #if defined(__GLIBC__) && defined(__linux__)
-namespace {
-
-// Pages this thread has taken new (minor faults) so far.
-long pagesTakenByThisThread()
-{
-    rusage usage {};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
-} // namespace
+using tavlorin::testing::pagesTakenByThisThread;
 
 // Once home is on the screen, the pages the first game's pictures take are written off the main thread: four
 // window-sized pictures drawn after that find them, where taken new they would fault in a page each 4 KB.
