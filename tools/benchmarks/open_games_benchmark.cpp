@@ -2,7 +2,9 @@
 // at 1280 × 720 offscreen over a real database. Prints the median and worst over all games and the slowest
 // eight (each game opened three times, its median kept), in wall time and in main-thread time, which other
 // processes on a busy machine do not inflate, and apart the first opening in the process, which a player's
-// first game after start-up pays. Game ids given as arguments open only those games.
+// first game after start-up pays. Game ids given as arguments open only those games. With `--won` every game
+// has its first level won before it opens, and the opening counts up to the first paint of a view of level 2,
+// where such a game opens.
 #include "bench_clock.h"
 #include "bench_container.h"
 #include "shared/frame/game_scaffold.h"
@@ -23,6 +25,7 @@ namespace {
 class FirstPaint : public QObject {
 public:
     GameScaffold* frame = nullptr;
+    int level = 1; // the level whose view the player plays
     bool painted = false;
 
 protected:
@@ -31,7 +34,7 @@ protected:
         if (event->type() == QEvent::Paint && frame && !painted) {
             QWidget* view = frame->gameView();
             auto* widget = qobject_cast<QWidget*>(watched);
-            painted = view && widget && (widget == view || view->isAncestorOf(widget));
+            painted = view && widget && (widget == view || view->isAncestorOf(widget)) && frame->session().currentLevel() == level;
         }
         return false;
     }
@@ -72,7 +75,9 @@ int main(int argc, char** argv)
     FirstPaint watch;
     app.installEventFilter(&watch);
 
-    const QStringList only = app.arguments().mid(1);
+    QStringList only = app.arguments().mid(1);
+    const bool won = only.removeAll(QStringLiteral("--won")) > 0;
+    watch.level = won ? 2 : 1;
     struct Result {
         QString id;
         double wallMs, cpuMs;
@@ -82,6 +87,8 @@ int main(int argc, char** argv)
     for (const GameModulePtr& module : container.gameRegistry()->all()) {
         if (!only.isEmpty() && !only.contains(module->metadata().id))
             continue;
+        if (won)
+            container.sessionStorage().recordLevelCompletion(module->metadata().id, 1, 100, 3).waitForFinished();
         std::vector<double> wall, cpu;
         for (int run = 0; run < 3; ++run) {
             const Opening opening = openOnce(container, module, watch);

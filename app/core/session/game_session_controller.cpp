@@ -85,6 +85,20 @@ template <class T, class F> void GameSessionController::then(QFuture<T> future, 
     }
 }
 
+template <class T, class F, class G> void GameSessionController::then(QFuture<T> future, F next, G failed)
+{
+    auto self = shared_from_this();
+    // Both attached under the worker's lock: the continuation's own future finishes on the worker too.
+    std::lock_guard lock(futureFinishLock());
+    continueWith(future, [self, next = std::move(next)](T value) mutable {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, next = std::move(next), value = std::move(value)]() mutable { next(std::move(value)); },
+            Qt::QueuedConnection);
+    }).onFailed([self, failed = std::move(failed)]() mutable {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, failed = std::move(failed)]() mutable { failed(); }, Qt::QueuedConnection);
+    });
+}
+
 void GameSessionController::notify()
 {
     if (!disposed_)
@@ -93,21 +107,33 @@ void GameSessionController::notify()
 
 void GameSessionController::startLoad()
 {
-    then(storage_.getBestScore(gameId_), [this](std::optional<qint64> stored) {
-        if (disposed_)
-            return;
-        // A higher score reached meanwhile stays.
-        if (stored && *stored > bestScore_)
-            bestScore_ = *stored;
-        then(storage_.getLevelStarsMap(gameId_), [this](QMap<int, int> stars) {
-            levelStars_ = std::move(stars);
+    // A failed read ends the load where it stands (best score and level as far as read), but it still ends:
+    // the frame builds the game view once the level is known.
+    const auto ended = [this] {
+        progressLoaded_ = true;
+        notify();
+    };
+    then(
+        storage_.getBestScore(gameId_),
+        [this, ended](std::optional<qint64> stored) {
             if (disposed_)
                 return;
-            if (!levelStars_.isEmpty())
-                currentLevel_ = highestUnlockedLevel();
-            notify();
-        });
-    });
+            // A higher score reached meanwhile stays.
+            if (stored && *stored > bestScore_)
+                bestScore_ = *stored;
+            then(
+                storage_.getLevelStarsMap(gameId_),
+                [this, ended](QMap<int, int> stars) {
+                    levelStars_ = std::move(stars);
+                    if (disposed_)
+                        return;
+                    if (!levelStars_.isEmpty())
+                        currentLevel_ = highestUnlockedLevel();
+                    ended();
+                },
+                ended);
+        },
+        ended);
 }
 
 void GameSessionController::onTick()

@@ -71,6 +71,9 @@ public:
     int currentLevel() const { return currentLevel_; }
     int lastEarnedStars() const { return lastEarnedStars_; }
     const QMap<int, int>& levelStars() const { return levelStars_; }
+    // Whether the construction-time load has ended, read or failed: until then the level may still move on to
+    // the highest unlocked one. Its end notifies either way.
+    bool progressLoaded() const { return progressLoaded_; }
     bool isDisposed() const { return disposed_; }
 
     // The seed for a new engine: the daily seed when there is one, else a mix of the game id, the level and
@@ -106,6 +109,8 @@ private:
     // Runs `next` with the future's value on the UI thread once it completes; nothing runs when it fails.
     // The continuation holds the controller alive.
     template <class T, class F> void then(QFuture<T> future, F next);
+    // The same, and `failed` runs on the UI thread when the future fails.
+    template <class T, class F, class G> void then(QFuture<T> future, F next, G failed);
     void notify();
     void startLoad();
     void onTick();
@@ -128,6 +133,7 @@ private:
     int currentLevel_ = 1;
     int lastEarnedStars_ = 0;
     bool awaitingInput_ = false;
+    bool progressLoaded_ = false;
     QMap<int, int> levelStars_;
     std::unique_ptr<SessionTimer> tickTimer_;
     std::unique_ptr<SessionTimer> autoSaveTimer_;

@@ -467,9 +467,13 @@ void GameScaffold::refresh()
         shownPlay_ = pauseShowsPlay();
         pause_->setContent(PressContent::icon(roundIcon(*shownPlay_ ? QStringLiteral("play_arrow") : QStringLiteral("pause")), 20, frameInk()));
     }
-    refreshGameView();
-    stage_->onSessionChanged({ int(s.score()), s.restartNonce(), s.currentLevel(), s.status() == GameSessionStatus::won });
-    stage_->setStageKey(stageKey());
+    // The view waits for the stored stars, which may move the session on to a later level: built at level 1
+    // first, a won game's view would be built twice as it opens.
+    if (s.progressLoaded()) {
+        refreshGameView();
+        stage_->onSessionChanged({ int(s.score()), s.restartNonce(), s.currentLevel(), s.status() == GameSessionStatus::won });
+        stage_->setStageKey(stageKey());
+    }
     refreshOverlay();
 }
 

@@ -172,10 +172,22 @@ TEST_F(SessionTest, FailedStorageEndsTheSequence)
 {
     log.held = { "getBestScore" };
     auto session = open();
+    EXPECT_FALSE(session->progressLoaded());
     log.fail();
     EXPECT_EQ(takeCalls(), QStringList({ "getBestScore(block_puzzle)" }));
-    EXPECT_EQ(notifications, 0);
+    // The load ends where it failed, and says so: the level is known to stay 1.
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(session->progressLoaded());
     EXPECT_EQ(session->currentLevel(), 1);
+
+    log.held = { "getLevelStarsMap" };
+    storage.storedBest = 70;
+    auto second = open();
+    log.fail();
+    EXPECT_TRUE(second->progressLoaded());
+    EXPECT_EQ(second->bestScore(), 70);
+    EXPECT_EQ(second->currentLevel(), 1);
+    takeCalls();
 
     log.held = { "recordLevelCompletion" };
     session->finish(5, Status::won);

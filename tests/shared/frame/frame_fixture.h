@@ -61,8 +61,8 @@ protected:
         frame_->setClock(clock_);
         frame_->resize(size);
         frame_->show();
-        // The stored best score and stars arrive with the first notification.
-        waitFor([&] { return view() && view()->notifications >= 1; });
+        // The view is built once the stored best score and stars have arrived.
+        waitFor([&] { return view() && frame_->session().progressLoaded(); });
         QCoreApplication::processEvents();
         clock_.advance(1000);
         return frame_;

@@ -163,6 +163,17 @@ TEST_F(GameFrame, GameViewSurvivesTicksAndIsReplacedOnRestartLevelAndDifficulty)
     EXPECT_EQ(counters_.alive, 1);
 }
 
+TEST_F(GameFrame, AWonGameOpensWithOneViewBuiltAtTheNextLevel)
+{
+    container_->sessionStorage().recordLevelCompletion(QStringLiteral("tap_game"), 1, 100, 3).waitForFinished();
+    open();
+    flush();
+    EXPECT_EQ(frame_->gameViewKey(), QStringLiteral("tap_game_lv_2_r_0_d_normal_m_singlePlayer"));
+    EXPECT_EQ(frame_->levelChipText(), QStringLiteral("Level 2"));
+    EXPECT_EQ(counters_.built, 1);
+    EXPECT_EQ(frame_->stage()->director().entrances(), 1);
+}
+
 TEST_F(GameFrame, KeysReachTheGameViewAfterFramePresses)
 {
     open();
