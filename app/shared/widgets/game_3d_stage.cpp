@@ -5,6 +5,8 @@
 #include "shared/widgets/cover_layer.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <latch>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,6 +31,9 @@ namespace {
     // waits for the game's next repaint before it is drawn on its own.
     constexpr qint64 frameMs = 16;
     constexpr qint64 rideWaitMs = 20;
+    // A view comes to rest between two presses, punches or bursts of a game in play: its picture is kept a
+    // while, so that the next lean does not paint the whole view again first.
+    constexpr int keepPictureMs = 2000;
 }
 
 StageDirector::StageDirector(const Clock& clock, std::optional<unsigned> seed)
@@ -327,6 +334,44 @@ namespace {
     }
 #endif
 
+    // A projection writes each target row from the source alone, so rows can be drawn on several threads at
+    // once. A whole stage at pixel ratio 2 is some three million pixels a frame, which would take most of a
+    // frame's time on the UI thread alone. The rows go out in chunks dealt round the bands, so that a band of
+    // flat colour (cheap) and one of detail (dear) are shared alike; the UI thread draws one band itself.
+    template <typename Row>
+    void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
+    {
+        // Below this, waking the workers costs more than the work they would take over.
+        constexpr qint64 worthSharing = 96 * 1024;
+        constexpr int chunk = 8;
+        static QThreadPool* const pool = [] {
+            auto* p = new QThreadPool;
+            p->setObjectName(QStringLiteral("stageProjection"));
+            p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 0, 3));
+            // Workers that slept between two frames would be made again at the next.
+            p->setExpiryTimeout(-1);
+            return p;
+        }();
+        const int bands = pixels < worthSharing ? 1 : std::min(pool->maxThreadCount() + 1, (last - first + chunk) / chunk);
+        const auto band = [&](int k) {
+            for (int top = first + k * chunk; top <= last; top += bands * chunk)
+                for (int y = top; y < top + chunk && y <= last; ++y)
+                    row(y);
+        };
+        if (bands <= 1) {
+            band(0);
+            return;
+        }
+        std::latch done(bands - 1);
+        for (int k = 1; k < bands; ++k)
+            pool->start([&band, &done, k] {
+                band(k);
+                done.count_down();
+            });
+        band(0);
+        done.wait();
+    }
+
     // Draws `source` (premultiplied, one pixel a unit) over `target` through the projective `transform`
     // (source to target pixels), filtered bilinearly, within `clip`. Qt's own projective path divides and
     // filters each pixel in floating point; here the exact position is taken at every sixteenth pixel of a
@@ -397,7 +442,10 @@ namespace {
             }
         };
         const QList<QRect> rects(clip.begin(), clip.end());
-        for (int y = area.top(); y <= area.bottom(); ++y) {
+        // Taken once here: scanLine() may detach the image, which no worker may do.
+        uchar* const bits = target.bits();
+        const qsizetype bytesPerLine = target.bytesPerLine();
+        forRowsInBands(area.top(), area.bottom(), qint64(area.width()) * area.height(), [&](int y) {
             // The row's span inside the quad, one pixel wider on each side for the soft edge.
             const double cy = y + 0.5;
             double left = area.right() + 1, right = area.left();
@@ -412,13 +460,50 @@ namespace {
             const int x0 = std::max(area.left(), int(std::floor(left)) - 1);
             const int x1 = std::min(area.right(), int(std::ceil(right)) + 1);
             if (x0 > x1)
-                continue;
-            auto* row = reinterpret_cast<quint32*>(target.scanLine(y));
+                return;
+            auto* row = reinterpret_cast<quint32*>(bits + y * bytesPerLine);
             for (const QRect& rect : rects)
                 if (rect.top() <= y && y <= rect.bottom())
                     if (const int from = std::max(x0, rect.left()), to = std::min(x1, rect.right()); from <= to)
                         span(row, y, from, to);
-        }
+        });
+    }
+
+    // Draws `source` (premultiplied) over `target` pixel for pixel, its top left at `offset`, within `clip`:
+    // the picture of a view at rest. Only `drawn`, the part of the source that is not transparent, is visited.
+    void drawPlain(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, QPoint offset, double opacity)
+    {
+        const QRect area = drawn.translated(offset) & clip.boundingRect() & target.rect();
+        const quint32 alpha = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
+        if (area.isEmpty() || alpha == 0)
+            return;
+        uchar* const bits = target.bits();
+        const qsizetype bytesPerLine = target.bytesPerLine();
+        const QList<QRect> rects(clip.begin(), clip.end());
+        forRowsInBands(area.top(), area.bottom(), qint64(area.width()) * area.height(), [&](int y) {
+            auto* row = reinterpret_cast<quint32*>(bits + y * bytesPerLine);
+            const auto* from = reinterpret_cast<const quint32*>(source.constScanLine(y - offset.y())) - offset.x();
+            for (const QRect& rect : rects) {
+                if (rect.top() > y || y > rect.bottom())
+                    continue;
+                const int x1 = std::min(area.right(), rect.right());
+                for (int x = std::max(area.left(), rect.left()); x <= x1; ++x)
+                    blendOver(row[x], alpha == 256 ? from[x] : scale256(from[x], alpha));
+            }
+        });
+    }
+
+    // Where `transform` moves every point by the same whole number of pixels, that move.
+    std::optional<QPoint> wholePixelShift(const QTransform& transform)
+    {
+        constexpr double exact = 1e-6;
+        const QPointF shift(transform.dx(), transform.dy());
+        const QPoint whole = shift.toPoint();
+        if (std::abs(transform.m11() - 1) > exact || std::abs(transform.m22() - 1) > exact || std::abs(transform.m12()) > exact
+            || std::abs(transform.m21()) > exact || std::abs(transform.m13()) > exact || std::abs(transform.m23()) > exact
+            || std::abs(transform.m33() - 1) > exact || std::abs(shift.x() - whole.x()) > 1e-3 || std::abs(shift.y() - whole.y()) > 1e-3)
+            return std::nullopt;
+        return whole;
     }
 
     // Whether `rect` lands within half a device pixel through `a` and through `b`, both of them leaning: at
@@ -502,13 +587,15 @@ namespace {
 
 } // namespace
 
-// The game view's proxy. Whatever it paints into its item cache it also keeps in `picture`, a plain image of
-// the view in the screen's device pixels at `pictureScale` (the stage's view scale), so a tilted frame can
-// draw that picture through its perspective in one pass.
+// The game view's proxy. Whatever the scene asks it to paint into its item cache it paints into `picture`
+// instead, a plain image of the view in the screen's device pixels (`deviceRatio`) at `pictureScale` (the
+// stage's view scale), so a moving frame can draw that picture through its transform in one pass. The item
+// cache itself is never shown (see drawItems): it only tells which parts of the view to paint again.
 class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
 public:
     QImage picture;
     double pictureScale = 1;
+    double deviceRatio = 1;
     // The part of the picture that is not transparent (the view's page shows through the rest); it only
     // grows until the picture is painted whole again.
     QRect drawn;
@@ -534,13 +621,16 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         if (cacheMode() != ItemCoordinateCache) {
-            picture = {};
+            // The picture's memory is kept for the next press or punch: taken new, its megabytes of fresh
+            // pages (ten at pixel ratio 2) cost that frame tens of milliseconds of faults. The next item cache
+            // asks for the whole view, so nothing of what it holds now is shown again.
+            drawn = {};
             QGraphicsProxyWidget::paint(painter, option, widget);
             return;
         }
         // The view paints into the picture at the screen's own pixel ratio, so whatever it keeps of its own at
         // that ratio serves the picture as it serves the screen, and the picture is as sharp as the screen.
-        const qreal ratio = painter->device()->devicePixelRatio();
+        const qreal ratio = deviceRatio;
         const double scale = pictureScale * ratio;
         const QSize size = (boundingRect().size() * scale).toSize();
         if (picture.size() != size || picture.devicePixelRatio() != ratio) {
@@ -548,7 +638,8 @@ public:
             picture.setDevicePixelRatio(ratio);
             drawn = {};
         }
-        const QRect exposed = QTransform::fromScale(scale, scale).mapRect(option->exposedRect).toAlignedRect() & picture.rect();
+        const QTransform toPicture = QTransform::fromScale(scale, scale);
+        const QRect exposed = toPicture.mapRect(option->exposedRect).toAlignedRect() & picture.rect();
         if (exposed == picture.rect()) {
             drawn = {};
             picture.fill(Qt::transparent);
@@ -556,12 +647,27 @@ public:
             p.setRenderHints(painter->renderHints());
             p.scale(pictureScale, pictureScale);
             QGraphicsProxyWidget::paint(&p, option, widget);
-        } else {
-            paintPart(exposed, scale, painter->renderHints(), option, widget);
+            drawn |= paintedBounds(picture, exposed);
+            return;
         }
-        drawn |= paintedBounds(picture, exposed);
-        // The cache is as large as the picture, so this is a plain copy.
-        painter->drawImage(QRectF(QPointF(exposed.topLeft()) / scale, QSizeF(exposed.size()) / scale), picture, exposed);
+        // The scene names the box around everything that changed, and clips the painter to the changed parts
+        // themselves: a game whose paddles stand at either side changes a few small boxes, not the stage-wide
+        // box across them. The clip comes back in the view's units, rounded, so each part is taken a unit
+        // wider.
+        QRegion parts;
+        if (painter->hasClipping()) {
+            const QRegion clip = painter->clipRegion();
+            if (clip.rectCount() <= 16)
+                for (const QRect& rect : clip)
+                    parts += toPicture.mapRect(QRectF(rect.adjusted(-1, -1, 1, 1))).toAlignedRect();
+            parts &= exposed;
+        }
+        if (parts.isEmpty())
+            parts = exposed;
+        for (const QRect& part : parts) {
+            paintPart(part, scale, painter->renderHints(), option, widget);
+            drawn |= paintedBounds(picture, part);
+        }
     }
 
 private:
@@ -578,7 +684,13 @@ private:
         widened.exposedRect = QRectF(units.adjusted(-1, -1, 1, 1)) & boundingRect();
         const QRect sheetArea = QTransform::fromScale(scale, scale).mapRect(widened.exposedRect).toAlignedRect() | exposed;
         const qreal ratio = picture.devicePixelRatio();
-        QImage sheet(sheetArea.size(), QImage::Format_ARGB32_Premultiplied);
+        // The sheet's memory is kept from one repaint to the next: a sheet of megabytes taken new each time
+        // spent most of its frame faulting its pages in.
+        const std::size_t pixels = std::size_t(sheetArea.width()) * std::size_t(sheetArea.height());
+        if (sheetMemory_.size() < pixels)
+            sheetMemory_ = std::vector<quint32>(pixels);
+        QImage sheet(reinterpret_cast<uchar*>(sheetMemory_.data()), sheetArea.width(), sheetArea.height(),
+            qsizetype(sheetArea.width()) * 4, QImage::Format_ARGB32_Premultiplied);
         sheet.setDevicePixelRatio(ratio);
         sheet.fill(Qt::transparent);
         {
@@ -594,6 +706,8 @@ private:
         for (int y = 0; y < exposed.height(); ++y)
             std::memcpy(picture.scanLine(exposed.y() + y) + exposed.x() * 4, sheet.constScanLine(from.y() + y) + from.x() * 4, bytes);
     }
+
+    std::vector<quint32> sheetMemory_;
 };
 
 Game3DStage::Game3DStage(QWidget* parent)
@@ -622,6 +736,12 @@ Game3DStage::Game3DStage(QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
+    keepPicture_.setSingleShot(true);
+    keepPicture_.setInterval(keepPictureMs);
+    connect(&keepPicture_, &QTimer::timeout, this, [this] {
+        pictureExpired_ = true;
+        applyTransform();
+    });
     ticker_.setTimerType(Qt::PreciseTimer);
     ticker_.setSingleShot(true);
     connect(&ticker_, &QTimer::timeout, this, [this] {
@@ -852,25 +972,26 @@ void Game3DStage::applyTransform()
         proxy_->setTransform(wanted);
     // A fully transparent item drops out of hit testing; the view must take clicks from its first frame.
     proxy_->setOpacity(std::max(director_.viewOpacity(), 1.0 / 255));
-    // A view at rest draws straight into the stage: kept as a picture, every frame of a moving game would be
-    // copied twice more, into the picture and out of it. While the stage moves, the picture spares the view
-    // a repaint per frame and serves the tilted frames in the view's own coordinates. On a high-density
-    // screen that picture, projected, would cost four times as many pixels a frame as the view's own paint
-    // through the perspective does: there the view paints through the perspective, only where it changed,
-    // and is kept as a picture in device pixels only while it fades, so it fades as one. Set again, even the
-    // same mode would empty the cache.
+    // While the stage moves, the view is kept as a picture in the screen's device pixels at the size it is
+    // shown at, painted only where it changed and with a plain scale, and each frame draws that picture
+    // through the stage's transform. Painted through the perspective itself, or again at each scale of the
+    // entrance, a view would cost tens of milliseconds a frame on a high-density screen. A view left at rest
+    // for a while draws straight into the stage again: kept as a picture, every frame of a moving game would
+    // be copied twice more, into the picture and out of it. Set again, even the same mode would empty the
+    // cache.
     const bool still = transform.isIdentity() && director_.viewOpacity() >= 1;
-    const auto mode = still ? QGraphicsItem::NoCache
-        : devicePixelRatioF() == 1   ? QGraphicsItem::ItemCoordinateCache
-        : director_.viewOpacity() < 1 ? QGraphicsItem::DeviceCoordinateCache
-                                      : QGraphicsItem::NoCache;
-    // A view the stage enlarges is cached at the size it is shown at, so it stays sharp and is painted with
-    // a plain scale: painted through the stage's perspective itself, each frame of a lean would cost tens of
-    // milliseconds.
+    if (!still) {
+        keepPicture_.stop();
+        pictureExpired_ = false;
+    } else if (proxy_->cacheMode() == QGraphicsItem::ItemCoordinateCache && !keepPicture_.isActive() && !pictureExpired_)
+        keepPicture_.start();
+    const auto mode = !still || keepPicture_.isActive() ? QGraphicsItem::ItemCoordinateCache : QGraphicsItem::NoCache;
     const QSize cacheSize = mode == QGraphicsItem::ItemCoordinateCache
         ? (proxy_->boundingRect().size() * viewScale_).toSize() : QSize();
-    if (proxy_->cacheMode() != mode || cacheSize != cacheSize_) {
+    const double ratio = devicePixelRatioF();
+    if (proxy_->cacheMode() != mode || cacheSize != cacheSize_ || ratio != proxy_->deviceRatio) {
         proxy_->pictureScale = viewScale_;
+        proxy_->deviceRatio = ratio;
         proxy_->setCacheMode(mode, cacheSize);
         cacheSize_ = cacheSize;
     }
@@ -912,11 +1033,7 @@ void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
 
 void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[])
 {
-    const QTransform device = proxy_->sceneTransform() * painter->deviceTransform();
-    auto* image = dynamic_cast<QImage*>(painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr);
-    const bool projected = device.type() == QTransform::TxProject && count == 1 && items[0] == proxy_;
-    if (!projected || !image || image->devicePixelRatio() != 1
-        || (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)) {
+    if (count != 1 || items[0] != proxy_ || proxy_->cacheMode() != QGraphicsItem::ItemCoordinateCache) {
         QGraphicsView::drawItems(painter, count, items, options);
         return;
     }
@@ -928,8 +1045,23 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
         probe.setWorldTransform(painter->worldTransform());
         QGraphicsView::drawItems(&probe, count, items, options);
     }
-    if (proxy_->picture.isNull()) {
-        QGraphicsView::drawItems(painter, count, items, options);
+    const QImage& picture = proxy_->picture;
+    if (picture.isNull())
+        return;
+    const double opacity = proxy_->effectiveOpacity() * painter->opacity();
+    // The picture's pixels to the target's: through the stage's transform to the screen's device pixels.
+    const double pictureScale = proxy_->pictureScale * picture.devicePixelRatio();
+    const QTransform fromPicture = QTransform::fromScale(1 / pictureScale, 1 / pictureScale) * proxy_->sceneTransform();
+    const QTransform device = fromPicture * painter->deviceTransform();
+    auto* image = dynamic_cast<QImage*>(painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr);
+    if (!image || (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)) {
+        // Onto a device of another kind (a grab), through the painter's own path.
+        painter->save();
+        painter->setOpacity(opacity);
+        painter->setWorldTransform(QTransform::fromScale(picture.devicePixelRatio(), picture.devicePixelRatio()) * fromPicture
+            * painter->worldTransform());
+        painter->drawImage(QPointF(0, 0), picture);
+        painter->restore();
         return;
     }
     QRegion clip = painter->paintEngine()->systemClip();
@@ -938,9 +1070,10 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
     if (painter->hasClipping())
         clip &= painter->deviceTransform().map(painter->clipRegion());
     painter->beginNativePainting();
-    const double pictureScale = proxy_->pictureScale * proxy_->picture.devicePixelRatio();
-    const QTransform fromPicture = QTransform::fromScale(1 / pictureScale, 1 / pictureScale) * device;
-    drawProjected(*image, clip, proxy_->picture, proxy_->drawn, fromPicture, proxy_->effectiveOpacity() * painter->opacity());
+    if (const std::optional<QPoint> shift = wholePixelShift(device))
+        drawPlain(*image, clip, picture, proxy_->drawn, *shift, opacity);
+    else
+        drawProjected(*image, clip, picture, proxy_->drawn, device, opacity);
     painter->endNativePainting();
 }
 

@@ -179,6 +179,8 @@ private:
     QGraphicsScene scene_;
     ViewProxy* proxy_;
     QTimer ticker_;
+    QTimer keepPicture_; // how long the view's picture outlives the stage's last move
+    bool pictureExpired_ = false; // the view rested long enough to draw straight into the stage again
     QPointer<QWidget> effectsLayer_;
     QSizeF designSize_;
     bool designShrinks_ = false;

@@ -373,7 +373,7 @@ namespace {
     TEST(StageRepaints, AnEnlargedViewIsPaintedAtItsShownSizeWithAPlainScaleWhileTheStageLeans)
     {
         // Painted through the lean's perspective itself, every frame of an entrance or a press would redraw
-        // the whole view projected, which costs tens of milliseconds.
+        // the whole view projected, which costs tens of milliseconds (more so on a high-density screen).
         class ScaleRecorder : public QWidget {
         public:
             QList<QTransform> seen;
@@ -403,7 +403,7 @@ namespace {
         ASSERT_FALSE(view->seen.isEmpty());
         for (const QTransform& transform : view->seen) {
             EXPECT_LE(transform.type(), QTransform::TxScale) << "no perspective in the view's own paint";
-            EXPECT_DOUBLE_EQ(transform.m11(), 2.0) << "drawn at the size it is shown at";
+            EXPECT_DOUBLE_EQ(transform.m11(), 2.0 * stage.devicePixelRatioF()) << "drawn at the size it is shown at";
         }
         // And the picture reaches the stage through the lean.
         EXPECT_GT(test::pixel(shown, 200, 150).green(), 0);
@@ -552,6 +552,53 @@ namespace {
         EXPECT_TRUE(QRect(55, 35, 50, 40).contains(s.view->painted.boundingRect()))
             << s.view->painted.rectCount() << " rects, " << s.view->painted.boundingRect().width() << " × "
             << s.view->painted.boundingRect().height();
+    }
+
+    TEST(StageRepaints, ALeaningViewRepaintsTheBoxesThatChangedNotTheBoxAcrossThem)
+    {
+        // Paddles at either side of a court change two small boxes a frame; the box across them is the stage.
+        SquareStage s;
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(330, 250));
+        for (int frame = 0; frame < 200 && s.stage.director().needsFrames(); ++frame) {
+            s.clock.advance(16);
+            s.stage.advanceFrame();
+        }
+        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "leaning";
+        s.view->painted = {};
+        s.clock.advance(16);
+        s.view->update(QRect(10, 10, 20, 20));
+        s.view->update(QRect(360, 260, 20, 20));
+        s.settle();
+        qint64 area = 0;
+        for (const QRect& rect : s.view->painted)
+            area += qint64(rect.width()) * rect.height();
+        EXPECT_GE(s.view->painted.rectCount(), 2);
+        EXPECT_LT(area, 2 * 40 * 40) << s.view->painted.boundingRect().width() << " × " << s.view->painted.boundingRect().height();
+    }
+
+    TEST(StageRepaints, APressSoonAfterTheViewCameToRestDoesNotPaintTheWholeViewAgain)
+    {
+        // The view rested after its entrance; a press leans the stage from the picture kept of it.
+        SquareStage s;
+        s.view->painted = {};
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(330, 250));
+        s.clock.advance(16);
+        s.stage.advanceFrame();
+        s.settle();
+        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "leaning";
+        EXPECT_TRUE(s.view->painted.isEmpty()) << s.view->painted.boundingRect().width() << " × "
+                                               << s.view->painted.boundingRect().height();
+        // And what the stage shows of it at rest is the view itself.
+        QTest::mouseRelease(s.stage.viewport(), Qt::LeftButton, {}, QPoint(330, 250));
+        for (int frame = 0; frame < 200 && s.stage.director().needsFrames(); ++frame) {
+            s.clock.advance(16);
+            s.stage.advanceFrame();
+        }
+        s.settle();
+        ASSERT_TRUE(s.stage.childTransform().isIdentity());
+        const QImage shown = s.stage.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage own = s.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), own.size())), own);
     }
 
     TEST(StageRepaints, ALeanGoesOutWithTheGameViewsNextFrameAndOnlyOnceItShows)
