@@ -5,6 +5,8 @@
 #include "games/basketball_shot/ui/basketball_shot_view.h"
 #include "games/brick_breaker/ui/brick_breaker_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
+#include "games/eight_ball/ui/eight_ball_view.h"
+#include "games/families/ball_rally/ui/ball_rally_view.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/timing_tap/ui/timing_tap_view.h"
@@ -13,6 +15,7 @@
 #include "games/fruit_merge/ui/fruit_merge_view.h"
 #include "games/fruit_slice/ui/fruit_slice_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
+#include "games/mini_golf/ui/mini_golf_view.h"
 #include "games/mini_racing/ui/mini_racing_view.h"
 #include "games/platform_jump/ui/platform_jump_view.h"
 #include "games/pong/ui/pong_view.h"
@@ -111,7 +114,8 @@ void steerJumper(PlatformJumpView* view)
 }
 
 // A family game of the catalogue shown alone, or in a stage that enlarges it by a fraction (a logical pixel
-// over a pixel and a half), as the frame shows it, both at the size of the frame's game area at 1280 × 720.
+// over a pixel and a half) if it is laid out for a capped width, as the frame shows it, both at the size of
+// the frame's game area at 1280 × 720.
 class FamilyMovingAreaTest : public MovingAreaTest {
 protected:
     QWidget* open(const char* id, GameSessionController& session, bool staged)
@@ -135,7 +139,10 @@ protected:
             stage->start({});
             stageClock.advance(3000);
             stage->advanceFrame();
-            EXPECT_GT(stage->viewScale(), 1.2);
+            // A view that fills any size is shown as it is.
+            if (view->property(kViewDesignSizeProperty).toSizeF().isValid()) {
+                EXPECT_GT(stage->viewScale(), 1.2);
+            }
         }
         settle();
         session.beginPlay();
@@ -253,6 +260,58 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
     }
 }
 
+// A pull drawn out across the table, swung round and let go: the aim line is repainted where it goes and
+// wiped where it was, and the shot's balls roll over the cloth kept in its picture.
+TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
+{
+    for (const QString game : { "mini_golf", "eight_ball" }) {
+        SCOPED_TRACE(game.toStdString());
+        auto session = openSession(game);
+        QWidget* view = nullptr;
+        QPointF ball;
+        if (game == "mini_golf") {
+            auto* golf = new MiniGolfView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
+            view = golf;
+            views.emplace_back(view);
+            view->resize(1280, 720);
+            ball = golf->field().toScreen(golf->engine().ballX(), golf->engine().ballY());
+        } else {
+            auto* pool = new EightBallView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
+            view = pool;
+            views.emplace_back(view);
+            view->resize(1280, 720);
+            ball = pool->field().toScreen(pool->engine().cueBall().x, pool->engine().cueBall().y);
+        }
+        view->show();
+        settle();
+        session->beginPlay();
+        PaintLog log(view);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, ball.toPoint());
+        settle();
+        // Down and round through a half turn, the line growing from the ball to a long slant.
+        for (int frame = 1; frame <= 40; ++frame) {
+            const double angle = M_PI * frame / 40, reach = 4.0 * frame;
+            QTest::mouseMove(view, (ball + QPointF(reach * std::sin(angle), reach * std::cos(angle))).toPoint());
+            log.painted = {};
+            scheduler->advance(16);
+            settle();
+            EXPECT_LT(log.painted.boundingRect().width() * log.painted.boundingRect().height(), 1280 * 720 / 3)
+                << "frame " << frame << " repainted the aim, not the view";
+            if (frame % 10 == 0) {
+                ASSERT_EQ(shown(view), whole(view)) << "pulled for " << frame << " frames";
+            }
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, (ball + QPointF(0, -60)).toPoint());
+        for (int frame = 1; frame <= 120; ++frame) {
+            scheduler->advance(16);
+            settle();
+            if (frame % 30 == 0) {
+                ASSERT_EQ(shown(view), whole(view)) << frame << " frames after the shot";
+            }
+        }
+    }
+}
+
 TEST_F(MovingAreaTest, FruitMergeFramesRepaintTheFruitsThatMovedAndLeaveThePictureOfAWholeRepaint)
 {
     auto session = openSession("fruit_merge");
@@ -360,6 +419,35 @@ TEST_F(FamilyMovingAreaTest, TimingTapFramesLeaveThePictureOfAWholeRepaint)
                 key(view, Qt::Key_Space);
         });
         EXPECT_GT(view->engine().taps(), 0);
+    });
+}
+
+TEST_F(FamilyMovingAreaTest, BallRallyFramesRepaintThePaddlesAndTheBallAndLeaveThePictureOfAWholeRepaint)
+{
+    eachWay<families::BallRallyView>("mini_tennis", [&](families::BallRallyView* view) {
+        // The player's paddle jumps across the court, as a drag would take it; the ball flies and the
+        // computer follows it.
+        const QRectF court = view->courtRect();
+        int shortFrames = 0;
+        PaintLog log(view);
+        play(view, 300, [&](int frame) {
+            if (frame % 12 == 0)
+                view->engine().movePlayer(families::BallRallyEngine::width * (0.2 + 0.2 * ((frame / 12) % 4)));
+            // A ball past the player: the computer's point changes the line over the court.
+            if (frame == 150)
+                view->engine().setBall(view->engine().playerX() < 160 ? 300 : 20, 380, 0, 400);
+            double area = 0;
+            for (const QRect& r : log.painted)
+                area += double(r.width()) * r.height();
+            if (!game && log.paints > 0 && area < court.width() * court.height() / 4)
+                ++shortFrames;
+            log.painted = {};
+            log.paints = 0;
+        });
+        EXPECT_GT(view->engine().aiPoints(), 0);
+        if (!game) {
+            EXPECT_GT(shortFrames, 100) << "most frames repaint the paddles and the ball only";
+        }
     });
 }
 

@@ -22,10 +22,11 @@ void PullShotView::mousePressEvent(QMouseEvent* event)
     update();
 }
 
+// A view that names its moving area repaints only the aim line and what it left behind.
 void PullShotView::mouseMoveEvent(QMouseEvent* event)
 {
     pull_.move(event->position());
-    update();
+    repaintMoved();
 }
 
 // The handlers leave the session's status to the engine, which refuses a shot after the end.

@@ -11,6 +11,7 @@ namespace tavlorin {
 namespace {
 
     constexpr QRgb woodDark = 0xFF3B2314;
+    constexpr double cueReach = 1.4, cueWidth = 3;
     constexpr QRgb woodRim = 0xFF5C3A21;
 
     QColor ballColor(int number)
@@ -67,8 +68,8 @@ namespace {
             const QPointF from(cue.x * sx, cue.y * sy);
             QColor white(Qt::white);
             white.setAlphaF(0.85);
-            painter.setPen(QPen(white, 3, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(from, from + 1.4 * *pull);
+            painter.setPen(QPen(white, cueWidth, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(from, from + cueReach * *pull);
         }
 
         const double radius = EightBallEngine::ballRadius * sx;
@@ -111,6 +112,22 @@ void EightBallView::onFrame(double seconds)
 }
 
 ArcadeField EightBallView::field() const { return fieldInBand(0, 0, { EightBallEngine::width, EightBallEngine::height }); }
+
+std::optional<QRegion> EightBallView::movingArea() const
+{
+    const ArcadeField f = field();
+    // The sprites' radius is rounded to a quarter pixel.
+    const double radius = EightBallEngine::ballRadius * f.sx() + 0.25;
+    QRegion area;
+    for (const PoolBall& ball : engine_->balls())
+        if (!ball.pocketed)
+            area += paintedBox(Cartoon3D::sphereBounds(f.toScreen(ball.x, ball.y), radius));
+    if (const std::optional<QPointF> pull = heldPull(); pull && !engine_->isMoving()) {
+        const QPointF from = f.toScreen(engine_->cueBall().x, engine_->cueBall().y);
+        area += segmentArea(from, from + cueReach * *pull, cueWidth / 2);
+    }
+    return area & f.board.toAlignedRect();
+}
 
 void EightBallView::paintEvent(QPaintEvent*)
 {

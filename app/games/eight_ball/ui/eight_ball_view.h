@@ -29,6 +29,8 @@ protected:
     bool shootPull(double vx, double vy) override { return engine_->shoot(vx, vy); }
     ArcadeField pullField() const override { return field(); }
 
+    // The balls on the table and the cue line: the cloth stays in its picture.
+    std::optional<QRegion> movingArea() const override;
     void paintEvent(QPaintEvent*) override;
 
 private:

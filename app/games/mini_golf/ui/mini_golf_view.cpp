@@ -6,6 +6,7 @@
 #include "games/common/ui/arcade_hud.h"
 #include "shared/rendering/cartoon_3d.h"
 
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -54,12 +55,14 @@ namespace {
         painter.drawPolygon(flag, 3);
     }
 
+    constexpr double ballRadius = 10.8, aimReach = 1.2;
+
     void paintBall(QPainter& painter, const MiniGolfEngine& engine, QSizeF drawn, std::optional<QPointF> pull, SphereSprites& sprites)
     {
         const double sx = drawn.width() / MiniGolfEngine::width, sy = drawn.height() / MiniGolfEngine::height;
         const QPointF ball(engine.ballX() * sx, engine.ballY() * sy);
         if (pull && !engine.isMoving()) {
-            const QPointF tip = ball + 1.2 * *pull;
+            const QPointF tip = ball + aimReach * *pull;
             painter.setPen(QPen(QColor(0, 0, 0, 140), 5, Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(ball, tip);
             const QColor yellow = QColor::fromRgba(0xFFFDE047);
@@ -69,7 +72,7 @@ namespace {
             painter.setBrush(yellow);
             painter.drawEllipse(tip, 4.5, 4.5);
         }
-        sprites.draw(painter, ball, Qt::white, 10.8 * sx);
+        sprites.draw(painter, ball, Qt::white, ballRadius * sx);
     }
 
 } // namespace
@@ -94,6 +97,9 @@ void MiniGolfView::initFresh()
 void MiniGolfView::onFrame(double seconds)
 {
     const bool holed = engine_->step(seconds);
+    // The next hole brings its own course and pill.
+    if (holed)
+        update();
     reportMatchStep(holed, engine_->score(), engine_->finished(), engine_->score(), true);
 }
 
@@ -109,11 +115,24 @@ QString MiniGolfView::hudText() const
 
 ArcadeField MiniGolfView::field() const { return fieldBelowHud(hudText(), { MiniGolfEngine::width, MiniGolfEngine::height }); }
 
-void MiniGolfView::paintEvent(QPaintEvent*)
+std::optional<QRegion> MiniGolfView::movingArea() const
+{
+    const ArcadeField f = field();
+    const QPointF ball = f.toScreen(engine_->ballX(), engine_->ballY());
+    // The sprite's radius is rounded to a quarter pixel.
+    QRegion area = paintedBox(Cartoon3D::sphereBounds(ball, ballRadius * f.sx() + 0.25));
+    if (const std::optional<QPointF> pull = heldPull(); pull && !engine_->isMoving()) {
+        const QPointF tip = ball + aimReach * *pull;
+        area += segmentArea(ball, tip, 2.5) + paintedBox(QRectF(tip - QPointF(4.5, 4.5), QSizeF(9, 9)));
+    }
+    return area & f.board.toAlignedRect();
+}
+
+void MiniGolfView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText(), QColor::fromRgba(paleYellowPill));
+    paintHudPill(painter, hudText(), event->region(), QColor::fromRgba(paleYellowPill));
     const ArcadeField f = field();
     const std::optional<QPointF> pull = heldPull();
     // The course changes only with the hole.

@@ -30,7 +30,9 @@ protected:
     bool shootPull(double vx, double vy) override { return engine_->putt(vx, vy); }
     ArcadeField pullField() const override { return field(); }
 
-    void paintEvent(QPaintEvent*) override;
+    // The ball and the aim line: a pull redraws only them, and the course and pill wait for a stroke.
+    std::optional<QRegion> movingArea() const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString holeLabel_;

@@ -1,6 +1,7 @@
 // The ball rally court.
 #include "games/families/ball_rally/ui/ball_rally_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
@@ -9,6 +10,7 @@
 #include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 
@@ -18,7 +20,14 @@ namespace tavlorin::families {
 namespace {
     constexpr double lineGap = 10;
     constexpr double courtRadius = 18;
+    constexpr double paddleDepth = 4;
     QFont hudFont() { return cartoonFont(17, QFont::Bold); }
+
+    struct RallyPieces {
+        QRectF ai, player;
+        QPointF ball;
+        double ballRadius;
+    };
 }
 
 BallRallyView::BallRallyView(const GameBuildContext& context, GameSessionController& session, BallRallyConfig config)
@@ -32,10 +41,39 @@ BallRallyView::BallRallyView(const GameBuildContext& context, GameSessionControl
 
 QRectF BallRallyView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 360, 500); }
 
+QRectF BallRallyView::hudRect() const
+{
+    const QRectF content = contentRect();
+    return { content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height() };
+}
+
 QRectF BallRallyView::courtRect() const
 {
     const QRectF area = contentRect().adjusted(0, QFontMetricsF(hudFont()).height() + lineGap, 0, 0);
     return fitAspect(area, BallRallyEngine::width, BallRallyEngine::height);
+}
+
+namespace {
+    RallyPieces rallyPieces(const BallRallyEngine& engine, const QRectF& court)
+    {
+        const double sx = court.width() / BallRallyEngine::width, sy = court.height() / BallRallyEngine::height;
+        const auto paddle = [&](double x, double y) {
+            const QSizeF size(BallRallyEngine::paddleWidth * sx, BallRallyEngine::paddleHeight * sy);
+            return QRectF(court.left() + x * sx - size.width() / 2, court.top() + y * sy - size.height() / 2, size.width(), size.height());
+        };
+        return { paddle(engine.aiX(), BallRallyEngine::aiY), paddle(engine.playerX(), BallRallyEngine::playerY),
+            QPointF(court.left() + engine.ballX() * sx, court.top() + engine.ballY() * sy), BallRallyEngine::ballRadius * sx };
+    }
+}
+
+QRegion BallRallyView::movingArea() const
+{
+    const QRectF court = courtRect();
+    const RallyPieces pieces = rallyPieces(*engine_, court);
+    QRegion area = QRegion(paintedBox(Cartoon3D::extrudedBoxBounds(pieces.ai, paddleDepth)))
+        + paintedBox(Cartoon3D::extrudedBoxBounds(pieces.player, paddleDepth))
+        + paintedBox(Cartoon3D::sphereBounds(pieces.ball, pieces.ballRadius));
+    return area & court.toAlignedRect();
 }
 
 QPointF BallRallyView::pointOf(double x, double y) const
@@ -55,7 +93,10 @@ QString BallRallyView::hudText() const
 void BallRallyView::tick()
 {
     engine_->step();
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    QRegion changed = moved_.dirty(movingArea());
+    if (hudText() != shownHud_)
+        changed += hudRect().toAlignedRect();
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 void BallRallyView::follow(QPointF point)
@@ -82,19 +123,23 @@ void BallRallyView::mouseMoveEvent(QMouseEvent* event)
         follow(event->position());
 }
 
-void BallRallyView::paintEvent(QPaintEvent*)
+void BallRallyView::paintEvent(QPaintEvent* event)
 {
+    const QRegion& exposed = event->region();
+    moved_.painted(exposed, movingArea());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const BallRallyEngine& engine = *engine_;
-    const QRectF content = contentRect();
-    const QString text = hudText();
-    const QRectF line(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height());
-    hud_.paint(painter, line, qHash(text), [&](QPainter& p) {
-        p.setFont(hudFont());
-        p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-        p.drawText(line, Qt::AlignCenter, text);
-    });
+    const QRectF line = hudRect();
+    if (exposed.intersects(line.toAlignedRect())) {
+        const QString text = hudText();
+        shownHud_ = text;
+        hud_.paint(painter, line, qHash(text), [&](QPainter& p) {
+            p.setFont(hudFont());
+            p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+            p.drawText(line, Qt::AlignCenter, text);
+        });
+    }
 
     const QRectF court = courtRect();
     const QPainterPath shape = roundedRectPath(court, courtRadius);
@@ -115,15 +160,17 @@ void BallRallyView::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipPath(shape);
 
-    const double sx = court.width() / BallRallyEngine::width, sy = court.height() / BallRallyEngine::height;
-    const auto paddle = [&](double x, double y, const QColor& color) {
-        const QPointF centre = pointOf(x, y);
-        const QSizeF size(BallRallyEngine::paddleWidth * sx, BallRallyEngine::paddleHeight * sy);
-        Cartoon3D::drawExtrudedBox(painter, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), color, 4, 8);
-    };
-    paddle(engine.aiX(), BallRallyEngine::aiY, argb(0xFFEF4444));
-    paddle(engine.playerX(), BallRallyEngine::playerY, argb(config_.accentColor));
-    Cartoon3D::drawSphere(painter, pointOf(engine.ballX(), engine.ballY()), argb(0xFFFACC15), BallRallyEngine::ballRadius * sx);
+    // The paddles and the ball, each drawn once as a picture and copied wherever it stands.
+    const RallyPieces pieces = rallyPieces(engine, court);
+    for (const auto& [box, color] : { std::pair(pieces.ai, QRgb(0xFFEF4444)), std::pair(pieces.player, config_.accentColor) }) {
+        const QRectF shape(QPointF(0, 0), box.size());
+        drawSprite(painter, QStringLiteral("rally-paddle:%1:%2x%3").arg(color).arg(box.width()).arg(box.height()),
+            box.topLeft(), Cartoon3D::extrudedBoxBounds(shape, paddleDepth),
+            [&](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, argb(color), paddleDepth, 8); });
+    }
+    const double radius = pieces.ballRadius;
+    drawSprite(painter, QStringLiteral("rally-ball:%1").arg(radius), pieces.ball, Cartoon3D::sphereBounds(QPointF(0, 0), radius),
+        [&](QPainter& p) { Cartoon3D::drawSphere(p, QPointF(0, 0), argb(0xFFFACC15), radius); });
     painter.restore();
 }
 

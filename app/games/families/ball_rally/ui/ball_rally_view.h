@@ -2,6 +2,7 @@
 // player's at the bottom; a press or a drag on the court moves the player's paddle there.
 #pragma once
 
+#include "games/common/ui/moving_area.h"
 #include "games/families/ball_rally/logic/ball_rally_engine.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_view.h"
@@ -25,13 +26,16 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->aiPoints() > 0; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return courtRect().contains(point); }
 
 private:
     QRectF contentRect() const;
+    QRectF hudRect() const;
+    // The paddles and the ball where they stand now: a tick repaints them there and where they were.
+    QRegion movingArea() const;
     void follow(QPointF point);
     void tick();
 
@@ -39,6 +43,8 @@ private:
     std::unique_ptr<BallRallyEngine> engine_;
     CachedBackdrop backdrop_;
     CachedBackdrop hud_;
+    MovingArea moved_;
+    QString shownHud_;
 };
 
 } // namespace tavlorin::families
