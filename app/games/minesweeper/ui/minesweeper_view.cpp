@@ -3,6 +3,7 @@
 
 #include "games/common/ui/game_chips.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -25,7 +26,7 @@ namespace {
         return QColor::fromRgba(colors[std::clamp(mines, 1, 8) - 1]);
     }
 
-    void paintCell(QPainter& painter, const QRectF& cell, const MineCell& mine)
+    void paintCellFace(QPainter& painter, const QRectF& cell, const MineCell& mine)
     {
         if (!mine.revealed) {
             const BlockStyle style { QColor::fromRgba(mine.flagged ? 0xFFFACC15 : 0xFF38BDF8), 6, 2.5, 1.4 };
@@ -43,6 +44,15 @@ namespace {
             paintFittedText(painter, cell, QString::number(mine.adjacentMines), 18, QFont::Black,
                 numberColor(mine.adjacentMines), 2);
         }
+    }
+
+    // A cell shows one of a dozen faces; each is kept as a picture per size, so a board of a few hundred
+    // blocks, icons and digits costs as many copies.
+    void paintCell(QPainter& painter, const QRectF& cell, const MineCell& mine)
+    {
+        const int face = !mine.revealed ? (mine.flagged ? 1 : 0) : (mine.hasMine ? 2 : 3 + mine.adjacentMines);
+        drawKeptPicture(painter, QStringLiteral("mine-cell|%1").arg(face), cell.adjusted(-2, -2, 2, 2),
+            [&](QPainter& p) { paintCellFace(p, cell, mine); });
     }
 
 } // namespace
@@ -115,7 +125,9 @@ void MinesweeperView::paintEvent(QPaintEvent*)
         { QStringLiteral("%1: %2").arg(minesLabel_).arg(engine_->minesRemaining()), QStringLiteral("round/flag") },
         isDark());
     paintGameChip(painter, chips[1], { flagLabel_, QStringLiteral("round/outlined_flag"), true, flagMode_ }, isDark());
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+    const QRectF board = boardRect().adjusted(0, 0, 0, -boardShadow);
+    board_.paint(painter, board.adjusted(-4, -4, 4, boardShadow + 4), isDark(),
+        [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle, isDark()); });
     const SquareGrid cells = grid();
     for (int row = 0; row < engine_->size(); ++row)
         for (int col = 0; col < engine_->size(); ++col)

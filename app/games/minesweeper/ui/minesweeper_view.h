@@ -2,6 +2,7 @@
 // and right clicks flag; arrows, Space/Enter and F play from the keyboard. And its icon.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
@@ -56,6 +57,7 @@ private:
     // The cell under a held press; the hold timer flags it and the release then does nothing.
     std::optional<games::GridCell> pressed_;
     QTimer hold_;
+    StillArea board_;
 };
 
 } // namespace tavlorin
