@@ -4,6 +4,7 @@
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -126,34 +127,61 @@ void SokobanView::resizeEvent(QResizeEvent*)
     }
 }
 
+quint64 SokobanView::layoutKey() const
+{
+    quint64 key = quint64(engine_->rows()) * 131 + quint64(engine_->cols());
+    for (int row = 0; row < engine_->rows(); ++row)
+        for (int col = 0; col < engine_->cols(); ++col)
+            key = key * 2 + (engine_->isWall(row, col) ? 1 : 0);
+    return key * 2 + (isDark() ? 1 : 0);
+}
+
 void SokobanView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+    // The walls and the floor stay put for the whole level: one picture. The goals, the crates and the worker
+    // are each a kept picture per look, so a whole repaint costs copies.
+    const QRectF board = boardRect();
+    board_.paint(painter, board.adjusted(-4, -4, 4, 4), layoutKey(), [&](QPainter& p) {
+        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+        for (int row = 0; row < engine_->rows(); ++row) {
+            for (int col = 0; col < engine_->cols(); ++col) {
+                const QRectF box = cellRect(row, col);
+                if (engine_->isWall(row, col)) {
+                    const BlockStyle wall { QColor::fromRgba(0xFF64748B), 6, 2.5, 1.4 };
+                    paintCartoonBlock(p, box.adjusted(0, 0, 0, -2 - wall.depth), wall);
+                    continue;
+                }
+                p.fillPath(roundedRectPath(box, 6), withOpacity(QColor::fromRgba(0xFFFDE68A), 0.45));
+            }
+        }
+    });
     const double cell = cellSide();
     for (int row = 0; row < engine_->rows(); ++row) {
         for (int col = 0; col < engine_->cols(); ++col) {
-            const QRectF box = cellRect(row, col);
-            if (engine_->isWall(row, col)) {
-                const BlockStyle wall { QColor::fromRgba(0xFF64748B), 6, 2.5, 1.4 };
-                paintCartoonBlock(painter, box.adjusted(0, 0, 0, -2 - wall.depth), wall);
+            const bool worker = engine_->player() == games::GridCell { row, col };
+            const bool crate = !worker && engine_->hasBox(row, col);
+            const bool goal = engine_->isGoal(row, col);
+            if (!worker && !crate && !goal)
                 continue;
-            }
-            painter.fillPath(roundedRectPath(box, 6), withOpacity(QColor::fromRgba(0xFFFDE68A), 0.45));
-            if (engine_->player() == games::GridCell { row, col }) {
-                paintWorker(painter, box);
-            } else if (engine_->hasBox(row, col)) {
-                const BlockStyle crate { engine_->isGoal(row, col) ? padGreen : QColor::fromRgba(0xFFF97316), 7, 2.8, 1.6 };
-                const QRectF face = box.adjusted(2.5, 2.5, -2.5, -2.5 - crate.depth);
-                paintCartoonBlock(painter, face, crate);
-                paintCentredIcon(painter, face, 16, QStringLiteral("round/inventory_2"), Qt::white);
-            } else if (engine_->isGoal(row, col)) {
-                const double pad = std::min(14.0, cell * 0.5);
-                painter.setBrush(padGreen);
-                painter.setPen(QPen(inkColor, 1.4));
-                painter.drawEllipse(box.center(), pad / 2 - 0.7, pad / 2 - 0.7);
-            }
+            const QRectF box = cellRect(row, col);
+            const int look = worker ? 0 : crate ? (goal ? 2 : 1) : 3;
+            drawKeptPicture(painter, QStringLiteral("sokoban|%1").arg(look), box.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+                if (worker) {
+                    paintWorker(p, box);
+                } else if (crate) {
+                    const BlockStyle style { goal ? padGreen : QColor::fromRgba(0xFFF97316), 7, 2.8, 1.6 };
+                    const QRectF face = box.adjusted(2.5, 2.5, -2.5, -2.5 - style.depth);
+                    paintCartoonBlock(p, face, style);
+                    paintCentredIcon(p, face, 16, QStringLiteral("round/inventory_2"), Qt::white);
+                } else {
+                    const double pad = std::min(14.0, cell * 0.5);
+                    p.setBrush(padGreen);
+                    p.setPen(QPen(inkColor, 1.4));
+                    p.drawEllipse(box.center(), pad / 2 - 0.7, pad / 2 - 0.7);
+                }
+            });
         }
     }
 }

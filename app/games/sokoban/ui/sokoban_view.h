@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/sokoban/logic/sokoban_engine.h"
@@ -49,11 +50,14 @@ private:
     double cellSide() const;
     void walk(games::Direction direction);
     void onUndo();
+    // What the picture of the still board depends on: the level's walls, and the theme.
+    quint64 layoutKey() const;
 
     std::unique_ptr<SokobanEngine> engine_;
     CartoonDPad3D* pad_ = nullptr;
     CartoonPillButton* undo_ = nullptr;
     SwipeTracker swipe_;
+    StillArea board_;
 };
 
 } // namespace tavlorin
