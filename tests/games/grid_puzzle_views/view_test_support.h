@@ -11,7 +11,10 @@
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -116,6 +119,29 @@ inline QColor pixelAt(QWidget* view, QPointF point)
     const qreal ratio = image.devicePixelRatio();
     return image.pixelColor((point * ratio).toPoint());
 }
+
+// What the window shows, as the view's last paints left it, and what one whole repaint of the view shows: a
+// view that repaints only what moves must leave the two alike.
+inline QImage shownPicture(QWidget* view)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+inline QImage wholePicture(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The area a widget repaints from now on.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 } // namespace tavlorin::viewtest
 

@@ -159,3 +159,32 @@ TEST_F(ScrewParkingViewTest, ParkingTapsRemoveFreeCarsMarkBlockedOnesAndTheHintN
     press(view->hintButton());
     EXPECT_FALSE(view->hintCarId()) << "nothing to hint on an empty lot";
 }
+
+TEST_F(ScrewParkingViewTest, ALeavingCarRepaintsOnlyItsLaneAndLeavesNothingBehind)
+{
+    auto session = openSession("parking_jam", QStringLiteral("2026-12-14"), 3);
+    auto* view = openView<ParkingJamView>(parking, *session, QSize(720, 620));
+    ManualClock clock;
+    view->setClock(clock);
+    const auto free = std::find_if(view->engine().cars().begin(), view->engine().cars().end(),
+        [&](const ParkedCar& car) { return view->engine().canExit(car.id); });
+    ASSERT_NE(free, view->engine().cars().end());
+    const ParkedCar car = *free;
+    tapCar(view, car);
+    settle();
+    ASSERT_TRUE(view->isAnimating());
+    PaintedArea paints(view);
+    for (int frame = 0; frame < 30 && view->isAnimating(); ++frame) {
+        clock.advance(ParkingJamView::slideMs / 12);
+        view->advanceFrame();
+        settle();
+    }
+    ASSERT_FALSE(view->isAnimating());
+    view->advanceFrame();
+    settle();
+    const QRect painted = paints.region.boundingRect();
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_LT(painted.width() * painted.height(), view->width() * view->height() / 2)
+        << "the frames repaint the car's lane, not the view";
+    EXPECT_EQ(shownPicture(view), wholePicture(view)) << "the car leaves no trace";
+}

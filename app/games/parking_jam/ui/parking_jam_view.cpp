@@ -4,9 +4,11 @@
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -46,6 +48,12 @@ ParkingJamView::ParkingJamView(const GameBuildContext& context, GameSessionContr
     options.icon = QIcon(materialIcon(QStringLiteral("round/lightbulb"), 24, QColor::fromRgba(ink::dark)));
     options.color = QColor::fromRgba(0xFFFACC15);
     hint_ = new CartoonPillButton(l10n::toQString(viewTexts(context).gameHint()), [this] { onHint(); }, options, this);
+    // A frame of a car driving off repaints only where it is and where it was.
+    // The cars are drawn where they stood when the frame asked for its repaint, so that repaint covers them.
+    driver_.setArea([this] {
+        frameAt_ = driver_.now();
+        return moved_.dirty(leavingArea());
+    });
     start(false);
 }
 
@@ -102,60 +110,85 @@ void ParkingJamView::resizeEvent(QResizeEvent*)
 
 void ParkingJamView::paintCar(QPainter& painter, const ParkedCar& car, QPointF offset) const
 {
+    // Each car is kept as a picture per look and size: its block, outline and turned arrow cost far more
+    // than a copy, and a lot holds a dozen of them.
     const bool hinted = hintCarId_ == car.id;
+    const bool blocked = blockedCarId_ == car.id;
     const QRectF shape = carRect(car).translated(offset);
-    const QColor color = QColor::fromRgba(blockedCarId_ == car.id ? blockedRed : carColors[car.colorIndex % 7]);
-    const BlockStyle style { color, 12, 4, hinted ? 3.0 : 2.0 };
-    const QRectF face = shape.adjusted(0, 0, 0, -style.depth);
-    if (hinted) {
-        painter.setPen(QPen(QColor::fromRgba(0xFFFACC15), 2.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(shape.adjusted(-2.5, -2.5, 2.5, 2.5), 10, 10);
-    }
-    paintCartoonBlock(painter, face, style);
-    const QRectF glyph(face.center().x() - 11, face.center().y() - 11, 22, 22);
-    painter.save();
-    if (car.orientation == CarOrientation::horizontal) {
-        // The up-down arrow turned a quarter shows the car's left-right lane.
-        painter.translate(glyph.center());
-        painter.rotate(90);
-        painter.translate(-glyph.center());
-    }
-    paintMaterialIcon(painter, glyph, QStringLiteral("round/height"), Qt::white);
-    painter.restore();
+    const QString look = QStringLiteral("parking-car|%1|%2|%3|%4")
+                             .arg(car.colorIndex % 7)
+                             .arg(int(car.orientation))
+                             .arg(int(hinted))
+                             .arg(int(blocked));
+    drawKeptPicture(painter, look, shape.adjusted(-5, -5, 5, 5), [&](QPainter& p) {
+        const QColor color = QColor::fromRgba(blocked ? blockedRed : carColors[car.colorIndex % 7]);
+        const BlockStyle style { color, 12, 4, hinted ? 3.0 : 2.0 };
+        const QRectF face = shape.adjusted(0, 0, 0, -style.depth);
+        if (hinted) {
+            p.setPen(QPen(QColor::fromRgba(0xFFFACC15), 2.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(shape.adjusted(-2.5, -2.5, 2.5, 2.5), 10, 10);
+        }
+        paintCartoonBlock(p, face, style);
+        const QRectF glyph(face.center().x() - 11, face.center().y() - 11, 22, 22);
+        if (car.orientation == CarOrientation::horizontal) {
+            // The up-down arrow turned a quarter shows the car's left-right lane.
+            p.translate(glyph.center());
+            p.rotate(90);
+            p.translate(-glyph.center());
+        }
+        paintMaterialIcon(p, glyph, QStringLiteral("round/height"), Qt::white);
+    });
 }
 
-void ParkingJamView::paintEvent(QPaintEvent*)
+QPointF ParkingJamView::leavingOffset(const Leaving& leaving, qint64 now) const
+{
+    const double t = curves::easeOut(leaving.slide.value(now));
+    const double distance = t * (engine_->size() + leaving.car.length) * cellSide();
+    const games::GridStep step = games::stepOf(leaving.way);
+    return { step.col * distance, step.row * distance };
+}
+
+QRegion ParkingJamView::leavingArea() const
+{
+    QRegion area;
+    const qint64 now = frameAt_;
+    for (const Leaving& leaving : leaving_)
+        if (leaving.slide.isRunning(now))
+            area += carRect(leaving.car).translated(leavingOffset(leaving, now)).adjusted(-6, -6, 6, 6).toAlignedRect();
+    return area;
+}
+
+void ParkingJamView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF board = boardRect();
     if (board.height() <= boardShadow)
         return;
-    paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), lotBoard, isDark());
+    // The frame and the empty bays stay one picture per size and theme.
     const QRectF lot = lotArea();
     const double a = cellSide();
     const int n = engine_->size();
-    for (int row = 0; row < n; ++row)
-        for (int col = 0; col < n; ++col)
-            paintCartoonShape(painter,
-                { QRectF(lot.left() + col * a + 2, lot.top() + row * a + 2, a - 4, a - 4), 8,
-                    withOpacity(Qt::white, 0.04), 1, withOpacity(Qt::white, 0.14) });
+    board_.paint(painter, board.adjusted(-4, -4, 4, 4), quint64(n) * 2 + (isDark() ? 1 : 0), [&](QPainter& p) {
+        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), lotBoard, isDark());
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col)
+                paintCartoonShape(p,
+                    { QRectF(lot.left() + col * a + 2, lot.top() + row * a + 2, a - 4, a - 4), 8,
+                        withOpacity(Qt::white, 0.04), 1, withOpacity(Qt::white, 0.14) });
+    });
     for (const ParkedCar& car : engine_->cars())
         paintCar(painter, car, {});
     // Leaving cars drive off the lot and vanish under the board's frame.
-    const qint64 now = driver_.now();
+    const qint64 now = frameAt_;
     painter.save();
     painter.setClipRect(cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), lotBoard));
-    for (const Leaving& leaving : leaving_) {
-        if (!leaving.slide.isRunning(now))
-            continue;
-        const double t = curves::easeOut(leaving.slide.value(now));
-        const double distance = t * (n + leaving.car.length) * a;
-        const games::GridStep step = games::stepOf(leaving.way);
-        paintCar(painter, leaving.car, QPointF(step.col * distance, step.row * distance));
-    }
+    for (const Leaving& leaving : leaving_)
+        if (leaving.slide.isRunning(now))
+            paintCar(painter, leaving.car, leavingOffset(leaving, now));
     painter.restore();
+    moved_.painted(event->region(), leavingArea());
 }
 
 void ParkingJamView::mousePressEvent(QMouseEvent* event)

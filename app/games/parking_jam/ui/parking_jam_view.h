@@ -2,7 +2,9 @@
 // a hint pill; and its icon.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/moving_area.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/parking_jam/logic/parking_jam_engine.h"
 #include "shared/widgets/animation_driver.h"
@@ -38,6 +40,8 @@ public:
     QRectF boardRect() const;
     // The block of a parked car, in view coordinates.
     QRectF carRect(const ParkedCar& car) const;
+    // One frame of the cars driving off, by hand, for tests.
+    void advanceFrame() { driver_.frame(); }
     QWidget* hintButton() const;
 
 protected:
@@ -58,6 +62,9 @@ private:
     void onTapCar(int id);
     void onHint();
     void paintCar(QPainter& painter, const ParkedCar& car, QPointF offset) const;
+    QPointF leavingOffset(const Leaving& leaving, qint64 now) const;
+    // Where the cars driving off are drawn now.
+    QRegion leavingArea() const;
 
     std::unique_ptr<ParkingJamEngine> engine_;
     std::optional<int> blockedCarId_;
@@ -65,6 +72,9 @@ private:
     std::vector<Leaving> leaving_;
     CartoonPillButton* hint_ = nullptr;
     AnimationDriver driver_;
+    StillArea board_;
+    MovingArea moved_;
+    qint64 frameAt_ = 0; // the time of the last frame's cars
 };
 
 } // namespace tavlorin
