@@ -3,6 +3,7 @@
 
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -57,7 +58,11 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
     BlockColors* colors)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, dark);
+    // The frame, the empty cells and the tiles at rest are kept pictures (per size and value), so a whole
+    // repaint is a few copies; only a tile easing to a new colour is drawn afresh.
+    const QRectF frame = board.adjusted(0, 0, 0, -boardShadow);
+    drawKeptPicture(painter, QStringLiteral("2048-board|%1").arg(dark), board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, frame, BoardStyle {}, dark); });
     const int n = engine.config().gridSize;
     const SquareGrid grid = boardGrid(board, n, cellGap);
     const std::vector<int> cells = engine.board();
@@ -68,16 +73,25 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
             if (value == 0) {
                 if (colors)
                     colors->forget(row * n + col);
-                paintCartoonShape(painter,
-                    { cell, 12, QColor::fromRgba(0xFFFDE68A), 1.4, withOpacity(QColor::fromRgba(ink::dark), 0.15) });
+                drawKeptPicture(painter, QStringLiteral("2048-cell"), cell.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+                    paintCartoonShape(p,
+                        { cell, 12, QColor::fromRgba(0xFFFDE68A), 1.4, withOpacity(QColor::fromRgba(ink::dark), 0.15) });
+                });
                 continue;
             }
             const QColor background = game2048TileBackground(value);
-            const BlockStyle style { colors ? colors->colorFor(row * n + col, background) : background };
-            const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
-            paintCartoonBlock(painter, face, style);
-            const QColor digits = value > 4 ? QColor(Qt::white) : QColor::fromRgba(0xFF3F3832);
-            paintFittedText(painter, face, QString::number(value), 28, QFont::Black, digits, 6);
+            const QColor shown = colors ? colors->colorFor(row * n + col, background) : background;
+            const auto paintTile = [&](QPainter& p) {
+                const BlockStyle style { shown };
+                const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
+                paintCartoonBlock(p, face, style);
+                const QColor digits = value > 4 ? QColor(Qt::white) : QColor::fromRgba(0xFF3F3832);
+                paintFittedText(p, face, QString::number(value), 28, QFont::Black, digits, 6);
+            };
+            if (shown == background)
+                drawKeptPicture(painter, QStringLiteral("2048-tile|%1").arg(value), cell.adjusted(-2, -2, 2, 2), paintTile);
+            else
+                paintTile(painter);
         }
     }
     return grid;
