@@ -76,6 +76,36 @@ TEST_F(TowerOfHanoiViewTest, SelectionRefusalAndUndo)
     saveShot(view, "tower_of_hanoi_light");
 }
 
+TEST_F(TowerOfHanoiViewTest, ALiftAndAMoveRepaintOnlyTheirPegsAndLeaveNothingBehind)
+{
+    auto session = openSession("tower_of_hanoi");
+    auto* view = open(*session);
+    ManualClock clock;
+    view->setClock(clock);
+    const auto playOut = [&] {
+        for (int frame = 0; frame < 12; ++frame) {
+            clock.advance(16);
+            view->advanceFrame();
+            settle();
+        }
+    };
+    tapPeg(view, 0);
+    settle();
+    PaintedArea lift(view);
+    playOut();
+    EXPECT_TRUE(QRegion(view->pegColumn(0).adjusted(-4, -20, 4, 4).toAlignedRect()).contains(lift.region.boundingRect()))
+        << "a lift repaints its own peg";
+    EXPECT_EQ(shownPicture(view), wholePicture(view));
+
+    tapPeg(view, 2);
+    settle();
+    PaintedArea move(view);
+    playOut();
+    EXPECT_FALSE(move.region.intersects(view->pegColumn(1).adjusted(4, 0, -4, 0).toAlignedRect()))
+        << "the peg between stays as it is";
+    EXPECT_EQ(shownPicture(view), wholePicture(view)) << "the lifted look and the disk leave no trace";
+}
+
 TEST_F(TowerOfHanoiViewTest, ARestartOrANewDifficultyBringsAFreshStack)
 {
     auto session = openSession("tower_of_hanoi");

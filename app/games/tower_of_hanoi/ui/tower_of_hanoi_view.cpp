@@ -1,14 +1,17 @@
 // The tower of Hanoi playing view and its icon.
 #include "games/tower_of_hanoi/ui/tower_of_hanoi_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -86,6 +89,8 @@ TowerOfHanoiView::TowerOfHanoiView(const GameBuildContext& context, GameSessionC
     options.color = QColor::fromRgba(0xFFFACC15);
     options.compact = true;
     undo_ = new CartoonPillButton(l10n::toQString(viewTexts(context).gameUndo()), [this] { onUndo(); }, options, this);
+    // A lift, a drop or a change of the chosen look repaints only the pegs that move.
+    driver_.setArea([this] { return moved_.dirty(movingPegs()); });
     start(false);
 }
 
@@ -182,24 +187,32 @@ void TowerOfHanoiView::refreshUndo() { setDimmedWhileDisabled(undo_, engine_->ca
 void TowerOfHanoiView::paintPeg(QPainter& painter, int peg) const
 {
     const QRectF column = pegColumn(peg);
-    const QRectF box = column.adjusted(0, 0, 0, -8);
     const double chosen = std::clamp(selectionOf(peg), 0.0, 1.0);
-    paintCartoonShape(painter,
-        { box, 16, lerpColor(QColor::fromRgba(0xFFFFFBEB), QColor::fromRgba(0xFFFEF08A), chosen), 1.6 + chosen,
-            lerpColor(withOpacity(inkColor, 0.45), QColor::fromRgba(0xFF4F46E5), chosen) });
-    const QRectF base(column.left() + 10, column.bottom() - 6 - 10, column.width() - 20, 10);
-    QLinearGradient baseFill(base.topLeft(), base.bottomLeft());
-    baseFill.setColorAt(0, QColor::fromRgba(0xFFD97706));
-    baseFill.setColorAt(1, QColor::fromRgba(0xFF92400E));
-    const QRectF pole(column.center().x() - 6, column.top() + 28, 12, column.height() - 28 - 14);
-    QLinearGradient poleFill(pole.topLeft(), pole.topRight());
-    poleFill.setColorAt(0, QColor::fromRgba(0xFFFDE68A));
-    poleFill.setColorAt(1, QColor::fromRgba(0xFFB45309));
-    paintCartoonShape(painter, { pole, 6, poleFill, 1.6 });
-    paintCartoonShape(painter, { base, 6, baseFill, 1.6 });
+    const auto paintStand = [&](QPainter& p) {
+        const QRectF box = column.adjusted(0, 0, 0, -8);
+        paintCartoonShape(p,
+            { box, 16, lerpColor(QColor::fromRgba(0xFFFFFBEB), QColor::fromRgba(0xFFFEF08A), chosen), 1.6 + chosen,
+                lerpColor(withOpacity(inkColor, 0.45), QColor::fromRgba(0xFF4F46E5), chosen) });
+        const QRectF base(column.left() + 10, column.bottom() - 6 - 10, column.width() - 20, 10);
+        QLinearGradient baseFill(base.topLeft(), base.bottomLeft());
+        baseFill.setColorAt(0, QColor::fromRgba(0xFFD97706));
+        baseFill.setColorAt(1, QColor::fromRgba(0xFF92400E));
+        const QRectF pole(column.center().x() - 6, column.top() + 28, 12, column.height() - 28 - 14);
+        QLinearGradient poleFill(pole.topLeft(), pole.topRight());
+        poleFill.setColorAt(0, QColor::fromRgba(0xFFFDE68A));
+        poleFill.setColorAt(1, QColor::fromRgba(0xFFB45309));
+        paintCartoonShape(p, { pole, 6, poleFill, 1.6 });
+        paintCartoonShape(p, { base, 6, baseFill, 1.6 });
+    };
+    // The stand at rest, chosen or not, is a kept picture; only its 140 ms change of look is drawn afresh.
+    if (chosen == 0 || chosen == 1)
+        drawKeptPicture(painter, QStringLiteral("hanoi-peg|%1").arg(chosen), column.adjusted(-2, -2, 2, 2), paintStand);
+    else
+        paintStand(painter);
 
     const auto& disks = engine_->pegs()[std::size_t(peg)];
-    // The top disk first, so the ones below overlap its shadow as a stack does.
+    // The top disk first, so the ones below overlap its shadow as a stack does. Each disk is a sprite per size,
+    // so a lift moves a copy rather than its outline, gradient and digits.
     const double raised = liftOf(peg) * lift;
     for (int level = int(disks.size()) - 1; level >= 0; --level) {
         const int size = disks[std::size_t(level)];
@@ -207,30 +220,52 @@ void TowerOfHanoiView::paintPeg(QPainter& painter, int peg) const
         const BlockStyle style { hanoiDiskColor(size) };
         const QRectF face
             = diskRect(peg, level, size, false).translated(0, top ? -raised : 0).adjusted(0, 0, 0, -style.depth);
-        paintCartoonBlock(painter, face, style);
-        painter.setFont(cartoonFont(12, QFont::Black));
-        painter.setPen(inkColor);
-        painter.drawText(face.translated(0, 1), Qt::AlignCenter, QString::number(size));
-        painter.setPen(Qt::white);
-        painter.drawText(face, Qt::AlignCenter, QString::number(size));
+        const QRectF shape(-face.width() / 2, -face.height() / 2, face.width(), face.height());
+        drawSprite(painter, QStringLiteral("hanoi-disk|%1|%2x%3").arg(size).arg(face.width()).arg(face.height()),
+            face.center(), shape.adjusted(-2, -2, 2, style.depth + 2), [&](QPainter& p) {
+                paintCartoonBlock(p, shape, style);
+                p.setFont(cartoonFont(12, QFont::Black));
+                p.setPen(inkColor);
+                p.drawText(shape.translated(0, 1), Qt::AlignCenter, QString::number(size));
+                p.setPen(Qt::white);
+                p.drawText(shape, Qt::AlignCenter, QString::number(size));
+            });
     }
 }
 
-void TowerOfHanoiView::paintEvent(QPaintEvent*)
+QRegion TowerOfHanoiView::movingPegs() const
+{
+    QRegion area;
+    const qint64 now = driver_.now();
+    for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
+        if (lift_[std::size_t(peg)].isRunning(now) || selection_[std::size_t(peg)].isRunning(now))
+            area += pegColumn(peg).adjusted(-3, -lift - 3, 3, 3).toAlignedRect();
+    return area;
+}
+
+void TowerOfHanoiView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout parts = layout();
     const auto texts = pillTexts();
+    // The pills hold an emoji, which Qt decodes at every draw: each text is a kept picture.
     for (std::size_t i = 0; i < 2; ++i) {
-        paintCartoonSurface(painter, parts.pills[i], pillStyle(pillColors[i]), false);
-        painter.setFont(pillFont());
-        painter.setPen(inkColor);
-        painter.drawText(parts.pills[i], Qt::AlignCenter, texts[i]);
+        const QRectF pill = parts.pills[i];
+        drawKeptPicture(painter, QStringLiteral("hanoi-pill|%1|%2").arg(i).arg(texts[i]), pill.adjusted(-2, -2, 2, 4),
+            [&](QPainter& p) {
+                paintCartoonSurface(p, pill, pillStyle(pillColors[i]), false);
+                p.setFont(pillFont());
+                p.setPen(inkColor);
+                p.drawText(pill, Qt::AlignCenter, texts[i]);
+            });
     }
-    paintCartoonBoard(painter, parts.board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    const QRectF board = parts.board.adjusted(0, 0, 0, -boardShadow);
+    drawKeptPicture(painter, QStringLiteral("hanoi-board|%1").arg(isDark()), parts.board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, board, BoardStyle {}, isDark()); });
     for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
         paintPeg(painter, peg);
+    moved_.painted(event->region(), movingPegs());
 }
 
 void TowerOfHanoiView::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/moving_area.h"
 #include "games/tower_of_hanoi/logic/tower_of_hanoi_engine.h"
 #include "shared/rendering/animation.h"
 #include "shared/widgets/animation_driver.h"
@@ -48,6 +49,8 @@ public:
     double liftOf(int peg) const;
     double selectionOf(int peg) const;
     void setClock(const Clock& clock) { driver_.setClock(clock); }
+    // One frame of the pegs' motion, by hand, for tests.
+    void advanceFrame() { driver_.frame(); }
 
 protected:
     void initFresh() override;
@@ -67,6 +70,8 @@ private:
     void onUndo();
     void refreshUndo();
     void paintPeg(QPainter& painter, int peg) const;
+    // The columns of the pegs whose disk or look is moving now.
+    QRegion movingPegs() const;
 
     QString movesLabel_;
     QString optimalLabel_;
@@ -81,6 +86,7 @@ private:
     std::array<AnimatedDouble, TowerOfHanoiEngine::pegCount> selection_ { AnimatedDouble(0, 140, curves::easeOut),
         AnimatedDouble(0, 140, curves::easeOut), AnimatedDouble(0, 140, curves::easeOut) };
     AnimationDriver driver_;
+    MovingArea moved_;
 };
 
 } // namespace tavlorin
