@@ -11,6 +11,7 @@
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "probes.h"
 #include "view_test_support.h"
 
 #include <QtGui/QKeyEvent>
@@ -477,6 +478,46 @@ TEST_F(FamilyViewsTest, AClearedTripleBoardReportsTheBonusWithTheWin)
     EXPECT_EQ(session->status(), GameSessionStatus::won);
     // 9 symbols × 2 sets of pairs: 18 pairs of 200, and the clear bonus.
     EXPECT_EQ(session->score(), 18 * 200 + 400);
+}
+
+// A move repaints only what it changed (no paint larger than a quarter of the view), and the window then shows
+// what a whole repaint of the view shows, in both themes.
+TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
+{
+    struct PaintLog : QObject {
+        std::vector<QRegion> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+    };
+    const auto area = [](const QRegion& region) {
+        qint64 sum = 0;
+        for (const QRect& rect : region)
+            sum += qint64(rect.width()) * rect.height();
+        return sum;
+    };
+    for (const char* id : { "mini_sudoku_6x6", "nonogram_picross" })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
+            auto session = openSession(QString::fromLatin1(id));
+            QWidget* view = open(id, *session, QSize(520, 640), dark);
+            ASSERT_NE(view, nullptr);
+            PaintLog log;
+            view->installEventFilter(&log);
+            for (int move = 0; move < 3; ++move) {
+                ASSERT_TRUE(playOne(view));
+                settle();
+                ASSERT_FALSE(log.painted.empty());
+                for (const QRegion& region : log.painted)
+                    EXPECT_LT(area(region), qint64(view->width()) * view->height() / 4) << "move " << move;
+                EXPECT_EQ(test::shownPicture(*view), test::wholePicture(*view)) << "move " << move;
+                log.painted.clear();
+            }
+            view->removeEventFilter(&log);
+        }
 }
 
 namespace {

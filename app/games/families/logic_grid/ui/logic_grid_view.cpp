@@ -1,13 +1,16 @@
 // The logic grid board.
 #include "games/families/logic_grid/ui/logic_grid_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -29,6 +32,9 @@ namespace {
             { logicBoardPad, logicBoardPad, logicBoardPad, logicBoardPad }, 20 };
     }
 
+    // What a cell's picture covers: its face, the shadow under it and the outline's outer half.
+    QRectF cellReach(const QRectF& cell) { return cell.adjusted(-2, -2, 2, 2); }
+
     QString movesText(const l10n::AppLocalizations& texts, int moves)
     {
         return l10n::toQString(texts.gameMoves()) + QStringLiteral(": ") + QString::number(moves);
@@ -43,7 +49,7 @@ LogicGridView::LogicGridView(const GameBuildContext& context, GameSessionControl
     hint_ = compactIconPillButton(l10n::toQString(texts().gameHint()), QStringLiteral("outlined/lightbulb"),
         config_.accentColor, [this] {
             if (engine_->applyHint())
-                reportChange();
+                reportChange(rect());
         },
         this);
     start();
@@ -101,24 +107,50 @@ void LogicGridView::resizeEvent(QResizeEvent*)
     hint_->setGeometry(int(x), int(header.top()), button.width(), button.height());
 }
 
-void LogicGridView::paintEvent(QPaintEvent*)
+QRectF LogicGridView::chipRect() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const LogicGridEngine& engine = *engine_;
     const QRectF header = headerRect();
     const QRect button = hint_->geometry();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    // The chip sits beside the button, on the side away from it.
-    const double chipCentre = rtl ? header.center().x() + (header.center().x() - button.center().x()) + 0
-                                  : header.center().x() - (button.center().x() - header.center().x());
-    paintChipRow(painter, chipCentre, header.top() + (header.height() - chipRowHeight()) / 2,
-        { movesText(texts(), engine.moves()) }, 8, isDark());
+    // The chip sits beside the button, on the side away from it, and is as wide as the widest count makes it.
+    const double centre = rtl ? header.center().x() + (header.center().x() - button.center().x())
+                              : header.center().x() - (button.center().x() - header.center().x());
+    const double width = textWidth(cartoonFont(13, QFont::Black), movesText(texts(), 99999)) + 40;
+    return QRectF(centre - width / 2, header.top() - 2, width, header.height() + 4);
+}
 
-    paintCartoonBoard(painter, boardRect(), logicBoardStyle(config_, isDark()), isDark());
+QRectF LogicGridView::cellBox(int row, int col) const
+{
+    return cellRect(row, col).adjusted(logicCellInset, logicCellInset, -logicCellInset, -logicCellInset);
+}
+
+void LogicGridView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF dirty = event->rect();
+    const LogicGridEngine& engine = *engine_;
+    const QRectF header = headerRect();
+    const QRectF chip = chipRect();
+    if (chip.intersects(dirty)) {
+        const QString moves = movesText(texts(), engine.moves());
+        drawKeptPicture(painter, QStringLiteral("logic_grid_chip:%1:%2").arg(moves).arg(isDark()), chip, [&](QPainter& p) {
+            paintChipRow(p, chip.center().x(), header.top() + (header.height() - chipRowHeight()) / 2, { moves }, 8, isDark());
+        });
+    }
+
     const int n = config_.size;
     const QColor accent = argb(config_.accentColor);
-    if (!isLatin()) {
+    const QRectF board = boardRect();
+    // The board, and in the binary mode the clues around its grid, change only with a new deal.
+    quint64 clues = qHashMulti(0, isDark(), config_.accentColor);
+    if (!isLatin())
+        clues = qHashMulti(clues, qHashRange(engine.rowClues().begin(), engine.rowClues().end()),
+            qHashRange(engine.colClues().begin(), engine.colClues().end()));
+    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), clues, [&](QPainter& p) {
+        paintCartoonBoard(p, board, logicBoardStyle(config_, isDark()), isDark());
+        if (isLatin())
+            return;
         // Clues: one above each column, one before each row.
         for (int i = 0; i < n; ++i) {
             const QRectF top = cellRect(0, i), side = cellRect(i, 0);
@@ -126,49 +158,71 @@ void LogicGridView::paintEvent(QPaintEvent*)
             const QRectF rowBox(side.left() - clueBand + 3, side.top() + logicCellInset, clueBand - 6, side.height() - 2 * logicCellInset);
             for (const auto& [box, value] : { std::pair { colBox, engine.colClues()[std::size_t(i)] },
                      std::pair { rowBox, engine.rowClues()[std::size_t(i)] } }) {
-                paintCartoonShape(painter, { box, 6, QColor(Qt::white), 1, argb(0xFF0F172A) });
-                paintFittedText(painter, box, QString::number(value), 13, QFont::Bold, readableOn(accent, Qt::white), 2);
+                paintCartoonShape(p, { box, 6, QColor(Qt::white), 1, argb(0xFF0F172A) });
+                paintFittedText(p, box, QString::number(value), 13, QFont::Bold, readableOn(accent, Qt::white), 2);
             }
         }
-    }
+    });
+    // Each cell is a picture per look, so a move paints one cell again and a whole paint copies the rest.
     const auto selected = engine.selected();
     for (int row = 0; row < n; ++row) {
         for (int col = 0; col < n; ++col) {
-            const QRectF cell = cellRect(row, col).adjusted(logicCellInset, logicCellInset, -logicCellInset, -logicCellInset);
+            const QRectF cell = cellBox(row, col);
+            if (!cellReach(cell).intersects(dirty))
+                continue;
             const int value = engine.board()[row][col];
             if (!isLatin()) {
                 const bool filled = value == 1;
-                const double depth = filled ? 4 : 1.5;
-                const QRectF face = cell.adjusted(0, 4 - depth, 0, -depth);
-                paintCartoonBlock(painter, face, { filled ? accent : argb(0xFFE2E8F0), 10, depth, 1.8 });
-                if (filled) {
-                    const double icon = std::min({ 22.0, face.width() - 8, face.height() - 8 });
-                    paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                        config_.icon, Qt::white);
-                }
+                drawKeptPicture(painter, QStringLiteral("logic_grid_binary:%1:%2:%3").arg(filled).arg(accent.rgba()).arg(QString::fromStdString(config_.icon)),
+                    cellReach(cell), [&](QPainter& p) {
+                        const double depth = filled ? 4 : 1.5;
+                        const QRectF face = cell.adjusted(0, 4 - depth, 0, -depth);
+                        paintCartoonBlock(p, face, { filled ? accent : argb(0xFFE2E8F0), 10, depth, 1.8 });
+                        if (filled) {
+                            const double icon = std::min({ 22.0, face.width() - 8, face.height() - 8 });
+                            paintFamilySymbol(p, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), config_.icon, Qt::white);
+                        }
+                    });
                 continue;
             }
             const bool isSelected = selected && *selected == LogicGridEngine::Cell { row, col };
             const bool fixed = engine.isFixed(row, col);
             const bool diagonal = config_.showDiagonalHighlight && (row == col || row + col + 1 == n);
             const QColor color = isSelected ? argb(0xFFFACC15) : fixed ? argb(0xFFDBEAFE) : diagonal ? argb(0xFFFEF9C3) : QColor(Qt::white);
-            const double depth = isSelected ? 4 : 2;
-            const QRectF face = cell.adjusted(0, 4 - depth, 0, -depth);
-            paintCartoonBlock(painter, face, { color, 10, depth, isSelected ? 2.8 : 1.8 });
-            if (value > 0)
-                paintFittedText(painter, face, QString::number(value), 24, QFont::Bold, fixed ? argb(0xFF0F172A) : readableOn(accent, color), 4);
+            const QColor ink = fixed ? argb(0xFF0F172A) : readableOn(accent, color);
+            drawKeptPicture(painter, QStringLiteral("logic_grid_latin:%1:%2:%3:%4").arg(isSelected).arg(color.rgba()).arg(value).arg(ink.rgba()),
+                cellReach(cell), [&](QPainter& p) {
+                    const double depth = isSelected ? 4 : 2;
+                    const QRectF face = cell.adjusted(0, 4 - depth, 0, -depth);
+                    paintCartoonBlock(p, face, { color, 10, depth, isSelected ? 2.8 : 1.8 });
+                    if (value > 0)
+                        paintFittedText(p, face, QString::number(value), 24, QFont::Bold, ink, 4);
+                });
         }
     }
     if (isLatin()) {
-        painter.save();
-        painter.setOpacity(selected ? 1.0 : 0.55);
+        // The pad is dimmed as a whole while no cell is selected.
+        const double opacity = selected ? 1.0 : 0.55;
         for (int number = 1; number <= n; ++number) {
             const QRectF face = padRect(number).adjusted(0, 0, 0, -3);
-            paintCartoonBlock(painter, face, { accent, 10, 3, 1.8 });
-            paintFittedText(painter, face, QString::number(number), 18, QFont::Black, Qt::white, 3);
+            if (!cellReach(face).adjusted(0, 0, 0, 3).intersects(dirty))
+                continue;
+            drawKeptPicture(painter, QStringLiteral("logic_grid_pad:%1:%2:%3").arg(number).arg(accent.rgba()).arg(opacity),
+                cellReach(face).adjusted(0, 0, 0, 3), [&](QPainter& p) {
+                    p.setOpacity(opacity);
+                    paintCartoonBlock(p, face, { accent, 10, 3, 1.8 });
+                    paintFittedText(p, face, QString::number(number), 18, QFont::Black, Qt::white, 3);
+                });
         }
-        painter.restore();
     }
+}
+
+QRegion LogicGridView::padArea() const
+{
+    QRegion area;
+    for (int number = 1; isLatin() && number <= config_.size; ++number)
+        area += cellReach(padRect(number)).toAlignedRect();
+    return area;
 }
 
 std::optional<LogicGridEngine::Cell> LogicGridView::cellAt(QPointF point) const
@@ -195,21 +249,27 @@ bool LogicGridView::tapTargetAt(QPointF point) const { return cellAt(point).has_
 void LogicGridView::mousePressEvent(QMouseEvent* event)
 {
     if (const auto cell = cellAt(event->position())) {
+        const QRegion changed = cellReach(cellBox(cell->first, cell->second)).toAlignedRect();
         if (isLatin()) {
+            // The cell selected before, the one selected now, and the pad, which lights up with a first selection.
+            const auto before = engine_->selected();
             engine_->select(cell->first, cell->second);
-            update();
+            update(changed + (before ? QRegion(cellReach(cellBox(before->first, before->second)).toAlignedRect()) : padArea()));
         } else if (engine_->toggleBinary(cell->first, cell->second)) {
-            reportChange();
+            reportChange(changed);
         }
         return;
     }
     if (const int number = padAt(event->position())) {
         const auto [row, col] = *engine_->selected();
         if (engine_->setCell(row, col, number))
-            reportChange();
+            reportChange(cellReach(cellBox(row, col)).toAlignedRect());
     }
 }
 
-void LogicGridView::reportChange() { reportMove(engine_->score(), engine_->won(), false); }
+void LogicGridView::reportChange(const QRegion& changed)
+{
+    reportMove(engine_->score(), engine_->won(), false, changed + chipRect().toAlignedRect());
+}
 
 } // namespace tavlorin::families

@@ -2,6 +2,7 @@
 // binary mode) and, for Latin squares, a number pad that writes into the selected cell.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/logic_grid/logic/logic_grid_engine.h"
 
@@ -29,7 +30,7 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool tapTargetAt(QPointF point) const override;
@@ -41,11 +42,17 @@ private:
     QRectF headerRect() const;
     QRectF boardRect() const;
     bool isLatin() const { return config_.mode == LogicGridMode::latinNumbers; }
-    void reportChange();
+    // A cell less its inset, the face and shadow its block is painted in.
+    QRectF cellBox(int row, int col) const;
+    QRectF chipRect() const;
+    QRegion padArea() const;
+    // Reports the move, repainting `changed` and the moves chip.
+    void reportChange(const QRegion& changed);
 
     const LogicGridConfig config_;
     std::unique_ptr<LogicGridEngine> engine_;
     CartoonPillButton* hint_ = nullptr;
+    StillArea still_;
 };
 
 } // namespace tavlorin::families
