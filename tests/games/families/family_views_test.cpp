@@ -499,11 +499,17 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
             sum += qint64(rect.width()) * rect.height();
         return sum;
     };
-    for (const char* id : { "mini_sudoku_6x6", "nonogram_picross" })
+    struct Case {
+        const char* id;
+        QSize size;
+    };
+    // The triple boards are tall enough to show every row: a scroll repaints the whole board.
+    for (const auto& [id, size] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
+             Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } } })
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
             auto session = openSession(QString::fromLatin1(id));
-            QWidget* view = open(id, *session, QSize(520, 640), dark);
+            QWidget* view = open(id, *session, size, dark);
             ASSERT_NE(view, nullptr);
             PaintLog log;
             view->installEventFilter(&log);

@@ -2,10 +2,13 @@
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 
 #include "games/families/common/ui/family_painting.h"
+#include "games/common/ui/device_pictures.h"
 #include "l10n/qt_text.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
@@ -59,9 +62,10 @@ TripleTileView::Layout TripleTileView::layout() const
     return l;
 }
 
-QRectF TripleTileView::boardCellRect(int index) const
+QRectF TripleTileView::boardCellRect(int index) const { return boardCellRect(layout(), index); }
+
+QRectF TripleTileView::boardCellRect(const Layout& l, int index) const
 {
-    const Layout l = layout();
     return QRectF(l.boardInner.left() + (index % boardColumns) * l.cell,
         l.boardInner.top() + (index / boardColumns) * l.cell - l.scroll, l.cell, l.cell);
 }
@@ -89,72 +93,106 @@ void TripleTileView::scrollTo(double offset)
     if (clamped == scroll_)
         return;
     scroll_ = clamped;
-    update();
+    update(layout().board.toAlignedRect());
 }
 
-QRectF TripleTileView::traySlotRect(int slot) const
+QRectF TripleTileView::traySlotRect(int slot) const { return traySlotRect(layout(), slot); }
+
+QRectF TripleTileView::traySlotRect(const Layout& l, int slot) const
 {
-    const Layout l = layout();
     const double size = l.trayInner.width() / TripleTileEngine::trayCapacity;
     return QRectF(l.trayInner.left() + slot * size, l.trayInner.top(), size, size);
 }
 
-void TripleTileView::paintEvent(QPaintEvent*)
+QRectF TripleTileView::chipRect() const
+{
+    return QRectF(margin, margin - 2, std::max(0.0, width() - 2 * margin), chipRowHeight() + 4);
+}
+
+void TripleTileView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF dirty = event->rect();
     const TripleTileEngine& engine = *engine_;
     const Layout l = layout();
-    paintChipRow(painter, width() / 2.0, margin,
-        { QStringLiteral("×") + QString::number(config_.matchGroupSize),
-            l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.tray().size()) + '/'
-                + QString::number(TripleTileEngine::trayCapacity) },
-        8, isDark());
+    // The device scale the tiles' pictures are made at; a frame of the stage's lean draws those of the last
+    // plain frame through it.
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
+    if (const QRectF chips = chipRect(); chips.intersects(dirty)) {
+        const QStringList texts { QStringLiteral("×") + QString::number(config_.matchGroupSize),
+            l10n::toQString(this->texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.tray().size()) + '/'
+                + QString::number(TripleTileEngine::trayCapacity) };
+        drawKeptPicture(painter, QStringLiteral("triple_tile_chips:%1:%2").arg(texts.join(QChar(1))).arg(isDark()), chips,
+            [&](QPainter& p) { paintChipRow(p, width() / 2.0, margin, texts, 8, isDark()); });
+    }
 
-    const auto paintTile = [&](const QRectF& box, int symbol) {
-        const QRectF face = box.adjusted(0, 0, 0, -3);
-        paintCartoonBlock(painter, face, { argb(config_.colors[std::size_t(symbol) % config_.colors.size()]), 10, 3, 1.8 });
-        const double icon = face.height() * 0.55;
-        paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-            config_.icons[std::size_t(symbol) % config_.icons.size()], Qt::white);
+    // A tile is one picture per symbol and size, copied wherever the rows have scrolled it.
+    const auto drawTile = [&](const QRectF& box, int symbol) {
+        const QRectF local(QPointF(0, 0), box.size());
+        const QColor color = argb(config_.colors[std::size_t(symbol) % config_.colors.size()]);
+        const std::string& icon = config_.icons[std::size_t(symbol) % config_.icons.size()];
+        drawSprite(painter,
+            QStringLiteral("triple_tile:%1:%2:%3x%4").arg(color.rgba()).arg(QString::fromStdString(icon)).arg(box.width()).arg(box.height()),
+            box.topLeft(), local.adjusted(-1.5, -1.5, 1.5, 1.5),
+            [&](QPainter& p) {
+                const QRectF face = local.adjusted(0, 0, 0, -3);
+                paintCartoonBlock(p, face, { color, 10, 3, 1.8 });
+                const double side = face.height() * 0.55;
+                paintFamilySymbol(p, QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), icon, Qt::white);
+            },
+            ratio);
     };
 
-    paintCartoonBoard(painter, l.board, boardStyle, isDark());
-    painter.save();
-    painter.setClipRect(l.boardInner);
-    for (int i = 0; i < int(engine.board().size()); ++i) {
-        const QRectF cell = boardCellRect(i);
-        if (engine.board()[std::size_t(i)] >= 0 && cell.intersects(l.boardInner))
-            paintTile(cell.adjusted(2, 2, -2, -2), engine.board()[std::size_t(i)]);
-    }
-    painter.restore();
-    if (const QRectF thumb = scrollThumb(l); !thumb.isEmpty()) {
-        // The cue that more rows lie below (or above): a thumb on a faint track in the board's padding.
-        const QColor ink = isDark() ? QColor(Qt::white) : argb(0xFF0F172A);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(ink, 0.12));
-        painter.drawPath(roundedRectPath(scrollTrack(l), pillRadius));
-        painter.setBrush(withOpacity(ink, 0.45));
-        painter.drawPath(roundedRectPath(thumb, pillRadius));
+    if (l.board.adjusted(-1, -1, 1, boardShadow + 1).intersects(dirty)) {
+        boardStill_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+            [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle, isDark()); });
+        painter.save();
+        painter.setClipRect(l.boardInner);
+        for (int i = 0; i < int(engine.board().size()); ++i) {
+            const QRectF cell = boardCellRect(l, i);
+            if (engine.board()[std::size_t(i)] >= 0 && cell.intersects(l.boardInner) && cell.intersects(dirty))
+                drawTile(cell.adjusted(2, 2, -2, -2), engine.board()[std::size_t(i)]);
+        }
+        painter.restore();
+        if (const QRectF thumb = scrollThumb(l); !thumb.isEmpty()) {
+            // The cue that more rows lie below (or above): a thumb on a faint track in the board's padding.
+            const QColor ink = isDark() ? QColor(Qt::white) : argb(0xFF0F172A);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(ink, 0.12));
+            painter.drawPath(roundedRectPath(scrollTrack(l), pillRadius));
+            painter.setBrush(withOpacity(ink, 0.45));
+            painter.drawPath(roundedRectPath(thumb, pillRadius));
+        }
     }
 
-    paintCartoonBoard(painter, l.tray, trayStyle, isDark());
+    if (!l.tray.adjusted(-1, -1, 1, boardShadow + 1).intersects(dirty))
+        return;
+    trayStill_.paint(painter, l.tray.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, l.tray, trayStyle, isDark()); });
     for (int slot = 0; slot < TripleTileEngine::trayCapacity; ++slot) {
-        const QRectF box = traySlotRect(slot).adjusted(4, 4, -4, -4);
+        const QRectF box = traySlotRect(l, slot).adjusted(4, 4, -4, -4);
         if (slot < int(engine.tray().size())) {
-            paintTile(box, engine.tray()[std::size_t(slot)]);
+            drawTile(box, engine.tray()[std::size_t(slot)]);
             continue;
         }
-        paintCartoonShape(painter, { box, 10, withOpacity(argb(0xFF94A3B8), 0.2), 1.2, withOpacity(argb(0xFF0F172A), 0.16) });
+        const QRectF local(QPointF(0, 0), box.size());
+        drawSprite(painter, QStringLiteral("triple_tile_slot:%1x%2").arg(box.width()).arg(box.height()), box.topLeft(),
+            local.adjusted(-1.5, -1.5, 1.5, 1.5),
+            [&](QPainter& p) {
+                paintCartoonShape(p, { local, 10, withOpacity(argb(0xFF94A3B8), 0.2), 1.2, withOpacity(argb(0xFF0F172A), 0.16) });
+            },
+            ratio);
     }
 }
 
 int TripleTileView::tileAt(QPointF point) const
 {
-    if (!layout().boardInner.contains(point))
+    const Layout l = layout();
+    if (!l.boardInner.contains(point))
         return -1;
     for (int i = 0; i < int(engine_->board().size()); ++i)
-        if (engine_->board()[std::size_t(i)] >= 0 && boardCellRect(i).contains(point))
+        if (engine_->board()[std::size_t(i)] >= 0 && boardCellRect(l, i).contains(point))
             return i;
     return -1;
 }
@@ -171,8 +209,12 @@ void TripleTileView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const int index = tileAt(event->position());
-    if (index >= 0 && engine_->tapBoard(index))
-        reportMove(engine_->score(), engine_->won(), engine_->lost());
+    if (index < 0)
+        return;
+    const QRect cell = boardCellRect(l, index).intersected(l.boardInner).adjusted(-1, -1, 1, 1).toAlignedRect();
+    if (engine_->tapBoard(index))
+        reportMove(engine_->score(), engine_->won(), engine_->lost(),
+            QRegion(cell) + l.tray.adjusted(-1, -1, 1, boardShadow + 1).toAlignedRect() + chipRect().toAlignedRect());
 }
 
 void TripleTileView::mouseMoveEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 // of seven slots below.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
 
@@ -30,7 +31,7 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -49,6 +50,9 @@ private:
         QRectF trayInner;
     };
     Layout layout() const;
+    QRectF boardCellRect(const Layout& l, int index) const;
+    QRectF traySlotRect(const Layout& l, int slot) const;
+    QRectF chipRect() const;
     // The scroll bar in the board's right padding, shown while the rows scroll; its thumb.
     QRectF scrollTrack(const Layout& l) const;
     QRectF scrollThumb(const Layout& l) const;
@@ -59,6 +63,9 @@ private:
 
     const TripleTileConfig config_;
     std::unique_ptr<TripleTileEngine> engine_;
+    PlainScale plainScale_;
+    StillArea boardStill_;
+    StillArea trayStill_;
 };
 
 } // namespace tavlorin::families
