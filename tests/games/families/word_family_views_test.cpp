@@ -153,16 +153,20 @@ TEST_F(WordFamilyViews, WordGuessTakesTheOnScreenAndThePhysicalKeyboard)
     EXPECT_EQ(view->engine().guesses().size(), 2u);
 }
 
-// Typing repaints only the tile that changed, and the window then shows what a whole repaint of the view shows,
-// at natural size and scaled down, in both themes.
-TEST_F(WordFamilyViews, WordGuessTypingRepaintsItsTileAndLeavesTheWholePicture)
+// Typing repaints only the tile that changed, a guess only its row and the pills, and the window then shows
+// what a whole repaint of the view shows, at natural size and scaled down, in both themes.
+TEST_F(WordFamilyViews, WordGuessTypingRepaintsItsTileAGuessItsRowAndBothLeaveTheWholePicture)
 {
     struct PaintLog : QObject {
         std::vector<QRect> painted;
+        qint64 area = 0; // of the painted regions
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint)
+            if (event->type() == QEvent::Paint) {
                 painted.push_back(static_cast<QPaintEvent*>(event)->rect());
+                for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                    area += qint64(rect.width()) * rect.height();
+            }
             return false;
         }
     };
@@ -199,9 +203,14 @@ TEST_F(WordFamilyViews, WordGuessTypingRepaintsItsTileAndLeavesTheWholePicture)
             typed("Backspace");
             for (Qt::Key key : { Qt::Key_P, Qt::Key_L, Qt::Key_A, Qt::Key_N, Qt::Key_E, Qt::Key_T })
                 pressKey(view, key);
+            settle();
+            log.area = 0;
             pressKey(view, Qt::Key_Return);
             settle();
             EXPECT_EQ(view->engine().guesses().size(), 1u);
+            // A guess repaints its row and the pills.
+            EXPECT_GT(log.area, 0);
+            EXPECT_LT(log.area, qint64(view->width()) * view->height() / 6);
             EXPECT_EQ(shown(view), whole(view)) << "a guess";
             view->removeEventFilter(&log);
         }

@@ -2,11 +2,14 @@
 #include "games/families/word_guess/ui/word_guess_view.h"
 
 #include "games/families/common/ui/family_game_module.h"
+#include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -215,12 +218,17 @@ void WordGuessView::paintEvent(QPaintEvent* event)
     const std::vector<FamilyPill> chips = pills();
     for (std::size_t i = 0; i < chips.size() && i < l.pills.size(); ++i)
         if (shows(l.pills[i]))
-            paintFamilyPill(painter, l.pills[i], chips[i]);
+            drawFamilyPill(painter, l.pills[i], chips[i], 0);
 
-    const QRectF inner = paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
+    // The board, the tiles, the keys and the buttons are pictures per look, so a whole paint is a few dozen
+    // copies and a typed letter makes at most one new picture.
+    const QRectF boardReach = l.board.adjusted(-1, -1, 1, boardShadow + 1);
+    if (shows(boardReach))
+        still_.paint(painter, boardReach, qHashMulti(0, isDark(), config_.accentColor),
+            [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
+    const QRectF inner = cartoonBoardContent(l.board, boardStyle(config_));
     const WordGuessEngine& engine = *engine_;
     const int rows = int(engine.guesses().size());
-    painter.setFont(cartoonFont(18, QFont::Black));
     for (int row = 0; row < config_.maxAttempts; ++row) {
         for (int position = 0; position < engine.wordLength(); ++position) {
             const QRectF cell(inner.left() + tileGap / 2 + position * (tileSide + tileGap),
@@ -241,37 +249,50 @@ void WordGuessView::paintEvent(QPaintEvent* event)
                 depth = 3;
                 letter = QChar::fromLatin1(engine.currentGuess()[std::size_t(position)]);
             }
-            const QRectF face = cell.adjusted(0, 0, 0, -depth);
-            paintCartoonBlock(painter, face, { fill, 9, depth, 1.8 });
-            if (!letter.isEmpty()) {
-                painter.setPen(text);
-                painter.drawText(face, Qt::AlignCenter, letter);
-            }
+            drawKeptPicture(painter, QStringLiteral("word_guess_tile:%1:%2:%3:%4").arg(fill.rgba()).arg(text.rgba()).arg(depth).arg(letter),
+                cell.adjusted(-1.5, -1.5, 1.5, 1.5), [&](QPainter& p) {
+                    const QRectF face = cell.adjusted(0, 0, 0, -depth);
+                    paintCartoonBlock(p, face, { fill, 9, depth, 1.8 });
+                    if (!letter.isEmpty()) {
+                        p.setFont(cartoonFont(18, QFont::Black));
+                        p.setPen(text);
+                        p.drawText(face, Qt::AlignCenter, letter);
+                    }
+                });
         }
     }
 
-    painter.setFont(cartoonFont(14, QFont::Black));
     for (const char* row : wordKeyboardRows)
         for (const char* key = row; *key; ++key) {
-            const QRectF face = l.key(*key).adjusted(0, 0, 0, -2.5);
-            if (!shows(l.key(*key)))
+            const QRectF box = l.key(*key);
+            if (!shows(box))
                 continue;
-            paintCartoonBlock(painter, face, { Qt::white, 8, 2.5, 1.6 });
-            painter.setPen(argb(ink));
-            painter.drawText(face, Qt::AlignCenter, QString(QChar::fromLatin1(*key)));
+            drawKeptPicture(painter, QStringLiteral("word_guess_key:%1").arg(QChar::fromLatin1(*key)), box.adjusted(-1.5, -1.5, 1.5, 1.5),
+                [&](QPainter& p) {
+                    const QRectF face = box.adjusted(0, 0, 0, -2.5);
+                    paintCartoonBlock(p, face, { Qt::white, 8, 2.5, 1.6 });
+                    p.setFont(cartoonFont(14, QFont::Black));
+                    p.setPen(argb(ink));
+                    p.drawText(face, Qt::AlignCenter, QString(QChar::fromLatin1(*key)));
+                });
         }
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto button = [&](const QRectF& box, const QString& label, const QColor& fill, const QColor& fore, const char* icon) {
-        const QRectF face = box.adjusted(0, 0, 0, -3);
-        paintCartoonBlock(painter, face, { fill, face.height() / 2, 3, 2 });
-        const QRectF iconBox(rtl ? face.right() - 34 : face.left() + 14, face.center().y() - 10, 20, 20);
-        paintMaterialIcon(painter, iconBox, familyIconPath(QString::fromLatin1(icon)), fore);
-        painter.setFont(buttonFont());
-        painter.setPen(fore);
-        const QRectF text = rtl ? QRectF(face.left(), face.top(), iconBox.left() - 6 - face.left(), face.height())
-                                : QRectF(iconBox.right() + 6, face.top(), face.right() - iconBox.right() - 6, face.height());
-        painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label);
+        if (!shows(box))
+            return;
+        const QString look = QStringLiteral("word_guess_button:%1:%2:%3:%4:%5").arg(label).arg(fill.rgba()).arg(fore.rgba()).arg(rtl).arg(QLatin1String(icon));
+        drawKeptPicture(painter, look, box.adjusted(-1.5, -1.5, 1.5, 1.5), [&](QPainter& p) {
+            const QRectF face = box.adjusted(0, 0, 0, -3);
+            paintCartoonBlock(p, face, { fill, face.height() / 2, 3, 2 });
+            const QRectF iconBox(rtl ? face.right() - 34 : face.left() + 14, face.center().y() - 10, 20, 20);
+            paintMaterialIcon(p, iconBox, familyIconPath(QString::fromLatin1(icon)), fore);
+            p.setFont(buttonFont());
+            p.setPen(fore);
+            const QRectF text = rtl ? QRectF(face.left(), face.top(), iconBox.left() - 6 - face.left(), face.height())
+                                    : QRectF(iconBox.right() + 6, face.top(), face.right() - iconBox.right() - 6, face.height());
+            p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label);
+        });
     };
     button(l.deleteButton(rtl), l.deleteLabel, Qt::white, argb(ink), "backspace_outlined");
     button(l.submitButton(rtl), l.submitLabel, argb(config_.accentColor), Qt::white, "check_circle_outline_rounded");
@@ -298,10 +319,23 @@ void WordGuessView::updateTile(int position)
 
 void WordGuessView::submitGuess()
 {
+    // The row just guessed takes its colours and the moves pill its count (and the pills, as wide as their
+    // texts, may move).
+    QRegion changed;
+    const auto pillsArea = [this, &changed] {
+        const Layout l = layout();
+        for (const QRectF& pill : l.pills)
+            changed += l.toScreen(pill).toAlignedRect().adjusted(-2, -2, 2, 2);
+    };
+    pillsArea();
     // A guess of the wrong length is ignored without a word.
     if (!engine_->submit())
         return;
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    pillsArea();
+    const int row = int(engine_->guesses().size()) - 1;
+    for (int position = 0; position < engine_->wordLength(); ++position)
+        changed += tileRect(row, position).toAlignedRect().adjusted(-2, -2, 2, 2);
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 void WordGuessView::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/registry/game_targets.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/word_guess/logic/word_guess_engine.h"
@@ -59,6 +60,7 @@ private:
 
     const WordGuessConfig config_;
     std::unique_ptr<WordGuessEngine> engine_;
+    StillArea still_;
 };
 
 } // namespace tavlorin::families
