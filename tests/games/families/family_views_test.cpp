@@ -8,6 +8,7 @@
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
 #include "games/families/logic_grid/ui/logic_grid_view.h"
 #include "games/families/maze_path/ui/maze_path_view.h"
+#include "games/families/strategy_board/ui/strategy_board_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -19,6 +20,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -499,13 +501,30 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
             sum += qint64(rect.width()) * rect.height();
         return sum;
     };
+    // The cursor moved by a key, then a tap on the first free cell of a strategy board: the player's stone and
+    // the computer's answer.
+    const auto placeStone = [](QWidget* view) {
+        auto* v = dynamic_cast<StrategyBoardView*>(view);
+        const int n = v ? v->config().size : 0;
+        if (v)
+            pressKey(v, Qt::Key_Right);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (v->engine().board()[std::size_t(r)][std::size_t(c)] == StrategyBoardEngine::empty) {
+                    click(v, v->cellRect(r, c).center());
+                    return true;
+                }
+        return false;
+    };
     struct Case {
         const char* id;
         QSize size;
+        std::function<bool(QWidget*)> play = playOne;
     };
     // The triple boards are tall enough to show every row: a scroll repaints the whole board.
-    for (const auto& [id, size] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
-             Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } } })
+    for (const auto& [id, size, play] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
+             Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } },
+             Case { "tic_tac_toe_5x5", { 520, 640 }, placeStone }, Case { "ataxx_hexxagon", { 520, 640 }, placeStone } })
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
             auto session = openSession(QString::fromLatin1(id));
@@ -514,7 +533,7 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
             PaintLog log;
             view->installEventFilter(&log);
             for (int move = 0; move < 3; ++move) {
-                ASSERT_TRUE(playOne(view));
+                ASSERT_TRUE(play(view));
                 settle();
                 ASSERT_FALSE(log.painted.empty());
                 for (const QRegion& region : log.painted)

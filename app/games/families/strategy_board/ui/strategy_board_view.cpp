@@ -4,9 +4,11 @@
 #include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -85,32 +87,50 @@ std::optional<std::pair<int, int>> StrategyBoardView::cellAt(QPointF point) cons
     return std::nullopt;
 }
 
-void StrategyBoardView::paintEvent(QPaintEvent*)
+void StrategyBoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF dirty = event->rect();
     const PillsOverBoard l = layout();
-    paintFamilyPills(painter, l);
-    paintCartoonBoard(painter, l.board, boardStyle(config_), isDark());
+    for (std::size_t i = 0; i < l.pills.size() && i < l.boxes.size(); ++i)
+        if (l.boxes[i].adjusted(-1, -1, 1, 1).intersects(dirty))
+            drawFamilyPill(painter, l.boxes[i], l.pills[i], 0);
+    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.boardColor),
+        [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
     const QRectF inner = boardInner(l);
+    // Each cell is a picture per look: a move paints its cells again and a whole paint copies them all.
     for (int row = 0; row < config_.size; ++row)
         for (int col = 0; col < config_.size; ++col) {
             const QRectF cell = cellRect(inner, row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
+            const QRectF reach = cell.adjusted(-1.5, -1.5, 1.5, 1.5);
+            if (!reach.intersects(dirty))
+                continue;
             const int stone = engine_->board()[std::size_t(row)][std::size_t(col)];
             if (stone == StrategyBoardEngine::empty) {
-                paintCartoonBlock(painter, cell.adjusted(0, 1.5, 0, -2), { Qt::white, 8, 2, 1.4 });
-            } else {
-                const QColor colour = argb(stone == StrategyBoardEngine::player ? config_.p1Color : config_.p2Color);
-                const QRectF face = cell.adjusted(0, 0, 0, -3.5);
-                paintCartoonBlock(painter, face, { colour, 9, 3.5, 1.8 });
-                const double icon = std::min({ 22.0, face.width() - 6, face.height() - 6 });
-                if (icon > 2)
-                    paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                        stone == StrategyBoardEngine::player ? config_.p1Icon : config_.p2Icon, inkOn(colour));
+                drawKeptPicture(painter, QStringLiteral("strategy_board_empty"), reach,
+                    [&](QPainter& p) { paintCartoonBlock(p, cell.adjusted(0, 1.5, 0, -2), { Qt::white, 8, 2, 1.4 }); });
+                continue;
             }
+            const QColor colour = argb(stone == StrategyBoardEngine::player ? config_.p1Color : config_.p2Color);
+            const std::string& icon = stone == StrategyBoardEngine::player ? config_.p1Icon : config_.p2Icon;
+            drawKeptPicture(painter, QStringLiteral("strategy_board_stone:%1:%2").arg(colour.rgba()).arg(QString::fromStdString(icon)), reach,
+                [&](QPainter& p) {
+                    const QRectF face = cell.adjusted(0, 0, 0, -3.5);
+                    paintCartoonBlock(p, face, { colour, 9, 3.5, 1.8 });
+                    const double side = std::min({ 22.0, face.width() - 6, face.height() - 6 });
+                    if (side > 2)
+                        paintFamilySymbol(p, QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), icon, inkOn(colour));
+                });
         }
     if (cursor_ && hasFocus())
         paintCellCursor(painter, cellRect(inner, cursor_->row, cursor_->col).adjusted(cellInset, cellInset, -cellInset, -cellInset), 8);
+}
+
+QRect StrategyBoardView::cellArea(int row, int col) const
+{
+    // The cursor's outline and the blocks' antialiased edges reach a little beyond the cell.
+    return cellRect(row, col).toAlignedRect().adjusted(-3, -3, 3, 3);
 }
 
 void StrategyBoardView::mousePressEvent(QMouseEvent* event)
@@ -121,9 +141,10 @@ void StrategyBoardView::mousePressEvent(QMouseEvent* event)
 
 void StrategyBoardView::keyPressEvent(QKeyEvent* event)
 {
+    const auto before = cursor_;
     switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), config_.size, config_.size)) {
     case CellKeyAction::moved:
-        update();
+        update(QRegion(cellArea(before ? before->row : 0, before ? before->col : 0)) + cellArea(cursor_->row, cursor_->col));
         return;
     case CellKeyAction::open:
         place(cursor_->row, cursor_->col);
@@ -137,13 +158,26 @@ void StrategyBoardView::keyPressEvent(QKeyEvent* event)
 
 void StrategyBoardView::place(int row, int col)
 {
+    const auto board = engine_->board();
+    const PillsOverBoard before = layout();
     if (!engine_->play(row, col))
         return;
+    // The stones the move, the computer's answer and their captures changed, and the pills.
+    QRegion changed;
+    for (int r = 0; r < config_.size; ++r)
+        for (int c = 0; c < config_.size; ++c)
+            if (engine_->board()[std::size_t(r)][std::size_t(c)] != board[std::size_t(r)][std::size_t(c)])
+                changed += cellArea(r, c);
+    for (const PillsOverBoard& l : { before, layout() })
+        for (const QRectF& box : l.boxes)
+            changed += box.toAlignedRect().adjusted(-2, -2, 2, 2);
     const int winner = engine_->winner();
-    report(engine_->score(), winner == StrategyBoardEngine::player ? Result::won
-            : winner == StrategyBoardEngine::computer              ? Result::lost
-            : winner == StrategyBoardEngine::draw                  ? Result::draw
-                                                                   : Result::none);
+    report(engine_->score(),
+        winner == StrategyBoardEngine::player         ? Result::won
+            : winner == StrategyBoardEngine::computer ? Result::lost
+            : winner == StrategyBoardEngine::draw     ? Result::draw
+                                                      : Result::none,
+        changed);
 }
 
 } // namespace tavlorin::families

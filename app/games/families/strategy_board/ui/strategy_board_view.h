@@ -3,6 +3,7 @@
 #pragma once
 
 #include "games/common/logic/grid.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/strategy_board/logic/strategy_board_engine.h"
@@ -24,9 +25,12 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->moveCount() > 0; }
     void resetEngine() override;
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Only the cursor shows the focus, so gaining or losing it repaints the cursor's cell.
+    void focusInEvent(QFocusEvent*) override { updateCursorCell(); }
+    void focusOutEvent(QFocusEvent*) override { updateCursorCell(); }
     bool tapTargetAt(QPointF point) const override { return cellAt(point).has_value(); }
 
 private:
@@ -35,10 +39,18 @@ private:
     QRectF cellRect(const QRectF& inner, int row, int col) const;
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
     void place(int row, int col);
+    // What painting a cell again covers.
+    QRect cellArea(int row, int col) const;
+    void updateCursorCell()
+    {
+        if (cursor_)
+            update(cellArea(cursor_->row, cursor_->col));
+    }
 
     const StrategyBoardConfig config_;
     std::unique_ptr<StrategyBoardEngine> engine_;
     std::optional<games::GridCell> cursor_;
+    StillArea still_;
 };
 
 } // namespace tavlorin::families
