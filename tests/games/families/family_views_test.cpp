@@ -524,7 +524,8 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
     // The triple boards are tall enough to show every row: a scroll repaints the whole board.
     for (const auto& [id, size, play] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
              Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } },
-             Case { "tic_tac_toe_5x5", { 520, 640 }, placeStone }, Case { "ataxx_hexxagon", { 520, 640 }, placeStone } })
+             Case { "tic_tac_toe_5x5", { 520, 640 }, placeStone }, Case { "ataxx_hexxagon", { 520, 640 }, placeStone },
+             Case { "classic_maze", { 520, 640 } }, Case { "fog_of_war_maze", { 520, 640 } } })
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
             auto session = openSession(QString::fromLatin1(id));

@@ -4,15 +4,18 @@
 #include "core/input/game_input_adapter.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tavlorin::families {
 namespace {
@@ -98,50 +101,91 @@ void MazePathView::resizeEvent(QResizeEvent*)
 
 void MazePathView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
-void MazePathView::paintEvent(QPaintEvent*)
+QRectF MazePathView::chipRect() const
+{
+    const QRectF content = contentRect();
+    return QRectF(content.left(), content.top() - 2, content.width(), chipRowHeight() + 4);
+}
+
+QRect MazePathView::cellArea(int row, int col) const { return cellRect(row, col).toAlignedRect().adjusted(-1, -1, 1, 1); }
+
+void MazePathView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF dirty = event->rect();
     const MazePathEngine& engine = *engine_;
     const QRectF content = contentRect();
 
     // The moves chip carries the player's icon before its text.
     const QString text = l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves());
-    const QFont font = cartoonFont(13, QFont::Black);
-    const SurfaceStyle chipStyle {};
-    const double textWidth = tavlorin::textWidth(font, text);
-    const double chipWidth = chipStyle.padding.left() + mazeChipIcon + 6 + textWidth + chipStyle.padding.right();
-    const QRectF chip(content.center().x() - chipWidth / 2, content.top(), chipWidth, chipRowHeight() - chipStyle.depth);
-    paintCartoonSurface(painter, chip, chipStyle, isDark());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double iconLeft = rtl ? chip.right() - chipStyle.padding.right() - mazeChipIcon : chip.left() + chipStyle.padding.left();
-    paintFamilySymbol(painter, QRectF(iconLeft, chip.center().y() - mazeChipIcon / 2, mazeChipIcon, mazeChipIcon), config_.icon,
-        argb(config_.accentColor));
-    painter.setFont(font);
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-    const QRectF textBox = rtl ? chip.adjusted(chipStyle.padding.left(), 0, -chipStyle.padding.right() - mazeChipIcon - 6, 0)
-                               : chip.adjusted(chipStyle.padding.left() + mazeChipIcon + 6, 0, -chipStyle.padding.right(), 0);
-    painter.drawText(textBox, Qt::AlignCenter, text);
+    if (chipRect().intersects(dirty))
+        drawKeptPicture(painter, QStringLiteral("maze_chip:%1:%2:%3:%4:%5").arg(text).arg(isDark()).arg(rtl).arg(QString::fromStdString(config_.icon)).arg(config_.accentColor),
+            chipRect(), [&](QPainter& p) {
+                const QFont font = cartoonFont(13, QFont::Black);
+                const SurfaceStyle chipStyle {};
+                const double textWidth = tavlorin::textWidth(font, text);
+                const double chipWidth = chipStyle.padding.left() + mazeChipIcon + 6 + textWidth + chipStyle.padding.right();
+                const QRectF chip(content.center().x() - chipWidth / 2, content.top(), chipWidth, chipRowHeight() - chipStyle.depth);
+                paintCartoonSurface(p, chip, chipStyle, isDark());
+                const double iconLeft = rtl ? chip.right() - chipStyle.padding.right() - mazeChipIcon : chip.left() + chipStyle.padding.left();
+                paintFamilySymbol(p, QRectF(iconLeft, chip.center().y() - mazeChipIcon / 2, mazeChipIcon, mazeChipIcon), config_.icon,
+                    argb(config_.accentColor));
+                p.setFont(font);
+                p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+                const QRectF textBox = rtl ? chip.adjusted(chipStyle.padding.left(), 0, -chipStyle.padding.right() - mazeChipIcon - 6, 0)
+                                           : chip.adjusted(chipStyle.padding.left() + mazeChipIcon + 6, 0, -chipStyle.padding.right(), 0);
+                p.drawText(textBox, Qt::AlignCenter, text);
+            });
 
-    paintCartoonBoard(painter, boardRect(), mazeBoardStyle(isDark()), isDark());
     const int n = engine.side();
-    for (int row = 0; row < n; ++row) {
-        for (int col = 0; col < n; ++col) {
-            const QRectF cell = cellRect(row, col).adjusted(0.5, 0.5, -0.5, -0.5);
-            const double radius = std::min(6.0, cell.width() / 4);
-            if (engine.fogged(row, col)) {
-                painter.fillPath(roundedRectPath(cell, radius), argb(0xFF0F172A));
-            } else if (engine.walls()[row][col]) {
-                const double depth = std::min(2.0, cell.height() / 8);
-                paintCartoonBlock(painter, cell.adjusted(0, 0, 0, -depth), { argb(0xFF475569), radius, depth, 1 });
-            } else {
-                painter.fillPath(roundedRectPath(cell, radius), argb((row + col) % 2 ? 0xFFDBEAFE : 0xFFF0F9FF));
-                if (row == engine.playerRow() && col == engine.playerCol())
-                    paintGlossyBadge(painter, cell, argb(config_.accentColor), config_.icon);
-                else if (row == engine.goalRow() && col == engine.goalCol())
-                    paintGlossyBadge(painter, cell, argb(0xFFFACC15), config_.goalIcon);
-            }
+    const QRectF board = boardRect();
+    const auto paintCell = [&](QPainter& p, int row, int col) {
+        const QRectF cell = cellRect(row, col).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double radius = std::min(6.0, cell.width() / 4);
+        if (engine.fogged(row, col)) {
+            p.fillPath(roundedRectPath(cell, radius), argb(0xFF0F172A));
+        } else if (engine.walls()[row][col]) {
+            const double depth = std::min(2.0, cell.height() / 8);
+            paintCartoonBlock(p, cell.adjusted(0, 0, 0, -depth), { argb(0xFF475569), radius, depth, 1 });
+        } else {
+            p.fillPath(roundedRectPath(cell, radius), argb((row + col) % 2 ? 0xFFDBEAFE : 0xFFF0F9FF));
         }
+    };
+    if (config_.fogRadius > 0) {
+        // The fog moves with the player, so its maze is painted as it stands, only where it changed.
+        paintCartoonBoard(painter, board, mazeBoardStyle(isDark()), isDark());
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col)
+                if (cellRect(row, col).intersects(dirty))
+                    paintCell(painter, row, col);
+    } else {
+        // Without fog the walls and floor stand still for the whole deal: one picture.
+        quint64 key = qHashMulti(0, isDark(), n);
+        for (const auto& line : engine.walls())
+            for (const bool wall : line)
+                key = qHashMulti(key, wall);
+        still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), key, [&](QPainter& p) {
+            paintCartoonBoard(p, board, mazeBoardStyle(isDark()), isDark());
+            for (int row = 0; row < n; ++row)
+                for (int col = 0; col < n; ++col)
+                    paintCell(p, row, col);
+        });
+    }
+    const auto badge = [&](int row, int col, const QColor& color, const std::string& icon) {
+        if (engine.fogged(row, col) || engine.walls()[row][col])
+            return;
+        const QRectF cell = cellRect(row, col).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (cell.intersects(dirty))
+            drawKeptPicture(painter, QStringLiteral("maze_badge:%1:%2").arg(color.rgba()).arg(QString::fromStdString(icon)), cell,
+                [&](QPainter& p) { paintGlossyBadge(p, cell, color, icon); });
+    };
+    if (engine.playerRow() == engine.goalRow() && engine.playerCol() == engine.goalCol())
+        badge(engine.playerRow(), engine.playerCol(), argb(config_.accentColor), config_.icon);
+    else {
+        badge(engine.playerRow(), engine.playerCol(), argb(config_.accentColor), config_.icon);
+        badge(engine.goalRow(), engine.goalCol(), argb(0xFFFACC15), config_.goalIcon);
     }
 }
 
@@ -164,8 +208,19 @@ void MazePathView::keyPressEvent(QKeyEvent* event)
 
 void MazePathView::step(int dRow, int dCol)
 {
-    if (engine_->move(dRow, dCol))
-        reportMove(engine_->score(), engine_->won(), false);
+    const int fromRow = engine_->playerRow(), fromCol = engine_->playerCol();
+    if (!engine_->move(dRow, dCol))
+        return;
+    // The cells the player left and reached, the chip, and in the fog every cell it covers or uncovers.
+    QRegion changed = QRegion(cellArea(fromRow, fromCol)) + cellArea(engine_->playerRow(), engine_->playerCol()) + chipRect().toAlignedRect();
+    if (const int radius = config_.fogRadius; radius > 0) {
+        const int n = engine_->side();
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col)
+                if ((std::abs(row - fromRow) + std::abs(col - fromCol) > radius) != engine_->fogged(row, col))
+                    changed += cellArea(row, col);
+    }
+    reportMove(engine_->score(), engine_->won(), false, changed);
 }
 
 } // namespace tavlorin::families

@@ -2,6 +2,7 @@
 // says so) and a direction pad; the arrows and W, A, S, D walk too.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/maze_path/logic/maze_path_engine.h"
 
@@ -26,19 +27,26 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The maze shows nothing of the focus, so gaining or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
 
 private:
     void step(int dRow, int dCol);
     QRectF contentRect() const;
     QRectF boardRect() const;
+    QRectF chipRect() const;
+    // What painting the cell again covers.
+    QRect cellArea(int row, int col) const;
 
     const MazePathConfig config_;
     std::unique_ptr<MazePathEngine> engine_;
     CartoonDPad3D* pad_ = nullptr;
+    StillArea still_;
 };
 
 } // namespace tavlorin::families
