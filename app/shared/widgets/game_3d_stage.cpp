@@ -22,6 +22,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace tavlorin {
 
@@ -334,6 +337,101 @@ namespace {
     }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVLORIN_STAGE_AVX2 1
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // sampleBilinear4 for eight pixels: pixels 0 .. 3 in the low half of each register and 4 .. 7 in the high
+    // half, each half working exactly as sampleBilinear4 does, so the two give the same pixels. (Helpers, not
+    // lambdas: a lambda would not take this block's instruction set.)
+    inline __m256i halves8(__m128i low, __m128i high) { return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1); }
+
+    inline __m128i texels8(const quint32* a, const quint32* b)
+    {
+        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    }
+
+    inline __m256i fractions8(qint64 f, qint64 d)
+    {
+        const __m256i v = _mm256_setr_epi32(int(quint32(f)), int(quint32(f + d)), int(quint32(f + 2 * d)), int(quint32(f + 3 * d)),
+            int(quint32(f + 4 * d)), int(quint32(f + 5 * d)), int(quint32(f + 6 * d)), int(quint32(f + 7 * d)));
+        return _mm256_srli_epi32(_mm256_slli_epi32(v, 16), 24);
+    }
+
+    inline __m256i pairOf8(__m256i w, int j)
+    {
+        const __m256i twice = _mm256_unpacklo_epi16(w, w);
+        return j == 0 ? _mm256_unpacklo_epi32(twice, twice) : _mm256_unpackhi_epi32(twice, twice);
+    }
+
+    inline __m256i weighed8(__m256i a, __m256i wa, __m256i b, __m256i wb)
+    {
+        const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb));
+        return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+    }
+
+    inline __m256i pair8(__m256i top, __m256i bottom, __m256i upper, __m256i lower, __m256i left, __m256i right, int j)
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i wu = pairOf8(upper, j), wl = pairOf8(lower, j);
+        const __m256i l = weighed8(_mm256_unpacklo_epi8(top, zero), wu, _mm256_unpacklo_epi8(bottom, zero), wl);
+        const __m256i r = weighed8(_mm256_unpackhi_epi8(top, zero), wu, _mm256_unpackhi_epi8(bottom, zero), wl);
+        return weighed8(l, pairOf8(left, j), r, pairOf8(right, j));
+    }
+
+    inline __m256i sampleBilinear8(const quint32* src, qsizetype stride, qint64 fx, qint64 fy, qint64 dx, qint64 dy, quint32 alpha)
+    {
+        const quint32* p[8];
+        for (int k = 0; k < 8; ++k)
+            p[k] = src + ((fy + k * dy) >> 16) * stride + ((fx + k * dx) >> 16);
+        // Pixels 0, 1 and 4, 5, then 2, 3 and 6, 7: the halves' texel pairs as sampleBilinear4 takes them.
+        const __m256i top01 = halves8(texels8(p[0], p[1]), texels8(p[4], p[5]));
+        const __m256i bottom01 = halves8(texels8(p[0] + stride, p[1] + stride), texels8(p[4] + stride, p[5] + stride));
+        const __m256i top23 = halves8(texels8(p[2], p[3]), texels8(p[6], p[7]));
+        const __m256i bottom23 = halves8(texels8(p[2] + stride, p[3] + stride), texels8(p[6] + stride, p[7] + stride));
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top01));
+        const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(top01, first), _mm256_cmpeq_epi32(bottom01, first)),
+            _mm256_and_si256(_mm256_cmpeq_epi32(top23, first), _mm256_cmpeq_epi32(bottom23, first)));
+        if (alpha == 256 && _mm256_movemask_epi8(same) == -1)
+            return first;
+        const __m256i distx = fractions8(fx, dx);
+        const __m256i below = _mm256_srli_epi32(_mm256_mullo_epi16(fractions8(fy, dy), _mm256_set1_epi32(int(alpha))), 8);
+        const __m256i right = _mm256_packs_epi32(distx, distx);
+        const __m256i left = _mm256_sub_epi16(_mm256_set1_epi16(256), right);
+        const __m256i lower = _mm256_packs_epi32(below, below);
+        const __m256i upper = _mm256_sub_epi16(_mm256_set1_epi16(short(alpha)), lower);
+        return _mm256_packus_epi16(pair8(top01, bottom01, upper, lower, left, right, 0), pair8(top23, bottom23, upper, lower, left, right, 1));
+    }
+
+    // Eight pixels of a row at a time while every texel they read lies inside the source; returns the first
+    // pixel left.
+    int projectEight(quint32* row, int x, int end, qint64& fx, qint64& fy, qint64 dx, qint64 dy, const quint32* src, qsizetype stride,
+        int sw, int sh, quint32 alpha)
+    {
+        for (; x + 8 <= end; x += 8, fx += 8 * dx, fy += 8 * dy) {
+            const qint64 lx = fx + 7 * dx, ly = fy + 7 * dy;
+            if (std::min(fx, lx) < 0 || std::min(fy, ly) < 0 || (std::max(fx, lx) >> 16) + 1 >= sw || (std::max(fy, ly) >> 16) + 1 >= sh)
+                break;
+            const __m256i c = sampleBilinear8(src, stride, fx, fy, dx, dy, alpha);
+            const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(c, opaque), opaque)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), c);
+                continue;
+            }
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(c, _mm256_setzero_si256())) == -1)
+                continue;
+            alignas(32) quint32 colors[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(colors), c);
+            for (int k = 0; k < 8; ++k)
+                blendOver(row[x + k], colors[k]);
+        }
+        return x;
+    }
+#pragma GCC pop_options
+
+    const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
     // A projection writes each target row from the source alone, so rows can be drawn on several threads at
     // once. A whole stage at pixel ratio 2 is some three million pixels a frame, which would take most of a
     // frame's time on the UI thread alone. The rows go out in chunks dealt round the bands, so that a band of
@@ -415,6 +513,10 @@ namespace {
                 const qint64 dx = (ex - sx) / step, dy = (ey - sy) / step;
                 qint64 fx = sx + dx * (x - column), fy = sy + dy * (x - column);
                 const int end = std::min(x1 + 1, column + step);
+#if defined(TAVLORIN_STAGE_AVX2)
+                if (hasAvx2)
+                    x = projectEight(row, x, end, fx, fy, dx, dy, src, stride, sw, sh, alpha);
+#endif
 #if defined(__SSE2__)
                 for (; x + 4 <= end; x += 4, fx += 4 * dx, fy += 4 * dy) {
                     const qint64 lx = fx + 3 * dx, ly = fy + 3 * dy;
