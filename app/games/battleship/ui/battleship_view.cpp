@@ -5,6 +5,7 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QMouseEvent>
@@ -66,32 +67,43 @@ void BattleshipView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The chips, the sea and each cell's look are kept pictures: the hits hold an emoji, which Qt decodes at
+    // every draw, and a hundred blocks cost far more than their copies.
     const QString chips[2] = { QStringLiteral("%1: %2/%3").arg(goalLabel_).arg(engine_->hits()).arg(engine_->shipCells()),
         QStringLiteral("%1: %2").arg(shotsLabel_).arg(engine_->shotsLeft()) };
     for (int i = 0; i < 2; ++i) {
-        SurfaceStyle chip;
-        chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFE0F2FE);
-        chip.depth = 2.5;
-        paintCartoonSurface(painter, chipRect(i), chip, isDark());
-        paintFittedText(painter, chipRect(i).adjusted(0, 0, 0, -2.5), chips[i], 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
+        const QRectF box = chipRect(i);
+        drawKeptPicture(painter, QStringLiteral("battleship-chip|%1|%2|%3").arg(i).arg(isDark()).arg(chips[i]),
+            box.adjusted(-2, -2, 2, 4), [&](QPainter& p) {
+                SurfaceStyle chip;
+                chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFE0F2FE);
+                chip.depth = 2.5;
+                paintCartoonSurface(p, box, chip, isDark());
+                paintFittedText(p, box.adjusted(0, 0, 0, -2.5), chips[i], 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
+            });
     }
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), seaStyle(), isDark());
+    const QRectF board = boardRect();
+    drawKeptPicture(painter, QStringLiteral("battleship-sea|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), seaStyle(), isDark()); });
     for (int row = 0; row < BattleshipEngine::size; ++row)
         for (int col = 0; col < BattleshipEngine::size; ++col) {
             const int shot = engine_->shot(row, col);
-            BlockStyle block { QColor::fromRgba(shot == BattleshipEngine::hit ? 0xFFEF4444 : shot == BattleshipEngine::miss ? 0xFF7DD3FC : 0xFF1E293B) };
-            block.radius = 6;
-            block.depth = 3;
-            const QRectF face = cellRect(row, col).adjusted(0, 0, 0, -block.depth);
-            paintCartoonBlock(painter, face, block);
-            if (shot == BattleshipEngine::miss) {
-                const double arm = face.width() * 0.14;
-                painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-                painter.drawLine(face.center() + QPointF(-arm, -arm), face.center() + QPointF(arm, arm));
-                painter.drawLine(face.center() + QPointF(-arm, arm), face.center() + QPointF(arm, -arm));
-            } else if (shot == BattleshipEngine::hit) {
-                paintFittedText(painter, face, QStringLiteral("🔥"), 22, QFont::Normal, QColor::fromRgba(0xFFF59E0B), 3);
-            }
+            const QRectF cell = cellRect(row, col);
+            drawKeptPicture(painter, QStringLiteral("battleship-cell|%1").arg(shot), cell.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+                BlockStyle block { QColor::fromRgba(shot == BattleshipEngine::hit ? 0xFFEF4444 : shot == BattleshipEngine::miss ? 0xFF7DD3FC : 0xFF1E293B) };
+                block.radius = 6;
+                block.depth = 3;
+                const QRectF face = cell.adjusted(0, 0, 0, -block.depth);
+                paintCartoonBlock(p, face, block);
+                if (shot == BattleshipEngine::miss) {
+                    const double arm = face.width() * 0.14;
+                    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+                    p.drawLine(face.center() + QPointF(-arm, -arm), face.center() + QPointF(arm, arm));
+                    p.drawLine(face.center() + QPointF(-arm, arm), face.center() + QPointF(arm, -arm));
+                } else if (shot == BattleshipEngine::hit) {
+                    paintFittedText(p, face, QStringLiteral("🔥"), 22, QFont::Normal, QColor::fromRgba(0xFFF59E0B), 3);
+                }
+            });
         }
 }
 
