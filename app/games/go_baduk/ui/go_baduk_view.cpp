@@ -2,11 +2,13 @@
 #include "games/go_baduk/ui/go_baduk_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -77,16 +79,24 @@ void GoBadukView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const std::vector<QRectF> chips = chipRects();
-    paintGameChip(painter, chips[0], { QStringLiteral("%1 ●: %2/5").arg(youLabel_).arg(engine_->humanCaptures()) }, isDark());
-    paintGameChip(painter, chips[1], { QStringLiteral("%1 ○: %2/5").arg(aiLabel_).arg(engine_->aiCaptures()) }, isDark());
+    // The chips, the board with its lines and the stones at rest are kept pictures, so a whole repaint costs
+    // copies; only a stone growing in is drawn afresh.
+    const QString counts[2] = { QStringLiteral("%1 ●: %2/5").arg(youLabel_).arg(engine_->humanCaptures()),
+        QStringLiteral("%1 ○: %2/5").arg(aiLabel_).arg(engine_->aiCaptures()) };
+    for (std::size_t i = 0; i < 2; ++i)
+        drawKeptPicture(painter, QStringLiteral("go-chip|%1|%2").arg(isDark()).arg(counts[i]), chips[i].adjusted(-4, -2, 4, 5),
+            [&](QPainter& p) { paintGameChip(p, chips[i], { counts[i] }, isDark()); });
 
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
-    const SquareGrid grid = boardGrid(boardRect(), n, 0);
-    painter.setPen(QPen(QColor(0x8B, 0x5A, 0x2B, 110), 1));
-    painter.setBrush(Qt::NoBrush);
-    for (int row = 0; row < n; ++row)
-        for (int col = 0; col < n; ++col)
-            painter.drawRect(grid.cell(row, col));
+    const QRectF board = boardRect();
+    const SquareGrid grid = boardGrid(board, n, 0);
+    drawKeptPicture(painter, QStringLiteral("go-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+        p.setPen(QPen(QColor(0x8B, 0x5A, 0x2B, 110), 1));
+        p.setBrush(Qt::NoBrush);
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col)
+                p.drawRect(grid.cell(row, col));
+    });
 
     // The player's stone grows in and what it takes fades out, then the same for the computer's answer.
     const GoBadukEngine::Turn& turn = engine_->lastTurn();
@@ -121,8 +131,15 @@ void GoBadukView::paintEvent(QPaintEvent*)
             if (shown == GoBadukEngine::empty || scale <= 0.01 || opacity <= 0.01)
                 continue;
             const QRectF cell = grid.cell(row, col);
+            const double radius = 0.42 * std::min(cell.width(), cell.height());
             painter.setOpacity(opacity);
-            Cartoon3D::drawSphere(painter, cell.center(), stoneColor(shown), 0.42 * std::min(cell.width(), cell.height()) * scale);
+            if (scale != 1) {
+                Cartoon3D::drawSphere(painter, cell.center(), stoneColor(shown), radius * scale);
+                continue;
+            }
+            drawSprite(painter, QStringLiteral("go-stone|%1|%2").arg(shown).arg(radius), cell.center(),
+                QRectF(-1.1 * radius, -1.1 * radius, 2.3 * radius, 2.4 * radius),
+                [&](QPainter& p) { Cartoon3D::drawSphere(p, QPointF(0, 0), stoneColor(shown), radius); });
         }
     painter.setOpacity(1);
     if (cursor_ && hasFocus())
