@@ -6,6 +6,7 @@
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
@@ -206,12 +207,16 @@ void LudoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    BlockStyle chip { QColor::fromRgba(0xFFFACC15) };
-    chip.radius = 12;
+    // The die chip holds an emoji, which Qt decodes at every draw: it is a kept picture per roll, as are the
+    // panels and each token row's block, token and status, so a whole repaint costs copies and the bars.
     const QRectF die = dieChipRect();
-    paintCartoonBlock(painter, die.adjusted(0, 0, 0, -chip.depth), chip);
-    paintFittedText(painter, die.adjusted(0, 0, 0, -chip.depth), QStringLiteral("🎲 %1").arg(lastRoll_), 18, QFont::Black,
-        QColor::fromRgba(ink::dark), 4);
+    drawKeptPicture(painter, QStringLiteral("ludo-die|%1").arg(lastRoll_), die.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+        BlockStyle chip { QColor::fromRgba(0xFFFACC15) };
+        chip.radius = 12;
+        paintCartoonBlock(p, die.adjusted(0, 0, 0, -chip.depth), chip);
+        paintFittedText(p, die.adjusted(0, 0, 0, -chip.depth), QStringLiteral("🎲 %1").arg(lastRoll_), 18, QFont::Black,
+            QColor::fromRgba(ink::dark), 4);
+    });
 
     painter.setClipRect(listArea());
     for (int side = 0; side < 2; ++side)
@@ -225,12 +230,16 @@ void LudoView::paintPanel(QPainter& painter, int side) const
     const QRectF panel = panelRect(side);
     if (!panel.intersects(listArea()))
         return;
-    const QRectF content = paintCartoonBoard(painter, panel.adjusted(0, 0, 0, -boardShadow), panelStyle(side), isDark());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QColor ink = isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark);
-    painter.setFont(cartoonFont(15, QFont::Black));
-    painter.setPen(ink);
-    painter.drawText(QRectF(content.left() + 4, content.top(), content.width() - 8, titleHeight - 4),
-        Qt::AlignVCenter | Qt::AlignLeading, title_[side]);
+    drawKeptPicture(painter, QStringLiteral("ludo-panel|%1|%2|%3|%4").arg(side).arg(isDark()).arg(rtl).arg(title_[side]),
+        panel.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+            const QRectF content = paintCartoonBoard(p, panel.adjusted(0, 0, 0, -boardShadow), panelStyle(side), isDark());
+            p.setFont(cartoonFont(15, QFont::Black));
+            p.setPen(ink);
+            p.drawText(QRectF(content.left() + 4, content.top(), content.width() - 8, titleHeight - 4),
+                Qt::AlignVCenter | Qt::AlignLeading, title_[side]);
+        });
 
     const QColor colour = QColor::fromRgba(sideColor[side]);
     const qint64 now = driver_.now();
@@ -242,21 +251,25 @@ void LudoView::paintPanel(QPainter& painter, int side) const
         block.radius = 12;
         const QRectF row = rowRect(side, token);
         const QRectF face = row.adjusted(0, lit ? 0 : 3, 0, -block.depth);
-        paintCartoonBlock(painter, face, block);
-        if (lit && cursor_ == token && hasFocus())
-            paintCellCursor(painter, face, block.radius);
-
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QPointF centre(rtl ? face.right() - 8 - tokenSide / 2 : face.left() + 8 + tokenSide / 2, face.center().y());
-        Cartoon3D::drawSphere(painter, centre, colour, 0.45 * tokenSide);
-        paintFittedText(painter, QRectF(centre - QPointF(tokenSide / 2, tokenSide / 2), QSizeF(tokenSide, tokenSide)),
-            QString::number(token + 1), 12, QFont::Black, Qt::white, 0);
-
         const int progress = engine_->positions()[std::size_t(side)][std::size_t(token)];
         const QString status = progress == LudoEngine::yard ? QStringLiteral("Yard")
             : progress == LudoEngine::home                  ? QStringLiteral("Home")
                                                             : QStringLiteral("%1/%2").arg(progress).arg(LudoEngine::home);
         constexpr double statusWidth = 62;
+        const QRectF statusBox = rtl ? QRectF(face.left() + 8, face.top(), statusWidth - 4, face.height())
+                                     : QRectF(face.right() - statusWidth - 4, face.top(), statusWidth, face.height());
+        drawKeptPicture(painter, QStringLiteral("ludo-row|%1|%2|%3|%4|%5").arg(side).arg(token).arg(lit).arg(rtl).arg(status),
+            row.adjusted(-3, -3, 3, 3), [&](QPainter& p) {
+                paintCartoonBlock(p, face, block);
+                Cartoon3D::drawSphere(p, centre, colour, 0.45 * tokenSide);
+                paintFittedText(p, QRectF(centre - QPointF(tokenSide / 2, tokenSide / 2), QSizeF(tokenSide, tokenSide)),
+                    QString::number(token + 1), 12, QFont::Black, Qt::white, 0);
+                paintFittedText(p, statusBox, status, 13, QFont::Bold, QColor::fromRgba(ink::dark), 2);
+            });
+        if (lit && cursor_ == token && hasFocus())
+            paintCellCursor(painter, face, block.radius);
+
         const double barLeft = face.left() + (rtl ? 10 + statusWidth : 16 + tokenSide);
         const double barRight = face.right() - (rtl ? 16 + tokenSide : 10 + statusWidth);
         const QRectF bar(barLeft, face.center().y() - 5, std::max(0.0, barRight - barLeft), 10);
@@ -269,9 +282,6 @@ void LudoView::paintPanel(QPainter& painter, int side) const
             fill.addRoundedRect(rtl ? QRectF(bar.right() - filled, bar.top(), filled, bar.height()) : QRectF(bar.topLeft(), QSizeF(filled, bar.height())), 5, 5);
             painter.fillPath(fill, colour);
         }
-        const QRectF statusBox = rtl ? QRectF(face.left() + 8, face.top(), statusWidth - 4, face.height())
-                                     : QRectF(face.right() - statusWidth - 4, face.top(), statusWidth, face.height());
-        paintFittedText(painter, statusBox, status, 13, QFont::Bold, QColor::fromRgba(ink::dark), 2);
     }
 }
 
