@@ -3,6 +3,7 @@
 
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -114,27 +115,34 @@ void MahjongSolitaireView::paintTile(QPainter& painter, const MahjongTile& tile)
 {
     const QRectF box = tileRect(tile.id);
     const bool selected = selected_ == tile.id, hinted = hinted_.contains(tile.id), free = engine_->isFree(tile.id);
-    BlockStyle style;
-    style.color = QColor::fromRgba(selected ? 0xFFFACC15 : hinted ? 0xFFBBF7D0 : !free ? 0xFFD6D3D1 : 0xFFFFFBEB);
-    style.radius = 8;
-    style.depth = 3 + 0.8 * tile.layer;
-    style.borderWidth = selected || hinted ? 2.4 : 1.5;
-    const QRectF face = box.adjusted(0, 0, 0, -style.depth);
-    paintCartoonBlock(painter, face, style);
-    const TileSymbol& symbol = tileSymbols[tile.symbolId % 18];
-    QColor ink = QColor::fromRgba(symbol.color);
-    if (!free)
-        ink.setAlphaF(0.45);
-    painter.setFont(cartoonFont(0.52 * std::min(face.width(), face.height()), QFont::Black));
-    painter.setPen(ink);
-    painter.drawText(face, Qt::AlignCenter, QString::fromUtf8(symbol.glyph));
+    // Each tile is a kept picture per symbol, layer and state: a layout of a hundred blocks with a glyph each
+    // costs as many copies.
+    const QString look = QStringLiteral("mahjong-tile|%1|%2|%3").arg(tile.symbolId % 18).arg(tile.layer).arg(selected ? 0 : hinted ? 1 : free ? 2 : 3);
+    drawKeptPicture(painter, look, box.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+        BlockStyle style;
+        style.color = QColor::fromRgba(selected ? 0xFFFACC15 : hinted ? 0xFFBBF7D0 : !free ? 0xFFD6D3D1 : 0xFFFFFBEB);
+        style.radius = 8;
+        style.depth = 3 + 0.8 * tile.layer;
+        style.borderWidth = selected || hinted ? 2.4 : 1.5;
+        const QRectF face = box.adjusted(0, 0, 0, -style.depth);
+        paintCartoonBlock(p, face, style);
+        const TileSymbol& symbol = tileSymbols[tile.symbolId % 18];
+        QColor ink = QColor::fromRgba(symbol.color);
+        if (!free)
+            ink.setAlphaF(0.45);
+        p.setFont(cartoonFont(0.52 * std::min(face.width(), face.height()), QFont::Black));
+        p.setPen(ink);
+        p.drawText(face, Qt::AlignCenter, QString::fromUtf8(symbol.glyph));
+    });
 }
 
 void MahjongSolitaireView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+    const QRectF board = boardRect();
+    drawKeptPicture(painter, QStringLiteral("mahjong-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark()); });
     for (int id : drawOrder())
         paintTile(painter, engine_->tiles()[std::size_t(id)]);
     relayout();
