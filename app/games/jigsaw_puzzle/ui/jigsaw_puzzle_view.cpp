@@ -5,6 +5,7 @@
 #include "games/common/ui/device_pictures.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
@@ -160,7 +161,9 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal ratio = painterPixelRatio(painter);
     const QRectF board = boardRect();
-    const QRectF content = paintCartoonBoard(painter, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
+    drawKeptPicture(painter, QStringLiteral("jigsaw-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark()); });
     const SquareGrid cells = grid();
 
     painter.save();
@@ -170,15 +173,27 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
     } else {
         const int n = engine_->gridSize();
         const auto& art = pieces(pieceRect(0).width(), ratio);
+        // Each slot with its piece is a kept picture per state: a block and a piece clipped to its rounded
+        // corners, a few dozen times over, cost far more than their copies.
         for (int slot = 0; slot < n * n; ++slot) {
-            const BlockStyle style = slotStyle(selected_ == slot, engine_->isLocked(slot));
-            paintCartoonBlock(painter, cells.cell(slot / n, slot % n).adjusted(0, 0, 0, -style.depth), style);
-            // The piece sits inside the block's outline so the slot's state stays visible around it.
+            const bool selected = selected_ == slot, locked = engine_->isLocked(slot);
+            const int shown = engine_->order()[std::size_t(slot)];
+            const QRectF cell = cells.cell(slot / n, slot % n);
             const QRectF piece = pieceRect(slot);
-            painter.save();
-            painter.setClipPath(roundedRectPath(piece, 6), Qt::IntersectClip);
-            painter.drawPixmap(piece.topLeft(), art[std::size_t(engine_->order()[std::size_t(slot)])]);
-            painter.restore();
+            const QString look = QStringLiteral("jigsaw-slot|%1|%2|%3|%4|%5x%6")
+                                     .arg(n)
+                                     .arg(shown)
+                                     .arg(int(selected) * 2 + int(locked))
+                                     .arg(QPointF(piece.topLeft() - cell.topLeft()).x())
+                                     .arg(piece.top() - cell.top())
+                                     .arg(piece.width());
+            drawKeptPicture(painter, look, cell.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+                const BlockStyle style = slotStyle(selected, locked);
+                paintCartoonBlock(p, cell.adjusted(0, 0, 0, -style.depth), style);
+                // The piece sits inside the block's outline so the slot's state stays visible around it.
+                p.setClipPath(roundedRectPath(piece, 6), Qt::IntersectClip);
+                p.drawPixmap(piece.topLeft(), art[std::size_t(shown)]);
+            });
         }
     }
     painter.restore();
