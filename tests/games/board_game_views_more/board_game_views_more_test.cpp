@@ -83,6 +83,22 @@ protected:
     {
         click(view->modeSwitch(), view->modeSwitch()->sideRect(vsAi).center());
     }
+    // The frames of the move `play` makes repaint a small part of the view, and half way through the window
+    // shows what a whole repaint shows: nothing that moved is left behind.
+    void expectFramesRepaintOnlyTheMove(QWidget* view, const std::function<void()>& play)
+    {
+        play();
+        settle();
+        PaintedArea frames(view);
+        for (int frame = 0; frame < 6; ++frame) {
+            scheduler->advance(MoveAnimation::frameMs);
+            settle();
+        }
+        const QRect painted = frames.region.boundingRect();
+        EXPECT_FALSE(painted.isEmpty()) << "the move is shown moving";
+        EXPECT_LT(painted.width() * painted.height(), view->width() * view->height() / 4) << "the frames repaint the move";
+        EXPECT_EQ(shownPicture(view), wholePicture(view));
+    }
 };
 
 } // namespace
@@ -108,6 +124,28 @@ TEST_F(BoardGameViewsMore, FourInARowDropsByTapAndTheComputerAnswers)
     tapColumn(view, 6);
     EXPECT_EQ(view->engine().toJson(), before) << "paused";
     EXPECT_EQ(count("playTap"), 2);
+}
+
+TEST_F(BoardGameViewsMore, AMoveOnTheBoardRepaintsOnlyWhereItMoves)
+{
+    {
+        SCOPED_TRACE("four in a row");
+        auto session = openSession(QStringLiteral("four_in_a_row"));
+        const GameModulePtr module = makeFourInARowModule("four_in_a_row");
+        auto* view = openView<FourInARowView>(*module, *session, QSize(720, 620));
+        expectFramesRepaintOnlyTheMove(view, [&] { click(view, view->cellRect(2, 3).center()); });
+    }
+    {
+        SCOPED_TRACE("checkers");
+        auto session = openSession(QStringLiteral("checkers"));
+        const GameModulePtr module = makeCheckersModule("checkers");
+        auto* view = openView<CheckersView>(*module, *session, QSize(720, 620));
+        const CheckerMove move = view->engine().legalMoves(view->engine().turn()).front();
+        expectFramesRepaintOnlyTheMove(view, [&] {
+            tapCell(view, move.fromRow, move.fromCol);
+            tapCell(view, move.toRow, move.toCol);
+        });
+    }
 }
 
 TEST_F(BoardGameViewsMore, FourInARowTwoPlayersPlayToAYellowWin)

@@ -2,10 +2,12 @@
 #include "games/checkers/ui/checkers_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QMouseEvent>
@@ -35,6 +37,7 @@ CheckersView::CheckersView(const GameBuildContext& context, GameSessionControlle
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
     , animation_(*this, session, [this] { onMoveShown(); })
 {
+    animation_.setArea([this] { return slideArea(); });
     start(false);
 }
 
@@ -58,7 +61,15 @@ void CheckersView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+    // The frame and its squares are one kept picture per size and theme, and each piece a sprite per look,
+    // so a whole repaint costs copies and a slide moves one.
+    const QRectF board = boardRect();
+    drawKeptPicture(painter, QStringLiteral("checkers-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col)
+                p.fillRect(cellRect(row, col), QColor::fromRgba((row + col) % 2 ? 0xFF92400E : 0xFFFEF3C7));
+    });
     std::vector<std::pair<int, int>> targets;
     if (selected_)
         for (const CheckerMove& move : engine_->legalMoves(engine_->turn()))
@@ -66,17 +77,20 @@ void CheckersView::paintEvent(QPaintEvent*)
                 targets.emplace_back(move.toRow, move.toCol);
     const auto paintPiece = [&](QPointF centre, QSizeF cell, int piece) {
         const double radius = std::clamp(0.44 * (std::min(cell.width(), cell.height()) - 8), 6.0, 24.0);
-        Cartoon3D::drawSphere(painter, centre, pieceColor(piece), radius);
-        if (piece == CheckersEngine::redKing || piece == CheckersEngine::darkKing)
-            paintFittedText(painter, QRectF(centre - QPointF(cell.width() / 2 - 4, cell.height() / 2 - 4), cell - QSizeF(8, 8)),
-                QStringLiteral("★"), 18, QFont::Black, QColor::fromRgba(0xFFFACC15), 0);
+        const QRectF star(-(cell.width() / 2 - 4), -(cell.height() / 2 - 4), cell.width() - 8, cell.height() - 8);
+        drawSprite(painter, QStringLiteral("checkers-piece|%1|%2|%3x%4").arg(piece).arg(radius).arg(cell.width()).arg(cell.height()),
+            centre, QRectF(-1.1 * radius, -1.1 * radius, 2.3 * radius, 2.4 * radius).united(star), [&](QPainter& p) {
+                Cartoon3D::drawSphere(p, QPointF(0, 0), pieceColor(piece), radius);
+                if (piece == CheckersEngine::redKing || piece == CheckersEngine::darkKing)
+                    paintFittedText(p, star, QStringLiteral("★"), 18, QFont::Black, QColor::fromRgba(0xFFFACC15), 0);
+            });
     };
     const bool sliding = motion_ && animation_.isRunning();
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
             const QRectF cell = cellRect(row, col);
-            const bool isSelected = selected_ == std::pair(row, col);
-            painter.fillRect(cell, QColor::fromRgba(isSelected ? 0xFF6366F1 : (row + col) % 2 ? 0xFF92400E : 0xFFFEF3C7));
+            if (selected_ == std::pair(row, col))
+                painter.fillRect(cell, QColor::fromRgba(0xFF6366F1));
             if (std::find(targets.begin(), targets.end(), std::pair(row, col)) != targets.end()) {
                 painter.setBrush(QColor::fromRgba(0xFF22C55E));
                 painter.setPen(QPen(QColor::fromRgba(ink::dark), 1.5));
@@ -106,6 +120,17 @@ void CheckersView::paintEvent(QPaintEvent*)
     // A jump lifts the piece in an arc over the one it takes.
     const double lift = move.isCapture() ? 0.35 * from.height() * std::sin(M_PI * t) : 0;
     paintPiece(from.center() + (to.center() - from.center()) * eased - QPointF(0, lift), from.size(), motion_->piece);
+}
+
+// The squares a slide crosses, with room for a jump's arc: its frames repaint only there.
+QRegion CheckersView::slideArea() const
+{
+    if (!motion_)
+        return {};
+    const CheckerMove& move = motion_->move;
+    const QRectF from = cellRect(move.fromRow, move.fromCol), to = cellRect(move.toRow, move.toCol);
+    const double lift = move.isCapture() ? 0.35 * from.height() : 0;
+    return from.united(to).adjusted(-6, -6 - lift, 6, 6 + 0.3 * from.height()).toAlignedRect();
 }
 
 void CheckersView::mousePressEvent(QMouseEvent* event)

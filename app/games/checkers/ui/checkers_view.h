@@ -43,6 +43,7 @@ private:
     // After a slide: the end, or the computer's answer.
     void onMoveShown();
     void checkEnd();
+    QRegion slideArea() const;
 
     std::unique_ptr<CheckersEngine> engine_;
     std::optional<std::pair<int, int>> selected_;

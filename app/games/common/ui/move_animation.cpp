@@ -60,7 +60,10 @@ void MoveAnimation::frame()
     const qint64 stepMs = lastUs_ ? (now - *lastUs_) / 1000 : frameMs;
     lastUs_ = now;
     elapsedMs_ = int(std::min<qint64>(durationMs_, elapsedMs_ + std::clamp<qint64>(stepMs, frameMs, maxStepMs)));
-    view_.update();
+    if (area_)
+        view_.update(area_());
+    else
+        view_.update();
     if (elapsedMs_ < durationMs_)
         return;
     durationMs_ = elapsedMs_ = 0;

@@ -5,6 +5,8 @@
 #include "core/notify/listener_list.h"
 #include "games/common/ui/frame_loop.h"
 
+#include <QtGui/QRegion>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +37,9 @@ public:
     void start(int durationMs);
     // Drops the running animation at once, as a new board does.
     void cancel();
+    // Each frame then repaints only what `area` gives (in the view's coordinates), not the whole view; the
+    // start and a cancel still repaint it whole, as the move they show changed the board.
+    void setArea(std::function<QRegion()> area) { area_ = std::move(area); }
     bool isRunning() const { return durationMs_ > 0; }
     // Play time since the start, at most the duration.
     int elapsedMs() const { return elapsedMs_; }
@@ -47,6 +52,7 @@ private:
     QWidget& view_;
     GameSessionController& session_;
     std::function<void()> onEnd_;
+    std::function<QRegion()> area_;
     const FrameClock& clock_;
     std::unique_ptr<SessionTimer> timer_;
     std::optional<qint64> lastUs_;

@@ -2,11 +2,13 @@
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <QtCore/QHashFunctions>
@@ -38,6 +40,9 @@ FourInARowView::FourInARowView(const GameBuildContext& context, GameSessionContr
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // A frame of a fall repaints the disc where it is and where it was; one of the line shown, its rings.
+    fall_.setArea([this] { return moved_.dirty(fallingArea()); });
+    lineShown_.setArea([this] { return lineArea(); });
     start(false);
 }
 
@@ -93,12 +98,44 @@ quint64 FourInARowView::stillKey() const
     return key;
 }
 
-void FourInARowView::paintEvent(QPaintEvent*)
+// Falls from above the top row, speeding up as it goes.
+QPointF FourInARowView::fallingCentre() const
+{
+    const QRectF target = cellRect(fallingRow_, fallingCol_);
+    const double t = std::clamp(double(fall_.elapsedMs()) / fall_.durationMs(), 0.0, 1.0);
+    const double startY = cellRect(0, fallingCol_).center().y() - (target.height() + cellGap);
+    return { target.center().x(), startY + (target.center().y() - startY) * t * t };
+}
+
+QRegion FourInARowView::fallingArea() const
+{
+    if (fallingRow_ < 0 || !fall_.isRunning())
+        return {};
+    const QRectF target = cellRect(fallingRow_, fallingCol_);
+    const double radius = 0.45 * std::min(target.width(), target.height());
+    const QPointF centre = fallingCentre();
+    return QRectF(centre.x() - 1.2 * radius - 1, centre.y() - 1.2 * radius - 1, 2.5 * radius + 2, 2.6 * radius + 2).toAlignedRect();
+}
+
+QRegion FourInARowView::lineArea() const
+{
+    QRegion area;
+    for (const auto& [row, col] : engine_->winningLine())
+        area += cellRect(row, col).adjusted(-5, -5, 5, 5).toAlignedRect();
+    return area;
+}
+
+void FourInARowView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A disc is a sprite per colour and size: the grid's picture is made again at every landing, and a fall
+    // moves one copy a frame.
     const auto paintDisc = [](QPainter& p, QPointF centre, double radius, int value) {
-        Cartoon3D::drawSphere(p, centre, QColor::fromRgba(value == FourInARowEngine::red ? redDisc : yellowDisc), radius);
+        drawSprite(p, QStringLiteral("four-disc|%1|%2").arg(value).arg(radius), centre,
+            QRectF(-1.1 * radius, -1.1 * radius, 2.3 * radius, 2.4 * radius), [&](QPainter& sprite) {
+                Cartoon3D::drawSphere(sprite, QPointF(0, 0), QColor::fromRgba(value == FourInARowEngine::red ? redDisc : yellowDisc), radius);
+            });
     };
     still_.paint(painter, gridRect(), stillKey(), [&](QPainter& p) {
         paintCartoonBoard(p, gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle(), isDark());
@@ -116,13 +153,11 @@ void FourInARowView::paintEvent(QPaintEvent*)
                     paintDisc(p, cell.center(), radius, value);
             }
     });
+    moved_.painted(event->region(), fallingArea());
     if (fallingRow_ >= 0 && fall_.isRunning()) {
-        // Falls from above the top row, speeding up as it goes.
         const QRectF target = cellRect(fallingRow_, fallingCol_);
         const double radius = 0.45 * std::min(target.width(), target.height());
-        const double t = std::clamp(double(fall_.elapsedMs()) / fall_.durationMs(), 0.0, 1.0);
-        const double startY = cellRect(0, fallingCol_).center().y() - (target.height() + cellGap);
-        const QPointF centre(target.center().x(), startY + (target.center().y() - startY) * t * t);
+        const QPointF centre = fallingCentre();
         painter.save();
         painter.setClipRect(cartoonBoardContent(gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle()));
         paintDisc(painter, centre, radius, engine_->cell(fallingRow_, fallingCol_));

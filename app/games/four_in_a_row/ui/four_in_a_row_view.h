@@ -2,6 +2,7 @@
 #pragma once
 
 #include "games/common/ui/move_animation.h"
+#include "games/common/ui/moving_area.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/four_in_a_row/logic/four_in_a_row_engine.h"
 #include "shared/rendering/cartoon_style.h"
@@ -43,6 +44,10 @@ private:
     void onDiscLanded();
     void checkEnd();
     quint64 stillKey() const;
+    QPointF fallingCentre() const;
+    // Where the falling disc is drawn now, and the winning line's cells.
+    QRegion fallingArea() const;
+    QRegion lineArea() const;
 
     std::unique_ptr<FourInARowEngine> engine_;
     // The disc still falling into its cell, drawn above it until it lands.
@@ -50,6 +55,7 @@ private:
     MoveAnimation fall_;
     MoveAnimation lineShown_;
     CachedBackdrop still_;
+    MovingArea moved_;
 };
 
 GameModulePtr makeFourInARowModule(std::string_view gameId);
