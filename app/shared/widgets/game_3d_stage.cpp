@@ -589,7 +589,20 @@ namespace {
                 if (rect.top() > y || y > rect.bottom())
                     continue;
                 const int x1 = std::min(area.right(), rect.right());
-                for (int x = std::max(area.left(), rect.left()); x <= x1; ++x)
+                int x = std::max(area.left(), rect.left());
+#if defined(__SSE2__)
+                // Most of a view is opaque or nothing at all: four pixels at a time are copied or passed over.
+                const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+                for (; alpha == 256 && x + 3 <= x1; x += 4) {
+                    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(c, opaque), opaque)) == 0xffff)
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), c);
+                    else if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, _mm_setzero_si128())) != 0xffff)
+                        for (int k = 0; k < 4; ++k)
+                            blendOver(row[x + k], from[x + k]);
+                }
+#endif
+                for (; x <= x1; ++x)
                     blendOver(row[x], alpha == 256 ? from[x] : scale256(from[x], alpha));
             }
         });
@@ -695,6 +708,19 @@ namespace {
 // cache itself is never shown (see drawItems): it only tells which parts of the view to paint again.
 class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
 public:
+    ViewProxy()
+    {
+        std::swap(pictureMemory_, keptMemory().picture);
+        std::swap(sheetMemory_, keptMemory().sheet);
+    }
+
+    ~ViewProxy() override
+    {
+        picture = {};
+        keptMemory().picture = std::move(pictureMemory_);
+        keptMemory().sheet = std::move(sheetMemory_);
+    }
+
     QImage picture;
     double pictureScale = 1;
     double deviceRatio = 1;
@@ -723,9 +749,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         if (cacheMode() != ItemCoordinateCache) {
-            // The picture's memory is kept for the next press or punch: taken new, its megabytes of fresh
-            // pages (ten at pixel ratio 2) cost that frame tens of milliseconds of faults. The next item cache
-            // asks for the whole view, so nothing of what it holds now is shown again.
+            // The picture is kept for the next press or punch (see KeptMemory). The next item cache asks for
+            // the whole view, so nothing of what it holds now is shown again.
             drawn = {};
             QGraphicsProxyWidget::paint(painter, option, widget);
             return;
@@ -736,7 +761,12 @@ public:
         const double scale = pictureScale * ratio;
         const QSize size = (boundingRect().size() * scale).toSize();
         if (picture.size() != size || picture.devicePixelRatio() != ratio) {
-            picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            const std::size_t pixels = std::size_t(size.width()) * std::size_t(size.height());
+            picture = {};
+            if (pictureMemory_.size() < pixels)
+                pictureMemory_ = std::vector<quint32>(pixels);
+            picture = QImage(reinterpret_cast<uchar*>(pictureMemory_.data()), size.width(), size.height(), qsizetype(size.width()) * 4,
+                QImage::Format_ARGB32_Premultiplied);
             picture.setDevicePixelRatio(ratio);
             drawn = {};
         }
@@ -809,6 +839,19 @@ private:
             std::memcpy(picture.scanLine(exposed.y() + y) + exposed.x() * 4, sheet.constScanLine(from.y() + y) + from.x() * 4, bytes);
     }
 
+    // The memory of the picture and of the sheet outlives the stage: the next game's stage takes it over.
+    // Taken new, its megabytes of fresh pages (ten at pixel ratio 2) cost a frame tens of milliseconds of
+    // faults.
+    struct KeptMemory {
+        std::vector<quint32> picture, sheet;
+    };
+    static KeptMemory& keptMemory()
+    {
+        static KeptMemory kept;
+        return kept;
+    }
+
+    std::vector<quint32> pictureMemory_;
     std::vector<quint32> sheetMemory_;
 };
 
