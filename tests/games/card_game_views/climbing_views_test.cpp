@@ -5,9 +5,11 @@
 #include "games/dou_dizhu/ui/dou_dizhu_view.h"
 #include "games/run_fast/ui/run_fast_view.h"
 #include "games/tractor/ui/tractor_view.h"
+#include "paint_counter.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -216,6 +218,63 @@ TEST_F(ClimbingViews, EachTableTakesAPlayByMouseAndPlaysADealToItsEndByKeysInEng
     auto* narrow = openView<ClimbingCardView>(*module, *session, QSize(420, 720), true);
     saveShot(narrow, QStringLiteral("big_two_420_dark"));
     EXPECT_LE(narrow->handWidget()->geometry().right(), 420);
+}
+
+TEST_F(ClimbingViews, ATapRepaintsOnlyTheHandAndEachPartialRepaintLooksAsAWholeOne)
+{
+    struct Case {
+        const char* id;
+        GameModulePtr module;
+        std::size_t computers; // the seats of the top row
+    };
+    const Case cases[] = { { "dou_dizhu", makeDouDizhuModule("dou_dizhu"), 2 },
+        { "run_fast_cards", makeRunFastModule("run_fast_cards"), 2 }, { "big_two", makeBigTwoModule("big_two"), 3 } };
+    for (const auto& [id, module, computers] : cases) {
+        SCOPED_TRACE(id);
+        auto session = openSession(QString::fromLatin1(id));
+        auto* view = openView<ClimbingCardView>(*module, *session, QSize(1280, 720));
+        // The hand's cards and the seats' glow move on a clock of the test's own.
+        ManualClock clock;
+        view->handWidget()->setClock(clock);
+        for (auto* avatar : view->avatars())
+            avatar->setClock(clock);
+        // The screen holds what the partial repaints left; once the moves have played out it must equal a
+        // whole repaint of the view.
+        const auto shown = [view] {
+            return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto check = [&](const char* when) {
+            clock.advance(1000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == view->grab().toImage().convertToFormat(QImage::Format_RGB32); }, 5000))
+                << when;
+        };
+        if (std::string_view(id) == "dou_dizhu")
+            pressKey(view, Qt::Key_C);
+        check("at the start of play");
+
+        // The computers' seats, far from the hand and the buttons, counted up to the tap's first repaint on
+        // the screen (a grab would paint them too).
+        const QImage beforeTap = shown();
+        fixtures::PaintCounter seats;
+        ASSERT_GE(view->avatars().size(), computers);
+        const std::vector<CartoonPlayerAvatar*> topRow(view->avatars().begin(), view->avatars().begin() + long(computers));
+        for (auto* avatar : topRow)
+            avatar->installEventFilter(&seats);
+        auto* hand = view->handWidget();
+        click(hand, hand->cardRect(0).center() + QPointF(-hand->layout().cardSize.width() / 2 + 4, 0));
+        ASSERT_EQ(view->selection().size(), 1u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != beforeTap; }, 5000));
+        EXPECT_EQ(seats.paints, 0) << "a tap on a card repaints no computer's seat";
+        for (auto* avatar : topRow)
+            avatar->removeEventFilter(&seats);
+        check("after a tap on a card");
+
+        pressKey(view, Qt::Key_H);
+        check("after a hint");
+        pressKey(view, Qt::Key_Return);
+        ASSERT_TRUE(view->selection().empty());
+        check("after a play and the computers' answers");
+    }
 }
 
 TEST_F(ClimbingViews, TractorDimsCardsThatMayNotBePlayedAndPlaysThirteenTricksByMouseAndKeys)

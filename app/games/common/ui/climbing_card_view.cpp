@@ -31,12 +31,18 @@ namespace {
     class FeltLabel : public QLabel {
     public:
         explicit FeltLabel(const QString& text)
-            : QLabel(text)
         {
             setAlignment(Qt::AlignCenter);
             setWordWrap(false);
-            setFont(withTextSuits(cartoonFont(14, QFont::Black), text));
             setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,90); border-radius: 14px; padding: 6px 14px;"));
+            setLine(text);
+        }
+        void setLine(const QString& text)
+        {
+            if (text == this->text())
+                return;
+            setFont(withTextSuits(cartoonFont(14, QFont::Black), text));
+            setText(text);
         }
     };
 
@@ -234,18 +240,42 @@ void ClimbingCardView::buildTable()
     middleRow_->setAlignment(Qt::AlignCenter);
     column->addLayout(middleRow_);
 
-    centreHolder_ = new QWidget;
-    auto* centreLayout = new QVBoxLayout(centreHolder_);
+    // The centre's and the buttons' widgets stay for the whole deal and are shown, hidden or told their new
+    // text: making them again for every tap cost milliseconds of layout and text measuring.
+    auto* centre = new QWidget;
+    auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(0, 0, 0, 0);
     centreLayout->setSpacing(8);
     centreLayout->setAlignment(Qt::AlignCenter);
-    column->addWidget(centreHolder_, 1);
+    centreHolder_ = new QWidget;
+    auto* ownCentreLayout = new QVBoxLayout(centreHolder_);
+    ownCentreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->addWidget(centreHolder_, 0, Qt::AlignCenter);
+    tableStack_ = new PlayedCards3DStack({}, chinese_);
+    instructionLabel_ = new FeltLabel({});
+    banner_ = new CardRuleHintBanner({}, true);
+    for (QWidget* part : std::initializer_list<QWidget*> { tableStack_, instructionLabel_, banner_ }) {
+        part->hide();
+        centreLayout->addWidget(part, 0, Qt::AlignCenter);
+    }
+    column->addWidget(centre, 1);
 
     buttonHolder_ = new QWidget;
     auto* buttonLayout = new QHBoxLayout(buttonHolder_);
     buttonLayout->setContentsMargins(0, 0, 0, 0);
     buttonLayout->setSpacing(10);
     buttonLayout->setAlignment(Qt::AlignCenter);
+    passButton_ = pill(l10n::toQString(texts_->hudPassTurn()), white, [this] { passTurn(); });
+    hintButton_ = pill(QStringLiteral("💡 ") + l10n::toQString(texts_->gameHint()), amber, [this] { askHint(); });
+    // The play button is green when the selection plays and orange when it would be refused.
+    const QString play = QStringLiteral("▶ ") + l10n::toQString(texts_->hudPlayCards());
+    playButtons_[0] = pill(play, orange, [this] { attemptPlay(); });
+    playButtons_[1] = pill(play, green, [this] { attemptPlay(); });
+    for (CartoonPillButton* button : { passButton_, hintButton_, playButtons_[0], playButtons_[1] }) {
+        button->hide();
+        buttonLayout->addWidget(button, 0, Qt::AlignCenter);
+    }
+    buttonHolder_->hide();
     column->addWidget(buttonHolder_);
 
     seatRow_ = new QHBoxLayout;
@@ -353,51 +383,104 @@ void ClimbingCardView::rebuild(QWidget* holder, QBoxLayout* layout, const std::v
     }
 }
 
+namespace {
+    bool sameSeat(const PlayerSeat& a, const PlayerSeat& b)
+    {
+        return a.name == b.name && a.roleLabel == b.roleLabel && a.cardsLeft == b.cardsLeft && a.isLandlord == b.isLandlord
+            && a.isActive == b.isActive && a.faceSeed == b.faceSeed && a.isHuman == b.isHuman;
+    }
+
+    QString cardIds(const std::vector<DdzCard>& cards)
+    {
+        QString ids;
+        for (const DdzCard& card : cards)
+            ids += QString::number(card.id) + QLatin1Char(',');
+        return ids;
+    }
+}
+
+void ClimbingCardView::showSeat(std::size_t index, const PlayerSeat& seat)
+{
+    // A seat told again what it shows already would repaint its face for nothing.
+    if (index < shownSeats_.size() && sameSeat(shownSeats_[index], seat))
+        return;
+    shownSeats_.resize(std::max(shownSeats_.size(), index + 1));
+    shownSeats_[index] = seat;
+    avatars_[index]->setSeat(seat);
+}
+
 void ClimbingCardView::refresh()
 {
     if (!hand_)
         return;
+    // Each part is made again only when what it shows changed, and repaints itself then: a tap that only
+    // selects a card repaints the hand, not the seats, the table and the buttons around it.
     const std::vector<PlayerSeat> seats = topSeats();
     for (std::size_t i = 0; i < seats.size(); ++i)
-        avatars_[i]->setSeat(seats[i]);
+        showSeat(i, seats[i]);
     if (const auto seat = playerSeat())
-        avatars_.back()->setSeat(*seat);
-    if (QWidget* middle = makeTopMiddle())
-        rebuild(topMiddleHolder_, static_cast<QBoxLayout*>(topMiddleHolder_->layout()), { middle });
-
-    std::vector<QWidget*> centre;
-    if (QWidget* own = makeCentre()) {
-        centre.push_back(own);
-    } else {
-        if (const auto cards = tableCards())
-            centre.push_back(new PlayedCards3DStack(*cards, chinese_, tableCaption()));
-        else
-            centre.push_back(new FeltLabel(instruction()));
-        if (feedback_)
-            centre.push_back(new CardRuleHintBanner(*feedback_, feedbackIsError_));
+        showSeat(avatars_.size() - 1, *seat);
+    if (const QString own = ownPartsKey(); own != shownOwnKey_) {
+        shownOwnKey_ = own;
+        if (QWidget* middle = makeTopMiddle())
+            rebuild(topMiddleHolder_, static_cast<QBoxLayout*>(topMiddleHolder_->layout()), { middle });
+        QWidget* centre = makeCentre();
+        ownCentre_ = centre != nullptr;
+        rebuild(centreHolder_, static_cast<QBoxLayout*>(centreHolder_->layout()), centre ? std::vector<QWidget*> { centre } : std::vector<QWidget*> {});
+        centreHolder_->setVisible(ownCentre_);
     }
-    rebuild(centreHolder_, static_cast<QBoxLayout*>(centreHolder_->layout()), centre);
+    const auto cards = ownCentre_ ? std::nullopt : tableCards();
+    if (cards) {
+        const QString caption = tableCaption();
+        if (const QString key = cardIds(*cards) + caption; key != shownTableKey_) {
+            shownTableKey_ = key;
+            tableStack_->setCards(*cards, caption);
+        }
+    } else if (!ownCentre_) {
+        static_cast<FeltLabel*>(instructionLabel_)->setLine(instruction());
+    }
+    tableStack_->setVisible(cards.has_value());
+    instructionLabel_->setVisible(!ownCentre_ && !cards);
+    const bool feedbackShown = feedback_ && !ownCentre_;
+    if (feedbackShown && (banner_->isHidden() || *feedback_ != shownFeedback_ || feedbackIsError_ != shownFeedbackIsError_)) {
+        shownFeedback_ = *feedback_;
+        shownFeedbackIsError_ = feedbackIsError_;
+        banner_->setMessage(*feedback_, feedbackIsError_);
+    }
+    banner_->setVisible(feedbackShown);
 
     buttons_.clear();
     if (buttonsShown()) {
         if (passShown())
-            buttons_.push_back(pill(l10n::toQString(texts_->hudPassTurn()), white, [this] { passTurn(); }));
-        buttons_.push_back(pill(QStringLiteral("💡 ") + l10n::toQString(texts_->gameHint()), amber, [this] { askHint(); }));
-        const bool plays = selectionPlays(selectedCards());
-        buttons_.push_back(pill(QStringLiteral("▶ ") + l10n::toQString(texts_->hudPlayCards()), plays ? green : orange, [this] { attemptPlay(); }));
+            buttons_.push_back(passButton_);
+        buttons_.push_back(hintButton_);
+        buttons_.push_back(playButtons_[selectionPlays(selectedCards()) ? 1 : 0]);
     }
-    rebuild(buttonHolder_, static_cast<QBoxLayout*>(buttonHolder_->layout()), { buttons_.begin(), buttons_.end() });
+    for (CartoonPillButton* button : { passButton_, hintButton_, playButtons_[0], playButtons_[1] })
+        button->setVisible(std::find(buttons_.begin(), buttons_.end(), button) != buttons_.end());
     buttonHolder_->setVisible(!buttons_.empty());
+    // A part told a new text or shown again is laid out now, as a newly shown widget would be, so the
+    // next paint finds everything in place.
+    for (QWidget* part : { banner_->parentWidget(), buttonHolder_ })
+        for (QWidget* holder = part; holder; holder = holder->parentWidget()) {
+            if (holder->layout())
+                holder->layout()->activate();
+            if (holder == this)
+                break;
+        }
 
-    const std::vector<DdzCard> cards = playerHand();
-    hand_->setCards(cards);
-    handSlot_->setFixedHeight(hand_->heightForWidth(std::max(handSlot_->width(), 420)));
-    placeHand();
+    const std::vector<DdzCard> hand = playerHand();
+    const QString handKey = cardIds(hand);
+    if (handKey != shownHandKey_) {
+        shownHandKey_ = handKey;
+        hand_->setCards(hand);
+        handSlot_->setFixedHeight(hand_->heightForWidth(std::max(handSlot_->width(), 420)));
+        placeHand();
+    }
     hand_->setSelectedIds(selection_);
     hand_->setHintIds(hintMarks_);
-    if (hand_->cursorIndex() >= int(cards.size()))
-        hand_->setCursorIndex(cards.empty() ? -1 : int(cards.size()) - 1);
-    update();
+    if (hand_->cursorIndex() >= int(hand.size()))
+        hand_->setCursorIndex(hand.empty() ? -1 : int(hand.size()) - 1);
 }
 
 std::vector<CartoonPillButton*> ClimbingCardView::buttons() const { return buttons_; }

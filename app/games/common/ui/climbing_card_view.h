@@ -10,12 +10,14 @@
 
 #include <QtCore/QTimer>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <set>
 #include <vector>
 
 class QBoxLayout;
+class QLabel;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -128,10 +130,12 @@ protected:
     virtual std::vector<DdzCard> playerHand() const = 0;
     virtual std::vector<PlayerSeat> topSeats() const = 0;
     virtual std::optional<PlayerSeat> playerSeat() const { return std::nullopt; }
-    // Shown between the seats of the top row (rebuilt on every refresh).
+    // Shown between the seats of the top row.
     virtual QWidget* makeTopMiddle() { return nullptr; }
     // A centre of the game's own (the bidding) in place of the table and the feedback.
     virtual QWidget* makeCentre() { return nullptr; }
+    // What the two parts above show, in a word: a refresh makes them again only when it changes.
+    virtual QString ownPartsKey() const { return {}; }
     // The set on the table, or none (the instruction shows).
     virtual std::optional<std::vector<DdzCard>> tableCards() const = 0;
     virtual QString tableCaption() const { return {}; }
@@ -168,6 +172,7 @@ private:
     void arrange(int viewWidth);
     void placeHand();
     void rebuild(QWidget* holder, QBoxLayout* layout, const std::vector<QWidget*>& widgets);
+    void showSeat(std::size_t index, const PlayerSeat& seat);
 
     bool chinese_;
     QColor felt_, feltEdge_;
@@ -193,6 +198,20 @@ private:
     std::vector<CartoonPlayerAvatar*> avatars_;
     OverlappingCardHand* hand_ = nullptr;
     std::vector<CartoonPillButton*> buttons_;
+    PlayedCards3DStack* tableStack_ = nullptr;
+    QLabel* instructionLabel_ = nullptr;
+    CardRuleHintBanner* banner_ = nullptr;
+    CartoonPillButton* passButton_ = nullptr;
+    CartoonPillButton* hintButton_ = nullptr;
+    std::array<CartoonPillButton*, 2> playButtons_ {}; // refused, plays
+    // What the parts show now, as refresh() last told them.
+    std::vector<PlayerSeat> shownSeats_;
+    std::optional<QString> shownOwnKey_;
+    bool ownCentre_ = false; // the game's own centre shows in place of the table and the feedback
+    QString shownTableKey_;
+    QString shownFeedback_;
+    bool shownFeedbackIsError_ = true;
+    std::optional<QString> shownHandKey_;
 };
 
 } // namespace tavlorin

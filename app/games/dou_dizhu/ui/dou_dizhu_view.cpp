@@ -108,6 +108,16 @@ QWidget* DouDizhuView::makeCentre()
     return box;
 }
 
+QString DouDizhuView::ownPartsKey() const
+{
+    if (engine_->phase() == DdzPhase::bidding)
+        return QStringLiteral("bidding");
+    QString key = QStringLiteral("bottom");
+    for (const DdzCard& card : engine_->bottomCards())
+        key += QLatin1Char(',') + QString::number(card.id);
+    return key;
+}
+
 std::optional<std::vector<DdzCard>> DouDizhuView::tableCards() const
 {
     if (!engine_->lastCombo())

@@ -27,6 +27,7 @@ protected:
     std::optional<PlayerSeat> playerSeat() const override;
     QWidget* makeTopMiddle() override;
     QWidget* makeCentre() override;
+    QString ownPartsKey() const override;
     std::optional<std::vector<DdzCard>> tableCards() const override;
     QString tableCaption() const override;
     QString instruction() const override;
