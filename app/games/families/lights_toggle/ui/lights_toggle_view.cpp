@@ -3,9 +3,11 @@
 
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -50,10 +52,19 @@ QRectF LightsToggleView::cellRect(int row, int col) const
     return QRectF(inner.left() + col * side, inner.top() + row * height, side, height);
 }
 
-void LightsToggleView::paintEvent(QPaintEvent*)
+QRectF LightsToggleView::chipRect() const
+{
+    const QRectF content = contentRect();
+    return QRectF(content.left(), content.top() - 2, content.width(), chipRowHeight() + 4);
+}
+
+QRect LightsToggleView::cellArea(int row, int col) const { return cellRect(row, col).toAlignedRect().adjusted(-1, -1, 1, 1); }
+
+void LightsToggleView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF dirty = event->rect();
     const LightsToggleEngine& engine = *engine_;
     const QRectF content = contentRect();
     QStringList chips;
@@ -61,23 +72,33 @@ void LightsToggleView::paintEvent(QPaintEvent*)
         chips << l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.visited())
                 + QStringLiteral("/") + QString::number(config_.size * config_.size);
     chips << l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves());
-    paintChipRow(painter, content.center().x(), content.top(), chips, 8, isDark());
-    paintCartoonBoard(painter, boardRect(), toggleBoardStyle(config_, isDark()), isDark());
+    if (chipRect().intersects(dirty))
+        drawKeptPicture(painter, QStringLiteral("lights_toggle_chips:%1:%2").arg(chips.join(QChar(1))).arg(isDark()), chipRect(),
+            [&](QPainter& p) { paintChipRow(p, content.center().x(), content.top(), chips, 8, isDark()); });
+    const QRectF board = boardRect();
+    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.accentColor),
+        [&](QPainter& p) { paintCartoonBoard(p, board, toggleBoardStyle(config_, isDark()), isDark()); });
+    // A cell is a picture per look: a tap paints the cells it changed again and a whole paint copies them all.
     const auto knight = engine.knight();
     for (int row = 0; row < config_.size; ++row) {
         for (int col = 0; col < config_.size; ++col) {
             const QRectF cell = cellRect(row, col).adjusted(toggleInset, toggleInset, -toggleInset, -toggleInset);
+            const QRectF reach = cell.adjusted(-2, -2, 2, 2);
+            if (!reach.intersects(dirty))
+                continue;
             const bool isKnight = knight && knight->first == row && knight->second == col;
             const bool on = engine.grid()[row][col];
-            const double depth = on ? raisedHigh : raisedLow;
             const QColor color = isKnight ? argb(0xFFF97316) : on ? argb(config_.accentColor) : argb(0xFFE2E8F0);
-            const QRectF face = cell.adjusted(0, raisedHigh - depth, 0, -depth);
-            paintCartoonBlock(painter, face, { color, 10, depth, 1.8 });
-            if (on) {
-                const double icon = std::min({ 22.0, face.width() - 8, face.height() - 8 });
-                paintFamilySymbol(painter, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                    config_.icon, Qt::white);
-            }
+            drawKeptPicture(painter, QStringLiteral("lights_toggle_cell:%1:%2:%3").arg(on).arg(color.rgba()).arg(QString::fromStdString(config_.icon)),
+                reach, [&](QPainter& p) {
+                    const double depth = on ? raisedHigh : raisedLow;
+                    const QRectF face = cell.adjusted(0, raisedHigh - depth, 0, -depth);
+                    paintCartoonBlock(p, face, { color, 10, depth, 1.8 });
+                    if (on) {
+                        const double icon = std::min({ 22.0, face.width() - 8, face.height() - 8 });
+                        paintFamilySymbol(p, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), config_.icon, Qt::white);
+                    }
+                });
         }
     }
 }
@@ -94,8 +115,22 @@ std::optional<LightsToggleEngine::Cell> LightsToggleView::cellAt(QPointF point) 
 void LightsToggleView::mousePressEvent(QMouseEvent* event)
 {
     const auto cell = cellAt(event->position());
-    if (cell && engine_->tap(cell->first, cell->second))
-        reportMove(engine_->score(), engine_->won(), false);
+    if (!cell)
+        return;
+    const auto grid = engine_->grid();
+    const auto knight = engine_->knight();
+    if (!engine_->tap(cell->first, cell->second))
+        return;
+    // The cells the tap switched, where the knight left and reached, and the chips.
+    QRegion changed = chipRect().toAlignedRect();
+    for (int row = 0; row < config_.size; ++row)
+        for (int col = 0; col < config_.size; ++col)
+            if (engine_->grid()[row][col] != grid[row][col])
+                changed += cellArea(row, col);
+    for (const auto& at : { knight, engine_->knight() })
+        if (at)
+            changed += cellArea(at->first, at->second);
+    reportMove(engine_->score(), engine_->won(), false, changed);
 }
 
 } // namespace tavlorin::families

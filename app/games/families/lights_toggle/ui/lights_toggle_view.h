@@ -2,6 +2,7 @@
 // a tap plays the cell in the entry's mode.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/lights_toggle/logic/lights_toggle_engine.h"
 
@@ -22,7 +23,7 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return cellAt(point).has_value(); }
 
@@ -30,9 +31,13 @@ private:
     std::optional<LightsToggleEngine::Cell> cellAt(QPointF point) const;
     QRectF contentRect() const;
     QRectF boardRect() const;
+    QRectF chipRect() const;
+    // What painting the cell again covers.
+    QRect cellArea(int row, int col) const;
 
     const LightsToggleConfig config_;
     std::unique_ptr<LightsToggleEngine> engine_;
+    StillArea still_;
 };
 
 } // namespace tavlorin::families
