@@ -516,6 +516,18 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
                 }
         return false;
     };
+    // The tubes' lifts run on a clock that stands still, so the picture shown after a pour is the whole one.
+    static ManualClock clock;
+    const auto pourOnAStoppedClock = [](QWidget* view) {
+        if (auto* tubes = dynamic_cast<TubeSortView*>(view))
+            tubes->setClock(clock);
+        return playOne(view);
+    };
+    const auto popOnAStoppedClock = [](QWidget* view) {
+        if (auto* tiles = dynamic_cast<ClusterPopView*>(view))
+            tiles->setClock(clock);
+        return playOne(view);
+    };
     struct Case {
         const char* id;
         QSize size;
@@ -525,7 +537,9 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
     for (const auto& [id, size, play] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
              Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } },
              Case { "tic_tac_toe_5x5", { 520, 640 }, placeStone }, Case { "ataxx_hexxagon", { 520, 640 }, placeStone },
-             Case { "classic_maze", { 520, 640 } }, Case { "fog_of_war_maze", { 520, 640 } } })
+             Case { "classic_maze", { 520, 640 } }, Case { "fog_of_war_maze", { 520, 640 } },
+             Case { "lights_out", { 520, 640 } }, Case { "knights_tour", { 520, 640 } },
+             Case { "coin_sort", { 520, 640 }, pourOnAStoppedClock }, Case { "popstar_classic", { 520, 640 }, popOnAStoppedClock } })
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
             auto session = openSession(QString::fromLatin1(id));

@@ -37,6 +37,25 @@ ClusterPopView::ClusterPopView(const GameBuildContext& context, GameSessionContr
         clusterPopForSession(config_, sessionLevel(), sessionIsHardOrExpert()), seed());
     shown_ = engine_->grid();
     flips_.assign(shown_.size(), std::vector<Flip>(shown_.empty() ? 0 : shown_.front().size()));
+    flipping_.assign(shown_.size(), std::vector<bool>(shown_.empty() ? 0 : shown_.front().size()));
+    // A frame of the flips repaints the tiles turning, and those that came to rest since the last frame.
+    driver_.setArea([this] {
+        const qint64 now = driver_.now();
+        QRegion area;
+        for (std::size_t r = 0; r < flips_.size(); ++r)
+            for (std::size_t c = 0; c < flips_[r].size(); ++c) {
+                const bool flipping = flips_[r][c].startMs && now - flips_[r][c].startMs < flipMs;
+                if (flipping || flipping_[r][c]) {
+                    // A tile grows past its cell by its overshoot while it turns.
+                    const QRectF cell = cellRect(int(r), int(c));
+                    area += cell.adjusted(-0.1 * cell.width() - 3, -0.1 * cell.height() - 3, 0.1 * cell.width() + 3,
+                                    0.1 * cell.height() + 3)
+                                .toAlignedRect();
+                }
+                flipping_[r][c] = flipping;
+            }
+        return area;
+    });
     start();
 }
 
@@ -187,8 +206,11 @@ void ClusterPopView::mousePressEvent(QMouseEvent* event)
 {
     const auto tile = tileAt(event->position());
     if (tile && engine_->tap(tile->first, tile->second)) {
+        // The flips repaint the tiles they turn; the move itself changes the chips.
         startFlips();
-        reportMove(engine_->score(), engine_->won(), engine_->lost());
+        const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
+        reportMove(engine_->score(), engine_->won(), engine_->lost(),
+            QRectF(content.left(), content.top(), content.width(), chipRowHeight()).toAlignedRect().adjusted(-2, -2, 2, 2));
     }
 }
 

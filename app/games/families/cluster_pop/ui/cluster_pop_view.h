@@ -48,6 +48,7 @@ private:
     };
     std::vector<std::vector<int>> shown_;
     std::vector<std::vector<Flip>> flips_;
+    std::vector<std::vector<bool>> flipping_; // at the last frame the driver painted
     AnimationDriver driver_;
     StillArea still_;
     PlainScale plainScale_;

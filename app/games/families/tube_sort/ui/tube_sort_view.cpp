@@ -50,6 +50,19 @@ TubeSortView::TubeSortView(const GameBuildContext& context, GameSessionControlle
 {
     engine_ = std::make_unique<TubeSortEngine>(config_, seed());
     liftChangedAt_.assign(engine_->tubes().size(), 0);
+    lifting_.assign(engine_->tubes().size(), false);
+    // A frame of a lift repaints the tubes rising or settling, and the one that came to rest since the last.
+    driver_.setArea([this] {
+        const qint64 now = driver_.now();
+        QRegion area;
+        for (std::size_t i = 0; i < liftChangedAt_.size(); ++i) {
+            const bool lifting = liftChangedAt_[i] && now - liftChangedAt_[i] < liftMs;
+            if (lifting || lifting_[i])
+                area += tubeArea(int(i));
+            lifting_[i] = lifting;
+        }
+        return area;
+    });
     start();
     // The rack at its widest and full size; the stage scales it up to the game area.
     const double width = 520 + 24;
@@ -138,6 +151,14 @@ TubeSortView::Layout TubeSortView::layout(const QRectF& area) const
 
 QRectF TubeSortView::tubeRect(int index) const { return layout().tubes.at(std::size_t(index)); }
 
+QRect TubeSortView::tubeArea(int index) const
+{
+    // From the top of its lift to the bottom of its shadow, with the outline's antialiased edge.
+    const Layout lay = layout();
+    const QRectF tube = lay.tubes.at(std::size_t(index));
+    return tube.adjusted(-2, -selectedLift * lay.scale - 2, 2, 6 * lay.scale + 2).toAlignedRect();
+}
+
 void TubeSortView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -214,10 +235,18 @@ void TubeSortView::mousePressEvent(QMouseEvent* event)
     const int index = tubeAt(event->position());
     if (index < 0)
         return;
+    const auto tubes = engine_->tubes();
+    const QRect pill = layout().header.toAlignedRect();
     const bool accepted = engine_->tapTube(index);
     followSelection(); // a refused pour has dropped the selection too
-    if (accepted)
-        reportMove(engine_->score(), engine_->won(), false);
+    if (!accepted)
+        return;
+    // The tubes poured from and into, and the moves pill.
+    QRegion changed = QRegion(pill.adjusted(-2, -2, 2, 6)) + layout().header.toAlignedRect().adjusted(-2, -2, 2, 6);
+    for (std::size_t i = 0; i < tubes.size() && i < engine_->tubes().size(); ++i)
+        if (tubes[i] != engine_->tubes()[i])
+            changed += tubeArea(int(i));
+    reportMove(engine_->score(), engine_->won(), false, changed);
 }
 
 } // namespace tavlorin::families

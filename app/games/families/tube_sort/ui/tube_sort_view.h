@@ -46,12 +46,15 @@ private:
     // How far tube `index` is lifted, 0 (standing) to 1 (picked up), easing over 140 ms.
     double liftOf(int index) const;
     void followSelection();
+    // What painting the tube again covers, lifted or not.
+    QRect tubeArea(int index) const;
 
     const TubeSortConfig config_;
     std::unique_ptr<TubeSortEngine> engine_;
     // The tube whose lift is shown, and when the lift of each tube last changed direction.
     std::optional<int> shownSelected_;
     std::vector<qint64> liftChangedAt_;
+    std::vector<bool> lifting_; // at the last frame the driver painted
     AnimationDriver driver_;
     StillArea still_;
     PlainScale plainScale_;
