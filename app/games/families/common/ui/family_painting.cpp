@@ -187,6 +187,14 @@ void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill
         box.topLeft(), shape.adjusted(-1, -1, 1, 1), [&](QPainter& p) { paintFamilyPill(p, shape, pill); }, leanRatio);
 }
 
+void drawCellSprite(QPainter& painter, const QString& look, const QRectF& box, double bleed,
+    const std::function<void(QPainter&, const QRectF&)>& paint, double ratio)
+{
+    const QRectF local(QPointF(0, 0), box.size());
+    drawSprite(painter, QStringLiteral("%1@%2x%3").arg(look).arg(box.width()).arg(box.height()), box.topLeft(),
+        local.adjusted(-bleed, -bleed, bleed, bleed), [&](QPainter& p) { paint(p, local); }, ratio);
+}
+
 PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content)
 {
     PillsOverBoard out { std::move(pills), {}, {} };

@@ -7,6 +7,7 @@
 #include <QtGui/QPixmap>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pil
 // The same pill copied from a picture made once per look and device scale (see drawSprite; `leanRatio` is
 // its lean scale): a pill's emoji would otherwise be decoded again at every paint.
 void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill, double leanRatio);
+
+// Draws what `paint` draws in `box` (given `box` moved to the origin), and up to `bleed` around it, from a
+// picture made once per `look`, box size and device scale `ratio` wherever the box stands (see drawSprite): a
+// board of many cells of a few looks makes a few pictures, not one per cell.
+void drawCellSprite(QPainter& painter, const QString& look, const QRectF& box, double bleed,
+    const std::function<void(QPainter&, const QRectF&)>& paint, double ratio);
 
 // A row of pills at the top of `content` and the largest square board that fits 10 below them (its shadow
 // included in `content`).

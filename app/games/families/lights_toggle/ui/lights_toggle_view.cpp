@@ -79,6 +79,7 @@ void LightsToggleView::paintEvent(QPaintEvent* event)
     still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.accentColor),
         [&](QPainter& p) { paintCartoonBoard(p, board, toggleBoardStyle(config_, isDark()), isDark()); });
     // A cell is a picture per look: a tap paints the cells it changed again and a whole paint copies them all.
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
     const auto knight = engine.knight();
     for (int row = 0; row < config_.size; ++row) {
         for (int col = 0; col < config_.size; ++col) {
@@ -89,16 +90,17 @@ void LightsToggleView::paintEvent(QPaintEvent* event)
             const bool isKnight = knight && knight->first == row && knight->second == col;
             const bool on = engine.grid()[row][col];
             const QColor color = isKnight ? argb(0xFFF97316) : on ? argb(config_.accentColor) : argb(0xFFE2E8F0);
-            drawKeptPicture(painter, QStringLiteral("lights_toggle_cell:%1:%2:%3").arg(on).arg(color.rgba()).arg(QString::fromStdString(config_.icon)),
-                reach, [&](QPainter& p) {
+            drawCellSprite(painter, QStringLiteral("lights_toggle_cell:%1:%2:%3").arg(on).arg(color.rgba()).arg(QString::fromStdString(config_.icon)),
+                cell, 2, [&](QPainter& p, const QRectF& box) {
                     const double depth = on ? raisedHigh : raisedLow;
-                    const QRectF face = cell.adjusted(0, raisedHigh - depth, 0, -depth);
+                    const QRectF face = box.adjusted(0, raisedHigh - depth, 0, -depth);
                     paintCartoonBlock(p, face, { color, 10, depth, 1.8 });
                     if (on) {
                         const double icon = std::min({ 22.0, face.width() - 8, face.height() - 8 });
                         paintFamilySymbol(p, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), config_.icon, Qt::white);
                     }
-                });
+                },
+                ratio);
         }
     }
 }

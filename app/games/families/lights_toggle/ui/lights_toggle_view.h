@@ -38,6 +38,7 @@ private:
     const LightsToggleConfig config_;
     std::unique_ptr<LightsToggleEngine> engine_;
     StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families

@@ -163,7 +163,9 @@ void LogicGridView::paintEvent(QPaintEvent* event)
             }
         }
     });
-    // Each cell is a picture per look, so a move paints one cell again and a whole paint copies the rest.
+    // Each cell is a picture per look, so a move paints one cell again and a whole paint copies the rest; the
+    // cells of one look share their picture.
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
     const auto selected = engine.selected();
     for (int row = 0; row < n; ++row) {
         for (int col = 0; col < n; ++col) {
@@ -173,16 +175,17 @@ void LogicGridView::paintEvent(QPaintEvent* event)
             const int value = engine.board()[row][col];
             if (!isLatin()) {
                 const bool filled = value == 1;
-                drawKeptPicture(painter, QStringLiteral("logic_grid_binary:%1:%2:%3").arg(filled).arg(accent.rgba()).arg(QString::fromStdString(config_.icon)),
-                    cellReach(cell), [&](QPainter& p) {
+                drawCellSprite(painter, QStringLiteral("logic_grid_binary:%1:%2:%3").arg(filled).arg(accent.rgba()).arg(QString::fromStdString(config_.icon)),
+                    cell, 2, [&](QPainter& p, const QRectF& box) {
                         const double depth = filled ? 4 : 1.5;
-                        const QRectF face = cell.adjusted(0, 4 - depth, 0, -depth);
+                        const QRectF face = box.adjusted(0, 4 - depth, 0, -depth);
                         paintCartoonBlock(p, face, { filled ? accent : argb(0xFFE2E8F0), 10, depth, 1.8 });
                         if (filled) {
                             const double icon = std::min({ 22.0, face.width() - 8, face.height() - 8 });
                             paintFamilySymbol(p, QRectF(face.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), config_.icon, Qt::white);
                         }
-                    });
+                    },
+                    ratio);
                 continue;
             }
             const bool isSelected = selected && *selected == LogicGridEngine::Cell { row, col };
@@ -190,30 +193,30 @@ void LogicGridView::paintEvent(QPaintEvent* event)
             const bool diagonal = config_.showDiagonalHighlight && (row == col || row + col + 1 == n);
             const QColor color = isSelected ? argb(0xFFFACC15) : fixed ? argb(0xFFDBEAFE) : diagonal ? argb(0xFFFEF9C3) : QColor(Qt::white);
             const QColor ink = fixed ? argb(0xFF0F172A) : readableOn(accent, color);
-            drawKeptPicture(painter, QStringLiteral("logic_grid_latin:%1:%2:%3:%4").arg(isSelected).arg(color.rgba()).arg(value).arg(ink.rgba()),
-                cellReach(cell), [&](QPainter& p) {
+            drawCellSprite(painter, QStringLiteral("logic_grid_latin:%1:%2:%3:%4").arg(isSelected).arg(color.rgba()).arg(value).arg(ink.rgba()),
+                cell, 2, [&](QPainter& p, const QRectF& box) {
                     const double depth = isSelected ? 4 : 2;
-                    const QRectF face = cell.adjusted(0, 4 - depth, 0, -depth);
+                    const QRectF face = box.adjusted(0, 4 - depth, 0, -depth);
                     paintCartoonBlock(p, face, { color, 10, depth, isSelected ? 2.8 : 1.8 });
                     if (value > 0)
                         paintFittedText(p, face, QString::number(value), 24, QFont::Bold, ink, 4);
-                });
+                },
+                ratio);
         }
     }
     if (isLatin()) {
-        // The pad is dimmed as a whole while no cell is selected.
+        // The pad is dimmed as a whole while no cell is selected: one picture of it either way.
         const double opacity = selected ? 1.0 : 0.55;
-        for (int number = 1; number <= n; ++number) {
-            const QRectF face = padRect(number).adjusted(0, 0, 0, -3);
-            if (!cellReach(face).adjusted(0, 0, 0, 3).intersects(dirty))
-                continue;
-            drawKeptPicture(painter, QStringLiteral("logic_grid_pad:%1:%2:%3").arg(number).arg(accent.rgba()).arg(opacity),
-                cellReach(face).adjusted(0, 0, 0, 3), [&](QPainter& p) {
-                    p.setOpacity(opacity);
+        const QRectF pads = padArea().boundingRect();
+        if (pads.intersects(dirty))
+            padStill_.paint(painter, pads, qHashMulti(0, config_.accentColor, opacity), [&](QPainter& p) {
+                p.setOpacity(opacity);
+                for (int number = 1; number <= n; ++number) {
+                    const QRectF face = padRect(number).adjusted(0, 0, 0, -3);
                     paintCartoonBlock(p, face, { accent, 10, 3, 1.8 });
                     paintFittedText(p, face, QString::number(number), 18, QFont::Black, Qt::white, 3);
-                });
-        }
+                }
+            });
     }
 }
 

@@ -53,6 +53,8 @@ private:
     std::unique_ptr<LogicGridEngine> engine_;
     CartoonPillButton* hint_ = nullptr;
     StillArea still_;
+    StillArea padStill_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families

@@ -4,7 +4,6 @@
 #include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
-#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -100,28 +99,29 @@ void StrategyBoardView::paintEvent(QPaintEvent* event)
         [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
     const QRectF inner = boardInner(l);
     // Each cell is a picture per look: a move paints its cells again and a whole paint copies them all.
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
     for (int row = 0; row < config_.size; ++row)
         for (int col = 0; col < config_.size; ++col) {
             const QRectF cell = cellRect(inner, row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
-            const QRectF reach = cell.adjusted(-1.5, -1.5, 1.5, 1.5);
-            if (!reach.intersects(dirty))
+            if (!cell.adjusted(-1.5, -1.5, 1.5, 1.5).intersects(dirty))
                 continue;
             const int stone = engine_->board()[std::size_t(row)][std::size_t(col)];
             if (stone == StrategyBoardEngine::empty) {
-                drawKeptPicture(painter, QStringLiteral("strategy_board_empty"), reach,
-                    [&](QPainter& p) { paintCartoonBlock(p, cell.adjusted(0, 1.5, 0, -2), { Qt::white, 8, 2, 1.4 }); });
+                drawCellSprite(painter, QStringLiteral("strategy_board_empty"), cell, 1.5,
+                    [&](QPainter& p, const QRectF& box) { paintCartoonBlock(p, box.adjusted(0, 1.5, 0, -2), { Qt::white, 8, 2, 1.4 }); }, ratio);
                 continue;
             }
             const QColor colour = argb(stone == StrategyBoardEngine::player ? config_.p1Color : config_.p2Color);
             const std::string& icon = stone == StrategyBoardEngine::player ? config_.p1Icon : config_.p2Icon;
-            drawKeptPicture(painter, QStringLiteral("strategy_board_stone:%1:%2").arg(colour.rgba()).arg(QString::fromStdString(icon)), reach,
-                [&](QPainter& p) {
-                    const QRectF face = cell.adjusted(0, 0, 0, -3.5);
+            drawCellSprite(painter, QStringLiteral("strategy_board_stone:%1:%2").arg(colour.rgba()).arg(QString::fromStdString(icon)), cell, 1.5,
+                [&](QPainter& p, const QRectF& box) {
+                    const QRectF face = box.adjusted(0, 0, 0, -3.5);
                     paintCartoonBlock(p, face, { colour, 9, 3.5, 1.8 });
                     const double side = std::min({ 22.0, face.width() - 6, face.height() - 6 });
                     if (side > 2)
                         paintFamilySymbol(p, QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), icon, inkOn(colour));
-                });
+                },
+                ratio);
         }
     if (cursor_ && hasFocus())
         paintCellCursor(painter, cellRect(inner, cursor_->row, cursor_->col).adjusted(cellInset, cellInset, -cellInset, -cellInset), 8);

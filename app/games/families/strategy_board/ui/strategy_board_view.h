@@ -51,6 +51,7 @@ private:
     std::unique_ptr<StrategyBoardEngine> engine_;
     std::optional<games::GridCell> cursor_;
     StillArea still_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families

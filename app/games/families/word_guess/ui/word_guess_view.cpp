@@ -6,7 +6,6 @@
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
-#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
@@ -215,10 +214,11 @@ void WordGuessView::paintEvent(QPaintEvent* event)
     const QRectF exposed = painter.transform().inverted().mapRect(QRectF(event->rect())).adjusted(-4, -4, 4, 4);
     const auto shows = [&exposed](const QRectF& box) { return exposed.intersects(box); };
 
+    const double ratio = plainScale_.of(painter, devicePixelRatioF() * l.scale);
     const std::vector<FamilyPill> chips = pills();
     for (std::size_t i = 0; i < chips.size() && i < l.pills.size(); ++i)
         if (shows(l.pills[i]))
-            drawFamilyPill(painter, l.pills[i], chips[i], 0);
+            drawFamilyPill(painter, l.pills[i], chips[i], ratio);
 
     // The board, the tiles, the keys and the buttons are pictures per look, so a whole paint is a few dozen
     // copies and a typed letter makes at most one new picture.
@@ -249,40 +249,35 @@ void WordGuessView::paintEvent(QPaintEvent* event)
                 depth = 3;
                 letter = QChar::fromLatin1(engine.currentGuess()[std::size_t(position)]);
             }
-            drawKeptPicture(painter, QStringLiteral("word_guess_tile:%1:%2:%3:%4").arg(fill.rgba()).arg(text.rgba()).arg(depth).arg(letter),
-                cell.adjusted(-1.5, -1.5, 1.5, 1.5), [&](QPainter& p) {
-                    const QRectF face = cell.adjusted(0, 0, 0, -depth);
+            drawCellSprite(painter, QStringLiteral("word_guess_tile:%1:%2:%3:%4").arg(fill.rgba()).arg(text.rgba()).arg(depth).arg(letter),
+                cell, 1.5, [&](QPainter& p, const QRectF& box) {
+                    const QRectF face = box.adjusted(0, 0, 0, -depth);
                     paintCartoonBlock(p, face, { fill, 9, depth, 1.8 });
                     if (!letter.isEmpty()) {
                         p.setFont(cartoonFont(18, QFont::Black));
                         p.setPen(text);
                         p.drawText(face, Qt::AlignCenter, letter);
                     }
-                });
+                },
+                ratio);
         }
     }
 
-    for (const char* row : wordKeyboardRows)
-        for (const char* key = row; *key; ++key) {
-            const QRectF box = l.key(*key);
-            if (!shows(box))
-                continue;
-            drawKeptPicture(painter, QStringLiteral("word_guess_key:%1").arg(QChar::fromLatin1(*key)), box.adjusted(-1.5, -1.5, 1.5, 1.5),
-                [&](QPainter& p) {
-                    const QRectF face = box.adjusted(0, 0, 0, -2.5);
-                    paintCartoonBlock(p, face, { Qt::white, 8, 2.5, 1.6 });
-                    p.setFont(cartoonFont(14, QFont::Black));
-                    p.setPen(argb(ink));
-                    p.drawText(face, Qt::AlignCenter, QString(QChar::fromLatin1(*key)));
-                });
-        }
-
+    // The keys and the buttons never change: one picture of them all.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const auto button = [&](const QRectF& box, const QString& label, const QColor& fill, const QColor& fore, const char* icon) {
-        if (!shows(box))
-            return;
-        const QString look = QStringLiteral("word_guess_button:%1:%2:%3:%4:%5").arg(label).arg(fill.rgba()).arg(fore.rgba()).arg(rtl).arg(QLatin1String(icon));
-        drawKeptPicture(painter, look, box.adjusted(-1.5, -1.5, 1.5, 1.5), [&](QPainter& p) {
+    const QRectF keysArea(0, l.keyboardTop - 2, l.columnWidth, l.buttonsTop + buttonHeight + 2 - (l.keyboardTop - 2));
+    if (!shows(keysArea))
+        return;
+    keysStill_.paint(painter, keysArea, qHashMulti(0, rtl, config_.accentColor, l.deleteLabel, l.submitLabel), [&](QPainter& p) {
+        p.setFont(cartoonFont(14, QFont::Black));
+        for (const char* row : wordKeyboardRows)
+            for (const char* key = row; *key; ++key) {
+                const QRectF face = l.key(*key).adjusted(0, 0, 0, -2.5);
+                paintCartoonBlock(p, face, { Qt::white, 8, 2.5, 1.6 });
+                p.setPen(argb(ink));
+                p.drawText(face, Qt::AlignCenter, QString(QChar::fromLatin1(*key)));
+            }
+        const auto button = [&](const QRectF& box, const QString& label, const QColor& fill, const QColor& fore, const char* icon) {
             const QRectF face = box.adjusted(0, 0, 0, -3);
             paintCartoonBlock(p, face, { fill, face.height() / 2, 3, 2 });
             const QRectF iconBox(rtl ? face.right() - 34 : face.left() + 14, face.center().y() - 10, 20, 20);
@@ -292,10 +287,10 @@ void WordGuessView::paintEvent(QPaintEvent* event)
             const QRectF text = rtl ? QRectF(face.left(), face.top(), iconBox.left() - 6 - face.left(), face.height())
                                     : QRectF(iconBox.right() + 6, face.top(), face.right() - iconBox.right() - 6, face.height());
             p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label);
-        });
-    };
-    button(l.deleteButton(rtl), l.deleteLabel, Qt::white, argb(ink), "backspace_outlined");
-    button(l.submitButton(rtl), l.submitLabel, argb(config_.accentColor), Qt::white, "check_circle_outline_rounded");
+        };
+        button(l.deleteButton(rtl), l.deleteLabel, Qt::white, argb(ink), "backspace_outlined");
+        button(l.submitButton(rtl), l.submitLabel, argb(config_.accentColor), Qt::white, "check_circle_outline_rounded");
+    });
 }
 
 // Typing changes one tile of the current row, so only that tile is painted again.

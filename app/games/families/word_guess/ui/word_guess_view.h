@@ -61,6 +61,8 @@ private:
     const WordGuessConfig config_;
     std::unique_ptr<WordGuessEngine> engine_;
     StillArea still_;
+    StillArea keysStill_;
+    PlainScale plainScale_;
 };
 
 } // namespace tavlorin::families
