@@ -38,7 +38,20 @@ GomokuView::GomokuView(const GameBuildContext& context, GameSessionController& s
     : TwoPlayerGameView(context, session, PlayerModeSwitch::Style::segmented)
     , animation_(*this, session, [this] { onStoneShown(); })
 {
+    // A frame of a stone growing in repaints only its point.
+    animation_.setArea([this] { return growingArea(); });
     start(false);
+}
+
+QRegion GomokuView::growingArea() const
+{
+    const std::optional<int> last = engine_->lastMove();
+    if (!last)
+        return {};
+    // The stone overshoots its size on the way in; its ground shadow reaches below it.
+    const double reach = 0.42 * gridRect().width() / n * 1.2 * 1.6 + 3;
+    const QPointF centre = pointCentre(*last / n, *last % n);
+    return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
 }
 
 GomokuView::~GomokuView() = default;

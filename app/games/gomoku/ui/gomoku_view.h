@@ -41,6 +41,8 @@ private:
     // After a stone has grown in: the end, or the computer's answer.
     void onStoneShown();
     void checkEnd();
+    // The point of the stone growing in.
+    QRegion growingArea() const;
 
     std::unique_ptr<GomokuEngine> engine_;
     MoveAnimation animation_;

@@ -55,7 +55,19 @@ ReversiView::ReversiView(const GameBuildContext& context, GameSessionController&
     , turn_(*this, session, [this] { onTurnShown(); })
 {
     setMouseTracking(true);
+    // A frame of a turn repaints only the discs that turn.
+    turn_.setArea([this] { return turningArea(); });
     start(false);
+}
+
+QRegion ReversiView::turningArea() const
+{
+    QRegion area;
+    for (int row = 0; row < ReversiEngine::size; ++row)
+        for (int col = 0; col < ReversiEngine::size; ++col)
+            if (before_[std::size_t(row)][std::size_t(col)] != engine_->cell(row, col))
+                area += cellRect(row, col).adjusted(-3, -3, 3, 5).toAlignedRect();
+    return area;
 }
 
 ReversiView::~ReversiView() = default;

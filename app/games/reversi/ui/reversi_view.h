@@ -41,6 +41,8 @@ private:
     bool playAndTurn(int row, int col);
     void onTurnShown();
     void checkEnd();
+    // The cells whose disc the last move changed.
+    QRegion turningArea() const;
 
     std::unique_ptr<ReversiEngine> engine_;
     // The colours before the last move, for the discs still turning.
