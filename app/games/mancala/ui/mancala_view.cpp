@@ -5,6 +5,7 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
@@ -166,29 +167,44 @@ void MancalaView::paintEvent(QPaintEvent*)
             glows[std::size_t(path_[std::size_t(dropped - 1)])] = true;
         }
     }
+    // The chips, the board and each pit are kept pictures per look: the view is drawn enlarged, and a sowing
+    // repaints it at every seed.
     const int stores[2] = { MancalaEngine::aiStore, MancalaEngine::playerStore };
     for (int i = 0; i < 2; ++i) {
-        SurfaceStyle chip;
-        chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFDCFCE7);
-        chip.depth = 2.5;
-        paintCartoonSurface(painter, chipRect(i), chip, isDark());
+        const QRectF box = chipRect(i);
         const QString text = QStringLiteral("%1: %2").arg(i == 0 ? aiLabel_ : youLabel_).arg(pits[std::size_t(stores[i])]);
-        paintFittedText(painter, chipRect(i).adjusted(0, 0, 0, -2.5), text, 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
-        if (glows[std::size_t(stores[i])])
-            paintGlow(painter, chipRect(i).adjusted(0, 0, 0, -2.5), chip.radius);
+        const bool glow = glows[std::size_t(stores[i])];
+        drawKeptPicture(painter, QStringLiteral("mancala-chip|%1|%2|%3|%4").arg(i).arg(isDark()).arg(glow).arg(text),
+            box.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+                SurfaceStyle chip;
+                chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFDCFCE7);
+                chip.depth = 2.5;
+                paintCartoonSurface(p, box, chip, isDark());
+                paintFittedText(p, box.adjusted(0, 0, 0, -2.5), text, 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
+                if (glow)
+                    paintGlow(p, box.adjusted(0, 0, 0, -2.5), chip.radius);
+            });
     }
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
+    const QRectF board = boardRect();
+    drawKeptPicture(painter, QStringLiteral("mancala-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark()); });
     for (int pit = 0; pit <= 12; ++pit) {
         if (pit == MancalaEngine::playerStore)
             continue;
         const bool enabled = pitEnabled(pit);
-        BlockStyle block { QColor::fromRgba(enabled ? 0xFFFEF3C7 : 0xFFD6A76A) };
-        block.depth = enabled ? 5 : 1.5;
-        const QRectF face = pitRect(pit).adjusted(0, 0, 0, -block.depth);
-        paintCartoonBlock(painter, face, block);
-        paintFittedText(painter, face, QString::number(pits[std::size_t(pit)]), 26, QFont::Black, QColor::fromRgba(ink::dark), 4);
-        if (glows[std::size_t(pit)])
-            paintGlow(painter, face, block.radius);
+        const bool glow = glows[std::size_t(pit)];
+        const int seeds = pits[std::size_t(pit)];
+        const QRectF box = pitRect(pit);
+        drawKeptPicture(painter, QStringLiteral("mancala-pit|%1|%2|%3").arg(enabled).arg(glow).arg(seeds), box.adjusted(-4, -4, 4, 4),
+            [&](QPainter& p) {
+                BlockStyle block { QColor::fromRgba(enabled ? 0xFFFEF3C7 : 0xFFD6A76A) };
+                block.depth = enabled ? 5 : 1.5;
+                const QRectF face = box.adjusted(0, 0, 0, -block.depth);
+                paintCartoonBlock(p, face, block);
+                paintFittedText(p, face, QString::number(seeds), 26, QFont::Black, QColor::fromRgba(ink::dark), 4);
+                if (glow)
+                    paintGlow(p, face, block.radius);
+            });
     }
 }
 
