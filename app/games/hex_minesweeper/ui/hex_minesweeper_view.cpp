@@ -4,6 +4,7 @@
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -102,7 +103,11 @@ void HexMinesweeperView::paintEvent(QPaintEvent*)
     paintGameChip(painter, l.chips[1], flagChipOf(flagMode_), isDark());
     painter.translate(l.panel.topLeft());
     painter.scale(l.scale, l.scale);
-    paintCartoonBoard(painter, QRectF(QPointF(0, 0), l.panel.size()).adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+    // The board and each cell's look are kept pictures: a flag and a mine are emoji, which Qt decodes at every
+    // draw, and a hundred blocks cost far more than their copies.
+    const QRectF board = QRectF(QPointF(0, 0), l.panel.size());
+    drawKeptPicture(painter, QStringLiteral("hex-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark()); });
     const QColor ink = QColor::fromRgba(ink::dark);
     for (int row = 0; row < side; ++row) {
         for (int col = 0; col < side; ++col) {
@@ -120,9 +125,12 @@ void HexMinesweeperView::paintEvent(QPaintEvent*)
             const BlockStyle style { QColor::fromRgba(color), 13, open ? 1.5 : 3.5, 2 };
             const QRectF box = cellInPanel(row, col);
             const QRectF face = box.adjusted(0, 0, 0, -style.depth);
-            paintCartoonBlock(painter, face, style);
-            if (!text.isEmpty())
-                paintFittedText(painter, face, text, 16, QFont::Black, ink, 4);
+            drawKeptPicture(painter, QStringLiteral("hex-cell|%1|%2|%3").arg(color, 8, 16).arg(open).arg(text), box.adjusted(-2, -2, 2, 2),
+                [&](QPainter& p) {
+                    paintCartoonBlock(p, face, style);
+                    if (!text.isEmpty())
+                        paintFittedText(p, face, text, 16, QFont::Black, ink, 4);
+                });
             if (cursor_ && *cursor_ == games::GridCell { row, col } && hasFocus())
                 paintCellCursor(painter, face, 13);
         }
