@@ -146,6 +146,21 @@ TEST_F(BoardGameViewsMore, AMoveOnTheBoardRepaintsOnlyWhereItMoves)
             tapCell(view, move.toRow, move.toCol);
         });
     }
+    {
+        SCOPED_TRACE("reversi");
+        auto session = openSession(QStringLiteral("reversi"));
+        const GameModulePtr module = makeReversiModule("reversi");
+        auto* view = openView<ReversiView>(*module, *session, QSize(720, 620));
+        const auto move = view->engine().legalMoves(view->engine().turn()).front();
+        expectFramesRepaintOnlyTheMove(view, [&] { click(view, view->cellRect(move.first, move.second).center()); });
+    }
+    {
+        SCOPED_TRACE("gomoku");
+        auto session = openSession(QStringLiteral("gomoku"));
+        const GameModulePtr module = makeGomokuModule("gomoku");
+        auto* view = openView<GomokuView>(*module, *session, QSize(720, 620));
+        expectFramesRepaintOnlyTheMove(view, [&] { tapPoint(view, 7, 7); });
+    }
 }
 
 TEST_F(BoardGameViewsMore, FourInARowTwoPlayersPlayToAYellowWin)

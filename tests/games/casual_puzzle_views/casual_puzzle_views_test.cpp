@@ -396,6 +396,16 @@ TEST_F(CasualPuzzleViewTest, ArrowHintRingStandsOutAndClearedArrowsFlyOff)
     ASSERT_FALSE(view->engine().cellAt(hint.row, hint.col)) << "cleared";
     EXPECT_TRUE(view->isAnimating());
     EXPECT_GT(std::abs(pixelAt(view, inside).lightness() - board.lightness()), 30) << "still there as it sets off";
+    settle();
+    PaintedArea frames(view);
+    for (int frame = 0; frame < 4; ++frame) {
+        clock.advance(ArrowPuzzleView::flightMs / 8);
+        view->advanceFrame();
+        settle();
+    }
+    const QRect painted = frames.region.boundingRect();
+    EXPECT_LT(painted.width() * painted.height(), view->width() * view->height() / 4) << "a flight repaints its lane";
+    EXPECT_EQ(shownPicture(view), wholePicture(view)) << "and leaves nothing behind";
     clock.advance(ArrowPuzzleView::flightMs);
     EXPECT_FALSE(view->isAnimating());
     EXPECT_LT(std::abs(pixelAt(view, inside).lightness() - board.lightness()), 4) << "flown off";

@@ -2,8 +2,10 @@
 #include "games/arrow_puzzle/ui/arrow_puzzle_view.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <nlohmann/json.hpp>
@@ -58,6 +60,7 @@ ArrowPuzzleView::ArrowPuzzleView(const GameBuildContext& context, GameSessionCon
     , mistakesLabel_(l10n::toQString(viewTexts(context).gameMistakes()))
     , driver_(this, [this] { return isAnimating(); })
 {
+    driver_.setArea([this] { return moved_.dirty(flightLanes()); });
     CartoonPillButton::Options options;
     options.icon = QIcon(materialIcon(QStringLiteral("round/lightbulb"), 24, inkColor));
     options.color = QColor::fromRgba(0xFFFACC15);
@@ -121,7 +124,7 @@ void ArrowPuzzleView::resizeEvent(QResizeEvent*)
         hint.height());
 }
 
-void ArrowPuzzleView::paintEvent(QPaintEvent*)
+void ArrowPuzzleView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -136,15 +139,27 @@ void ArrowPuzzleView::paintEvent(QPaintEvent*)
         painter.setPen(error);
         painter.drawText(chip, Qt::AlignCenter, text);
     }
-    const QRectF content = paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark());
+    // The board and each arrow's look are kept pictures, and a cleared arrow flies off as a sprite, so a whole
+    // repaint costs copies and a frame of a flight repaints only its lane.
+    const QRectF board = boardRect();
+    const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
+    drawKeptPicture(painter, QStringLiteral("arrow-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark()); });
     const SquareGrid cells = grid();
-    const auto paintArrow = [&](const QRectF& cell, const QColor& color, games::Direction direction) {
+    const auto arrowShape = [](QPainter& p, const QRectF& cell, const QColor& color, games::Direction direction) {
         const BlockStyle style { color, 10, 3, 1.6 };
         const QRectF face = cell.adjusted(0, 0, 0, -style.depth);
-        paintCartoonBlock(painter, face, style);
+        paintCartoonBlock(p, face, style);
         const double glyph = face.height() * 0.56;
-        paintPadArrow(painter, QRectF(face.center().x() - glyph / 2, face.center().y() - glyph / 2, glyph, glyph),
+        paintPadArrow(p, QRectF(face.center().x() - glyph / 2, face.center().y() - glyph / 2, glyph, glyph),
             padDirection(direction), Qt::white);
+    };
+    const auto look = [](const QColor& color, games::Direction direction) {
+        return QStringLiteral("arrow|%1|%2").arg(color.rgba(), 8, 16).arg(int(direction));
+    };
+    const auto paintArrow = [&](const QRectF& cell, const QColor& color, games::Direction direction) {
+        drawKeptPicture(painter, look(color, direction), cell.adjusted(-2, -2, 2, 2),
+            [&](QPainter& p) { arrowShape(p, cell, color, direction); });
     };
     for (int row = 0; row < engine_->size(); ++row) {
         for (int col = 0; col < engine_->size(); ++col) {
@@ -173,10 +188,39 @@ void ArrowPuzzleView::paintEvent(QPaintEvent*)
         const games::GridStep step = games::stepOf(flight.direction);
         const double distance = t * t * cells.area.width();
         painter.setOpacity(1 - t * t);
-        paintArrow(cells.cell(flight.cell.row, flight.cell.col).translated(step.col * distance, step.row * distance),
-            arrowColor(flight.direction), flight.direction);
+        const QRectF cell = cells.cell(flight.cell.row, flight.cell.col);
+        const QRectF shape(-cell.width() / 2, -cell.height() / 2, cell.width(), cell.height());
+        const QColor color = arrowColor(flight.direction);
+        drawSprite(painter, look(color, flight.direction) + QStringLiteral("|%1x%2").arg(cell.width()).arg(cell.height()),
+            cell.center() + QPointF(step.col * distance, step.row * distance), shape.adjusted(-2, -2, 2, 2),
+            [&](QPainter& p) { arrowShape(p, shape, color, flight.direction); });
     }
     painter.restore();
+    moved_.painted(event->region(), flightLanes());
+}
+
+// The rows and columns the cleared arrows fly along, to the board's edge.
+QRegion ArrowPuzzleView::flightLanes() const
+{
+    QRegion lanes;
+    const qint64 now = driver_.now();
+    const SquareGrid cells = grid();
+    const QRectF inside = cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), BoardStyle {}).marginsAdded(BoardStyle {}.padding);
+    for (const Flight& flight : flights_) {
+        if (!flight.tween.isRunning(now))
+            continue;
+        const QRectF cell = cells.cell(flight.cell.row, flight.cell.col).adjusted(-3, -3, 3, 3);
+        const games::GridStep step = games::stepOf(flight.direction);
+        QRectF lane = cell;
+        if (step.col != 0)
+            lane = step.col > 0 ? QRectF(QPointF(cell.left(), cell.top()), QPointF(inside.right(), cell.bottom()))
+                                : QRectF(QPointF(inside.left(), cell.top()), QPointF(cell.right(), cell.bottom()));
+        else if (step.row != 0)
+            lane = step.row > 0 ? QRectF(QPointF(cell.left(), cell.top()), QPointF(cell.right(), inside.bottom()))
+                                : QRectF(QPointF(cell.left(), inside.top()), QPointF(cell.right(), cell.bottom()));
+        lanes += lane.toAlignedRect();
+    }
+    return lanes;
 }
 
 void ArrowPuzzleView::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 
 #include "games/arrow_puzzle/logic/arrow_puzzle_engine.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/moving_area.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/widgets/animation_driver.h"
@@ -39,6 +40,8 @@ public:
     QWidget* hintButton() const;
     // Tests drive the flights on their own clock.
     void setClock(const Clock& clock) { driver_.setClock(clock); }
+    // One frame of the flights, by hand, for tests.
+    void advanceFrame() { driver_.frame(); }
     bool isAnimating() const;
 
 protected:
@@ -68,7 +71,10 @@ private:
         Tween tween { flightMs };
     };
     std::vector<Flight> flights_;
+    QRegion flightLanes() const;
+
     AnimationDriver driver_;
+    MovingArea moved_;
 };
 
 } // namespace tavlorin
