@@ -83,14 +83,18 @@ protected:
     {
         click(view->modeSwitch(), view->modeSwitch()->sideRect(vsAi).center());
     }
-    // The frames of the move `play` makes repaint a small part of the view, and half way through the window
-    // shows what a whole repaint shows: nothing that moved is left behind.
-    void expectFramesRepaintOnlyTheMove(QWidget* view, const std::function<void()>& play)
+    // The first frames of the move `play` makes repaint a small part of the view, and then the window shows
+    // what a whole repaint shows: nothing that moved is left behind. Two frames, as a frame counts up to 50 ms
+    // of play on a busy machine and the shortest move (a stone growing in) lasts 120.
+    void expectFramesRepaintOnlyTheMove(TwoPlayerGameView* view, const std::function<void()>& play)
     {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        tapMode(view, false);
+        settle();
         play();
         settle();
         PaintedArea frames(view);
-        for (int frame = 0; frame < 6; ++frame) {
+        for (int frame = 0; frame < 2; ++frame) {
             scheduler->advance(MoveAnimation::frameMs);
             settle();
         }

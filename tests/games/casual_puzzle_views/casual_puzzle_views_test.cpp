@@ -396,6 +396,7 @@ TEST_F(CasualPuzzleViewTest, ArrowHintRingStandsOutAndClearedArrowsFlyOff)
     ASSERT_FALSE(view->engine().cellAt(hint.row, hint.col)) << "cleared";
     EXPECT_TRUE(view->isAnimating());
     EXPECT_GT(std::abs(pixelAt(view, inside).lightness() - board.lightness()), 30) << "still there as it sets off";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     settle();
     PaintedArea frames(view);
     for (int frame = 0; frame < 4; ++frame) {

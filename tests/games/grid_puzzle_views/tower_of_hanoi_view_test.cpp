@@ -80,6 +80,7 @@ TEST_F(TowerOfHanoiViewTest, ALiftAndAMoveRepaintOnlyTheirPegsAndLeaveNothingBeh
 {
     auto session = openSession("tower_of_hanoi");
     auto* view = open(*session);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     ManualClock clock;
     view->setClock(clock);
     const auto playOut = [&] {

@@ -164,6 +164,7 @@ TEST_F(ScrewParkingViewTest, ALeavingCarRepaintsOnlyItsLaneAndLeavesNothingBehin
 {
     auto session = openSession("parking_jam", QStringLiteral("2026-12-14"), 3);
     auto* view = openView<ParkingJamView>(parking, *session, QSize(720, 620));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     ManualClock clock;
     view->setClock(clock);
     const auto free = std::find_if(view->engine().cars().begin(), view->engine().cars().end(),
