@@ -6,6 +6,9 @@
 #include "games/war_card/ui/war_card_view.h"
 #include "view_test_support.h"
 
+#include <QtGui/QPaintEvent>
+#include <QtGui/QScreen>
+
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 
@@ -124,6 +127,44 @@ TEST_F(CasinoCardViews, KlondikeTapsMoveCardsThatTravelAndReportTheScore)
     ASSERT_TRUE(moved);
     EXPECT_EQ(session->score(), view->engine().score());
     EXPECT_GT(count("playTap"), 1);
+}
+
+TEST_F(CasinoCardViews, ATravellingCardRepaintsOnlyItsPathAndTheScreenStaysAsAWholeRepaint)
+{
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire", QStringLiteral("2026-12-14"), 77);
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 640));
+    view->motion().setClock(clock);
+    // The regions the view is asked to paint, from the screen's repaints only (a grab paints it whole).
+    struct Regions : QObject {
+        std::vector<QRegion> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+    } regions;
+    const auto shownIsWhole = [view] {
+        return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32)
+            == view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    click(view, view->stockRect().center());
+    settle();
+    ASSERT_TRUE(view->motion().isMoving());
+    const QRect path = view->stockRect().united(view->wasteRect()).adjusted(-CardMotion::pathMargin, -CardMotion::pathMargin,
+        CardMotion::pathMargin, CardMotion::pathMargin).toAlignedRect();
+    for (const int step : { CardMotion::durationMs / 3, CardMotion::durationMs }) {
+        view->installEventFilter(&regions);
+        clock.advance(step);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !regions.painted.empty(); }, 5000));
+        view->removeEventFilter(&regions);
+        for (const QRegion& region : regions.painted)
+            EXPECT_TRUE(path.contains(region.boundingRect())) << "painted beyond the card's path";
+        regions.painted.clear();
+        EXPECT_TRUE(shownIsWhole()) << step;
+    }
+    EXPECT_FALSE(view->motion().isMoving());
 }
 
 TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)

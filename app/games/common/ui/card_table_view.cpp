@@ -119,6 +119,14 @@ std::vector<QRectF> wrapCentred(const std::vector<double>& widths, double height
 CardMotion::CardMotion(QWidget* widget)
     : driver_(widget, [this] { return isMoving(); })
 {
+    // A frame of a move repaints the paths of the cards in flight, not the whole table: a card covers only
+    // what lies between where it started and where it lands (with its shadow).
+    driver_.setArea([this] {
+        QRegion paths;
+        for (const auto& [key, flight] : flights_)
+            paths += flight.from.united(flight.to).adjusted(-pathMargin, -pathMargin, pathMargin, pathMargin).toAlignedRect();
+        return paths;
+    });
 }
 
 void CardMotion::remember()
@@ -158,6 +166,7 @@ void CardMotion::draw(QPainter& painter, int key, const QRectF& target, const Pa
         paint(painter, target);
         return;
     }
+    flight->second.to = target;
     const double t = curves::easeOutCubic(double(now - flight->second.startMs) / durationMs);
     if (now - flight->second.startMs >= durationMs) {
         flights_.erase(flight);

@@ -45,6 +45,8 @@ class CardMotion {
 public:
     using Painter = std::function<void(QPainter&, const QRectF&)>;
     static constexpr int durationMs = 240;
+    // Room around a card's path for its shadow and outline.
+    static constexpr double pathMargin = 14;
 
     explicit CardMotion(QWidget* widget);
 
