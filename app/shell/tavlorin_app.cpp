@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/qt_text.h"
 #include "shared/frame/game_scaffold.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
@@ -217,7 +218,8 @@ void TavlorinApp::paintEvent(QPaintEvent* event)
     // (setting up the network, its certificates alone, takes a while), and the pages of the first game's
     // pictures (the window's, the stage's picture of the view and its cache: some four window-sized ones, and
     // one more for the second game, which a first one leaves the heap a little short for), written off this
-    // thread now instead of under that game's first frame; and the frame's icons.
+    // thread now instead of under that game's first frame; the frame's icons; and the threads that share the
+    // stage's projection, which the first frame that leans would otherwise wait for.
     QWindow* shown = window()->windowHandle();
     if (firstFrameShown_ || !shown || !shown->isExposed())
         return;
@@ -227,6 +229,7 @@ void TavlorinApp::paintEvent(QPaintEvent* event)
         const QSize pixels = window()->size() * window()->devicePixelRatioF();
         preparePictureMemory(std::size_t(5) * 4 * std::size_t(pixels.width()) * std::size_t(pixels.height()));
         GameScaffold::prepareIcons(this, window()->devicePixelRatioF());
+        prepareStageWorkers();
     });
 }
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <latch>
+#include <memory>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -432,6 +433,20 @@ namespace {
     const bool hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
+    QThreadPool& projectionPool()
+    {
+        // Never destroyed: its threads may not be waited for after the application object is gone.
+        static QThreadPool* const pool = [] {
+            auto* p = new QThreadPool;
+            p->setObjectName(QStringLiteral("stageProjection"));
+            p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 0, 3));
+            // Workers that slept between two frames would be made again at the next.
+            p->setExpiryTimeout(-1);
+            return p;
+        }();
+        return *pool;
+    }
+
     // A projection writes each target row from the source alone, so rows can be drawn on several threads at
     // once. A whole stage at pixel ratio 2 is some three million pixels a frame, which would take most of a
     // frame's time on the UI thread alone. The rows go out in chunks dealt round the bands, so that a band of
@@ -442,14 +457,7 @@ namespace {
         // Below this, waking the workers costs more than the work they would take over.
         constexpr qint64 worthSharing = 96 * 1024;
         constexpr int chunk = 8;
-        static QThreadPool* const pool = [] {
-            auto* p = new QThreadPool;
-            p->setObjectName(QStringLiteral("stageProjection"));
-            p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 0, 3));
-            // Workers that slept between two frames would be made again at the next.
-            p->setExpiryTimeout(-1);
-            return p;
-        }();
+        QThreadPool* const pool = &projectionPool();
         const int bands = pixels < worthSharing ? 1 : std::min(pool->maxThreadCount() + 1, (last - first + chunk) / chunk);
         const auto band = [&](int k) {
             for (int top = first + k * chunk; top <= last; top += bands * chunk)
@@ -701,6 +709,16 @@ namespace {
     };
 
 } // namespace
+
+void prepareStageWorkers()
+{
+    // Each task waits for the others, so each gets a thread of its own.
+    QThreadPool& pool = projectionPool();
+    const int count = pool.maxThreadCount();
+    auto started = std::make_shared<std::latch>(count);
+    for (int k = 0; k < count; ++k)
+        pool.start([started] { started->arrive_and_wait(); });
+}
 
 // The game view's proxy. Whatever the scene asks it to paint into its item cache it paints into `picture`
 // instead, a plain image of the view in the screen's device pixels (`deviceRatio`) at `pictureScale` (the

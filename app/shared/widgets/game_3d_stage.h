@@ -19,6 +19,10 @@ class QStyleOptionGraphicsItem;
 
 namespace tavlorin {
 
+// Starts the threads that share the stage's projection with the UI thread, so that the first frame that
+// needs them does not wait for them to be made. Call once the first screen is shown.
+void prepareStageWorkers();
+
 // What the stage reads of the running game's session at each of its change notifications.
 struct StageSessionState {
     int score = 0;
