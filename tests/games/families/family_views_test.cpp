@@ -8,6 +8,7 @@
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
 #include "games/families/logic_grid/ui/logic_grid_view.h"
 #include "games/families/maze_path/ui/maze_path_view.h"
+#include "games/families/party_duel/ui/party_duel_view.h"
 #include "games/families/strategy_board/ui/strategy_board_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
@@ -528,18 +529,26 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
             tiles->setClock(clock);
         return playOne(view);
     };
+    const auto tapFirstPad = [](QWidget* view) {
+        auto* duel = dynamic_cast<PartyDuelView*>(view);
+        if (duel)
+            click(duel, duel->padRect(1).center());
+        return duel != nullptr;
+    };
     struct Case {
         const char* id;
         QSize size;
         std::function<bool(QWidget*)> play = playOne;
+        double share = 0.25; // of the view that one paint may cover at most
     };
     // The triple boards are tall enough to show every row: a scroll repaints the whole board.
-    for (const auto& [id, size, play] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
+    for (const auto& [id, size, play, share] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
              Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } },
              Case { "tic_tac_toe_5x5", { 520, 640 }, placeStone }, Case { "ataxx_hexxagon", { 520, 640 }, placeStone },
              Case { "classic_maze", { 520, 640 } }, Case { "fog_of_war_maze", { 520, 640 } },
              Case { "lights_out", { 520, 640 } }, Case { "knights_tour", { 520, 640 } },
-             Case { "coin_sort", { 520, 640 }, pourOnAStoppedClock }, Case { "popstar_classic", { 520, 640 }, popOnAStoppedClock } })
+             Case { "coin_sort", { 520, 640 }, pourOnAStoppedClock }, Case { "popstar_classic", { 520, 640 }, popOnAStoppedClock },
+             Case { "p2_tug_of_war", { 520, 640 }, tapFirstPad, 0.45 } })
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
             auto session = openSession(QString::fromLatin1(id));
@@ -552,7 +561,7 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
                 settle();
                 ASSERT_FALSE(log.painted.empty());
                 for (const QRegion& region : log.painted)
-                    EXPECT_LT(area(region), qint64(view->width()) * view->height() / 4) << "move " << move;
+                    EXPECT_LT(double(area(region)), share * view->width() * view->height()) << "move " << move;
                 EXPECT_EQ(test::shownPicture(*view), test::wholePicture(*view)) << "move " << move;
                 log.painted.clear();
             }

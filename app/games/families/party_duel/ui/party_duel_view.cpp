@@ -139,7 +139,8 @@ void PartyDuelView::tap(int player)
     session().updateScore(e.p1Points() * 20);
     if (e.winner() != 0)
         session().finish(e.p1Points() * 20, e.winner() == 1 ? GameSessionStatus::won : GameSessionStatus::lost);
-    update();
+    // Only the tapped pad's count changed.
+    update(padRect(player).toAlignedRect().adjusted(-3, -3, 3, 3));
 }
 
 void PartyDuelView::spin()
