@@ -4,9 +4,11 @@
 #include "core/session/game_session_controller.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -212,9 +214,18 @@ void PartyDuelView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (duel()) {
-        paintCartoonBoard(painter, boardRect(), duelStyle, isDark());
-        paintPad(painter, 2);
-        paintPad(painter, 1);
+        // The board stands still and each pad is a picture per count, so a tap makes one pad's picture again.
+        const QRectF board = boardRect();
+        still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+            [&](QPainter& p) { paintCartoonBoard(p, board, duelStyle, isDark()); });
+        for (const int player : { 2, 1 })
+            drawKeptPicture(painter,
+                QStringLiteral("party_duel_pad:%1:%2:%3:%4")
+                    .arg(player)
+                    .arg(padLabel(player))
+                    .arg(player == 1 ? config_.p1Color : config_.p2Color)
+                    .arg(QString::fromStdString(config_.icon)),
+                padRect(player).adjusted(-2, -2, 2, 2), [&](QPainter& p) { paintPad(p, player); });
         return;
     }
     paintCartoonBoard(painter, boardRect(), wheelStyle(config_), isDark());

@@ -2,6 +2,7 @@
 // or the party wheel's icon, challenge card and spin button.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/party_duel/logic/party_duel_engine.h"
 
@@ -49,6 +50,7 @@ private:
 
     const PartyDuelConfig config_;
     std::unique_ptr<PartyDuelEngine> engine_;
+    StillArea still_;
 };
 
 } // namespace tavlorin::families
