@@ -6,6 +6,7 @@
 #include "games/chinese_idiom/ui/chinese_idiom_view.h"
 #include "games/common/ui/climbing_card_view.h"
 #include "games/common/ui/tube_sort_view.h"
+#include "games/hangman/ui/hangman_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
@@ -18,11 +19,14 @@
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
+#include "shared/frame/overlay_card.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
 
@@ -316,6 +320,46 @@ TEST_F(FitTest, TubeRowsAreEvenAndInSight)
             const QStringList faults = outside(game->stage(), view, sights);
             EXPECT_TRUE(faults.isEmpty()) << "scale " << game->stage().viewScale() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+// Hangman in the smallest window on its first visit, the quick guide shown above the stage: every key and
+// tile lies in sight, and once the word is lost, its tiles at the top stay clear of the result card.
+TEST_F(FitTest, HangmanFitsTheSmallestWindowWithTheGuideAndALostWordStaysClearOfTheCard)
+{
+    stagetest::TempContainer home;
+    stagetest::StagedGame game(home.container(), QStringLiteral("hangman_classic"), minimum);
+    ASSERT_TRUE(game.view());
+    for (int turn = 0; turn < 10; ++turn)
+        stagetest::StageInput::flush();
+    ASSERT_TRUE(game.frame().guideBanner() && game.frame().guideBanner()->isVisible());
+    auto& view = as<HangmanView>(game.view());
+    const auto sights = [&] {
+        std::vector<Sight> all;
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            all.push_back({ view.keyRect(letter), {} });
+        for (int i = 0; i < int(view.engine().secret().size()); ++i)
+            all.push_back({ view.tileRect(i), {} });
+        return all;
+    };
+    QStringList faults = outside(game.stage(), &view, sights());
+    EXPECT_TRUE(faults.isEmpty()) << "scale " << game.stage().viewScale() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+
+    // Every letter the word lacks, from the keyboard, as the window delivers keys.
+    for (char letter = 'Z'; letter >= 'A' && !view.engine().isLost(); --letter)
+        if (view.engine().secret().find(letter) == std::string::npos)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + (letter - 'A')));
+    ASSERT_TRUE(view.engine().isLost());
+    ASSERT_TRUE(stagetest::waitFor([&] { return game.frame().overlayCard() && game.frame().overlayCard()->isVisible(); }));
+    for (int turn = 0; turn < 10; ++turn)
+        stagetest::StageInput::flush();
+    frame::OverlayCard* card = game.frame().overlayCard();
+    const QRectF cardShown(QPointF(card->mapTo(&game.frame(), card->cardRect().topLeft().toPoint())), card->cardRect().size());
+    const QPoint viewport = game.stage().viewport()->mapTo(&game.frame(), QPoint(0, 0));
+    for (int i = 0; i < int(view.engine().secret().size()); ++i) {
+        const QRectF tile = shown(game.stage(), &view, view.tileRect(i)).translated(viewport);
+        EXPECT_FALSE(tile.intersects(cardShown)) << "tile " << i << " at " << describe(tile).toStdString() << " under the card at "
+                                                 << describe(cardShown).toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
@@ -20,7 +21,7 @@ namespace {
 
     constexpr double padding = 14, chipGap = 12, gallowsGap = 14, wordGap = 16;
     constexpr double canvasWidth = 150, canvasHeight = 112;
-    constexpr double tileWidth = 38, tileHeight = 44, tileGap = 8;
+    constexpr double tileWidth = 38, tileHeight = 44, tileGap = 8, lostTileWidth = 26, lostTileHeight = 28;
     constexpr double keyWidth = 36, keyHeight = 38, keyGapX = 5, keyGapY = 7;
     const BoardStyle gallowsStyle { QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFFE0F2FE), { 8, 8, 8, 8 }, 22 };
 
@@ -75,9 +76,10 @@ HangmanView::HangmanView(const GameBuildContext& context, GameSessionController&
 {
     setFocusPolicy(Qt::StrongFocus);
     start();
-    // The column at its widest; the stage scales it up to the game area.
+    // The column at its widest; the stage scales it up to the game area, and down where the area is shorter
+    // (the smallest window with the quick guide above it), so the last row of keys stays in sight.
     const Layout l = layout(maxWidth);
-    setViewDesignSize(this, QSizeF(maxWidth, std::ceil(l.keys.back().bottom() + padding)));
+    setViewDesignSize(this, QSizeF(maxWidth, std::ceil(l.keys.back().bottom() + padding)), true);
 }
 
 HangmanView::~HangmanView() = default;
@@ -94,15 +96,17 @@ HangmanView::Layout HangmanView::layout(double viewWidth) const
     Layout l;
     const double centre = viewWidth / 2;
     const double room = std::min(maxWidth, viewWidth) - 2 * padding;
-    const auto wordAt = [&](double top) {
-        return centredWrap(int(engine_.secret().size()), { tileWidth, tileHeight }, tileGap, tileGap, centre, top, room);
-    };
     // A lost word takes the lives chip's place at the top, the one row the result card laid over the middle
     // of the game leaves in sight at every size, so the player sees what it was; the chip, with no life left
-    // to tell, is not shown.
+    // to tell, is not shown. Its tiles are small and close to the top: in the smallest window, with the quick
+    // guide shown, the card leaves little more than a chip's height above it.
     const bool wordOnTop = engine_.isLost();
+    const QSizeF tile = wordOnTop ? QSizeF(lostTileWidth, lostTileHeight) : QSizeF(tileWidth, tileHeight);
+    const auto wordAt = [&](double top) {
+        return centredWrap(int(engine_.secret().size()), tile, tileGap, tileGap, centre, top, room);
+    };
     if (wordOnTop)
-        l.tiles = wordAt(padding);
+        l.tiles = wordAt(padding / 2);
     else
         l.chip = layoutGameChips({ { livesText(), {} } }, centre, padding)[0];
     const QMarginsF& pad = gallowsStyle.padding;
@@ -136,34 +140,46 @@ void HangmanView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout l = layout();
     const QColor ink = QColor::fromRgba(ink::dark);
+    // The chip, the gallows at each stage, the tiles and the keys are kept pictures per look: the stage draws
+    // the column enlarged, and a guess repaints it whole.
     if (!l.chip.isEmpty())
-        paintGameChip(painter, l.chip, { livesText(), {} }, isDark());
+        drawKeptPicture(painter, QStringLiteral("hangman-chip|%1|%2").arg(isDark()).arg(livesText()), l.chip.adjusted(-4, -2, 4, 5),
+            [&](QPainter& p) { paintGameChip(p, l.chip, { livesText(), {} }, isDark()); });
 
-    const QRectF canvas = paintCartoonBoard(painter, l.gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
-    painter.save();
-    painter.translate(canvas.topLeft());
-    paintGallows(painter, canvas.size(), engine_.misses(), isDark());
-    painter.restore();
+    drawKeptPicture(painter, QStringLiteral("hangman-gallows|%1|%2").arg(isDark()).arg(engine_.misses()), l.gallows.adjusted(-4, -4, 4, 4),
+        [&](QPainter& p) {
+            const QRectF canvas = paintCartoonBoard(p, l.gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
+            p.translate(canvas.topLeft());
+            paintGallows(p, canvas.size(), engine_.misses(), isDark());
+        });
 
     for (std::size_t i = 0; i < engine_.secret().size(); ++i) {
         const char letter = engine_.secret()[i];
         const bool shown = engine_.isGuessed(letter);
-        const BlockStyle style { shown ? QColor::fromRgba(0xFFFEF9C3) : QColor(Qt::white), 10, 3, 1.8 };
-        const QRectF face = l.tiles[i].adjusted(0, 0, 0, -style.depth);
-        paintCartoonBlock(painter, face, style);
-        if (shown || engine_.isLost())
-            paintFittedText(painter, face, QString(QChar(letter)), 22, QFont::Black, ink, 3);
+        const bool told = shown || engine_.isLost();
+        const QRectF tile = l.tiles[i];
+        drawKeptPicture(painter, QStringLiteral("hangman-tile|%1|%2").arg(shown).arg(told ? QChar(letter) : QChar()), tile.adjusted(-2, -2, 2, 2),
+            [&](QPainter& p) {
+                const BlockStyle style { shown ? QColor::fromRgba(0xFFFEF9C3) : QColor(Qt::white), 10, 3, 1.8 };
+                const QRectF face = tile.adjusted(0, 0, 0, -style.depth);
+                paintCartoonBlock(p, face, style);
+                if (told)
+                    paintFittedText(p, face, QString(QChar(letter)), 22, QFont::Black, ink, 3);
+            });
     }
 
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const bool tried = engine_.isGuessed(letter);
         const QRgb color = !tried ? 0xFF3B82F6 : (engine_.inSecret(letter) ? 0xFF4ADE80 : 0xFFCBD5E1);
-        const BlockStyle style { QColor::fromRgba(color), 10, tried ? 1.5 : 3, 1.8 };
         const QRectF box = l.keys[std::size_t(letter - 'A')];
-        // A tried key sits lower by the depth it lost, as if pressed.
-        const QRectF face = box.adjusted(0, 3 - style.depth, 0, -3);
-        paintCartoonBlock(painter, face, style);
-        paintFittedText(painter, face, QString(QChar(letter)), 13, QFont::Black, tried ? ink : QColor(Qt::white), 3);
+        drawKeptPicture(painter, QStringLiteral("hangman-key|%1|%2").arg(QChar(letter)).arg(color, 8, 16), box.adjusted(-2, -2, 2, 2),
+            [&](QPainter& p) {
+                const BlockStyle style { QColor::fromRgba(color), 10, tried ? 1.5 : 3, 1.8 };
+                // A tried key sits lower by the depth it lost, as if pressed.
+                const QRectF face = box.adjusted(0, 3 - style.depth, 0, -3);
+                paintCartoonBlock(p, face, style);
+                paintFittedText(p, face, QString(QChar(letter)), 13, QFont::Black, tried ? ink : QColor(Qt::white), 3);
+            });
     }
 }
 
