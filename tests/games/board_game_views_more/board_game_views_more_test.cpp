@@ -92,11 +92,11 @@ protected:
         tapMode(view, false);
         settle();
         play();
-        settle();
+        settlePaints();
         PaintedArea frames(view);
         for (int frame = 0; frame < 2; ++frame) {
             scheduler->advance(MoveAnimation::frameMs);
-            settle();
+            settlePaints();
         }
         const QRect painted = frames.region.boundingRect();
         EXPECT_FALSE(painted.isEmpty()) << "the move is shown moving";

@@ -87,11 +87,11 @@ TEST_F(TowerOfHanoiViewTest, ALiftAndAMoveRepaintOnlyTheirPegsAndLeaveNothingBeh
         for (int frame = 0; frame < 12; ++frame) {
             clock.advance(16);
             view->advanceFrame();
-            settle();
+            settlePaints();
         }
     };
     tapPeg(view, 0);
-    settle();
+    settlePaints();
     PaintedArea lift(view);
     playOut();
     EXPECT_TRUE(QRegion(view->pegColumn(0).adjusted(-4, -20, 4, 4).toAlignedRect()).contains(lift.region.boundingRect()))
@@ -99,7 +99,7 @@ TEST_F(TowerOfHanoiViewTest, ALiftAndAMoveRepaintOnlyTheirPegsAndLeaveNothingBeh
     EXPECT_EQ(shownPicture(view), wholePicture(view));
 
     tapPeg(view, 2);
-    settle();
+    settlePaints();
     PaintedArea move(view);
     playOut();
     EXPECT_FALSE(move.region.intersects(view->pegColumn(1).adjusted(4, 0, -4, 0).toAlignedRect()))

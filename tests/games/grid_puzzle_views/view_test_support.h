@@ -34,6 +34,15 @@ inline void settle()
         QCoreApplication::processEvents();
 }
 
+// The same, and the repaints asked for reach the window: a window's update request waits on a short timer of
+// its own, which a busy machine may not have run within the turns above.
+inline void settlePaints()
+{
+    settle();
+    QTest::qWait(10);
+    settle();
+}
+
 inline GameBuildContext englishContext(QWidget* parent, bool dark = false)
 {
     static const auto english = l10n::lookupAppLocalizations(l10n::Locale::parse("en"));
@@ -124,6 +133,7 @@ inline QColor pixelAt(QWidget* view, QPointF point)
 // view that repaints only what moves must leave the two alike.
 inline QImage shownPicture(QWidget* view)
 {
+    settlePaints();
     return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 inline QImage wholePicture(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }

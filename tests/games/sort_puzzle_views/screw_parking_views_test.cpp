@@ -178,11 +178,11 @@ TEST_F(ScrewParkingViewTest, ALeavingCarRepaintsOnlyItsLaneAndLeavesNothingBehin
     for (int frame = 0; frame < 30 && view->isAnimating(); ++frame) {
         clock.advance(ParkingJamView::slideMs / 12);
         view->advanceFrame();
-        settle();
+        settlePaints();
     }
     ASSERT_FALSE(view->isAnimating());
     view->advanceFrame();
-    settle();
+    settlePaints();
     const QRect painted = paints.region.boundingRect();
     EXPECT_FALSE(painted.isEmpty());
     EXPECT_LT(painted.width() * painted.height(), view->width() * view->height() / 2)
