@@ -2,7 +2,8 @@
 // game view) in a 1280 × 720 top-level window on Qt's own timers, is played for a few seconds by a seeded
 // stream of clicks, drags and keys sent to the stage's viewport and the focus widget, and every bit of main
 // thread work from one paint of the window to the next counts as one frame: timers, steps, input, the
-// scene's updates, the paint and the flush. The opening frame is left to open_games_benchmark.
+// scene's updates, the paint and the flush. The opening (the frames up to the game view's first paint) is
+// left to open_games_benchmark.
 //   game_frames_benchmark [--seconds S] [game ids...]        (QT_SCALE_FACTOR=2 for pixel ratio 2)
 // Prints each game's frames, median and worst in main-thread time (which other processes on a busy machine
 // do not inflate) and wall time, the part the game view's own paint took, and how much of the window a frame
@@ -40,6 +41,7 @@ struct Frame {
     qint64 atMs; // since the window was shown
     qint64 screenPixels; // the window's area painted again, in logical pixels
     qint64 outsidePixels; // the part of it outside the stage
+    bool opening; // up to and with the game view's first paint
 };
 
 qint64 areaOf(const QRegion& region)
@@ -66,6 +68,7 @@ public:
         frames.clear();
         pending_ = {};
         painted_ = false;
+        viewShown_ = false;
     }
 
     bool notify(QObject* receiver, QEvent* event) override
@@ -98,7 +101,8 @@ public:
             if (paintTrace_ && !outside.isEmpty())
                 std::printf("   painted outside the stage: %s\n", qPrintable(pending_.outsideBy.join(QStringLiteral(", "))));
             frames.push_back({ double(pending_.cpu) / 1e6, double(pending_.wall) / 1e6, double(pending_.view) / 1e6,
-                shown_.elapsed(), areaOf(pending_.screen), areaOf(outside) });
+                shown_.elapsed(), areaOf(pending_.screen), areaOf(outside), !viewShown_ });
+            viewShown_ = viewShown_ || pending_.view > 0;
             pending_ = {};
             painted_ = false;
         }
@@ -152,6 +156,7 @@ private:
     const double trace_ = qEnvironmentVariableIntValue("TAVLORIN_FRAME_TRACE");
     int depth_ = 0;
     bool inView_ = false;
+    bool viewShown_ = false; // the game view has been painted once
     bool painted_ = false;
     Pending pending_;
     QElapsedTimer shown_;
@@ -260,18 +265,21 @@ Result play(MeteredApplication& app, AppContainer& container, const GameModulePt
     app.window = nullptr;
     bench::closeAndSettle(scaffold);
     Result result { id };
-    // The first frame is the opening one.
-    if (app.frames.size() < 2)
-        return result;
+    // The opening is the frames up to the game view's first paint, which the session's stored progress may
+    // hold back a frame or two after the window's first (open_games_benchmark times it).
     std::vector<double> cpu, view;
     const double windowArea = 1280.0 * 720.0;
-    for (auto f = app.frames.begin() + 1; f != app.frames.end(); ++f) {
+    for (auto f = app.frames.begin(); f != app.frames.end(); ++f) {
+        if (f->opening)
+            continue;
         cpu.push_back(f->cpuMs);
         view.push_back(f->viewMs);
         result.worstWall = std::max(result.worstWall, f->wallMs);
         result.screenShare += double(f->screenPixels) / windowArea;
         result.outsideShare += double(f->outsidePixels) / windowArea;
     }
+    if (cpu.empty())
+        return result;
     result.screenShare /= double(cpu.size());
     result.outsideShare /= double(cpu.size());
     result.frames = cpu.size();
