@@ -543,9 +543,14 @@ void GameScaffold::refreshOverlay()
     const CardKind kind = status == GameSessionStatus::paused ? CardKind::pause
         : status == GameSessionStatus::playing                 ? CardKind::none
                                                                : CardKind::result;
+    // The card takes the keys from the game while it shows (when the game had them) and gives them back.
+    const bool keysHere = keysInGame();
     if (kind != cardKind_ && card_) {
+        setFocusProxy(stage_);
         discard(card_);
         card_ = nullptr;
+        if (keysHere)
+            setFocus(Qt::OtherFocusReason);
     }
     cardKind_ = kind;
     if (kind == CardKind::none)
@@ -588,6 +593,22 @@ void GameScaffold::refreshOverlay()
     card_->setGeometry(gameArea_->rect());
     card_->show();
     card_->raise();
+    // The frame's dialogs give the focus back to the frame as they close: to the card while there is one.
+    setFocusProxy(card_);
+    if (keysHere)
+        card_->setFocus(Qt::OtherFocusReason);
+}
+
+// Whether the keys go to the game or its card, rather than to a dialog of the frame or nowhere in it.
+bool GameScaffold::keysInGame() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    const auto within = [focus](const QWidget* widget) { return widget && (widget == focus || widget->isAncestorOf(focus)); };
+    if (within(rules_) || within(levelMap_) || within(difficultyMenu_))
+        return false;
+    return within(this) || within(viewHolder_);
 }
 
 void GameScaffold::leaveRoute()

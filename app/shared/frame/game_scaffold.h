@@ -106,6 +106,7 @@ private:
     void pressSound();
     void pressPause();
     bool dark() const;
+    bool keysInGame() const;
     static void discard(QWidget* widget);
 
     AppContainer& container_;

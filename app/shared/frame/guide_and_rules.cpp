@@ -177,7 +177,8 @@ void RulesDialog::mouseReleaseEvent(QMouseEvent* event)
 void RulesDialog::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (event->key() == Qt::Key_Escape)
+    // Its one button closes it, and so do Return and Enter.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         close();
 }
 

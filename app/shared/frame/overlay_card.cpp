@@ -5,11 +5,13 @@
 #include "shared/rendering/stage_fx.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMatrix4x4>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace tavlorin::frame {
 
@@ -43,11 +45,14 @@ OverlayCard::OverlayCard(OverlayCardConfig config, bool dark, const Clock& clock
     driver_.setArea([this] { return entranceArea(); });
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(false);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void OverlayCard::setConfig(OverlayCardConfig config)
 {
     config_ = std::move(config);
+    if (focused_ == Button::share && !hasShareButton())
+        focused_ = Button::primary;
     layout_.reset();
     forgetPicture();
     update();
@@ -237,6 +242,12 @@ void OverlayCard::paintFace(QPainter& p) const
     paintFrameButton(p, l.secondary, ButtonKind::outlined, config_.secondaryLabel, pressed_ == Button::secondary, dark_);
     if (l.share)
         paintFrameButton(p, *l.share, ButtonKind::tonal, *config_.shareLabel, pressed_ == Button::share, dark_);
+    if (focusShown_)
+        if (const auto focused = buttonRect(focused_)) {
+            p.setPen(QPen(argb(dark_ ? kYellow : kBlue), 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(focused->adjusted(-4.5, -4.5, 4.5, 4.5), 20, 20);
+        }
 }
 
 void OverlayCard::paintStars(QPainter& p, qint64 ms) const
@@ -318,6 +329,51 @@ void OverlayCard::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (event->button() == Qt::LeftButton && pressed && buttonAt(event->position()) == pressed)
         run(*pressed);
+}
+
+// Keys never reach the game under the card. Return and Enter wait for the card to stand: a key that was
+// meant for the game as it ended must not dismiss the result unseen.
+void OverlayCard::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat() && started_ && driver_.now() - startMs_ >= kCardMs)
+            run(focused_);
+        break;
+    case Qt::Key_Up:
+        moveFocus(false);
+        break;
+    case Qt::Key_Down:
+        moveFocus(true);
+        break;
+    default:
+        break;
+    }
+}
+
+// Tab goes round the card's buttons and never leaves the card.
+bool OverlayCard::focusNextPrevChild(bool next)
+{
+    moveFocus(next);
+    return true;
+}
+
+void OverlayCard::moveFocus(bool next)
+{
+    std::vector<Button> buttons { Button::primary, Button::secondary };
+    if (hasShareButton())
+        buttons.push_back(Button::share);
+    const auto at = std::find(buttons.begin(), buttons.end(), focused_) - buttons.begin();
+    const auto count = std::ptrdiff_t(buttons.size());
+    const Button target = buttons[std::size_t(((at + (next ? 1 : -1)) % count + count) % count)];
+    if (target == focused_ && focusShown_)
+        return;
+    focused_ = target;
+    focusShown_ = true;
+    forgetPicture();
+    update(cardArea(shownMs_));
 }
 
 void OverlayCard::run(Button button)

@@ -28,6 +28,8 @@ struct OverlayCardConfig {
 
 // A shade over the whole game area that takes every press, and a card centred on it. The card is painted
 // by hand so that it can enter tilted and scaled; its buttons are hit-tested through the same transform.
+// It takes the keys too: Return or Enter presses the focused button, the main one until Tab or an arrow moves
+// the focus, which a ring then shows.
 class OverlayCard : public QWidget {
 public:
     enum class Button { primary, secondary, share };
@@ -61,6 +63,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Layout {
@@ -76,6 +80,7 @@ private:
     const Layout& layoutCard() const;
     std::optional<Button> buttonAt(QPointF position) const;
     void run(Button button);
+    void moveFocus(bool next);
     double cardProgressAt(qint64 ms) const;
     double starProgressAt(int index, qint64 ms) const;
     QTransform cardTransformAt(qint64 ms) const;
@@ -94,6 +99,8 @@ private:
     bool dark_;
     bool started_ = false;
     std::optional<Button> pressed_;
+    Button focused_ = Button::primary;
+    bool focusShown_ = false; // the ring shows once the keys have moved the focus
     qint64 startMs_ = 0;
     // The entrance time the card is drawn at: that of the last frame, so a paint between two frames draws
     // exactly what the last frame asked to repaint.

@@ -88,16 +88,18 @@ TEST_F(StagePlay, CardTableRunFastStillExplainsARefusalAfterTheEnd)
     session().finish(0, GameSessionStatus::lost);
     StageInput::flush();
 
-    // The hint's cards would beat the table: refused without a word, as no turn is left to play them in.
+    // The ended game's keys go to the result card over it; what the view's Play does after the end is
+    // asked of the view itself. The hint's cards would beat the table: refused without a word, as no turn is
+    // left to play them in.
     std::set<int> ids;
     for (const DdzCard& card : *beating)
         ids.insert(card.id);
     view->setSelection(ids);
-    input().key(Qt::Key_Return);
+    view->attemptPlay();
     EXPECT_FALSE(view->feedback().has_value()) << view->feedback().value_or(QString()).toStdString();
 
     view->setSelection({});
-    input().key(Qt::Key_Return);
+    view->attemptPlay();
     ASSERT_TRUE(view->feedback().has_value()) << "an empty selection is still explained";
     EXPECT_TRUE(view->feedbackIsError());
     EXPECT_TRUE(view->feedback()->startsWith(QStringLiteral("❌ Tap or drag cards to select")))

@@ -194,6 +194,61 @@ TEST_F(GameFrame, KeysReachTheGameViewAfterFramePresses)
     EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right }));
 }
 
+TEST_F(GameFrame, TheCardsPlayByKeysAndGiveTheKeysBackToTheGame)
+{
+    open();
+    frame_->activateWindow();
+    QApplication::setActiveWindow(frame_);
+    frame_->setFocus();
+    flush();
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        flush();
+    };
+    GameSessionController& session = frame_->session();
+
+    // A win: Return waits for the card to stand, then presses Next Level; the new level's view has the keys.
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    ASSERT_NE(card(), nullptr);
+    key(Qt::Key_Return);
+    key(Qt::Key_Left);
+    EXPECT_EQ(session.status(), GameSessionStatus::won);
+    EXPECT_TRUE(view()->keys.isEmpty()) << "the game under the card got a key";
+    clock_.advance(1000);
+    key(Qt::Key_Return);
+    EXPECT_EQ(session.currentLevel(), 2);
+    EXPECT_EQ(card(), nullptr);
+    key(Qt::Key_Right);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right }));
+
+    // Tab and the arrows go round the three buttons both ways; the rules dialog closed with Escape leaves the
+    // keys with the card.
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    clock_.advance(1000);
+    for (Qt::Key k : { Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Up })
+        key(k);
+    press(Control::rules);
+    ASSERT_NE(frame_->rulesDialog(), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(frame_->rulesDialog(), nullptr);
+    const int restarts = session.restartNonce();
+    key(Qt::Key_Enter);
+    EXPECT_EQ(session.restartNonce(), restarts + 1) << "the second button is Restart";
+    EXPECT_EQ(session.currentLevel(), 2);
+
+    // The pause card: Return resumes, and the game has the keys again.
+    press(Control::pause);
+    ASSERT_NE(card(), nullptr);
+    clock_.advance(1000);
+    key(Qt::Key_Up);
+    EXPECT_TRUE(view()->keys.isEmpty());
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(session.status(), GameSessionStatus::playing);
+    key(Qt::Key_Space);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Space }));
+}
+
 TEST_F(GameFrame, TheGameViewIsToldOfAThemeChangeAndKeepsRunning)
 {
     open();
@@ -557,12 +612,28 @@ TEST_F(GameFrame, Screenshots)
             clock_.advance(1000);
             flush();
             frame_->grab().save(folder + QStringLiteral("/result_") + w + suffix);
+            QTest::keyClick(card(), Qt::Key_Tab);
+            frame_->grab().save(folder + QStringLiteral("/result_keys_") + w + suffix);
             clickCard(frame::OverlayCard::Button::primary);
             waitFor([&] { return !frame_->session().levelStars().isEmpty(); });
             press(Control::levelChip);
             frame_->grab().save(folder + QStringLiteral("/levels_") + w + suffix);
             close();
         }
+        // The result card with the keys' focus ring, right to left and in a CJK script.
+        for (const char* locale : { "ar", "ja" }) {
+            l10n::setCurrentLocale(l10n::Locale::parse(locale));
+            open({ 800, 720 }, {}, {}, {}, QStringLiteral("shot_%1_%2").arg(QLatin1String(locale)).arg(dark));
+            if (QLatin1String(locale) == QLatin1String("ar"))
+                frame_->setLayoutDirection(Qt::RightToLeft);
+            click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+            clock_.advance(1000);
+            QTest::keyClick(card(), Qt::Key_Down);
+            flush();
+            frame_->grab().save(folder + QStringLiteral("/result_keys_") + QLatin1String(locale) + suffix);
+            close();
+        }
+        l10n::setCurrentLocale(l10n::Locale::parse("en"));
     }
 }
 
