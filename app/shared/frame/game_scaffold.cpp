@@ -22,6 +22,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -772,10 +773,21 @@ void GameScaffold::paintEvent(QPaintEvent*)
     p.fillRect(rect(), pageColor(dark()));
 }
 
+void GameScaffold::fitPictureCache() { fitPictureCacheToWindow(size(), devicePixelRatioF()); }
+
+void GameScaffold::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window moved to a screen of another pixel ratio keeps its size: its pictures change size all the same.
+    if (QWindow* handle = window()->windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &GameScaffold::fitPictureCache, Qt::UniqueConnection);
+    fitPictureCache();
+}
+
 void GameScaffold::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitPictureCacheToWindow(size(), devicePixelRatioF());
+    fitPictureCache();
     arrangeTitleBar();
     for (QWidget* overlay : { static_cast<QWidget*>(levelMap_.data()), static_cast<QWidget*>(rules_.data()),
              static_cast<QWidget*>(difficultyMenu_.data()) })

@@ -81,6 +81,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +95,7 @@ private:
     void refreshOverlay();
     void refreshGameView();
     void refreshDesignSize();
+    void fitPictureCache();
     void applyDark();
     void leaveRoute();
     void playTap();

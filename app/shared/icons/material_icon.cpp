@@ -1,12 +1,14 @@
 // Material icons from the embedded SVGs, tinted to one colour.
 #include "shared/icons/material_icon.h"
+#include "shared/rendering/device_scale.h"
 #include "shared/rendering/worker_pool.h"
 
+#include <QtCore/QCache>
 #include <QtCore/QFile>
-#include <QtCore/QHash>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 
 namespace tavlorin {
@@ -33,6 +35,27 @@ namespace {
         return image;
     }
 
+    // The icon at `pixels` square, kept per name, size in device pixels and colour while a budget of memory
+    // allows: a view that a stage enlarges draws its icons at sizes of their own. The picture's pixel ratio is
+    // `ratio` when it is made.
+    QPixmap iconPicture(const QString& name, int pixels, const QColor& color, qreal ratio)
+    {
+        static QCache<QString, QPixmap> cache(16 * 1024); // kilobytes
+        const QString key = QStringLiteral("%1|%2|%3").arg(name).arg(pixels).arg(color.rgba());
+        if (const QPixmap* kept = cache.object(key))
+            return *kept;
+        QImage image = tintedIcon(name, pixels, color);
+        if (image.isNull())
+            return {};
+        QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        pixmap.setDevicePixelRatio(ratio);
+        cache.insert(key, new QPixmap(pixmap), std::max(1, pixels * pixels * 4 / 1024));
+        return pixmap;
+    }
+
+    // Device pixels across a logical size; a product a hair above a whole number is that number.
+    int devicePixels(int logicalSize, qreal ratio) { return static_cast<int>(std::ceil(logicalSize * ratio - 1e-6)); }
+
 } // namespace
 
 bool hasMaterialIcon(const QString& name) { return QFile::exists(resourcePath(name)); }
@@ -47,28 +70,23 @@ void prepareMaterialIcons()
 
 QPixmap materialIcon(const QString& name, int logicalSize, const QColor& color, qreal devicePixelRatio)
 {
-    static QHash<QString, QPixmap> cache;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(name).arg(logicalSize).arg(color.rgba()).arg(devicePixelRatio);
-    if (auto it = cache.constFind(key); it != cache.constEnd())
-        return *it;
     if (logicalSize <= 0)
         return {};
-    QImage image = tintedIcon(name, static_cast<int>(std::ceil(logicalSize * devicePixelRatio)), color);
-    if (image.isNull())
-        return {};
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    if (cache.size() > 512)
-        cache.clear();
-    cache.insert(key, pixmap);
+    QPixmap pixmap = iconPicture(name, devicePixels(logicalSize, devicePixelRatio), color, devicePixelRatio);
+    if (!pixmap.isNull() && pixmap.devicePixelRatio() != devicePixelRatio)
+        pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
+// Drawn at the painter's whole device scale, so an icon in a view that a stage enlarges is as sharp as one
+// beside it; under a turn or a perspective at the screen's ratio.
 void paintMaterialIcon(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color)
 {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal scale = painterDeviceScale(painter);
     const int size = static_cast<int>(std::ceil(std::min(rect.width(), rect.height())));
-    const QPixmap pixmap = materialIcon(name, size, color, ratio);
+    if (size <= 0)
+        return;
+    const QPixmap pixmap = iconPicture(name, devicePixels(size, scale), color, scale);
     if (pixmap.isNull())
         return;
     const QSizeF drawn(size, size);

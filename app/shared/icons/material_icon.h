@@ -16,7 +16,8 @@ bool hasMaterialIcon(const QString& name);
 QPixmap materialIcon(const QString& name, int logicalSize, const QColor& color, qreal devicePixelRatio = 1.0);
 // Draws one icon on a pool thread, so that the first screen's icons find the SVG renderer ready.
 void prepareMaterialIcons();
-// Draws the icon into `rect` (a square looks best) with the painter's device pixel ratio.
+// Draws the icon into `rect` (a square looks best) at the painter's device scale: its screen's pixel ratio
+// times the scale it paints at.
 void paintMaterialIcon(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
 
 } // namespace tavlorin

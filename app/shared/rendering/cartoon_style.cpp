@@ -1,5 +1,6 @@
 // Colours and small drawing helpers of the cartoon look: outlines, hard shadows, shades and pills.
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/device_scale.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QFontDatabase>
@@ -250,23 +251,52 @@ void fitPictureCacheToWindow(QSize size, qreal ratio)
 
 void CachedBackdrop::paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw)
 {
-    const qreal ratio = painterPixelRatio(painter);
     const QRectF whole = region.toAlignedRect();
-    const QSize pixels(int(std::ceil(whole.width() * ratio)), int(std::ceil(whole.height() * ratio)));
-    if (pixels.isEmpty())
+    if (whole.isEmpty())
         return;
-    if (cache_.size() != pixels || cache_.devicePixelRatio() != ratio || region_ != whole || key_ != key) {
+    const std::optional<qreal> plain = plainDeviceScale(painter);
+    const auto make = [&](qreal scale, QPointF offset) {
+        const QSize pixels(int(std::ceil(whole.width() * scale + offset.x())), int(std::ceil(whole.height() * scale + offset.y())));
         cache_ = QPixmap(pixels);
-        cache_.setDevicePixelRatio(ratio);
+        cache_.setDevicePixelRatio(scale);
         cache_.fill(Qt::transparent);
         region_ = whole;
         key_ = key;
         QPainter p(&cache_);
         p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-whole.topLeft());
+        p.translate(offset / scale - whole.topLeft());
         draw(p);
+    };
+    if (!plain) {
+        if (cache_.isNull() || region_ != whole || key_ != key) {
+            make(painterDeviceScale(painter), QPointF());
+            phase_ = QPoint();
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const qreal scale = cache_.devicePixelRatio();
+        const QPointF offset = QPointF(phase_) / 1024;
+        painter.drawPixmap(QRectF(whole.topLeft() - offset / scale, QSizeF(cache_.size()) / scale), cache_, QRectF(cache_.rect()));
+        painter.restore();
+        return;
     }
-    painter.drawPixmap(whole.topLeft(), cache_);
+    // The region's corner in device pixels and its place within its pixel: the picture is made with the same
+    // offset, so its edges blend as a direct paint's would.
+    const QTransform device = painter.deviceTransform();
+    const QPointF at = device.map(whole.topLeft());
+    const QPointF corner(std::floor(at.x()), std::floor(at.y()));
+    const QPointF offset = at - corner;
+    const QPoint phase(int(std::lround(offset.x() * 1024)), int(std::lround(offset.y() * 1024)));
+    if (cache_.isNull() || cache_.devicePixelRatio() != *plain || phase_ != phase || region_ != whole || key_ != key) {
+        make(*plain, offset);
+        phase_ = phase;
+    }
+    // Mapped one to one onto whole device pixels.
+    painter.save();
+    painter.translate(device.inverted().map(corner));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(QPointF(0, 0), cache_);
+    painter.restore();
 }
 
 } // namespace tavlorin

@@ -86,7 +86,10 @@ qreal painterPixelRatio(const QPainter& painter);
 void fitPictureCacheToWindow(QSize size, qreal ratio);
 
 // What stays still between frames (a board, its backdrop, lanes, bricks), drawn once into a picture of `region`
-// and drawn again only when the region, the pixel ratio or `key` changes; a frame then costs one copy.
+// and drawn again only when the region, the painter's device scale (the screen's ratio times a stage's
+// enlargement), where the region falls between device pixels or `key` changes; a frame then costs one copy,
+// which lands one to one on the device pixels a direct paint would touch. Under a turn or a perspective (a
+// stage's lean) the picture made last is stretched over the region.
 class CachedBackdrop {
 public:
     // `draw` paints in the view's coordinates.
@@ -95,6 +98,7 @@ public:
 private:
     QPixmap cache_;
     QRectF region_;
+    QPoint phase_; // where the region's corner falls within its device pixel, in 1024ths
     quint64 key_ = 0;
 };
 

@@ -41,18 +41,22 @@ namespace {
     constexpr double scales[] = { 1.0, 1.25, 2.0 };
     const QPointF places[] = { { 10, 8 }, { 10.3, 7.7 }, { 5.5, 3.125 } };
 
+    // A canvas drawn on at `scale`, its origin between device pixels.
+    QImage shifted(double scale, const std::function<void(QPainter&)>& draw)
+    {
+        return render(QSize(160, 90), [&](QPainter& p) {
+            p.translate(0.5, 0.25);
+            p.scale(scale, scale);
+            draw(p);
+        });
+    }
+
     TEST(KeptPicture, ShapesLandAsDrawnDirectlyAtEveryScaleAndPlace)
     {
         for (const double scale : scales)
             for (const QPointF at : places) {
                 const QRectF box(at, QSizeF(46.4, 21.5));
-                const auto scaled = [&](const std::function<void(QPainter&)>& draw) {
-                    return render(QSize(160, 90), [&](QPainter& p) {
-                        p.translate(0.5, 0.25);
-                        p.scale(scale, scale);
-                        draw(p);
-                    });
-                };
+                const auto scaled = [&](const std::function<void(QPainter&)>& draw) { return shifted(scale, draw); };
                 const QImage direct = scaled([&](QPainter& p) { badge(p, box); });
                 // Twice: once made, once from the kept picture.
                 for (int round = 0; round < 2; ++round) {
@@ -125,6 +129,30 @@ namespace {
             dense.setDevicePixelRatio(1);
             EXPECT_EQ(enlarged, dense) << scale;
         }
+    }
+
+    // A board's backdrop kept whole, shown by a stage at its scale: copied one to one, it gives the pixels of
+    // drawing it directly, and it is drawn once.
+    TEST(CachedBackdrop, LandsAsDrawnDirectlyAtEveryScaleAndPlaceAndIsDrawnOnce)
+    {
+        for (const double scale : scales)
+            for (const QPointF at : places) {
+                const QRectF box(at + QPointF(2.25, 2.5), QSizeF(46.4, 21.5));
+                const auto scaled = [&](const std::function<void(QPainter&)>& draw) { return shifted(scale, draw); };
+                const QImage direct = scaled([&](QPainter& p) { badge(p, box); });
+                CachedBackdrop backdrop;
+                int drawn = 0;
+                for (int round = 0; round < 2; ++round) {
+                    const QImage kept = scaled([&](QPainter& p) {
+                        backdrop.paint(p, QRectF(at, QSizeF(52, 28)), 7, [&](QPainter& q) {
+                            ++drawn;
+                            badge(q, box);
+                        });
+                    });
+                    EXPECT_LE(worstDifference(direct, kept), 1) << scale << " at " << at.x() << "," << at.y() << " round " << round;
+                }
+                EXPECT_EQ(drawn, 1) << scale << " at " << at.x() << "," << at.y();
+            }
     }
 
 } // namespace

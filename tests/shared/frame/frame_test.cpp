@@ -13,6 +13,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmapCache>
+#include <QtGui/QWindow>
 
 using namespace tavlorin;
 using namespace tavlorin::fixtures;
@@ -307,6 +308,15 @@ TEST_F(GameFrame, APictureAsLargeAsTheWindowStaysInTheSharedPictureCache)
     const QString key = QStringLiteral("frame-test-backdrop");
     ASSERT_TRUE(QPixmapCache::insert(key, backdrop));
     QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
+    QPixmapCache::remove(key);
+
+    // Moved to another screen, whose pixel ratio may be larger, the window keeps its size: the cache is fitted
+    // again all the same (here from the default, as a first window on a screen of ratio 1 would leave it).
+    QPixmapCache::setCacheLimit(10240);
+    ASSERT_NE(frame_->windowHandle(), nullptr);
+    emit frame_->windowHandle()->screenChanged(frame_->screen());
+    ASSERT_TRUE(QPixmapCache::insert(key, backdrop));
     EXPECT_TRUE(QPixmapCache::find(key, &found));
     QPixmapCache::remove(key);
 }
