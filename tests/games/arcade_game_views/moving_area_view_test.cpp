@@ -32,6 +32,7 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -96,6 +97,16 @@ protected:
         return false;
     }
 };
+
+// Whether the swinging claw points within a hair of an item still in the mine.
+bool clawPointsAtAnItem(const GoldMinerEngine& engine)
+{
+    const double claw = std::atan2(engine.tipY() - GoldMinerEngine::pivotY, engine.tipX() - GoldMinerEngine::pivotX);
+    return std::any_of(engine.items().begin(), engine.items().end(), [&](const MinerItem& item) {
+        return !item.taken
+            && std::abs(std::atan2(item.y - GoldMinerEngine::pivotY, item.x - GoldMinerEngine::pivotX) - claw) < 0.02;
+    });
+}
 
 // Drags the jumper over the platform it will meet next (the nearest above its feet while it rises, below them
 // while it falls), so it climbs and every platform scrolls down under it.
@@ -235,23 +246,49 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
             QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
         else
             click(view, middle);
-        // The jumper reaches the height where the view scrolls on its third bounce.
-        const int frames = jumper ? 180 : 90;
+        // The player taps on: the rope is pulled back and forth, and the moles that are up are whacked.
+        auto* battle = dynamic_cast<TapBattleView*>(view);
+        auto* moles = dynamic_cast<WhackAMoleView*>(view);
+        int whacks = 0;
+        auto* miner = dynamic_cast<GoldMinerView*>(view);
+        // The jumper reaches the height where the view scrolls on its third bounce; the claw is thrown at an
+        // item and reeled in with it.
+        const int frames = jumper || miner ? 180 : 90;
         for (int frame = 1; frame <= frames; ++frame) {
             if (jumper)
                 steerJumper(jumper);
+            if (battle && frame % 7 == 0 && session->status() == GameSessionStatus::playing)
+                click(view, battle->player1Zone().center());
+            if (miner && miner->engine().clawState() == GoldMinerEngine::swinging && clawPointsAtAnItem(miner->engine()))
+                click(view, middle);
+            for (int i = 0; moles && frame % 5 == 0 && i < int(moles->engine().holes().size()); ++i) {
+                if (moles->engine().holes()[std::size_t(i)] != HoleContent::empty) {
+                    click(view, moles->holeRect(i).center());
+                    ++whacks;
+                    break;
+                }
+            }
             scheduler->advance(16);
             settle();
             if (frame % 30 == 0) {
                 EXPECT_EQ(shown(view), whole(view)) << "after frame " << frame;
             }
         }
-        // A brick hit, and a tap of the computer's, repaint the whole view once.
+        // A brick hit repaints the whole view once; taps repaint the count and the band the marker crossed.
         if (auto* breaker = dynamic_cast<BrickBreakerView*>(view)) {
             EXPECT_GT(breaker->engine().score, 0);
         }
-        if (auto* battle = dynamic_cast<TapBattleView*>(view)) {
+        if (battle) {
             EXPECT_GT(battle->engine().player2Taps, 0);
+            EXPECT_GT(battle->engine().player1Taps, 5);
+        }
+        if (moles) {
+            EXPECT_GT(whacks, 0);
+        }
+        // The claw took an item, whose place was repainted without it.
+        if (miner) {
+            EXPECT_TRUE(std::any_of(miner->engine().items().begin(), miner->engine().items().end(),
+                [](const MinerItem& item) { return item.taken; })) ;
         }
         if (jumper) {
             EXPECT_GT(jumper->engine().heightClimbed, 0);

@@ -3,13 +3,16 @@
 
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
+#include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QIcon>
 #include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace tavlorin {
 namespace {
@@ -40,6 +43,20 @@ double arcadePillRowHeight()
 {
     const SurfaceStyle style;
     return std::ceil(QFontMetricsF(pillFont()).height() + style.padding.top() + style.padding.bottom());
+}
+
+const QIcon& arcadeGlyph(const QString& name)
+{
+    static std::map<QString, QIcon> glyphs;
+    auto found = glyphs.find(name);
+    if (found == glyphs.end())
+        found = glyphs.emplace(name, QIcon(materialIcon(name, 48, Qt::black, 1.0))).first;
+    return found->second;
+}
+
+QRect arcadePillRowArea(double width)
+{
+    return QRectF(0, arcadeHudTop - 2, width, arcadePillRowHeight() + 10).toAlignedRect();
 }
 
 double paintArcadePills(QPainter& painter, double width, double top, const std::vector<ArcadePill>& pills)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QIcon;
 class QPainter;
 
 namespace tavlorin {
@@ -32,9 +33,17 @@ inline constexpr double arcadeHudTop = 12;
 
 // The height of a row of pills.
 double arcadePillRowHeight();
+// The whole pixels a row of pills at `arcadeHudTop` across `width` covers, their shadows included: what a
+// change of one of its figures repaints.
+QRect arcadePillRowArea(double width);
 // Paints the pills centred side by side across `width` from `top` (dark text on their own colours, the same
 // in both themes); returns the row's bottom.
 double paintArcadePills(QPainter& painter, double width, double top, const std::vector<ArcadePill>& pills);
+
+// The material icon `name` as one QIcon for the life of the program, to be tinted by `paintTintedIcon`:
+// the tinted pictures are cached under the icon's key, which a fresh icon on every paint would change,
+// making every frame tint its glyphs anew (and crowd the picture cache).
+const QIcon& arcadeGlyph(const QString& name);
 
 // The largest box of `aspect` (width / height) centred in `space`, no wider than `maxWidth` and no higher
 // than `maxHeight`, on whole pixels.

@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
@@ -30,12 +31,15 @@ constexpr double ropeWidth = 3.5;
 constexpr double pivotRadius = 11;
 constexpr double tipRadius = 8;
 
-// What the pills show and which items lie in the mine: a change repaints the whole view, since a frame
-// repaints only the claw.
-std::tuple<int, int, int, bool, long> shownState(const GoldMinerEngine& engine)
+// What the pills show.
+std::tuple<int, int, int> shownPills(const GoldMinerEngine& engine) { return { engine.score(), engine.target(), engine.clawsLeft() }; }
+
+std::vector<bool> takenItems(const GoldMinerEngine& engine)
 {
-    const auto taken = std::count_if(engine.items().begin(), engine.items().end(), [](const MinerItem& item) { return item.taken; });
-    return { engine.score(), engine.target(), engine.clawsLeft(), engine.hookedItem().has_value(), long(taken) };
+    std::vector<bool> taken;
+    for (const MinerItem& item : engine.items())
+        taken.push_back(item.taken);
+    return taken;
 }
 
 QRectF itemBounds(const MinerItem& item, double w, double h)
@@ -55,7 +59,8 @@ GoldMinerView::GoldMinerView(const GameBuildContext& context, GameSessionControl
     , goalLabel_(l10n::toQString(viewTexts(context).hudGoal()))
     , roundLabel_(l10n::toQString(viewTexts(context).hudRound()))
     , engine_(std::make_unique<GoldMinerEngine>(session.currentLevel(), engineLevelSeed(session)))
-    , shown_(shownState(*engine_))
+    , shownPills_(shownPills(*engine_))
+    , shownTaken_(takenItems(*engine_))
 {
     setFocusPolicy(Qt::StrongFocus);
     // The session's timers: the frame and the tests drive the claw on the same clock as the session.
@@ -92,12 +97,21 @@ void GoldMinerView::tick()
         session().finish(engine_->score(), GameSessionStatus::won);
     else if (engine_->lost())
         session().finish(engine_->score(), GameSessionStatus::lost);
-    if (const auto state = shownState(*engine_); state != shown_) {
-        shown_ = state;
-        update();
-    } else {
-        update(moved_.dirty(clawArea()));
+    // A frame repaints the claw where it is and was, the pills when a figure changed, and an item where it lay
+    // when the claw took it.
+    QRegion dirty = moved_.dirty(clawArea());
+    if (const auto pills = shownPills(*engine_); pills != shownPills_) {
+        shownPills_ = pills;
+        dirty += arcadePillRowArea(width());
     }
+    if (const std::vector<bool> taken = takenItems(*engine_); taken != shownTaken_) {
+        const QRectF field = mineRect();
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            if (i >= shownTaken_.size() || taken[i] != shownTaken_[i])
+                dirty += paintedBox(itemBounds(engine_->items()[i], field.width(), field.height()).translated(field.topLeft()));
+        shownTaken_ = taken;
+    }
+    update(dirty);
 }
 
 QRegion GoldMinerView::clawArea() const
@@ -107,17 +121,11 @@ QRegion GoldMinerView::clawArea() const
     if (w <= 0)
         return {};
     const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h), tip(engine_->tipX() * w, engine_->tipY() * h);
-    // The rope in short pieces, so a slanted rope repaints a band along itself rather than its whole box.
-    QRegion area;
-    const double margin = ropeWidth / 2 + 2;
-    const int pieces = std::max(1, int(std::ceil(QLineF(pivot, tip).length() / 24)));
-    for (int i = 0; i < pieces; ++i) {
-        const QPointF from = pivot + (tip - pivot) * (double(i) / pieces), to = pivot + (tip - pivot) * (double(i + 1) / pieces);
-        area += QRectF(from, to).normalized().adjusted(-margin, -margin, margin, margin).translated(field.topLeft()).toAlignedRect();
-    }
-    area += Cartoon3D::sphereBounds(tip, tipRadius).translated(field.topLeft()).toAlignedRect();
+    const QPointF at = field.topLeft();
+    QRegion area = segmentArea(pivot + at, tip + at, ropeWidth / 2 + 1) + paintedBox(Cartoon3D::sphereBounds(pivot + at, pivotRadius))
+        + paintedBox(Cartoon3D::sphereBounds(tip + at, tipRadius));
     if (const auto& hooked = engine_->hookedItem())
-        area += Cartoon3D::sphereBounds(tip, 0.85 * hooked->radius * w).translated(field.topLeft()).toAlignedRect();
+        area += paintedBox(Cartoon3D::sphereBounds(tip + at, 0.85 * hooked->radius * w));
     return area;
 }
 
@@ -164,45 +172,54 @@ void GoldMinerView::showEvent(QShowEvent* event)
     setFocus(Qt::OtherFocusReason);
 }
 
+// The items, the pivot and the claw are drawn once as pictures and copied where they stand: a repaint of the
+// whole mine drew every sphere's gradients again.
 void GoldMinerView::paintEvent(QPaintEvent* event)
 {
-    moved_.painted(event->region(), clawArea());
+    const QRegion& exposed = event->region();
+    moved_.painted(exposed, clawArea());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintArcadePills(painter, width(), arcadeHudTop,
-        { { QStringLiteral("%1: %2/%3").arg(goalLabel_).arg(engine_->score()).arg(engine_->target()),
-              QColor::fromRgba(paleYellowPill) },
-            { QStringLiteral("%1: %2").arg(roundLabel_).arg(engine_->clawsLeft()),
-                QColor::fromRgba(0xFFFDE047) } });
+    if (exposed.intersects(arcadePillRowArea(width())))
+        paintArcadePills(painter, width(), arcadeHudTop,
+            { { QStringLiteral("%1: %2/%3").arg(goalLabel_).arg(engine_->score()).arg(engine_->target()),
+                  QColor::fromRgba(paleYellowPill) },
+                { QStringLiteral("%1: %2").arg(roundLabel_).arg(engine_->clawsLeft()),
+                    QColor::fromRgba(0xFFFDE047) } });
     const QRectF field = mineRect();
     if (field.width() <= 0)
         return;
+    const auto sphere = [](QPainter& p, QPointF at, QRgb color, double radius) {
+        drawSprite(p, QStringLiteral("miner-sphere:%1:%2").arg(color).arg(radius), at, Cartoon3D::sphereBounds(QPointF(0, 0), radius),
+            [&](QPainter& s) { Cartoon3D::drawSphere(s, QPointF(0, 0), QColor::fromRgba(color), radius); });
+    };
     paintFramedField(
         painter, field, mine, 16, isDark(),
         [&](QPainter& p) {
             const double w = field.width(), h = field.height();
-            const QRegion exposed = event->region().translated(-field.topLeft().toPoint());
+            const QRegion shown = exposed.translated(-field.topLeft().toPoint());
             for (const MinerItem& item : engine_->items()) {
-                if (item.taken || !exposed.intersects(itemBounds(item, w, h).toAlignedRect()))
+                if (item.taken || !shown.intersects(paintedBox(itemBounds(item, w, h))))
                     continue;
                 const QPointF at(item.x * w, item.y * h);
                 if (item.value < 200) {
-                    Cartoon3D::drawSphere(p, at, QColor::fromRgba(item.color), item.radius * w);
+                    sphere(p, at, item.color, item.radius * w);
                 } else {
                     const QSizeF size(1.9 * item.radius * w, 1.6 * item.radius * w);
-                    Cartoon3D::drawExtrudedBox(p,
-                        QRectF(at - QPointF(size.width() / 2, size.height() / 2), size),
-                        QColor::fromRgba(item.color), 4, 6);
+                    const QRectF box(QPointF(-size.width() / 2, -size.height() / 2), size);
+                    drawSprite(p, QStringLiteral("miner-block:%1:%2x%3").arg(item.color).arg(size.width()).arg(size.height()), at,
+                        Cartoon3D::extrudedBoxBounds(box, 4),
+                        [&](QPainter& s) { Cartoon3D::drawExtrudedBox(s, box, QColor::fromRgba(item.color), 4, 6); });
                 }
             }
             const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h),
                 tip(engine_->tipX() * w, engine_->tipY() * h);
             p.setPen(QPen(inkQColor, ropeWidth, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(pivot, tip);
-            Cartoon3D::drawSphere(p, pivot, QColor::fromRgba(0xFFFACC15), pivotRadius);
-            Cartoon3D::drawSphere(p, tip, QColor::fromRgba(0xFFE2E8F0), tipRadius);
+            sphere(p, pivot, 0xFFFACC15, pivotRadius);
+            sphere(p, tip, 0xFFE2E8F0, tipRadius);
             if (const auto& hooked = engine_->hookedItem())
-                Cartoon3D::drawSphere(p, tip, QColor::fromRgba(hooked->color), 0.85 * hooked->radius * w);
+                sphere(p, tip, hooked->color, 0.85 * hooked->radius * w);
         },
         &board_,
         [&](QPainter& c) {

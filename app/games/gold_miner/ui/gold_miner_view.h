@@ -10,8 +10,9 @@
 #include "games/gold_miner/logic/gold_miner_engine.h"
 
 #include <memory>
-#include <tuple>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace tavlorin {
 
@@ -48,7 +49,9 @@ private:
     std::unique_ptr<SessionTimer> timer_;
     FramedBoardCache board_;
     MovingArea moved_;
-    std::tuple<int, int, int, bool, long> shown_;
+    // The figures of the pills and the items taken, as the view last showed them.
+    std::tuple<int, int, int> shownPills_;
+    std::vector<bool> shownTaken_;
 };
 
 GameModulePtr makeGoldMinerModule(std::string_view gameId);

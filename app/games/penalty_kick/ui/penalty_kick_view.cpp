@@ -12,6 +12,7 @@
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 namespace tavlorin {
@@ -93,11 +94,12 @@ void PenaltyKickView::shoot(int zone)
             engine_->score(), engine_->isWon() ? GameSessionStatus::won : GameSessionStatus::lost);
 }
 
-void PenaltyKickView::paintEvent(QPaintEvent*)
+void PenaltyKickView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintArcadePills(painter, width(), arcadeHudTop, { { pillText(), QColor::fromRgba(paleYellowPill) } });
+    if (event->region().intersects(arcadePillRowArea(width())))
+        paintArcadePills(painter, width(), arcadeHudTop, { { pillText(), QColor::fromRgba(paleYellowPill) } });
     const QRectF goal = goalRect();
     if (goal.width() <= 0)
         return;
@@ -126,7 +128,7 @@ void PenaltyKickView::paintEvent(QPaintEvent*)
                     ink = Qt::white;
                 }
                 size = std::min(size, box.height() * 0.6);
-                paintTintedIcon(p, QIcon(materialIcon(icon, 48, Qt::black, 1.0)),
+                paintTintedIcon(p, arcadeGlyph(icon),
                     QRectF(box.center() - QPointF(size / 2, size / 2), QSizeF(size, size)), ink);
             }
         },

@@ -21,7 +21,7 @@ public:
 
 protected:
     void initFresh() override;
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

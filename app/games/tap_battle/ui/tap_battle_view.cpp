@@ -11,6 +11,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ TapBattleView::TapBattleView(const GameBuildContext& context, GameSessionControl
     : ArcadeGameView(context, session, std::move(timing))
     , switch_(new PlayerModeSwitch(context, PlayerModeSwitch::Style::pillButtons, [this](bool vsAi) { chooseMode(vsAi); }, this))
     , aiLabel_(l10n::toQString(viewTexts(context).hudAi()))
+    , labelHeight_(QFontMetricsF(labelFont()).height())
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setKeyTable({ { Qt::Key_L, false, player1Tap }, { Qt::Key_Space, false, player1Tap }, { Qt::Key_A, false, player2Tap } });
@@ -53,14 +55,14 @@ void TapBattleView::chooseMode(bool vsAi)
     startFreshInView();
 }
 
-// Between taps nothing moves; a tap of the computer's moves the marker and changes the count, so the frame
-// repaints the whole view, and the others repaint nothing.
+// Between taps nothing moves; a tap of the computer's moves the marker and changes the count, which that
+// frame repaints, and the others repaint nothing.
 void TapBattleView::onFrame(double seconds)
 {
     const int taps = engine_->player2Taps;
     engine_->step(seconds);
     if (engine_->player2Taps != taps)
-        update();
+        repaintTug();
     checkEnd();
 }
 
@@ -79,7 +81,7 @@ void TapBattleView::tapPlayer1()
     engine_->tapPlayer1();
     session().audio().playTap();
     session().updateScore(engine_->player1Taps * 10);
-    update();
+    repaintTug();
     checkEnd();
 }
 
@@ -90,7 +92,7 @@ void TapBattleView::tapPlayer2()
         return;
     engine_->tapPlayer2();
     session().audio().playTap();
-    update();
+    repaintTug();
     checkEnd();
 }
 
@@ -112,9 +114,9 @@ QRectF TapBattleView::tapsPillRect() const
 {
     const SurfaceStyle style;
     const QSize switchSize = switch_->sizeHint();
-    // Wide enough for two-digit counts, so the row does not shift as the taps add up.
-    const QFontMetricsF metrics(tapsFont());
-    const double text = std::max(metrics.horizontalAdvance(tapsText()), metrics.horizontalAdvance(QStringLiteral("⚡ 00 vs 00")));
+    // Wide enough for two-digit counts, so the row does not shift as the taps add up. The widths are measured
+    // once per text: shaping the emoji anew would cost each paint of a part a good part of a millisecond.
+    const double text = std::max(textWidth(tapsFont(), tapsText()), textWidth(tapsFont(), QStringLiteral("⚡ 00 vs 00")));
     const double pillWidth = text + style.padding.left() + style.padding.right();
     const double rowWidth = switchSize.width() + rowGap + pillWidth;
     // The buttons come first in reading order, so the pill sits on their left in a right-to-left layout.
@@ -154,32 +156,70 @@ QRectF TapBattleView::player1Zone() const
     return { board.left(), top, board.width(), board.bottom() - top };
 }
 
-void TapBattleView::paintEvent(QPaintEvent*)
+QString TapBattleView::zoneLabel(bool player1) const
 {
+    if (player1)
+        return vsAi_ ? QStringLiteral("👆 TAP! (Space)") : QStringLiteral("P1 (L)");
+    return vsAi_ ? QStringLiteral("🤖 ") + aiLabel_ : QStringLiteral("P2 (A)");
+}
+
+std::optional<QRectF> TapBattleView::labelShape(const QRectF& zone, const QString& label) const
+{
+    const QSizeF size(textWidth(labelFont(), label) + 28, labelHeight_ + 14);
+    if (zone.height() < size.height() + 8)
+        return std::nullopt;
+    return QRectF(zone.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+QRectF TapBattleView::markerRect() const
+{
+    const QRectF above = player2Zone();
+    return { above.left(), above.bottom(), above.width(), markerHeight };
+}
+
+QRegion TapBattleView::labelsArea() const
+{
+    QRegion area;
+    for (const bool player1 : { false, true })
+        if (const auto shape = labelShape(player1 ? player1Zone() : player2Zone(), zoneLabel(player1)))
+            area += paintedBox(shape->adjusted(-2, -2, 2, BlockStyle().depth + 2));
+    return area;
+}
+
+void TapBattleView::repaintTug()
+{
+    // The zones' colours change over the whole band between where the marker was and where it is.
+    const QRectF marker = markerRect();
+    update(QRegion(paintedBox(marker.united(shownMarker_))) + shownLabels_.dirty(labelsArea())
+        + tapsPillRect().adjusted(-2, -2, 2, 8).toAlignedRect());
+}
+
+void TapBattleView::paintEvent(QPaintEvent* event)
+{
+    const QRegion& exposed = event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = tapsPillRect();
-    paintCartoonSurface(painter, pill, SurfaceStyle(), isDark());
-    painter.setFont(tapsFont());
-    painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
-    painter.drawText(pill.adjusted(0, 0, 0, -2), Qt::AlignCenter, tapsText());
+    if (exposed.intersects(pill.adjusted(-2, -2, 2, 8).toAlignedRect())) {
+        paintCartoonSurface(painter, pill, SurfaceStyle(), isDark());
+        painter.setFont(tapsFont());
+        painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
+        painter.drawText(pill.adjusted(0, 0, 0, -2), Qt::AlignCenter, tapsText());
+    }
 
     const QRectF board = boardRect();
-    const QRectF p2 = player2Zone().translated(-board.topLeft()), p1 = player1Zone().translated(-board.topLeft());
-    const QString p2Label = vsAi_ ? QStringLiteral("🤖 ") + aiLabel_ : QStringLiteral("P2 (A)");
-    const QString p1Label = vsAi_ ? QStringLiteral("👆 TAP! (Space)") : QStringLiteral("P1 (L)");
     // The board's frame is kept as a picture; the two zones fill the whole field.
     paintBoardLayers(painter, { board, board.size() }, 0, [](QPainter&) { }, [&](QPainter& p) {
+        p.translate(-board.topLeft());
         const auto zone = [&](const QRectF& box, QRgb fill, QRgb block, const QString& label) {
             p.fillRect(box, QColor::fromRgba(fill));
-            p.setFont(labelFont());
-            const QFontMetricsF metrics(p.font());
-            const QSizeF size(metrics.horizontalAdvance(label) + 28, metrics.height() + 14);
-            if (box.height() < size.height() + 8)
+            const std::optional<QRectF> placed = labelShape(box, label);
+            if (!placed)
                 return;
             // The label block, its text in colour emoji above all, is drawn once and copied at each tap.
             BlockStyle style;
             style.color = QColor::fromRgba(block);
+            const QSizeF size = placed->size();
             const QRectF shape(QPointF(-size.width() / 2, -size.height() / 2), size);
             drawSprite(p, QStringLiteral("tap_label:%1:%2:%3x%4").arg(label).arg(block).arg(size.width()).arg(size.height()),
                 box.center(), shape.adjusted(-2, -2, 2, style.depth + 2), [&](QPainter& sprite) {
@@ -189,14 +229,19 @@ void TapBattleView::paintEvent(QPaintEvent*)
                     sprite.drawText(shape.adjusted(0, 0, 0, -style.depth), Qt::AlignCenter, label);
                 });
         };
-        zone(p2, 0xFFFCA5A5, 0xFFEF4444, p2Label);
-        zone(p1, 0xFF93C5FD, 0xFF3B82F6, p1Label);
-        const QRectF marker(0, p2.bottom(), board.width(), markerHeight);
+        zone(player2Zone(), 0xFFFCA5A5, 0xFFEF4444, zoneLabel(false));
+        zone(player1Zone(), 0xFF93C5FD, 0xFF3B82F6, zoneLabel(true));
+        const QRectF marker = markerRect();
         p.fillRect(marker, QColor::fromRgba(0xFFFACC15));
         p.setPen(QPen(QColor::fromRgba(ink::dark), 1.5));
         p.drawLine(marker.topLeft(), marker.topRight());
         p.drawLine(marker.bottomLeft(), marker.bottomRight());
     });
+    // What is on the screen now, where this paint reached.
+    const QRect marker = paintedBox(markerRect());
+    if (exposed.intersected(marker) == QRegion(marker))
+        shownMarker_ = markerRect();
+    shownLabels_.painted(exposed, labelsArea());
 }
 
 void TapBattleView::tapAt(QPointF position)

@@ -32,7 +32,7 @@ protected:
     std::optional<QRegion> movingArea() const override { return QRegion(); }
 
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -43,11 +43,23 @@ private:
     void tapPlayer2();
     void checkEnd();
     QRectF tapsPillRect() const;
+    QString zoneLabel(bool player1) const;
+    // The label block centred in a zone, in the view's coordinates; none where the zone is too low for it.
+    std::optional<QRectF> labelShape(const QRectF& zone, const QString& label) const;
+    QRectF markerRect() const;
+    // The two labels as drawn now, with their shadows.
+    QRegion labelsArea() const;
+    // After a tap: the count, the band the marker crossed and the labels where they were and are now.
+    void repaintTug();
 
     PlayerModeSwitch* switch_;
     QString aiLabel_;
+    double labelHeight_;
     bool vsAi_ = true;
     std::unique_ptr<TapBattleEngine> engine_;
+    // What the last paints left on the screen: the marker, and the labels.
+    QRectF shownMarker_;
+    MovingArea shownLabels_;
 };
 
 GameModulePtr makeTapBattleModule(std::string_view gameId);

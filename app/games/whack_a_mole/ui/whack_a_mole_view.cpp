@@ -46,23 +46,6 @@ HoleLook lookOf(HoleContent content)
     return { 0xFFD97706, "round/pest_control_rodent", 30, 0xFFFFFFFF };
 }
 
-// One icon per glyph for the life of the program: the tinted pictures are cached under the icon's key, which a
-// fresh icon on every paint would change, making every frame tint its glyphs anew.
-const QIcon& glyphOf(const HoleLook& look)
-{
-    static std::map<std::string, QIcon> glyphs;
-    auto found = glyphs.find(look.icon);
-    if (found == glyphs.end())
-        found = glyphs.emplace(look.icon, QIcon(materialIcon(QString::fromLatin1(look.icon), 48, Qt::black, 1.0))).first;
-    return found->second;
-}
-
-// The row of pills, with the shadow below them.
-QRect pillRow(int width)
-{
-    return QRectF(0, arcadeHudTop - 2, width, arcadePillRowHeight() + 10).toAlignedRect();
-}
-
 } // namespace
 
 WhackAMoleView::WhackAMoleView(
@@ -109,7 +92,7 @@ void WhackAMoleView::onFrame(double seconds)
         }
     if (const QString time = timePill(); time != drawnTime_) {
         drawnTime_ = time;
-        update(pillRow(width()));
+        update(arcadePillRowArea(width()));
     }
 }
 
@@ -152,7 +135,8 @@ void WhackAMoleView::mousePressEvent(QMouseEvent* event)
                 session().audio().playError();
             session().updateScore(engine_->score());
         }
-        update();
+        // The whacked mole sinks over the next frames, which repaint its hole; the score is in the pills.
+        update(arcadePillRowArea(width()));
         return;
     }
 }
@@ -161,7 +145,7 @@ void WhackAMoleView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (event->region().intersects(pillRow(width())))
+    if (event->region().intersects(arcadePillRowArea(width())))
         paintArcadePills(painter, width(), arcadeHudTop,
             { { timePill(), QColor::fromRgba(0xFFFDE047) },
                 { QStringLiteral("🔨 %1").arg(engine_->score()), QColor::fromRgba(paleYellowPill) } });
@@ -175,7 +159,7 @@ void WhackAMoleView::paintEvent(QPaintEvent* event)
             for (int i = 0; i < int(shown_.size()); ++i) {
                 const QRectF hole = holeRect(i);
                 const ShownHole& shown = shown_[std::size_t(i)];
-                if (shown.content == HoleContent::empty)
+                if (shown.content == HoleContent::empty || !event->region().intersects(hole.toAlignedRect()))
                     continue;
                 const HoleLook look = lookOf(shown.content);
                 const double scale = 0.55 + 0.45 * shown.rise;
@@ -184,7 +168,7 @@ void WhackAMoleView::paintEvent(QPaintEvent* event)
                     inner.size() * scale);
                 paintCartoonBlock(p, body, { QColor::fromRgba(look.color), 99, 3.5, 2 });
                 const double icon = std::min(look.iconSize, body.width() * 0.6) * std::min(1.0, scale / 0.9);
-                paintTintedIcon(p, glyphOf(look),
+                paintTintedIcon(p, arcadeGlyph(QString::fromLatin1(look.icon)),
                     QRectF(body.center() - QPointF(icon / 2, icon / 2 + 1.5), QSizeF(icon, icon)),
                     QColor::fromRgba(look.ink));
             }
