@@ -351,7 +351,8 @@ TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
 
 TEST_F(MovingAreaTest, FruitMergeFramesRepaintTheFruitsThatMovedAndLeaveThePictureOfAWholeRepaint)
 {
-    auto session = openSession("fruit_merge");
+    // A seeded round: the fruits that come next decide whether two of a kind meet within the drops.
+    auto session = openSession("fruit_merge", QStringLiteral("2026-12-14"), 77);
     auto* view = new FruitMergeView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
     views.emplace_back(view);
     view->resize(1280, 720);
