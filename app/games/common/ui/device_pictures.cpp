@@ -1,6 +1,8 @@
 // Pictures kept at the resolution they land on the screen at.
 #include "games/common/ui/device_pictures.h"
 
+#include "shared/rendering/device_scale.h"
+
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -12,9 +14,8 @@ namespace tavlorin {
 
 double devicePixelsPerUnit(const QPainter& painter, double fallback)
 {
-    const QTransform device = painter.deviceTransform();
-    if (device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22()))
-        return device.m11();
+    if (const std::optional<qreal> scale = plainDeviceScale(painter))
+        return *scale;
     return painter.device() ? painter.device()->devicePixelRatioF() : fallback;
 }
 
