@@ -4,6 +4,7 @@
 #include "games/air_hockey/ui/air_hockey_view.h"
 #include "games/basketball_shot/ui/basketball_shot_view.h"
 #include "games/brick_breaker/ui/brick_breaker_view.h"
+#include "games/bubble_shooter/ui/bubble_shooter_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
 #include "games/eight_ball/ui/eight_ball_view.h"
 #include "games/families/ball_rally/ui/ball_rally_view.h"
@@ -347,6 +348,67 @@ TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
             }
         }
     }
+}
+
+// Bubbles aimed by drags, swapped and shot: a frame repaints the aiming dots and the bubble in flight, a landing
+// the cells it changed, and a ceiling that comes down the grid, while the window keeps showing what a whole
+// repaint shows.
+TEST_F(MovingAreaTest, BubbleShooterFramesRepaintTheAimTheShotAndTheCellsItChanged)
+{
+    auto session = openSession("bubble_shooter", QStringLiteral("2026-12-14"), 20261214);
+    auto* view = new BubbleShooterView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
+    views.emplace_back(view);
+    view->resize(1280, 720);
+    view->show();
+    settle();
+    session->beginPlay();
+    const ArcadeField f = view->field();
+    const double boardArea = f.board.width() * f.board.height();
+    const auto areaOf = [](const QRegion& region) {
+        double area = 0;
+        for (const QRect& r : region)
+            area += double(r.width()) * r.height();
+        return area;
+    };
+    int pushes = 0, landings = 0;
+    for (int shot = 0; shot < 14 && session->status() == GameSessionStatus::playing; ++shot) {
+        const double x = 30 + (shot * 83) % 300;
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, f.toScreen(178, 300).toPoint());
+        for (int step = 1; step <= 5; ++step) {
+            PaintLog log(view);
+            QTest::mouseMove(view, f.toScreen(178 + (x - 178) * step / 5, 300 - 20 * step).toPoint());
+            scheduler->advance(16);
+            settle();
+            EXPECT_LT(areaOf(log.painted), boardArea / 5) << "shot " << shot << " aimed by repainting the dots";
+        }
+        if (shot % 4 == 1) {
+            QTest::keyClick(view, Qt::Key_S);
+            settle();
+        }
+        const int parity = view->engine().rowOffsetParity();
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, f.toScreen(x, 200).toPoint());
+        for (int frame = 0; frame < 200 && view->engine().flying(); ++frame) {
+            const BubbleShooterEngine::Grid grid = view->engine().grid();
+            PaintLog log(view);
+            scheduler->advance(16);
+            settle();
+            if (view->engine().grid() == grid) {
+                EXPECT_LT(areaOf(log.painted), boardArea / 5) << "shot " << shot << " flew by repainting the bubble";
+            } else if (view->engine().rowOffsetParity() == parity) {
+                ++landings;
+                EXPECT_LT(areaOf(log.painted), boardArea / 2) << "shot " << shot << " landed by repainting its cells";
+            }
+            if (frame % 7 == 3) {
+                ASSERT_EQ(shown(view), whole(view)) << "shot " << shot << " frame " << frame;
+            }
+        }
+        ASSERT_FALSE(view->engine().flying());
+        pushes += view->engine().rowOffsetParity() != parity;
+        ASSERT_EQ(shown(view), whole(view)) << "after shot " << shot;
+    }
+    EXPECT_GT(session->score(), 0) << "a cluster popped";
+    EXPECT_GT(landings, 5);
+    EXPECT_GT(pushes, 0) << "the ceiling came down";
 }
 
 TEST_F(MovingAreaTest, FruitMergeFramesRepaintTheFruitsThatMovedAndLeaveThePictureOfAWholeRepaint)

@@ -13,9 +13,11 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace tavlorin {
 namespace {
@@ -34,11 +36,10 @@ namespace {
 
     QFont chipFont() { return cartoonFont(14, QFont::ExtraBold); }
 
-    // The backdrop and the bubbles that hang in the grid, which change only when a shot lands.
-    void paintGrid(QPainter& painter, const BubbleShooterEngine& engine, QSizeF drawn, bool dark, SphereSprites& sprites)
+    // The backdrop and the danger line, which never change while the view keeps its size and theme.
+    void paintBackdrop(QPainter& painter, QSizeF drawn, bool dark)
     {
         using E = BubbleShooterEngine;
-        const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, r = E::radius * sx;
         QLinearGradient fill(0, 0, 0, drawn.height());
         fill.setColorAt(0, QColor::fromRgba(0xFFE0F2FE));
         fill.setColorAt(1, QColor::fromRgba(dark ? 0xFF334155 : 0xFFF1F5F9));
@@ -46,47 +47,97 @@ namespace {
         QColor red = QColor::fromRgba(0xFFEF4444);
         red.setAlphaF(0.45);
         painter.setPen(QPen(red, 2));
-        painter.drawLine(QPointF(0, E::lastRowTop * sy), QPointF(drawn.width(), E::lastRowTop * sy));
+        const double line = E::lastRowTop * drawn.height() / E::height;
+        painter.drawLine(QPointF(0, line), QPointF(drawn.width(), line));
+    }
+
+    // The radius a hanging bubble is drawn at, on a field drawn `drawn` large.
+    double hangingRadius(QSizeF drawn) { return 0.94 * BubbleShooterEngine::radius * drawn.width() / BubbleShooterEngine::width; }
+
+    // The pixels a bubble of `radius` about `centre` may touch (the sprites round the radius to a quarter
+    // pixel).
+    QRect bubbleBox(QPointF centre, double radius) { return paintedBox(Cartoon3D::sphereBounds(centre, radius + 0.25)); }
+
+    // The bubbles that hang in the grid whose pixels `exposed` (in the field's coordinates) takes in: a landing
+    // repaints the cells it changed, not the grid.
+    void paintGrid(QPainter& painter, const BubbleShooterEngine& engine, QSizeF drawn, const QRegion& exposed, SphereSprites& sprites)
+    {
+        using E = BubbleShooterEngine;
+        const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, r = hangingRadius(drawn);
         for (int row = 0; row < E::rows; ++row) {
             for (int column = 0; column < E::columns; ++column) {
                 const int cell = engine.grid()[std::size_t(row)][std::size_t(column)];
                 if (cell == 0)
                     continue;
                 const auto [x, y] = engine.cellCentre(row, column);
-                sprites.draw(painter, QPointF(x * sx, y * sy), bubbleColor(cell), 0.94 * r);
+                const QPointF centre(x * sx, y * sy);
+                if (exposed.intersects(bubbleBox(centre, r)))
+                    sprites.draw(painter, centre, bubbleColor(cell), r);
             }
         }
     }
 
-    // What tells one grid from another, for the picture of the still layer.
-    int gridKey(const BubbleShooterEngine& engine)
-    {
-        std::size_t key = std::size_t(engine.rowOffsetParity());
-        for (const auto& row : engine.grid())
-            for (const int cell : row)
-                key = key * 7 + std::size_t(cell);
-        return int(key ^ (key >> 32));
-    }
+    // What moves over the grid, where it stands now on the field drawn `drawn` large: the aiming dots, the
+    // bubble in flight and the one in the launcher.
+    struct Movers {
+        std::vector<QPointF> dots;
+        double dotRadius = 0;
+        QColor dotColor;
+        struct Bubble {
+            QPointF centre;
+            double radius;
+            QColor color;
+        };
+        std::vector<Bubble> bubbles;
+    };
 
-    void paintBubbles(QPainter& painter, const BubbleShooterEngine& engine, QSizeF drawn, SphereSprites& sprites)
+    Movers movers(const BubbleShooterEngine& engine, QSizeF drawn)
     {
         using E = BubbleShooterEngine;
         const double sx = drawn.width() / E::width, sy = drawn.height() / E::height, r = E::radius * sx;
-        painter.setPen(Qt::NoPen);
+        Movers m;
         if (engine.canShoot()) {
-            QColor dot = bubbleColor(engine.currentColor());
-            dot.setAlphaF(0.7);
-            painter.setBrush(dot);
+            m.dotColor = bubbleColor(engine.currentColor());
+            m.dotColor.setAlphaF(0.7);
+            m.dotRadius = std::max(2.5, 0.16 * r);
             const auto ray = engine.computeAimRay();
-            const double dotRadius = std::max(2.5, 0.16 * r);
             for (std::size_t i = 2; i < ray.size(); i += 2)
-                painter.drawEllipse(QPointF(ray[i].first * sx, ray[i].second * sy), dotRadius, dotRadius);
+                m.dots.emplace_back(ray[i].first * sx, ray[i].second * sy);
         }
         if (const auto& flying = engine.flying())
-            sprites.draw(painter, QPointF(flying->x * sx, flying->y * sy), bubbleColor(flying->color), 0.94 * r);
+            m.bubbles.push_back({ QPointF(flying->x * sx, flying->y * sy), 0.94 * r, bubbleColor(flying->color) });
         if (engine.canShoot())
-            sprites.draw(painter, QPointF(E::launchX * sx, E::launchY * sy), bubbleColor(engine.currentColor()), 0.96 * r);
+            m.bubbles.push_back({ QPointF(E::launchX * sx, E::launchY * sy), 0.96 * r, bubbleColor(engine.currentColor()) });
+        return m;
     }
+
+    QRegion moversArea(const Movers& m)
+    {
+        QRegion area;
+        const QSizeF dot(2 * m.dotRadius, 2 * m.dotRadius);
+        for (const QPointF& at : m.dots)
+            area += paintedBox(QRectF(at - QPointF(m.dotRadius, m.dotRadius), dot));
+        for (const Movers::Bubble& bubble : m.bubbles)
+            area += bubbleBox(bubble.centre, bubble.radius);
+        return area;
+    }
+
+    void paintMovers(QPainter& painter, const Movers& m, SphereSprites& sprites)
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m.dotColor);
+        for (const QPointF& at : m.dots)
+            painter.drawEllipse(at, m.dotRadius, m.dotRadius);
+        for (const Movers::Bubble& bubble : m.bubbles)
+            sprites.draw(painter, bubble.centre, bubble.color, bubble.radius);
+    }
+
+    // The hanging bubbles' cells, for telling what a step changed.
+    struct GridState {
+        BubbleShooterEngine::Grid grid;
+        int parity;
+        bool operator==(const GridState&) const = default;
+    };
 
 } // namespace
 
@@ -106,7 +157,7 @@ BubbleShooterView::BubbleShooterView(const GameBuildContext& context, GameSessio
                 return;
             this->session().audio().playTap();
             engine_->swapBubbles();
-            update();
+            repaintColors();
         },
         options, this);
     setKeyTable({ { Qt::Key_Left, true, aimLeft }, { Qt::Key_A, true, aimLeft }, { Qt::Key_Right, true, aimRight },
@@ -142,7 +193,10 @@ void BubbleShooterView::onFrame(double seconds)
 {
     if (!engine_->flying())
         return;
+    const GridState before { engine_->grid(), engine_->rowOffsetParity() };
     const BubbleStepResult result = engine_->step(seconds);
+    if (const GridState after { engine_->grid(), engine_->rowOffsetParity() }; after != before)
+        repaintCells(before.grid, before.parity != after.parity);
     if (result.removed > 0) {
         session().audio().playMerge();
         session().updateScore(engine_->score());
@@ -152,6 +206,40 @@ void BubbleShooterView::onFrame(double seconds)
     else if (result.lost)
         session().finish(engine_->score(), GameSessionStatus::lost);
     refreshSwap();
+}
+
+// The cells whose bubble came, went or changed colour since `before`, or the whole grid once its rows have
+// moved.
+void BubbleShooterView::repaintCells(const BubbleShooterEngine::Grid& before, bool rowsMoved)
+{
+    using E = BubbleShooterEngine;
+    const ArcadeField f = field();
+    if (rowsMoved) {
+        update(f.board.toAlignedRect());
+        return;
+    }
+    const double r = hangingRadius(f.board.size());
+    QRegion changed;
+    for (int row = 0; row < E::rows; ++row)
+        for (int column = 0; column < E::columns; ++column)
+            if (engine_->grid()[std::size_t(row)][std::size_t(column)] != before[std::size_t(row)][std::size_t(column)]) {
+                const auto [x, y] = engine_->cellCentre(row, column);
+                changed += bubbleBox(f.toScreen(x, y), r);
+            }
+    update(changed & f.board.toAlignedRect());
+}
+
+// The launcher and the chip show the two colours to come.
+void BubbleShooterView::repaintColors()
+{
+    update(nextChipBox());
+    repaintMoved();
+}
+
+std::optional<QRegion> BubbleShooterView::movingArea() const
+{
+    const ArcadeField f = field();
+    return moversArea(movers(*engine_, f.board.size())).translated(f.board.topLeft().toPoint()) & f.board.toAlignedRect();
 }
 
 double BubbleShooterView::bottomRowHeight() const { return std::max(swap_->sizeHint().height(), 34) + rowGap; }
@@ -171,6 +259,8 @@ QRectF BubbleShooterView::nextChipRect() const
     return { QPointF(std::round(width() / 2.0 - total / 2), top), size };
 }
 
+QRect BubbleShooterView::nextChipBox() const { return paintedBox(nextChipRect().adjusted(-2, -2, 2, 8)); }
+
 void BubbleShooterView::resizeEvent(QResizeEvent*)
 {
     const QRectF chip = nextChipRect();
@@ -178,14 +268,20 @@ void BubbleShooterView::resizeEvent(QResizeEvent*)
     swap_->setGeometry(int(chip.right() + chipGap), int(chip.top()), hint.width(), hint.height());
 }
 
-void BubbleShooterView::paintEvent(QPaintEvent*)
+void BubbleShooterView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ArcadeField f = field();
-    paintBoardLayers(painter, f, gridKey(*engine_), [&](QPainter& p) { paintGrid(p, *engine_, f.board.size(), isDark(), sprites_); },
-        [&](QPainter& p) { paintBubbles(p, *engine_, f.board.size(), sprites_); });
-
+    const QRegion exposed = event->region().translated(-f.board.topLeft().toPoint());
+    const Movers now = movers(*engine_, f.board.size());
+    paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintBackdrop(p, f.board.size(), isDark()); },
+        [&](QPainter& p) {
+            paintGrid(p, *engine_, f.board.size(), exposed, sprites_);
+            paintMovers(p, now, sprites_);
+        });
+    if (!event->region().intersects(nextChipBox()))
+        return;
     const SurfaceStyle style;
     const QRectF chip = nextChipRect();
     paintCartoonSurface(painter, chip, style, isDark());
@@ -204,14 +300,14 @@ void BubbleShooterView::shoot()
     if (engine_->shoot())
         session().audio().playTap();
     refreshSwap();
-    update();
+    repaintColors();
 }
 
 void BubbleShooterView::aimAt(QPointF screen)
 {
     const QPointF at = field().toField(screen);
     engine_->setAimFromPoint(at.x(), at.y());
-    update();
+    repaintMoved();
 }
 
 void BubbleShooterView::onKeyAction(int action)
@@ -226,9 +322,10 @@ void BubbleShooterView::onKeyAction(int action)
         break;
     case swapColors:
         engine_->swapBubbles();
-        break;
+        repaintColors();
+        return;
     }
-    update();
+    repaintMoved();
 }
 
 void BubbleShooterView::mousePressEvent(QMouseEvent* event) { pressedOnField_ = field().board.contains(event->position()); }

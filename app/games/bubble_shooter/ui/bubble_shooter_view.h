@@ -29,6 +29,7 @@ protected:
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
     void onSessionNotified() override;
+    std::optional<QRegion> movingArea() const override;
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -40,6 +41,9 @@ private:
     void shoot();
     void aimAt(QPointF screen);
     void refreshSwap();
+    void repaintCells(const BubbleShooterEngine::Grid& before, bool rowsMoved);
+    void repaintColors();
+    QRect nextChipBox() const;
     double bottomRowHeight() const;
 
     QString nextLabel_;
