@@ -93,6 +93,7 @@ QString ThemeData::styleSheet() const
             "QPushButton { background: %1; color: %2; border: 2.2px solid #1e293b; border-radius: 999px;"
             " padding: 11px 18px; font-size: 15px; font-weight: 800; }"
             "QPushButton[variant=\"outlined\"] { background: white; color: #1e293b; }"
+            "QPushButton[variant=\"tonal\"] { background: %4; color: %5; }"
             "QPushButton[variant=\"chip\"] { background: white; color: #1e293b; padding: 6px 22px; font-size: 13.5px; }"
             "QPushButton[variant=\"chip\"]:checked { background: #facc15; }"
             "QLineEdit { background: white; color: #1e293b; border: 2px solid #1e293b; border-radius: 22px; padding: 0 16px;"
@@ -111,31 +112,38 @@ QString ThemeData::styleSheet() const
             "QPushButton { background: %1; color: %2; border: 2px solid #475569; border-radius: 999px;"
             " padding: 12px 20px; font-size: 15px; font-weight: 900; }"
             "QPushButton[variant=\"outlined\"] { background: #1e293b; color: white; padding: 11px 18px; font-size: 14px; font-weight: 800; }"
+            "QPushButton[variant=\"tonal\"] { background: %3; color: %4; }"
             "QPushButton[variant=\"chip\"] { background: #1e293b; color: white; padding: 6px 22px; font-size: 13.5px; font-weight: 800; }"
             "QPushButton[variant=\"chip\"]:checked { background: #facc15; color: #1e293b; font-weight: 900; }"
-            "QPushButton[variant=\"segment\"] { background: #1e293b; color: #e2e8f0; border: 1.8px solid #475569; }"
+            "QPushButton[variant=\"segment\"] { background: #1e293b; color: #e2e8f0; border: 1.8px solid #475569; border-radius: 0; }"
             "QPushButton[variant=\"segment\"]:checked { background: #2563eb; color: white; }"
             "QLineEdit { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 22px; padding: 0 16px;"
             " min-height: 40px; max-height: 40px; }"
-            "QLineEdit:focus { border: 2px solid #2563eb; }"
-            // A plain drop-down list: the default popup, a window of its own, draws light bands above and below
-            // the items whatever the sheet says.
-            "QComboBox { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 12px; padding: 6px 12px;"
-            " combobox-popup: 0; }"
-            "QComboBox:focus { border-color: #2563eb; }"
-            "QComboBox QAbstractItemView { background: #1e293b; color: white; border: 2px solid #475569;"
-            " selection-background-color: #2563eb; selection-color: white; }"
-            "QComboBox QAbstractItemView::item { min-height: 26px; }"
-            "QComboBox QAbstractItemView::item:selected { background: #2563eb; color: white; }"
-            "QComboBox QScrollBar:vertical { background: #1e293b; width: 12px; margin: 0; }"
-            "QComboBox QScrollBar::handle:vertical { background: #64748b; border-radius: 4px; min-height: 28px; margin: 2px; }"
-            "QComboBox QScrollBar::add-line:vertical, QComboBox QScrollBar::sub-line:vertical { height: 0; }"
-            "QComboBox QScrollBar::add-page:vertical, QComboBox QScrollBar::sub-page:vertical { background: none; }")
-                     .arg(css(s.primary), css(s.onPrimary));
+            "QLineEdit:focus { border: 2px solid #2563eb; }")
+                     .arg(css(s.primary), css(s.onPrimary), css(s.secondaryContainer), css(s.onSecondaryContainer));
     }
     sheet += QStringLiteral(
-        "QPushButton[variant=\"segment\"][edge=\"first\"] { border-top-left-radius: 20px; border-bottom-left-radius: 20px; }"
-        "QPushButton[variant=\"segment\"][edge=\"last\"] { border-top-right-radius: 20px; border-bottom-right-radius: 20px; }");
+        "QPushButton[variant=\"segment\"][edge=\"left\"] { border-top-left-radius: 20px; border-bottom-left-radius: 20px; }"
+        "QPushButton[variant=\"segment\"][edge=\"right\"] { border-top-right-radius: 20px; border-bottom-right-radius: 20px; }");
+    // A plain drop-down list: Qt's own popup lays the list over the box, in a window of its own that draws
+    // light scroll bands above and below the items whatever the sheet says. The box draws its own arrow, as
+    // Qt's drop-down button is a square laid over the rounded border.
+    sheet += QStringLiteral(
+        "QComboBox { background: %1; color: %2; border: 2px solid %3; border-radius: 12px; padding: 6px 12px;"
+        " combobox-popup: 0; }"
+        "QComboBox:focus { border-color: #2563eb; }"
+        "QComboBox::drop-down { border: none; background: transparent; width: 28px; }"
+        "QComboBox QAbstractItemView { background: %1; color: %2; border: 2px solid %3;"
+        " selection-background-color: %4; selection-color: %5; }"
+        "QComboBox QAbstractItemView::item { min-height: 26px; }"
+        "QComboBox QAbstractItemView::item:selected { background: %4; color: %5; }"
+        "QComboBox QScrollBar:vertical { background: %1; width: 12px; margin: 0; }"
+        "QComboBox QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 28px; margin: 2px; }"
+        "QComboBox QScrollBar::add-line:vertical, QComboBox QScrollBar::sub-line:vertical { height: 0; }"
+        "QComboBox QScrollBar::add-page:vertical, QComboBox QScrollBar::sub-page:vertical { background: none; }")
+                 .arg(dark ? QStringLiteral("#1e293b") : QStringLiteral("white"), dark ? QStringLiteral("white") : QStringLiteral("#1e293b"),
+                     dark ? QStringLiteral("#475569") : QStringLiteral("#1e293b"), dark ? QStringLiteral("#2563eb") : QStringLiteral("#dbeafe"),
+                     dark ? QStringLiteral("white") : QStringLiteral("#1e293b"), dark ? QStringLiteral("#64748b") : QStringLiteral("#94a3b8"));
     return sheet;
 }
 

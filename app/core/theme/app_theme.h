@@ -25,7 +25,8 @@ struct ThemeData {
 
     QPalette palette() const;
     // The style sheet of the standard controls. Outlined buttons carry the property `variant` = "outlined";
-    // chips are checkable buttons with `variant` = "chip"; segmented buttons `variant` = "segment".
+    // tonal buttons `variant` = "tonal"; chips are checkable buttons with `variant` = "chip"; segmented buttons
+    // `variant` = "segment".
     QString styleSheet() const;
 };
 

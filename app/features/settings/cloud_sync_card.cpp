@@ -3,11 +3,13 @@
 
 #include "core/cloud/cloud_sync_service.h"
 #include "core/providers/app_container.h"
+#include "core/theme/app_theme.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/animation_driver.h"
 #include "shared/widgets/screen_support.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
@@ -62,6 +64,27 @@ namespace {
 
     QIcon tinted(const char* name, const QColor& color) { return QIcon(materialIcon(QString::fromLatin1(name), 20, color, 2.0)); }
 
+    // Qt draws a style-sheet corner radius larger than half the box as no radius at all, so the theme's pill
+    // radius would square the button: it takes half its own height instead whenever it is resized.
+    class PillCorners : public QObject {
+    public:
+        explicit PillCorners(QPushButton* button)
+            : QObject(button)
+        {
+            button->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize) {
+                auto* button = static_cast<QPushButton*>(watched);
+                const QString sheet = QStringLiteral("QPushButton { border-radius: %1px; }").arg(button->height() / 2);
+                if (button->styleSheet() != sheet)
+                    button->setStyleSheet(sheet);
+            }
+            return false;
+        }
+    };
+
 } // namespace
 
 SyncCodeDialog::SyncCodeDialog(const QString& code, QWidget* parent)
@@ -85,6 +108,8 @@ SyncCodeDialog::SyncCodeDialog(const QString& code, QWidget* parent)
     cancel_->setProperty("variant", "outlined");
     save_ = new QPushButton(uiText(uiTexts().hudSave()));
     save_->setDefault(true);
+    new PillCorners(cancel_);
+    new PillCorners(save_);
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);
@@ -101,6 +126,8 @@ CloudSyncCard::CloudSyncCard(AppContainer& container, QWidget* parent)
     title_->setFont(cartoonFont(15, QFont::Black));
     title_->setWordWrap(true);
     sync_ = new QPushButton;
+    sync_->setProperty("variant", "tonal");
+    new PillCorners(sync_);
     sync_->setCursor(Qt::PointingHandCursor);
     sync_->setIconSize(QSize(18, 18));
     auto* spinner = new SyncSpinner(sync_);
@@ -194,7 +221,7 @@ void CloudSyncCard::showState()
         spinner_->show();
     } else {
         spinner_->hide();
-        sync_->setIcon(tinted("round/sync", Qt::white));
+        sync_->setIcon(tinted("round/sync", argbColor(AppTheme::forBrightness(dark_).scheme.onSecondaryContainer)));
         sync_->setText(uiText(uiTexts().hudSyncNow()));
     }
     statusLabel_->setVisible(status_.has_value());

@@ -8,13 +8,16 @@
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_grid.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -59,6 +62,47 @@ namespace {
         bool dark_;
     };
 
+    // The language drop-down. The style sheet hides Qt's arrow button, which is a square laid over the
+    // rounded border, so the box draws its own arrow; the open list gets an outline, as it lies over a card
+    // of the same fill.
+    class LanguageBox : public QComboBox {
+    public:
+        explicit LanguageBox(bool dark) { setDark(dark); }
+        void setDark(bool dark)
+        {
+            dark_ = dark;
+            update();
+        }
+        void showPopup() override
+        {
+            // The list's frame is made on first use, under the sheet in force, and set again on a change of
+            // style; a list made under Qt's own popup look would keep its scroll bar off.
+            auto* list = static_cast<QFrame*>(view()->parentWidget());
+            list->setFrameStyle(QFrame::Box | QFrame::Plain);
+            list->setLineWidth(2);
+            QPalette outline = list->palette();
+            outline.setColor(QPalette::WindowText, QColor::fromRgba(dark_ ? 0xFF475569 : ink::frame));
+            list->setPalette(outline);
+            view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            QComboBox::showPopup();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent* event) override
+        {
+            QComboBox::paintEvent(event);
+            QStyleOptionComboBox option;
+            initStyleOption(&option);
+            const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+            QPainter p(this);
+            paintMaterialIcon(p, QRectF(arrow.center().x() - 11, arrow.center().y() - 11, 22, 22), QStringLiteral("round/arrow_drop_down"),
+                QColor::fromRgba(dark_ ? 0xFFE2E8F0 : ink::frame));
+        }
+
+    private:
+        bool dark_ = false;
+    };
+
     QLabel* iconLabel(const char* icon, bool dark)
     {
         auto* label = new QLabel;
@@ -92,7 +136,9 @@ void CartoonSwitch::paintEvent(QPaintEvent*)
     const QColor off = QColor::fromRgba(dark_ ? 0xFF334155 : 0xFFE2E8F0);
     paintCartoonShape(p, { track, pillRadius, isChecked() ? on : off, 2, QColor::fromRgba(ink::frame), 0, QColor() });
     const double d = track.height() - 10;
-    const double x = isChecked() ? track.right() - 5 - d : track.left() + 5;
+    // The "on" end is the far end of the reading direction.
+    const bool knobRight = isChecked() != (layoutDirection() == Qt::RightToLeft);
+    const double x = knobRight ? track.right() - 5 - d : track.left() + 5;
     paintCartoonShape(p, { QRectF(x, track.top() + 5, d, d), pillRadius, QColor(Qt::white), 1.6, QColor::fromRgba(ink::frame), 0, QColor() });
 }
 
@@ -124,7 +170,6 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
         auto* segment = new QPushButton;
         segment->setCheckable(true);
         segment->setProperty("variant", "segment");
-        segment->setProperty("edge", mode == ThemeMode::system ? "first" : mode == ThemeMode::dark ? "last" : "middle");
         segment->setCursor(Qt::PointingHandCursor);
         segment->setIconSize(QSize(18, 18));
         group->addButton(segment);
@@ -144,7 +189,7 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
     languageLabel_ = plainLabel(QString());
     languageLabel_->setFont(cartoonFont(14, QFont::ExtraBold));
     languageRow->addWidget(languageLabel_, 1);
-    language_ = new QComboBox;
+    language_ = new LanguageBox(isDark());
     language_->setCursor(Qt::PointingHandCursor);
     language_->setMinimumWidth(170);
     language_->addItem(QString(), QString());
@@ -225,7 +270,31 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
     page->addWidget(scroll, 1);
 
     connect(&container.preferences(), &PreferencesNotifier::changed, this, [this] { refresh(); });
+    placeSegmentEnds();
     refresh();
+}
+
+void SettingsScreen::changeEvent(QEvent* event)
+{
+    BranchScreen::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeSegmentEnds();
+}
+
+void SettingsScreen::placeSegmentEnds()
+{
+    // The sheet rounds a left or a right end, while the row of segments turns round right to left.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (ThemeMode mode : { ThemeMode::system, ThemeMode::light, ThemeMode::dark }) {
+        QPushButton* segment = segments_[std::size_t(mode)];
+        const char* edge = mode == ThemeMode::light ? "middle" : (mode == ThemeMode::system) != rtl ? "left" : "right";
+        if (segment->property("edge").toString() == QLatin1String(edge))
+            continue;
+        segment->setProperty("edge", edge);
+        segment->style()->unpolish(segment);
+        segment->style()->polish(segment);
+        segment->update();
+    }
 }
 
 void SettingsScreen::themeChanged()
@@ -237,6 +306,7 @@ void SettingsScreen::themeChanged()
             icon->setPixmap(materialIcon(name, 22, QColor::fromRgba(isDark() ? 0xFFE2E8F0 : 0xFF1E293B), 2.0));
     for (CartoonSwitch* toggle : switches_)
         toggle->setDark(isDark());
+    static_cast<LanguageBox*>(language_)->setDark(isDark());
     syncCard_->setDark(isDark());
 }
 

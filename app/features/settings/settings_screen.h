@@ -65,8 +65,11 @@ public:
 
 protected:
     void themeChanged() override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void placeSegmentEnds();
+
     CartoonAppBar* bar_;
     QToolButton* share_;
     std::array<QLabel*, 3> sectionTitles_ {};

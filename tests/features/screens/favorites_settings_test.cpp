@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <iostream>
 
 #include "screen_fixture.h"
@@ -37,6 +38,27 @@ std::vector<GameModulePtr> catalogue()
     return { testModule("game_2048", GameCategory::puzzle, "game2048Title"), testModule("sudoku", GameCategory::puzzle, "gameSudokuTitle"),
         testModule("chess", GameCategory::board, "gameChessTitle") };
 }
+
+// The settings screen as the root view shows it in one theme and reading direction.
+struct ShownSettings {
+    ShownSettings(bool dark, Qt::LayoutDirection direction = Qt::LeftToRight)
+        : fx(catalogue())
+    {
+        fx.container->setDarkTheme(dark);
+        screen.emplace(*fx.container);
+        applyTheme(&*screen, AppTheme::forBrightness(dark));
+        screen->setLayoutDirection(direction);
+        screen->resize(800, 900);
+        screen->show();
+        shown = QTest::qWaitForWindowExposed(&*screen);
+    }
+    QImage picture() { return screen->grab().toImage(); }
+    QPoint at(const QWidget* widget, QPoint point) const { return widget->mapTo(&*screen, point); }
+
+    ScreenFixture fx;
+    std::optional<SettingsScreen> screen;
+    bool shown = false;
+};
 
 QStringList tileIds(const GameGrid* grid)
 {
@@ -141,31 +163,85 @@ TEST(SettingsScreen, ControlsWriteThePreferencesAtOnce)
     EXPECT_EQ(poster.highlights.front(), "3 3D Games");
 }
 
-TEST(SettingsScreen, TheOpenLanguageListIsDarkInTheDarkTheme)
+TEST(SettingsScreen, TheLanguageListDropsBelowItsBoxInTheThemesColours)
 {
-    ScreenFixture fx(catalogue());
-    fx.container->setDarkTheme(true);
-    SettingsScreen screen(*fx.container);
-    applyTheme(&screen, AppTheme::forBrightness(true)); // what the root view does
-    screen.resize(800, 900);
-    screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-    QComboBox* language = screen.languageBox();
-    language->showPopup();
-    QWidget* popup = language->view()->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
-    // Only the items' white text may be light: nothing around the list, and no part of its scroll bar.
-    const QImage shown = popup->grab().toImage();
-    const QRect list(language->view()->mapTo(popup, QPoint(0, 0)), language->view()->size());
-    QRect bar;
-    if (const QScrollBar* scroll = language->view()->verticalScrollBar(); scroll->isVisible())
-        bar = QRect(scroll->mapTo(popup, QPoint(0, 0)), scroll->size());
-    int light = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            light += (!list.contains(x, y) || bar.contains(x, y)) && shown.pixelColor(x, y).lightnessF() > 0.8;
-    EXPECT_EQ(light, 0) << "of " << shown.width() << " × " << shown.height() << " pixels around the items";
-    language->hidePopup();
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ShownSettings settings(dark);
+        ASSERT_TRUE(settings.shown);
+        QComboBox* language = settings.screen->languageBox();
+        language->showPopup();
+        QWidget* popup = language->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        // A plain drop-down list under the box, not Qt's own popup laid over it.
+        EXPECT_GE(popup->mapToGlobal(QPoint(0, 0)).y(), language->mapToGlobal(QPoint(0, language->height())).y() - 2);
+        // Around the items only the theme's card outline (the list lies over a card of its own fill), and
+        // nothing of the other brightness in the scroll bar.
+        const QImage shown = popup->grab().toImage();
+        const QRect list(language->view()->mapTo(popup, QPoint(0, 0)), language->view()->size());
+        QRect bar;
+        if (const QScrollBar* scroll = language->view()->verticalScrollBar(); scroll->isVisible())
+            bar = QRect(scroll->mapTo(popup, QPoint(0, 0)), scroll->size());
+        const QColor outline = QColor::fromRgba(dark ? 0xFF475569 : 0xFF1E293B);
+        int around = 0, inBar = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (!list.contains(x, y))
+                    around += pixel != outline;
+                else if (bar.contains(x, y))
+                    inBar += dark ? pixel.lightnessF() > 0.8 : pixel.lightnessF() < 0.35;
+            }
+        EXPECT_EQ(around, 0) << "of " << shown.width() << " × " << shown.height() << " pixels around the items";
+        EXPECT_EQ(inBar, 0) << "of the scroll bar's " << bar.width() << " × " << bar.height() << " pixels";
+        language->hidePopup();
+    }
+}
+
+TEST(SettingsScreen, TheSyncButtonIsATonalPill)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ShownSettings settings(dark);
+        ASSERT_TRUE(settings.shown);
+        const QPushButton* sync = settings.screen->syncCard()->syncButton();
+        const QImage shown = settings.picture();
+        const QPoint corner = settings.at(sync, QPoint(3, 3));
+        const QPoint top = settings.at(sync, QPoint(sync->width() / 2, 5));
+        // The corner of its box shows the card; the button is filled in the scheme's tonal colour.
+        EXPECT_EQ(shown.pixelColor(corner).name(), dark ? "#1e293b" : "#ffffff");
+        EXPECT_EQ(shown.pixelColor(top), argbColor(AppTheme::forBrightness(dark).scheme.secondaryContainer)) << shown.pixelColor(top).name().toStdString();
+    }
+}
+
+TEST(SettingsScreen, SwitchesAndThemeSegmentsTurnRoundRightToLeft)
+{
+    for (const bool dark : { false, true })
+        for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+            const bool rtl = direction == Qt::RightToLeft;
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + (rtl ? "right to left" : "left to right"));
+            ShownSettings settings(dark, direction);
+            ASSERT_TRUE(settings.shown);
+            const QImage shown = settings.picture();
+
+            // An "on" switch has its white knob at the far end of the reading direction.
+            const CartoonSwitch* toggle = settings.screen->sfxSwitch();
+            ASSERT_TRUE(toggle->isChecked());
+            const int knobX = toggle->width() / 4;
+            const QString start = shown.pixelColor(settings.at(toggle, QPoint(rtl ? toggle->width() - knobX : knobX, toggle->height() / 2))).name();
+            const QString end = shown.pixelColor(settings.at(toggle, QPoint(rtl ? knobX : toggle->width() - knobX, toggle->height() / 2))).name();
+            EXPECT_EQ(end, "#ffffff");
+            EXPECT_NE(start, "#ffffff");
+
+            // The row of segments is rounded at its two outer ends, whichever segment stands there.
+            const QPushButton* left = settings.screen->themeSegment(rtl ? ThemeMode::dark : ThemeMode::system);
+            const QPushButton* right = settings.screen->themeSegment(rtl ? ThemeMode::system : ThemeMode::dark);
+            const QString fill = shown.pixelColor(settings.at(left, QPoint(left->width() / 2, 4))).name();
+            EXPECT_NE(shown.pixelColor(settings.at(left, QPoint(3, 3))).name(), fill);
+            EXPECT_NE(shown.pixelColor(settings.at(right, QPoint(right->width() - 4, 3))).name(), fill);
+            // ... and square where two segments meet.
+            EXPECT_EQ(shown.pixelColor(settings.at(left, QPoint(left->width() - 4, 4))).name(), fill);
+        }
 }
 
 TEST(SettingsScreen, ANewLocaleRedrawsTheScreen)
