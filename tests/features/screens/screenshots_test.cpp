@@ -5,9 +5,12 @@
 #include "features/catalog/catalog_screen.h"
 #include "features/favorites/favorites_screen.h"
 #include "features/home/home_screen.h"
+#include "features/settings/cloud_sync_card.h"
 #include "features/settings/settings_screen.h"
 
 #include <QtCore/QDir>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
@@ -33,12 +36,13 @@ std::vector<GameModulePtr> showcase()
         testModule("fruit_merge", GameCategory::casual, "gameFruitMergeTitle", "gameFruitMergeDesc") };
 }
 
-void shoot(QWidget& screen, AppContainer& container, bool dark, const QString& file, Qt::LayoutDirection direction = Qt::LeftToRight)
+void shoot(QWidget& screen, AppContainer& container, bool dark, const QString& file, Qt::LayoutDirection direction = Qt::LeftToRight,
+    QSize size = { 1024, 720 })
 {
     container.setDarkTheme(dark);
     applyTheme(&screen, AppTheme::forBrightness(dark));
     screen.setLayoutDirection(direction);
-    screen.resize(1024, 720);
+    screen.resize(size);
     screen.show();
     QTest::qWait(50);
     screen.grab().save(file);
@@ -76,12 +80,32 @@ TEST(Screenshots, EveryScreenInBothThemes)
         SettingsScreen settings(*fx.container);
         tavlorin::testing::waitUntil([&] { return false; }, 300);
         shoot(settings, *fx.container, dark, folder + "/settings_" + theme + ".png");
+        settings.languageBox()->showPopup();
+        QTest::qWait(50);
+        settings.languageBox()->view()->window()->grab().save(folder + "/language_list_" + theme + ".png");
+        settings.languageBox()->hidePopup();
+        SyncCodeDialog* dialog = settings.syncCard()->editSyncCode();
+        QTest::qWait(50);
+        dialog->grab().save(folder + "/sync_code_" + theme + ".png");
+        dialog->close();
     }
     for (const char* locale : { "ar", "ja" }) {
         l10n::setCurrentLocale(l10n::Locale::parse(locale));
         CatalogScreen catalog(*fx.container);
         shoot(catalog, *fx.container, false, folder + "/catalog_" + locale + ".png",
             QString(locale) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    // The settings at the window's usual and least size, in a right-to-left, a CJK and a tall-script locale.
+    for (const char* locale : { "en", "ar", "ja", "th" }) {
+        l10n::setCurrentLocale(l10n::Locale::parse(locale));
+        const Qt::LayoutDirection direction = QString(locale) == "ar" ? Qt::RightToLeft : Qt::LeftToRight;
+        for (const QSize size : { QSize(1280, 720), QSize(420, 640) })
+            for (bool dark : { false, true }) {
+                SettingsScreen settings(*fx.container);
+                shoot(settings, *fx.container, dark,
+                    folder + QStringLiteral("/settings_%1_%2_%3.png").arg(locale).arg(size.width()).arg(dark ? "dark" : "light"),
+                    direction, size);
+            }
     }
     l10n::setCurrentLocale(l10n::Locale::parse("en"));
     fx.container->gameStorage().toggleFavorite("sudoku");
