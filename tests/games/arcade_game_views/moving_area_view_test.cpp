@@ -10,6 +10,7 @@
 #include "games/families/ball_rally/ui/ball_rally_view.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
+#include "games/families/target_aim/ui/target_aim_view.h"
 #include "games/families/timing_tap/ui/timing_tap_view.h"
 #include "games/families/tower_defense/ui/tower_defense_view.h"
 #include "games/families/wave_shooter/ui/wave_shooter_view.h"
@@ -483,9 +484,15 @@ TEST_F(MovingAreaTest, LaneGamesPaintOnlyTheCellsATickChangedAndNothingBetweenTi
         int tickFrames = 0;
         for (int frame = 1; frame <= 400 && session->status() == GameSessionStatus::playing; ++frame) {
             if (frame == 200) {
+                PaintLog moved(view);
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
                 QCoreApplication::sendEvent(view, &key);
                 settle();
+                // The hero leaves one lane for the next: two of the five lanes are painted again.
+                if (shooter) {
+                    EXPECT_TRUE(moved.painted.subtracted(field).isEmpty());
+                    EXPECT_LT(moved.painted.boundingRect().width(), field.width() / 2);
+                }
             }
             const int ticked = ticks(), lived = lives();
             PaintLog log(view);
@@ -574,6 +581,35 @@ TEST_F(FamilyMovingAreaTest, TowerDefenseFramesLeaveThePictureOfAWholeRepaint)
             if (view->engine().ticks() == ticked) {
                 EXPECT_EQ(log.paints, 0) << "frame " << frame << " moved nothing";
             }
+        }
+    });
+}
+
+TEST_F(FamilyMovingAreaTest, TargetAimShotsRepaintTheTargetsAndMarksTheyMoved)
+{
+    eachWay<families::TargetAimView>("darts_501", [&](families::TargetAimView* view) {
+        // Shots on the target, wide of it and into the field's round corners, where the marks are cut off.
+        const QPointF aims[] = { { 0.5, 0.4 }, { 0.02, 0.98 }, { 0.98, 0.02 }, { 0.3, 0.8 }, { 0.99, 0.99 } };
+        const QRectF field = view->fieldRect();
+        PaintLog log(view);
+        double widest = 0;
+        play(view, 20 * int(std::size(aims)), [&](int frame) {
+            // What the shot of the frame before repainted.
+            if (frame % 20 == 11) {
+                double area = 0;
+                for (const QRect& r : log.painted)
+                    area += double(r.width()) * r.height();
+                widest = std::max(widest, area);
+            }
+            if (frame % 20 != 10)
+                return;
+            log.painted = {};
+            const QPointF aim = aims[frame / 20];
+            clickAt(view, view->pointOf(aim.x(), aim.y()));
+        });
+        EXPECT_EQ(view->engine().shotsLeft(), view->engine().config().shots - int(std::size(aims)));
+        if (!game) {
+            EXPECT_LT(widest, field.width() * field.height() * 0.6) << "a shot repaints its targets and marks, not the view";
         }
     });
 }

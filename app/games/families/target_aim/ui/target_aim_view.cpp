@@ -1,6 +1,7 @@
 // The target aim field.
 #include "games/families/target_aim/ui/target_aim_view.h"
 
+#include "games/common/ui/moving_area.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
@@ -9,13 +10,20 @@
 #include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
+
+#include <algorithm>
 
 namespace tavlorin::families {
 namespace {
     constexpr double aspect = 0.85;
     constexpr double lineGap = 10;
     constexpr double fieldRadius = 18;
+    constexpr double rimWidth = 2; // the field's own rim
+    constexpr double rimPen = 1.3; // half the target's rim pen
+    constexpr double shotBurst = 18, shotBall = 7.5;
+    QRectF insideRim(const QRectF& field) { return field.adjusted(rimWidth, rimWidth, -rimWidth, -rimWidth); }
     QFont hudFont() { return cartoonFont(15, QFont::Bold); }
 
     ArenaLook fieldLook(const TargetAimConfig& config)
@@ -59,40 +67,66 @@ QString TargetAimView::hudText() const
         + l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore);
 }
 
-void TargetAimView::paintEvent(QPaintEvent*)
+QRectF TargetAimView::hudRect() const
+{
+    const QRectF content = contentRect();
+    return QRectF(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height());
+}
+
+double TargetAimView::targetRadius() const { return 0.2 * fieldRect().width(); }
+
+QRegion TargetAimView::shotArea() const
+{
+    const TargetAimEngine& engine = *engine_;
+    const QPointF target = pointOf(engine.targetX(), engine.targetY());
+    const double r = targetRadius();
+    // The rim's pen reaches past the face; the ground shadow and the face's dark edge below it hang lower.
+    QRegion area = paintedBox(QRectF(target.x() - r - rimPen, target.y() - r - rimPen, 2 * (r + rimPen),
+        r + rimPen + std::max({ r + rimPen, r + 5, 1.145 * r })));
+    if (engine.lastShotX() && engine.lastShotY()) {
+        const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
+        const double reach = shotBurst + 1.5; // the rays' round caps
+        area += paintedBox(QRectF(shot.x() - reach, shot.y() - reach, 2 * reach, 2 * reach)
+                               .united(Cartoon3D::sphereBounds(shot, shotBall)));
+    }
+    return area.intersected(paintedBox(insideRim(fieldRect())));
+}
+
+void TargetAimView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TargetAimEngine& engine = *engine_;
-    const QRectF content = contentRect();
     // The line's arrows come from a fallback font, slow to draw on every paint: it is drawn once per change.
     const QString text = hudText();
-    const QRectF line(content.left(), content.top(), content.width(), QFontMetricsF(hudFont()).height());
+    const QRectF line = hudRect();
     hud_.paint(painter, line, qHash(text), [&](QPainter& p) {
         p.setFont(hudFont());
         p.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
         p.drawText(line, Qt::AlignCenter, text);
     });
 
+    // The grass and its rim stay as they are for the whole round; a shot repaints only the targets and the
+    // marks it moved, which lie inside the rim.
     const QRectF field = fieldRect();
-    // The field changes only with a shot or a new target.
-    const quint64 key = qHashMulti(0, engine.targetX(), engine.targetY(), engine.lastShotX().value_or(-1),
-        engine.lastShotY().value_or(-1), engine.shotsLeft());
-    backdrop_.paint(painter, field, key, [&](QPainter& p) {
+    backdrop_.paint(painter, field, 0, [&](QPainter& p) {
         paintArena(p, field, fieldRadius, fieldLook(config_));
-        p.setClipPath(roundedRectPath(field, fieldRadius));
-        Cartoon3D::drawBullseyeTarget(p, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),
-            0.2 * field.width());
+        p.setPen(QPen(withOpacity(QColor::fromRgba(ink::dark), 0.35), rimWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRectPath(field.adjusted(rimWidth / 2, rimWidth / 2, -rimWidth / 2, -rimWidth / 2), fieldRadius - rimWidth / 2));
+    });
+    if (event->region().intersects(shotArea())) {
+        painter.save();
+        painter.setClipPath(roundedRectPath(insideRim(field), fieldRadius - rimWidth), Qt::IntersectClip);
+        Cartoon3D::drawBullseyeTarget(painter, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),
+            targetRadius());
         if (engine.lastShotX() && engine.lastShotY()) {
             const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
-            Cartoon3D::drawStarburst(p, shot, 18);
-            Cartoon3D::drawSphere(p, shot, argb(0xFFEF4444), 7.5);
+            Cartoon3D::drawStarburst(painter, shot, shotBurst);
+            Cartoon3D::drawSphere(painter, shot, argb(0xFFEF4444), shotBall);
         }
-        p.setClipping(false);
-        p.setPen(QPen(withOpacity(QColor::fromRgba(ink::dark), 0.35), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(roundedRectPath(field.adjusted(1, 1, -1, -1), fieldRadius - 1));
-    });
+        painter.restore();
+    }
 }
 
 void TargetAimView::mousePressEvent(QMouseEvent* event)
@@ -100,9 +134,10 @@ void TargetAimView::mousePressEvent(QMouseEvent* event)
     const QRectF field = fieldRect();
     if (event->button() != Qt::LeftButton || !field.contains(event->position()))
         return;
+    const QRegion before = shotArea();
     engine_->shoot((event->position().x() - field.left()) / field.width(),
         (event->position().y() - field.top()) / field.height());
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), before + shotArea() + hudRect().toAlignedRect());
 }
 
 } // namespace tavlorin::families

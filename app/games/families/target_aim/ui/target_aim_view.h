@@ -21,16 +21,20 @@ public:
     // Where a press lands for a shot aimed at the field fractions (x, y).
     QPointF pointOf(double x, double y) const;
     QString hudText() const;
+    // What the target and the last shot's mark cover now: a shot repaints there before and after it.
+    QRegion shotArea() const;
 
 protected:
     bool engineShowsProgress() const override { return engine_->shotsLeft() < engine_->config().shots; }
     void resetEngine() override { engine_->reset(); }
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return fieldRect().contains(point); }
 
 private:
     QRectF contentRect() const;
+    QRectF hudRect() const;
+    double targetRadius() const;
 
     const TargetAimConfig config_;
     std::unique_ptr<TargetAimEngine> engine_;

@@ -124,54 +124,63 @@ void WaveShooterView::keyPressEvent(QKeyEvent* event)
     }
     if (event->isAutoRepeat())
         return;
-    if (engine_->setLane(engine_->heroLane() + (left ? -1 : 1)))
-        update();
+    moveHero(engine_->heroLane() + (left ? -1 : 1));
+}
+
+void WaveShooterView::moveHero(int lane)
+{
+    // The hero, its lane's look and its line of fire leave one lane for the other.
+    const int from = engine_->heroLane();
+    if (engine_->setLane(lane))
+        update(QRegion(laneArea(from)) + laneArea(engine_->heroLane()));
 }
 
 void WaveShooterView::mousePressEvent(QMouseEvent* event)
 {
     const int lane = field().laneAt(event->position());
-    if (lane >= 0 && engine_->setLane(lane))
-        update();
+    if (lane >= 0)
+        moveHero(lane);
 }
 
-void WaveShooterView::paintField(QPainter& painter, const QRectF& board, const LaneGrid& grid)
+QRect WaveShooterView::laneArea(int lane) const
 {
-    const qreal ratio = painterPixelRatio(painter);
-    const QRect region = board.adjusted(0, 0, 0, boardShadow).toAlignedRect();
-    const QSize pixels(int(std::ceil(region.width() * ratio)), int(std::ceil(region.height() * ratio)));
-    if (pixels.isEmpty())
-        return;
-    if (arena_.size() != pixels || arena_.devicePixelRatio() != ratio || arenaRegion_ != region) {
-        arena_ = QPixmap(pixels);
-        arena_.setDevicePixelRatio(ratio);
-        arena_.fill(Qt::transparent);
-        arenaRegion_ = region;
-        QPainter p(&arena_);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-region.topLeft());
-        const QRectF inner = paintCartoonBoard(p, board, fieldStyle(config_), isDark());
-        paintArena(p, inner, 12, fieldLook(config_));
-        lanePictures_.assign(std::size_t(std::max(1, config_.lanes)), QPixmap());
-    }
-    const int heroLane = std::clamp(engine_->heroLane(), 0, int(lanePictures_.size()) - 1);
-    QPixmap& picture = lanePictures_[std::size_t(heroLane)];
-    if (picture.isNull()) {
-        // The lanes over a copy of the arena; they lie apart, so each look is filled and outlined at once.
-        picture = arena_.copy();
-        picture.setDevicePixelRatio(ratio);
-        QPainterPath hero, others;
+    // Out to halfway to the next lanes: the hero's outline reaches less than a pixel and a half past its lane
+    // and the others' less than one, so no pixel of the gap between two lanes shows both.
+    const LaneGrid grid = field();
+    return grid.column(lane).adjusted(-grid.gap, -grid.gap, grid.gap, grid.gap).toAlignedRect();
+}
+
+void WaveShooterView::paintField(QPainter& painter, const QRegion& exposed, const QRectF& board, const LaneGrid& grid)
+{
+    const QRectF region = board.adjusted(0, 0, 0, boardShadow);
+    const quint64 key = quint64(isDark());
+    auto paintBareArena = [&](QPainter& p) {
+        arena_.paint(p, region, key, [&](QPainter& q) {
+            const QRectF inner = paintCartoonBoard(q, board, fieldStyle(config_), isDark());
+            paintArena(q, inner, 12, fieldLook(config_));
+        });
+    };
+    // Every lane in its plain look over the arena, the same whichever lane the hero stands in; the hero's
+    // lane is then laid over it, on the bare arena.
+    lanes_.paint(painter, region, key, [&](QPainter& p) {
+        paintBareArena(p);
+        // The lanes lie apart, so they are filled and outlined at once.
+        QPainterPath all;
         for (int lane = 0; lane < config_.lanes; ++lane)
-            (lane == heroLane ? hero : others).addPath(roundedRectPath(grid.column(lane), 10));
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-region.topLeft());
-        p.fillPath(others, withOpacity(Qt::black, 0.14));
-        p.strokePath(others, QPen(withOpacity(Qt::white, 0.12), 1.0));
-        p.fillPath(hero, withOpacity(Qt::white, 0.08));
-        p.strokePath(hero, QPen(withOpacity(argb(0xFFFACC15), 0.65), 1.8));
-    }
-    painter.drawPixmap(region.topLeft(), picture);
+            all.addPath(roundedRectPath(grid.column(lane), 10));
+        p.fillPath(all, withOpacity(Qt::black, 0.14));
+        p.strokePath(all, QPen(withOpacity(Qt::white, 0.12), 1.0));
+    });
+    const QRect hero = laneArea(engine_->heroLane());
+    if (!exposed.intersects(hero))
+        return;
+    painter.save();
+    painter.setClipRect(hero, Qt::IntersectClip);
+    paintBareArena(painter);
+    const QPainterPath path = roundedRectPath(grid.column(engine_->heroLane()), 10);
+    painter.fillPath(path, withOpacity(Qt::white, 0.08));
+    painter.strokePath(path, QPen(withOpacity(argb(0xFFFACC15), 0.65), 1.8));
+    painter.restore();
 }
 
 void WaveShooterView::paintEvent(QPaintEvent* event)
@@ -192,7 +201,7 @@ void WaveShooterView::paintEvent(QPaintEvent* event)
     }
     const QRectF board = boardRect();
     const LaneGrid grid = field();
-    paintField(painter, board, grid);
+    paintField(painter, event->region(), board, grid);
     grid.paintCells(cellsShown(), Shown::empty, event->region(), [&](const QRectF& cell, Shown shown) {
         if (shown == Shown::fire) {
             const QPointF centre = cell.center();

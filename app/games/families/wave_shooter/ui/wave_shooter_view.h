@@ -2,12 +2,11 @@
 // the bottom row; arrows or A and D change lane, a tap on a lane moves there, and the hero fires by itself.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/wave_shooter/logic/wave_shooter_engine.h"
-
-#include <QtGui/QPixmap>
 
 #include <cstdint>
 #include <memory>
@@ -44,18 +43,20 @@ private:
     std::vector<Shown> cellsShown() const;
     // The pill line above the field.
     QRect pillBand() const;
-    void paintField(QPainter& painter, const QRectF& board, const LaneGrid& grid);
+    // What a lane and its look cover, out to halfway to the next lanes.
+    QRect laneArea(int lane) const;
+    void paintField(QPainter& painter, const QRegion& exposed, const QRectF& board, const LaneGrid& grid);
+    void moveHero(int lane);
     void tick();
 
     const WaveShooterConfig config_;
     mutable QSize boardFor_;
     mutable QRectF board_;
     std::unique_ptr<WaveShooterEngine> engine_;
-    // The framed board and its arena, painted once (several frames' budget), and over copies of it the lanes,
-    // whose look follows the hero: one picture for each lane the hero has stood in.
-    QPixmap arena_;
-    QRect arenaRegion_;
-    std::vector<QPixmap> lanePictures_;
+    // The framed board and its arena, painted once (several frames' budget), and the same with every lane in
+    // its plain look, which the hero's lane overlays: a move of the hero repaints two lanes, not the field.
+    StillArea arena_;
+    StillArea lanes_;
     CachedPillRow pills_;
 };
 
