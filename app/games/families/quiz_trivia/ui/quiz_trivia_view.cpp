@@ -35,6 +35,18 @@ namespace {
     {
         return QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(1.0, width), 10000), wrap, text).height();
     }
+
+    struct Label {
+        QString text;
+        QRectF box;
+    };
+
+    void drawLabel(QPainter& painter, const Label& label, const QFont& font, const QColor& color, int flags)
+    {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(label.box, flags, label.text);
+    }
 }
 
 // Boxes in natural units; the column is scaled down, never up, to fit the view.
@@ -47,6 +59,8 @@ struct QuizTriviaView::Layout {
     std::vector<QRectF> pillBoxes;
     QRectF card;
     std::array<QRectF, 4> rows;
+    Label question;
+    std::array<Label, 4> options;
 
     QRectF toScreen(const QRectF& box) const { return QRectF(origin + box.topLeft() * scale, box.size() * scale); }
 };
@@ -100,15 +114,22 @@ QuizTriviaView::Layout QuizTriviaView::layout() const
     y += headerSide + 3.5 + 10;
     l.pillBoxes = layoutFamilyPills(l.pills, width / 2, y, inner);
     y = (l.pillBoxes.empty() ? y : l.pillBoxes.back().bottom()) + 14;
-    const double card = textHeight(questionFont(), inner - 2 * cardInset, QString::fromStdString(engine.current().text)) + 2 * cardInset;
-    l.card = QRectF(boardPad, y, inner, card);
-    y += card + 4 + 14;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double questionWidth = inner - 2 * cardInset;
+    l.question.text = QString::fromStdString(engine.current().text);
+    l.card = QRectF(boardPad, y, inner, textHeight(questionFont(), questionWidth, l.question.text) + 2 * cardInset);
+    l.question.box = l.card.adjusted(cardInset, cardInset, -cardInset, -cardInset);
+    y += l.card.height() + 4 + 14;
     const double textWidth = inner - 2 * rowInsetX - badgeSide - 12;
     for (std::size_t i = 0; i < 4; ++i) {
         y += rowGap;
-        const double text = textHeight(optionFont(), textWidth, QString::fromStdString(engine.current().options[i]));
-        const double row = std::max(badgeSide, text) + 2 * rowInsetY;
+        Label& option = l.options[i];
+        option.text = QString::fromStdString(engine.current().options[i]);
+        const double row = std::max(badgeSide, textHeight(optionFont(), textWidth, option.text)) + 2 * rowInsetY;
         l.rows[i] = QRectF(boardPad, y, inner, row + 3.5);
+        // The badge leads the row: on its right in a right-to-left language.
+        const double left = rtl ? boardPad + rowInsetX : boardPad + rowInsetX + badgeSide + 12;
+        option.box = QRectF(left, y + rowInsetY, textWidth, row - 2 * rowInsetY);
         y += row + 3.5 + rowGap;
     }
     l.board = QRectF(0, 0, width, y + boardPad);
@@ -147,40 +168,37 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     const QuizQuestion& question = engine_->current();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
 
-    // The board with the question and its options is one picture per question, and each pill one per text:
-    // the pills hold emoji, which Qt decodes again whenever it draws them.
-    std::size_t key = qHashMulti(0, isDark(), rtl, l.board.width(), l.board.height(), question.ink.value_or(ink),
-        QString::fromStdString(question.text));
-    for (const std::string& option : question.options)
-        key = qHashMulti(key, QString::fromStdString(option));
-    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), key, [&](QPainter& p) {
-        paintCartoonBoard(p, l.board, boardStyle(config_), isDark());
-        paintCartoonBlock(p, l.header, { accent, 16, 3.5, 2 });
-        paintFamilySymbol(p, l.header.adjusted(10, 10, -10, -10), config_.icon, Qt::white);
-        paintCartoonBlock(p, l.card, { Qt::white, 18, 4, 2.2 });
-        p.setFont(questionFont());
-        p.setPen(argb(question.ink.value_or(ink)));
-        p.drawText(l.card.adjusted(cardInset, cardInset, -cardInset, -cardInset), Qt::AlignCenter | wrap,
-            QString::fromStdString(question.text));
-        for (std::size_t i = 0; i < 4; ++i) {
-            const QRectF face = l.rows[i].adjusted(0, 0, 0, -3.5);
-            paintCartoonBlock(p, face, { Qt::white, 14, 3.5, 2 });
-            // The badge leads the row: on its right in a right-to-left language.
-            const QRectF badge(rtl ? face.right() - rowInsetX - badgeSide : face.left() + rowInsetX,
-                face.center().y() - badgeSide / 2, badgeSide, badgeSide - 2);
-            paintCartoonBlock(p, badge, { accent, 8, 2, 1.5 });
-            p.setFont(cartoonFont(13, QFont::Black));
-            p.setPen(Qt::white);
-            p.drawText(badge, Qt::AlignCenter, QString::fromLatin1(badgeLetters[i]));
-            p.setFont(optionFont());
-            p.setPen(argb(ink));
-            const double textLeft = rtl ? face.left() + rowInsetX : badge.right() + 12;
-            const double textRight = rtl ? badge.left() - 12 : face.right() - rowInsetX;
-            const QRectF text(textLeft, face.top() + rowInsetY, textRight - textLeft, face.height() - 2 * rowInsetY);
-            p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | wrap,
-                QString::fromStdString(question.options[i]));
-        }
-    });
+    // The board is a picture per size and each block one per size, so a new question draws its words over
+    // copies and makes only such blocks as it resized; each pill is a picture per text, as the pills hold
+    // emoji, which Qt decodes again whenever it draws them.
+    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), l.board.width(), l.board.height()),
+        [&](QPainter& p) {
+            paintCartoonBoard(p, l.board, boardStyle(config_), isDark());
+            paintCartoonBlock(p, l.header, { accent, 16, 3.5, 2 });
+            paintFamilySymbol(p, l.header.adjusted(10, 10, -10, -10), config_.icon, Qt::white);
+        });
+    const QRectF card(QPointF(0, 0), l.card.size());
+    drawSprite(painter, QStringLiteral("quiz_card:%1x%2").arg(card.width()).arg(card.height()), l.card.topLeft(),
+        card.adjusted(-2, -2, 2, 4 + 2), [&](QPainter& p) { paintCartoonBlock(p, card, { Qt::white, 18, 4, 2.2 }); }, ratio);
+    drawLabel(painter, l.question, questionFont(), argb(question.ink.value_or(ink)), Qt::AlignCenter | wrap);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QRectF row(QPointF(0, 0), l.rows[i].size());
+        drawSprite(painter,
+            QStringLiteral("quiz_row:%1:%2:%3:%4x%5").arg(badgeLetters[i]).arg(accent.rgba()).arg(rtl).arg(row.width()).arg(row.height()),
+            l.rows[i].topLeft(), row.adjusted(-2, -2, 2, 2),
+            [&](QPainter& p) {
+                const QRectF face = row.adjusted(0, 0, 0, -3.5);
+                paintCartoonBlock(p, face, { Qt::white, 14, 3.5, 2 });
+                const QRectF badge(rtl ? face.right() - rowInsetX - badgeSide : face.left() + rowInsetX,
+                    face.center().y() - badgeSide / 2, badgeSide, badgeSide - 2);
+                paintCartoonBlock(p, badge, { accent, 8, 2, 1.5 });
+                p.setFont(cartoonFont(13, QFont::Black));
+                p.setPen(Qt::white);
+                p.drawText(badge, Qt::AlignCenter, QString::fromLatin1(badgeLetters[i]));
+            },
+            ratio);
+        drawLabel(painter, l.options[i], optionFont(), argb(ink), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | wrap);
+    }
     for (std::size_t i = 0; i < l.pills.size() && i < l.pillBoxes.size(); ++i)
         drawFamilyPill(painter, l.pillBoxes[i], l.pills[i], ratio);
 }
