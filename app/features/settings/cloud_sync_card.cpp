@@ -46,6 +46,11 @@ namespace {
             setFixedSize(16, 16);
         }
         AnimationDriver& driver() { return driver_; }
+        void setColor(const QColor& color)
+        {
+            color_ = color;
+            update();
+        }
 
     protected:
         void showEvent(QShowEvent*) override { driver_.kick(); }
@@ -53,13 +58,14 @@ namespace {
         {
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(palette().color(QPalette::ButtonText), 2.2, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(color_, 2.2, Qt::SolidLine, Qt::RoundCap));
             const int start = int((driver_.now() % 1000) * 360 / 1000);
             p.drawArc(QRectF(2, 2, 12, 12), -start * 16, 270 * 16);
         }
 
     private:
         AnimationDriver driver_;
+        QColor color_;
     };
 
     QIcon tinted(const char* name, const QColor& color) { return QIcon(materialIcon(QString::fromLatin1(name), 20, color, 2.0)); }
@@ -214,14 +220,18 @@ void CloudSyncCard::showState()
     codeLabel_->setText(codeLine());
     copy_->setEnabled(!code_.isEmpty());
     sync_->setEnabled(!syncing_);
+    // The label's own colour: the button is disabled meanwhile, and its palette would grey the arc out on the
+    // pale tonal fill.
+    const QColor onTonal = argbColor(AppTheme::forBrightness(dark_).scheme.onSecondaryContainer);
     if (syncing_) {
         sync_->setIcon(QIcon());
         sync_->setText(QStringLiteral("   ..."));
+        static_cast<SyncSpinner*>(spinner_)->setColor(onTonal);
         spinner_->move(14, (sync_->height() - spinner_->height()) / 2);
         spinner_->show();
     } else {
         spinner_->hide();
-        sync_->setIcon(tinted("round/sync", argbColor(AppTheme::forBrightness(dark_).scheme.onSecondaryContainer)));
+        sync_->setIcon(tinted("round/sync", onTonal));
         sync_->setText(uiText(uiTexts().hudSyncNow()));
     }
     statusLabel_->setVisible(status_.has_value());

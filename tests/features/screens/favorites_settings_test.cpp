@@ -211,6 +211,20 @@ TEST(SettingsScreen, TheSyncButtonIsATonalPill)
         // The corner of its box shows the card; the button is filled in the scheme's tonal colour.
         EXPECT_EQ(shown.pixelColor(corner).name(), dark ? "#1e293b" : "#ffffff");
         EXPECT_EQ(shown.pixelColor(top), argbColor(AppTheme::forBrightness(dark).scheme.secondaryContainer)) << shown.pixelColor(top).name().toStdString();
+
+        // A running sync turns its arc in the label's colour, not greyed out with the disabled button.
+        settings.screen->syncCard()->syncNow();
+        QWidget* spinner = sync->findChild<QWidget*>();
+        ASSERT_TRUE(spinner && spinner->isVisible());
+        const QImage arc = spinner->grab().toImage();
+        const QColor label = argbColor(AppTheme::forBrightness(dark).scheme.onSecondaryContainer);
+        int inLabelColour = 0;
+        for (int y = 0; y < arc.height(); ++y)
+            for (int x = 0; x < arc.width(); ++x) {
+                const QColor pixel = arc.pixelColor(x, y);
+                inLabelColour += std::abs(pixel.red() - label.red()) + std::abs(pixel.green() - label.green()) + std::abs(pixel.blue() - label.blue()) < 40;
+            }
+        EXPECT_GT(inLabelColour, 5);
     }
 }
 

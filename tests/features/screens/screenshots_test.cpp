@@ -88,6 +88,9 @@ TEST(Screenshots, EveryScreenInBothThemes)
         QTest::qWait(50);
         dialog->grab().save(folder + "/sync_code_" + theme + ".png");
         dialog->close();
+        settings.syncCard()->syncNow();
+        QTest::qWait(50);
+        settings.syncCard()->grab().save(folder + "/sync_running_" + theme + ".png");
     }
     for (const char* locale : { "ar", "ja" }) {
         l10n::setCurrentLocale(l10n::Locale::parse(locale));
