@@ -224,9 +224,10 @@ TEST_F(BoardGameViews, TheLastMoveOfADrawnGameReportsTheDraw)
     }
 }
 
-// Four in a row keeps its grid and the discs at rest as one picture: before a drop, while the disc falls, once
-// it has landed and after a restart, the window shows what the view draws afresh.
-TEST_F(BoardGameViews, FourInARowFallsOverItsKeptGridAndLandsInIt)
+// Four in a row keeps its grid and holes as one picture and draws the discs over it: a drop, every frame of its
+// fall and its landing repaint the disc alone, the line shown its rings, and the window shows what the view
+// draws afresh before a drop, while a disc falls, once it has landed, once the line is shown and after a restart.
+TEST_F(BoardGameViews, FourInARowRepaintsTheFallingDiscOverItsKeptGrid)
 {
     auto session = openSession("four_in_a_row");
     auto* view = openView<FourInARowView>(*makeFourInARowModule("four_in_a_row"), *session, QSize(640, 600));
@@ -247,19 +248,53 @@ TEST_F(BoardGameViews, FourInARowFallsOverItsKeptGridAndLandsInIt)
         EXPECT_EQ(QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32), kept)
             << when;
         EXPECT_EQ(kept, afresh(view)) << when;
+        // The resizes' own repaints.
+        settlePaints();
     };
+    const auto areaOf = [](const QRegion& region) {
+        double area = 0;
+        for (const QRect& r : region)
+            area += double(r.width()) * r.height();
+        return area;
+    };
+    const QRectF cell = view->cellRect(0, 0);
+    const double discArea = 4 * cell.width() * cell.height();
     check("before a drop");
-    for (const int col : { 3, 3, 4 }) {
+    // Red stacks four in the middle column, yellow stacks beside it.
+    for (const int col : { 3, 4, 3, 4, 3, 4, 3 }) {
+        PaintedArea drop(view);
         click(view, view->cellRect(2, col).center());
-        scheduler->advance(60);
         settle();
         ASSERT_TRUE(view->isAnimating());
-        check("while a disc falls");
-        scheduler->advance(1000);
-        settle();
-        ASSERT_FALSE(view->isAnimating());
+        EXPECT_LT(areaOf(drop.region), discArea) << "a drop in column " << col << " repaints its disc";
+        // A disc falls 45 ms a row, down to the lowest empty cell.
+        int row = 0;
+        while (view->engine().cell(row, col) == FourInARowEngine::empty)
+            ++row;
+        const int frames = ((row + 1) * 45 + MoveAnimation::frameMs - 1) / MoveAnimation::frameMs;
+        for (int frame = 0; frame < frames; ++frame) {
+            PaintedArea step(view);
+            scheduler->advance(MoveAnimation::frameMs);
+            settle();
+            EXPECT_LT(areaOf(step.region), 2 * discArea) << "column " << col << " frame " << frame;
+            if (frame == 1)
+                check("while a disc falls");
+        }
+        ASSERT_EQ(view->isAnimating(), view->engine().winner() != 0) << "landed, with the line shown after a win";
         check("once it has landed");
     }
+    ASSERT_EQ(view->engine().winner(), FourInARowEngine::red);
+    for (int frame = 0; frame < 100 && view->isAnimating(); ++frame) {
+        PaintedArea rings(view);
+        scheduler->advance(MoveAnimation::frameMs);
+        settle();
+        // The end, told after the last frame, is the session's to show.
+        if (view->isAnimating()) {
+            EXPECT_LT(areaOf(rings.region), 5 * discArea) << "the line shown repaints its rings";
+        }
+    }
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    check("once the line is shown");
     // A fresh game empties the grid with no disc falling.
     session->restart();
     scheduler->advance(1000);

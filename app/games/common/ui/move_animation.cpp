@@ -31,14 +31,22 @@ void MoveAnimation::start(int durationMs)
     // A timer left from the animation this one replaces keeps its rhythm; only the time restarts.
     lastUs_.reset();
     follow();
-    view_.update();
+    repaintChanged();
 }
 
 void MoveAnimation::cancel()
 {
     durationMs_ = elapsedMs_ = 0;
     timer_.reset();
-    view_.update();
+    repaintChanged();
+}
+
+void MoveAnimation::repaintChanged()
+{
+    if (onlyArea_)
+        view_.update(area_());
+    else
+        view_.update();
 }
 
 void MoveAnimation::follow()

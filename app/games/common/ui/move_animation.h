@@ -40,6 +40,13 @@ public:
     // Each frame then repaints only what `area` gives (in the view's coordinates), not the whole view; the
     // start and a cancel still repaint it whole, as the move they show changed the board.
     void setArea(std::function<QRegion()> area) { area_ = std::move(area); }
+    // The same for a view whose move shows nothing but what `area` gives until it ends (a piece drawn only
+    // where it moves, not yet in its place): the start and a cancel repaint only there too.
+    void setOnlyArea(std::function<QRegion()> area)
+    {
+        area_ = std::move(area);
+        onlyArea_ = true;
+    }
     bool isRunning() const { return durationMs_ > 0; }
     // Play time since the start, at most the duration.
     int elapsedMs() const { return elapsedMs_; }
@@ -48,11 +55,14 @@ public:
 private:
     void follow();
     void frame();
+    // What a start or a cancel repaints: the whole view, or only the area.
+    void repaintChanged();
 
     QWidget& view_;
     GameSessionController& session_;
     std::function<void()> onEnd_;
     std::function<QRegion()> area_;
+    bool onlyArea_ = false;
     const FrameClock& clock_;
     std::unique_ptr<SessionTimer> timer_;
     std::optional<qint64> lastUs_;

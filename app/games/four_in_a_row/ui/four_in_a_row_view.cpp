@@ -11,8 +11,6 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
-#include <QtCore/QHashFunctions>
-
 #include <algorithm>
 
 namespace tavlorin {
@@ -40,9 +38,10 @@ FourInARowView::FourInARowView(const GameBuildContext& context, GameSessionContr
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // A frame of a fall repaints the disc where it is and where it was; one of the line shown, its rings.
-    fall_.setArea([this] { return moved_.dirty(fallingArea()); });
-    lineShown_.setArea([this] { return lineArea(); });
+    // A fall repaints the disc where it is and where it was, from its start, as the grid shows the disc only
+    // once it has landed; the line shown repaints its rings.
+    fall_.setOnlyArea([this] { return moved_.dirty(fallingArea()); });
+    lineShown_.setOnlyArea([this] { return lineArea(); });
     start(false);
 }
 
@@ -87,16 +86,17 @@ int FourInARowView::columnAt(QPointF point) const
 
 void FourInARowView::resizeEvent(QResizeEvent*) { placeSwitch(0, true); }
 
-// The grid with its holes and the discs at rest stays one picture until a disc lands or the theme changes, so
-// a frame of a falling disc costs a copy of it and the one disc.
-quint64 FourInARowView::stillKey() const
+// Where the disc of a cell is drawn, over its hole of the same size.
+FourInARowView::Disc FourInARowView::discAt(int row, int col) const
 {
-    std::size_t key = qHashMulti(0, isDark(), fall_.isRunning() ? fallingRow_ : -1, fall_.isRunning() ? fallingCol_ : -1);
-    for (int row = 0; row < FourInARowEngine::rows; ++row)
-        for (int col = 0; col < FourInARowEngine::cols; ++col)
-            key = qHashMulti(key, engine_->cell(row, col));
-    return key;
+    const QRectF cell = cellRect(row, col);
+    const double radius = 0.45 * std::min(cell.width(), cell.height());
+    return { cell.center(), radius };
 }
+
+QRect FourInARowView::Disc::box() const { return paintedBox(reach().translated(centre)); }
+
+QRectF FourInARowView::Disc::reach() const { return { -1.1 * radius, -1.1 * radius, 2.3 * radius, 2.4 * radius }; }
 
 // Falls from above the top row, speeding up as it goes.
 QPointF FourInARowView::fallingCentre() const
@@ -111,10 +111,7 @@ QRegion FourInARowView::fallingArea() const
 {
     if (fallingRow_ < 0 || !fall_.isRunning())
         return {};
-    const QRectF target = cellRect(fallingRow_, fallingCol_);
-    const double radius = 0.45 * std::min(target.width(), target.height());
-    const QPointF centre = fallingCentre();
-    return QRectF(centre.x() - 1.2 * radius - 1, centre.y() - 1.2 * radius - 1, 2.5 * radius + 2, 2.6 * radius + 2).toAlignedRect();
+    return Disc { fallingCentre(), discAt(fallingRow_, fallingCol_).radius }.box();
 }
 
 QRegion FourInARowView::lineArea() const
@@ -129,38 +126,39 @@ void FourInARowView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A disc is a sprite per colour and size: the grid's picture is made again at every landing, and a fall
-    // moves one copy a frame.
-    const auto paintDisc = [](QPainter& p, QPointF centre, double radius, int value) {
-        drawSprite(p, QStringLiteral("four-disc|%1|%2").arg(value).arg(radius), centre,
-            QRectF(-1.1 * radius, -1.1 * radius, 2.3 * radius, 2.4 * radius), [&](QPainter& sprite) {
-                Cartoon3D::drawSphere(sprite, QPointF(0, 0), QColor::fromRgba(value == FourInARowEngine::red ? redDisc : yellowDisc), radius);
-            });
+    // A disc is a sprite per colour and size over the grid and its holes, which stay one picture: a landing
+    // repaints its cell, and a fall moves one copy a frame.
+    const auto paintDisc = [](QPainter& p, const Disc& disc, int value) {
+        drawSprite(p, QStringLiteral("four-disc|%1|%2").arg(value).arg(disc.radius), disc.centre, disc.reach(), [&](QPainter& sprite) {
+            Cartoon3D::drawSphere(sprite, QPointF(0, 0), QColor::fromRgba(value == FourInARowEngine::red ? redDisc : yellowDisc), disc.radius);
+        });
     };
-    still_.paint(painter, gridRect(), stillKey(), [&](QPainter& p) {
+    still_.paint(painter, gridRect(), isDark(), [&](QPainter& p) {
         paintCartoonBoard(p, gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle(), isDark());
+        QColor ring = QColor::fromRgba(0xFF60A5FA);
+        ring.setAlphaF(0.35f);
+        p.setBrush(QColor::fromRgba(0xFF0F172A));
+        p.setPen(QPen(ring, 1.6));
         for (int row = 0; row < FourInARowEngine::rows; ++row)
             for (int col = 0; col < FourInARowEngine::cols; ++col) {
-                const QRectF cell = cellRect(row, col);
-                const double radius = 0.45 * std::min(cell.width(), cell.height());
-                p.setBrush(QColor::fromRgba(0xFF0F172A));
-                QColor ring = QColor::fromRgba(0xFF60A5FA);
-                ring.setAlphaF(0.35f);
-                p.setPen(QPen(ring, 1.6));
-                p.drawEllipse(cell.center(), radius, radius);
-                const int value = engine_->cell(row, col);
-                if (value != FourInARowEngine::empty && !(fall_.isRunning() && row == fallingRow_ && col == fallingCol_))
-                    paintDisc(p, cell.center(), radius, value);
+                const Disc hole = discAt(row, col);
+                p.drawEllipse(hole.centre, hole.radius, hole.radius);
             }
     });
-    moved_.painted(event->region(), fallingArea());
+    const QRegion& exposed = event->region();
+    for (int row = 0; row < FourInARowEngine::rows; ++row)
+        for (int col = 0; col < FourInARowEngine::cols; ++col) {
+            const int value = engine_->cell(row, col);
+            const Disc disc = discAt(row, col);
+            if (value != FourInARowEngine::empty && !(fall_.isRunning() && row == fallingRow_ && col == fallingCol_)
+                && exposed.intersects(disc.box()))
+                paintDisc(painter, disc, value);
+        }
+    moved_.painted(exposed, fallingArea());
     if (fallingRow_ >= 0 && fall_.isRunning()) {
-        const QRectF target = cellRect(fallingRow_, fallingCol_);
-        const double radius = 0.45 * std::min(target.width(), target.height());
-        const QPointF centre = fallingCentre();
         painter.save();
         painter.setClipRect(cartoonBoardContent(gridRect().adjusted(0, 0, 0, -boardShadow), gridStyle()));
-        paintDisc(painter, centre, radius, engine_->cell(fallingRow_, fallingCol_));
+        paintDisc(painter, { fallingCentre(), discAt(fallingRow_, fallingCol_).radius }, engine_->cell(fallingRow_, fallingCol_));
         painter.restore();
     }
     // The winning discs are ringed once the last has landed; the rings come in while the line is shown and stay
@@ -219,15 +217,15 @@ void FourInARowView::dropColumn(int col)
         return;
     session().audio().playTap();
     startFall(row, col);
-    update();
 }
 
 // The end is told, or the computer answers, only once the disc is seen in its cell; a win only once its line
 // has been seen, since the result card covers the middle of the grid.
 void FourInARowView::onDiscLanded()
 {
+    // The disc comes to rest where its fall last drew it.
+    update(moved_.dirty(discAt(fallingRow_, fallingCol_).box()));
     fallingRow_ = fallingCol_ = -1;
-    update();
     if (engine_->winner() == FourInARowEngine::red || engine_->winner() == FourInARowEngine::yellow) {
         lineShown_.start(lineShownMs);
         return;

@@ -43,7 +43,15 @@ private:
     void startFall(int row, int col);
     void onDiscLanded();
     void checkEnd();
-    quint64 stillKey() const;
+    // A disc drawn in a cell, or falling.
+    struct Disc {
+        QPointF centre;
+        double radius;
+        // What its picture covers about its centre, and the pixels it may touch.
+        QRectF reach() const;
+        QRect box() const;
+    };
+    Disc discAt(int row, int col) const;
     QPointF fallingCentre() const;
     // Where the falling disc is drawn now, and the winning line's cells.
     QRegion fallingArea() const;
