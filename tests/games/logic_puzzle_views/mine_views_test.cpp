@@ -5,6 +5,8 @@
 #include "logic_puzzle_players.h"
 #include "view_test_support.h"
 
+#include <limits>
+
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 using games::GridCell;
@@ -118,6 +120,56 @@ TEST_F(MinesweeperViewTest, ArrowsMoveACursorThatSpaceOpensAndFFlags)
     EXPECT_TRUE(view->engine().cellAt(7, 4).revealed || view->engine().cellAt(7, 4).flagged
         || session->status() == GameSessionStatus::lost) << "the cursor stops at the edge";
     saveShot(view, "minesweeper_keys");
+}
+
+// A move repaints the cells it changed (a flood, a flag, the mines a loss shows), the chips when they change and
+// the cursor where it was and is, and the window keeps showing what a whole repaint shows. The cells stand on
+// whole pixels, so each face is one kept picture.
+TEST_F(MinesweeperViewTest, MovesRepaintTheCellsTheyChangedAndLeaveThePictureOfAWholeRepaint)
+{
+    auto session = openSession("minesweeper", QStringLiteral("2026-12-14"), 99);
+    auto* view = open(*session);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus()) << "the cursor is drawn";
+    const SquareGrid grid = view->grid();
+    for (const QRectF cell : { grid.cell(0, 0), grid.cell(4, 7), grid.cell(9, 9) }) {
+        EXPECT_EQ(cell, QRectF(cell.toRect())) << "on whole pixels";
+    }
+    const auto areaOf = [](const QRegion& region) {
+        double area = 0;
+        for (const QRect& r : region)
+            area += double(r.width()) * r.height();
+        return area;
+    };
+    const double cellArea = grid.cellSize() * grid.cellSize();
+    const QRect board = grid.area.toAlignedRect();
+    const auto expectRepaint = [&](const char* move, const std::function<void()>& play, double mostCells, bool chips) {
+        settlePaints();
+        PaintedArea painted(view);
+        play();
+        settlePaints();
+        EXPECT_FALSE(painted.region.isEmpty()) << move;
+        EXPECT_LT(areaOf(painted.region & board), mostCells * cellArea) << move << " repainted its cells";
+        EXPECT_EQ(painted.region.intersects(view->flagChip().toAlignedRect()), chips) << move;
+        EXPECT_EQ(shownPicture(view), wholePicture(view)) << move;
+    };
+    // The flood opens most of this board; what it leaves alone is the chips.
+    expectRepaint("a flood", [&] { tap(view, { 5, 5 }); }, std::numeric_limits<double>::infinity(), false);
+    const auto mine = players::closedMine(view->engine());
+    ASSERT_TRUE(mine);
+    expectRepaint("a flag", [&] { QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, centre(view, *mine).toPoint()); }, 3,
+        true);
+    expectRepaint("flag mode", [&] { click(view, view->flagChip().center()); }, 0.01, true);
+    expectRepaint("flag mode off", [&] { click(view, view->flagChip().center()); }, 0.01, true);
+    expectRepaint("a cursor", [&] { pressKey(view, Qt::Key_Right); }, 3, false);
+    expectRepaint("a cursor move", [&] { pressKey(view, Qt::Key_Left); }, 5, false);
+    expectRepaint("a flag taken off", [&] { QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, centre(view, *mine).toPoint()); },
+        3, true);
+    const int mines = view->engine().mineCount();
+    expectRepaint("a loss", [&] { tap(view, *mine); }, 3 * mines, false);
+    EXPECT_EQ(session->status(), GameSessionStatus::lost);
 }
 
 TEST_F(HexMinesweeperViewTest, TheLevelSetsTheMinesAndEveryTapPlays)

@@ -2,15 +2,18 @@
 #include "games/minesweeper/ui/minesweeper_view.h"
 
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlorin {
 namespace {
@@ -55,6 +58,18 @@ namespace {
             [&](QPainter& p) { paintCellFace(p, cell, mine); });
     }
 
+    // The pixels a cell's face, or the cursor's ring around it, may touch.
+    QRect cellBox(const QRectF& cell) { return paintedBox(cell.adjusted(-3, -3, 3, 3)); }
+
+    // The pixels the chips may touch, their shadows included.
+    QRegion chipsArea(const std::vector<QRectF>& chips)
+    {
+        QRegion area;
+        for (const QRectF& chip : chips)
+            area += paintedBox(chip.adjusted(-2, -2, 2, 6));
+        return area;
+    }
+
 } // namespace
 
 // ---- icon ------------------------------------------------------------------------------------------------
@@ -91,15 +106,28 @@ void MinesweeperView::initFresh()
     cursor_.reset();
     pressed_.reset();
     hold_.stop();
+    // A fresh engine is shown by a whole repaint.
+    rememberShown();
 }
 
-std::vector<QRectF> MinesweeperView::chipBoxes() const
+void MinesweeperView::rememberShown()
 {
-    return layoutGameChips({ { QStringLiteral("%1: %2").arg(minesLabel_).arg(engine_->minesRemaining()),
-                               QStringLiteral("round/flag") },
-                               { flagLabel_, QStringLiteral("round/outlined_flag"), true, flagMode_ } },
-        width() / 2.0, margin);
+    const int side = engine_->size();
+    shownCells_.clear();
+    for (int row = 0; row < side; ++row)
+        for (int col = 0; col < side; ++col)
+            shownCells_.push_back(engine_->cellAt(row, col));
+    shownMines_ = engine_->minesRemaining();
+    shownChips_ = chipBoxes();
 }
+
+std::vector<GameChip> MinesweeperView::chips() const
+{
+    return { { QStringLiteral("%1: %2").arg(minesLabel_).arg(engine_->minesRemaining()), QStringLiteral("round/flag") },
+        { flagLabel_, QStringLiteral("round/outlined_flag"), true, flagMode_ } };
+}
+
+std::vector<QRectF> MinesweeperView::chipBoxes() const { return layoutGameChips(chips(), width() / 2.0, margin); }
 
 QRectF MinesweeperView::flagChip() const { return chipBoxes()[1]; }
 
@@ -110,30 +138,68 @@ QRectF MinesweeperView::boardRect() const
     return topCentredSquare(available, maxBoardSide, available.height());
 }
 
+// Cells of one whole-pixel size on whole pixels: each face is then one kept picture, not one for every place
+// within a pixel that a cell of a fractional size lands on.
 SquareGrid MinesweeperView::grid() const
 {
-    const QRectF board = boardRect();
-    return { cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), boardStyle), engine_->size(), cellGap };
+    const QRectF content = cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle);
+    const int side = engine_->size();
+    const double cell = std::floor((std::min(content.width(), content.height()) - cellGap * (side - 1)) / side);
+    const double span = cell * side + cellGap * (side - 1);
+    const QPointF corner(std::round(content.center().x() - span / 2), std::round(content.center().y() - span / 2));
+    return { QRectF(corner, QSizeF(span, span)), side, cellGap };
 }
 
-void MinesweeperView::paintEvent(QPaintEvent*)
+// A move repaints the cells it changed and the chips if their counts did, not the board.
+void MinesweeperView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto chips = chipBoxes();
-    paintGameChip(painter, chips[0],
-        { QStringLiteral("%1: %2").arg(minesLabel_).arg(engine_->minesRemaining()), QStringLiteral("round/flag") },
-        isDark());
-    paintGameChip(painter, chips[1], { flagLabel_, QStringLiteral("round/outlined_flag"), true, flagMode_ }, isDark());
+    const QRegion& exposed = event->region();
+    const std::vector<GameChip> shown = chips();
+    const std::vector<QRectF> boxes = layoutGameChips(shown, width() / 2.0, margin);
+    if (exposed.intersects(chipsArea(boxes))) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            paintGameChip(painter, boxes[i], shown[i], isDark());
+    }
     const QRectF board = boardRect().adjusted(0, 0, 0, -boardShadow);
     board_.paint(painter, board.adjusted(-4, -4, 4, boardShadow + 4), isDark(),
         [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle, isDark()); });
     const SquareGrid cells = grid();
     for (int row = 0; row < engine_->size(); ++row)
         for (int col = 0; col < engine_->size(); ++col)
-            paintCell(painter, cells.cell(row, col), engine_->cellAt(row, col));
+            if (exposed.intersects(cellBox(cells.cell(row, col))))
+                paintCell(painter, cells.cell(row, col), engine_->cellAt(row, col));
     if (cursor_ && hasFocus())
         paintCellCursor(painter, cells.cell(cursor_->row, cursor_->col), 6);
+}
+
+// Repaints the cells that changed since the view last asked, and the chips if the count of mines left did.
+void MinesweeperView::repaintChanges()
+{
+    const int side = engine_->size();
+    if (shownCells_.size() != std::size_t(side * side)) {
+        update();
+    } else {
+        const SquareGrid cells = grid();
+        QRegion changed;
+        for (int row = 0; row < side; ++row)
+            for (int col = 0; col < side; ++col)
+                if (engine_->cellAt(row, col) != shownCells_[std::size_t(row * side + col)])
+                    changed += cellBox(cells.cell(row, col));
+        update(changed);
+    }
+    if (engine_->minesRemaining() != shownMines_)
+        update(chipsArea(shownChips_) + chipsArea(chipBoxes()));
+    rememberShown();
+}
+
+void MinesweeperView::repaintCursor(std::optional<games::GridCell> before)
+{
+    const SquareGrid cells = grid();
+    for (const auto& at : { before, cursor_ })
+        if (at)
+            update(cellBox(cells.cell(at->row, at->col)));
 }
 
 void MinesweeperView::handleTap(int row, int col)
@@ -146,11 +212,14 @@ void MinesweeperView::handleTap(int row, int col)
     }
     if (!engine_->reveal(row, col))
         return;
-    const MoveOutcome outcome
-        = engine_->won() ? MoveOutcome::won : (engine_->lost() ? MoveOutcome::lost : MoveOutcome::continues);
-    if (outcome == MoveOutcome::continues)
+    // The view repaints the cells the move changed, the mines a loss shows included, rather than the whole
+    // board a report would.
+    repaintChanges();
+    session().updateScore(engine_->score());
+    if (engine_->won() || engine_->lost())
+        session().finish(engine_->score(), engine_->won() ? GameSessionStatus::won : GameSessionStatus::lost);
+    else
         session().audio().playTap();
-    reportMove(engine_->score(), outcome, std::nullopt);
 }
 
 void MinesweeperView::toggleFlag(int row, int col)
@@ -159,14 +228,15 @@ void MinesweeperView::toggleFlag(int row, int col)
         return;
     engine_->toggleFlag(row, col);
     session().audio().playTap();
-    update();
+    repaintChanges();
 }
 
 void MinesweeperView::keyPressEvent(QKeyEvent* event)
 {
+    const std::optional<games::GridCell> before = cursor_;
     switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), engine_->size(), engine_->size())) {
     case CellKeyAction::moved:
-        update();
+        repaintCursor(before);
         return;
     case CellKeyAction::open:
         handleTap(cursor_->row, cursor_->col);
@@ -184,7 +254,7 @@ void MinesweeperView::mousePressEvent(QMouseEvent* event)
 {
     if (flagChip().contains(event->position())) {
         flagMode_ = !flagMode_;
-        update();
+        update(chipsArea(chipBoxes()));
         return;
     }
     const auto cell = grid().cellAt(event->position());

@@ -4,6 +4,7 @@
 
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/minesweeper/logic/minesweeper_engine.h"
@@ -45,9 +46,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    std::vector<GameChip> chips() const;
     std::vector<QRectF> chipBoxes() const;
     void handleTap(int row, int col);
     void toggleFlag(int row, int col);
+    void repaintChanges();
+    void rememberShown();
+    void repaintCursor(std::optional<games::GridCell> before);
 
     QString minesLabel_;
     QString flagLabel_;
@@ -58,6 +63,10 @@ private:
     std::optional<games::GridCell> pressed_;
     QTimer hold_;
     StillArea board_;
+    // The cells, the count of mines left and the chips as the view last asked to repaint them.
+    std::vector<MineCell> shownCells_;
+    int shownMines_ = 0;
+    std::vector<QRectF> shownChips_;
 };
 
 } // namespace tavlorin
