@@ -2,8 +2,9 @@
 #include "games/families/cluster_pop/logic/cluster_pop_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
+#include <string_view>
 #include <unordered_set>
 
 namespace tavlorin::families {
@@ -21,7 +22,9 @@ namespace {
 
     // The best play of a deal: popping groups is a game whose best score no quick search is sure to find,
     // so a beam keeps, move after move, the positions whose score and standing groups promise most. What it
-    // finds is a play that exists, so a target at or below its score can be reached.
+    // finds is a play that exists, so a target at or below its score can be reached. A restart runs it on the
+    // UI thread, so the positions' groups are found in buffers kept for the whole search rather than in fresh
+    // lists.
     class BestPlaySearch {
     public:
         BestPlaySearch(int rows, int cols, int minCluster)
@@ -29,94 +32,167 @@ namespace {
             , cols_(cols)
             , minCluster_(minCluster)
         {
+            // Each cell's neighbours above, below, left and right, -1 past the edge.
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < cols; ++col)
+                    neighbours_.push_back({ row > 0 ? (row - 1) * cols + col : -1, row + 1 < rows ? (row + 1) * cols + col : -1,
+                        col > 0 ? row * cols + col - 1 : -1, col + 1 < cols ? row * cols + col + 1 : -1 });
         }
 
         // The best position found, and whether it empties the board (after which nothing is left to play).
         std::pair<Position, bool> run(Position start)
         {
             static constexpr std::size_t beamWidth = 16;
+            const std::size_t n = start.cells.size();
             Position best = start;
             std::vector<Position> beam { std::move(start) };
+            Groups groups;
+            // A move's positions are kept side by side in one buffer, and only those the beam keeps become
+            // positions of their own.
+            struct Child {
+                std::size_t parent;
+                Cell tap;
+                int score;
+                int worth;
+            };
+            std::vector<Child> children;
+            std::vector<signed char> pool;
+            std::unordered_set<std::string_view> seen;
+            const auto cellsOf = [&](std::size_t child) { return pool.data() + child * n; };
+            const auto positionOf = [&](std::size_t child) {
+                const Child& c = children[child];
+                Position position { std::vector<signed char>(cellsOf(child), cellsOf(child) + n), c.score, beam[c.parent].taps, c.worth };
+                position.taps.push_back(c.tap);
+                return position;
+            };
             while (!beam.empty()) {
-                std::vector<Position> next;
-                std::set<std::vector<signed char>> seen;
-                for (const Position& position : beam)
-                    for (const std::vector<int>& group : groupsOf(position.cells)) {
-                        Position child = position;
-                        for (const int index : group)
-                            child.cells[std::size_t(index)] = -1;
-                        child.score += 10 * int(group.size()) * int(group.size());
-                        child.taps.push_back({ group.front() / cols_, group.front() % cols_ });
-                        collapse(child.cells);
-                        if (std::all_of(child.cells.begin(), child.cells.end(), [](signed char c) { return c < 0; })) {
-                            child.score += 500;
-                            return { std::move(child), true };
+                children.clear();
+                pool.clear();
+                seen.clear();
+                // A position has at most one group per smallest group's worth of cells: reserved for all of them, the
+                // buffer never moves, and the views the duplicate check keeps of its positions stay good.
+                pool.reserve(beam.size() * (n / std::size_t(std::max(1, minCluster_)) + 1) * n);
+                for (std::size_t parent = 0; parent < beam.size(); ++parent) {
+                    const Position& position = beam[parent];
+                    groupsOf(position.cells, groups);
+                    for (std::size_t g = 0; g + 1 < groups.offsets.size(); ++g) {
+                        const int* first = groups.members.data() + groups.offsets[g];
+                        const int size = groups.offsets[g + 1] - groups.offsets[g];
+                        const std::size_t at = pool.size();
+                        pool.insert(pool.end(), position.cells.begin(), position.cells.end());
+                        signed char* cells = pool.data() + at;
+                        for (int i = 0; i < size; ++i)
+                            cells[first[i]] = -1;
+                        collapse(cells);
+                        children.push_back({ parent, { first[0] / cols_, first[0] % cols_ }, position.score + 10 * size * size, 0 });
+                        if (std::all_of(cells, cells + n, [](signed char c) { return c < 0; })) {
+                            Position cleared = positionOf(children.size() - 1);
+                            cleared.score += 500;
+                            return { std::move(cleared), true };
                         }
-                        if (!seen.insert(child.cells).second)
+                        if (!seen.emplace(reinterpret_cast<const char*>(cells), n).second) {
+                            children.pop_back();
+                            pool.resize(at);
                             continue;
-                        child.worth = child.score;
-                        for (const std::vector<int>& standing : groupsOf(child.cells))
-                            child.worth += 10 * int(standing.size()) * int(standing.size());
+                        }
+                        Child& child = children.back();
+                        child.worth = child.score + standingWorth(cells, n);
                         if (child.score > best.score)
-                            best = child;
-                        next.push_back(std::move(child));
+                            best = positionOf(children.size() - 1);
                     }
-                std::stable_sort(next.begin(), next.end(), [](const Position& a, const Position& b) { return a.worth > b.worth; });
-                if (next.size() > beamWidth)
-                    next.resize(beamWidth);
+                }
+                std::vector<std::size_t> order(children.size());
+                for (std::size_t i = 0; i < order.size(); ++i)
+                    order[i] = i;
+                std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return children[a].worth > children[b].worth; });
+                order.resize(std::min(order.size(), beamWidth));
+                std::vector<Position> next;
+                for (const std::size_t child : order)
+                    next.push_back(positionOf(child));
                 beam = std::move(next);
             }
             return { std::move(best), false };
         }
 
     private:
-        // The groups large enough to pop, each as its cells' indexes, the first one being a tile to tap.
-        std::vector<std::vector<int>> groupsOf(const std::vector<signed char>& cells) const
+        // The groups large enough to pop, in the order of their first cell, each as its cells' indexes from
+        // members[offsets[g]] up to members[offsets[g + 1]], the first being a tile to tap.
+        struct Groups {
+            std::vector<int> members;
+            std::vector<int> offsets;
+        };
+
+        void groupsOf(const std::vector<signed char>& cells, Groups& groups)
         {
-            std::vector<std::vector<int>> groups;
-            std::vector<bool> seen(cells.size(), false);
+            groups.members.clear();
+            groups.offsets.assign(1, 0);
+            seen_.assign(cells.size(), false);
             for (int start = 0; start < int(cells.size()); ++start) {
-                if (cells[std::size_t(start)] < 0 || seen[std::size_t(start)])
+                if (cells[std::size_t(start)] < 0 || seen_[std::size_t(start)])
                     continue;
-                std::vector<int> group { start };
-                seen[std::size_t(start)] = true;
-                for (std::size_t i = 0; i < group.size(); ++i) {
-                    const int row = group[i] / cols_, col = group[i] % cols_;
-                    const Cell neighbours[] = { { row - 1, col }, { row + 1, col }, { row, col - 1 }, { row, col + 1 } };
-                    for (const auto& [r, c] : neighbours) {
-                        const int index = r * cols_ + c;
-                        if (r >= 0 && r < rows_ && c >= 0 && c < cols_ && !seen[std::size_t(index)]
-                            && cells[std::size_t(index)] == cells[std::size_t(start)]) {
-                            seen[std::size_t(index)] = true;
-                            group.push_back(index);
-                        }
-                    }
-                }
-                if (int(group.size()) >= minCluster_)
-                    groups.push_back(std::move(group));
+                const std::size_t begin = groups.members.size();
+                flood(cells.data(), start, groups.members);
+                if (int(groups.members.size() - begin) >= minCluster_)
+                    groups.offsets.push_back(int(groups.members.size()));
+                else
+                    groups.members.resize(begin);
             }
-            return groups;
+        }
+
+        // What every group now standing would score.
+        int standingWorth(const signed char* cells, std::size_t n)
+        {
+            int worth = 0;
+            seen_.assign(n, false);
+            for (int start = 0; start < int(n); ++start) {
+                if (cells[start] < 0 || seen_[std::size_t(start)])
+                    continue;
+                scratch_.clear();
+                flood(cells, start, scratch_);
+                if (const int size = int(scratch_.size()); size >= minCluster_)
+                    worth += 10 * size * size;
+            }
+            return worth;
+        }
+
+        // Appends the group of `start` to `out`, `start` first, marking its cells seen.
+        void flood(const signed char* cells, int start, std::vector<int>& out)
+        {
+            const std::size_t begin = out.size();
+            out.push_back(start);
+            seen_[std::size_t(start)] = true;
+            const signed char tile = cells[start];
+            for (std::size_t i = begin; i < out.size(); ++i)
+                for (const int index : neighbours_[std::size_t(out[i])])
+                    if (index >= 0 && !seen_[std::size_t(index)] && cells[index] == tile) {
+                        seen_[std::size_t(index)] = true;
+                        out.push_back(index);
+                    }
         }
 
         // Tiles fall down their columns and the columns left empty close up to the left.
-        void collapse(std::vector<signed char>& cells) const
+        void collapse(signed char* cells)
         {
-            std::vector<signed char> packed(cells.size(), -1);
+            packed_.assign(std::size_t(rows_ * cols_), -1);
             int to = 0;
             for (int col = 0; col < cols_; ++col) {
                 int row = rows_ - 1;
                 for (int from = rows_ - 1; from >= 0; --from)
-                    if (const signed char tile = cells[std::size_t(from * cols_ + col)]; tile >= 0)
-                        packed[std::size_t(row-- * cols_ + to)] = tile;
+                    if (const signed char tile = cells[from * cols_ + col]; tile >= 0)
+                        packed_[std::size_t(row-- * cols_ + to)] = tile;
                 if (row < rows_ - 1)
                     ++to;
             }
-            cells = std::move(packed);
+            std::copy(packed_.begin(), packed_.end(), cells);
         }
 
         int rows_;
         int cols_;
         int minCluster_;
+        std::vector<std::array<int, 4>> neighbours_;
+        std::vector<char> seen_;
+        std::vector<int> scratch_;
+        std::vector<signed char> packed_;
     };
 
 } // namespace
