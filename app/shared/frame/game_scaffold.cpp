@@ -594,6 +594,9 @@ void GameScaffold::refreshOverlay()
     card_->setGeometry(gameArea_->rect());
     card_->show();
     card_->raise();
+    // A press held from the game is the card's now: left leaning, the view beneath would be projected
+    // again at every move of it.
+    stage_->cancelPointer();
     // The frame's dialogs give the focus back to the frame as they close: to the card while there is one.
     setFocusProxy(card_);
     if (keysHere)

@@ -352,6 +352,8 @@ namespace {
         return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
     }
 
+    inline __m256i texelRow8(const quint32* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+
     inline __m256i fractions8(qint64 f, qint64 d)
     {
         const __m256i v = _mm256_setr_epi32(int(quint32(f)), int(quint32(f + d)), int(quint32(f + 2 * d)), int(quint32(f + 3 * d)),
@@ -382,14 +384,29 @@ namespace {
 
     inline __m256i sampleBilinear8(const quint32* src, qsizetype stride, qint64 fx, qint64 fy, qint64 dx, qint64 dy, quint32 alpha)
     {
-        const quint32* p[8];
-        for (int k = 0; k < 8; ++k)
-            p[k] = src + ((fy + k * dy) >> 16) * stride + ((fx + k * dx) >> 16);
+        __m256i top01, bottom01, top23, bottom23;
         // Pixels 0, 1 and 4, 5, then 2, 3 and 6, 7: the halves' texel pairs as sampleBilinear4 takes them.
-        const __m256i top01 = halves8(texels8(p[0], p[1]), texels8(p[4], p[5]));
-        const __m256i bottom01 = halves8(texels8(p[0] + stride, p[1] + stride), texels8(p[4] + stride, p[5] + stride));
-        const __m256i top23 = halves8(texels8(p[2], p[3]), texels8(p[6], p[7]));
-        const __m256i bottom23 = halves8(texels8(p[2] + stride, p[3] + stride), texels8(p[6] + stride, p[7] + stride));
+        if (((fx + 7 * dx) >> 16) - (fx >> 16) == 7 && ((fy + 7 * dy) >> 16) == (fy >> 16)) {
+            // The stage shows the picture at about its own size and leans it only a little, so eight pixels
+            // mostly read eight texels side by side in one row, each a texel on from the last (with a constant
+            // step, seven steps of one texel each are the only way across seven). Read as two rows of nine,
+            // the pairs are the same texels the general case gathers one by one.
+            const quint32* p = src + (fy >> 16) * stride + (fx >> 16);
+            const __m256i top = texelRow8(p), topRight = texelRow8(p + 1), bottom = texelRow8(p + stride),
+                          bottomRight = texelRow8(p + stride + 1);
+            top01 = _mm256_unpacklo_epi32(top, topRight);
+            top23 = _mm256_unpackhi_epi32(top, topRight);
+            bottom01 = _mm256_unpacklo_epi32(bottom, bottomRight);
+            bottom23 = _mm256_unpackhi_epi32(bottom, bottomRight);
+        } else {
+            const quint32* p[8];
+            for (int k = 0; k < 8; ++k)
+                p[k] = src + ((fy + k * dy) >> 16) * stride + ((fx + k * dx) >> 16);
+            top01 = halves8(texels8(p[0], p[1]), texels8(p[4], p[5]));
+            bottom01 = halves8(texels8(p[0] + stride, p[1] + stride), texels8(p[4] + stride, p[5] + stride));
+            top23 = halves8(texels8(p[2], p[3]), texels8(p[6], p[7]));
+            bottom23 = halves8(texels8(p[2] + stride, p[3] + stride), texels8(p[6] + stride, p[7] + stride));
+        }
         const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top01));
         const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(top01, first), _mm256_cmpeq_epi32(bottom01, first)),
             _mm256_and_si256(_mm256_cmpeq_epi32(top23, first), _mm256_cmpeq_epi32(bottom23, first)));
@@ -631,11 +648,11 @@ namespace {
 
     // Whether `rect` lands within half a device pixel through `a` and through `b`, both of them leaning: at
     // the stage's small tilts no point of it strays further than its corners.
-    bool withinHalfPixel(const QTransform& a, const QTransform& b, const QRectF& rect, double pixelRatio)
+    bool withinAPixel(const QTransform& a, const QTransform& b, const QRectF& rect, double pixelRatio)
     {
         if (a.type() != QTransform::TxProject || b.type() != QTransform::TxProject)
             return false;
-        const double limit = 0.5 / pixelRatio;
+        const double limit = 1.0 / pixelRatio;
         for (const QPointF corner : { rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight() }) {
             const QPointF d = a.map(corner) - b.map(corner);
             if (d.x() * d.x() + d.y() * d.y() >= limit * limit)
@@ -814,10 +831,11 @@ public:
         }
         if (parts.isEmpty())
             parts = exposed;
-        for (const QRect& part : parts) {
+        for (const QRect& part : parts)
             paintPart(part, scale, painter->renderHints(), option, widget);
-            drawn |= paintedBounds(picture, part);
-        }
+        // What is painted inside `drawn` cannot widen it: only the pixels outside it are looked at.
+        for (const QRect& outside : parts - QRegion(drawn))
+            drawn |= paintedBounds(picture, outside);
     }
 
 private:
@@ -1019,6 +1037,15 @@ void Game3DStage::onSessionChanged(const StageSessionState& state)
     kick();
 }
 
+void Game3DStage::cancelPointer()
+{
+    if (!pointerHeld_ || pointerCancelled_)
+        return;
+    pointerCancelled_ = true;
+    director_.pointerUp();
+    requestFrame();
+}
+
 void Game3DStage::setEffectsHost(QWidget* host, std::function<QRegion()> covered)
 {
     delete effectsLayer_.data();
@@ -1129,9 +1156,9 @@ void Game3DStage::applyTransform()
     const QTransform transform = director_.viewTransform(size);
     const QTransform wanted = QTransform::fromScale(viewScale_, viewScale_) * transform;
     // Every change of lean draws the whole stage again through its perspective, and a drag across the stage
-    // changes the lean on each move by less than half a pixel at the view's corners: such a change waits
-    // until the lean has moved far enough to show. The view comes to rest exactly level, however.
-    if (transform.isIdentity() || !withinHalfPixel(proxy_->transform(), wanted, proxy_->boundingRect(), devicePixelRatioF()))
+    // changes the lean on each move by well under a pixel at the view's corners: such a change waits until
+    // the lean has moved a whole screen pixel somewhere. The view comes to rest exactly level, however.
+    if (transform.isIdentity() || !withinAPixel(proxy_->transform(), wanted, proxy_->boundingRect(), devicePixelRatioF()))
         proxy_->setTransform(wanted);
     // A fully transparent item drops out of hit testing; the view must take clicks from its first frame.
     proxy_->setOpacity(std::max(director_.viewOpacity(), 1.0 / 255));
@@ -1174,14 +1201,28 @@ void Game3DStage::resizeEvent(QResizeEvent* event)
 void Game3DStage::mousePressEvent(QMouseEvent* event)
 {
     QGraphicsView::mousePressEvent(event);
-    director_.pointerDown(event->position());
+    pointerPressed(event->position());
+}
+
+// The second press of a quick pair comes as a double click; to the stage it is a press like any other.
+void Game3DStage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QGraphicsView::mouseDoubleClickEvent(event);
+    pointerPressed(event->position());
+}
+
+void Game3DStage::pointerPressed(QPointF position)
+{
+    pointerHeld_ = true;
+    pointerCancelled_ = false;
+    director_.pointerDown(position);
     requestFrame();
 }
 
 void Game3DStage::mouseMoveEvent(QMouseEvent* event)
 {
     QGraphicsView::mouseMoveEvent(event);
-    if (event->buttons() == Qt::NoButton)
+    if (event->buttons() == Qt::NoButton || pointerCancelled_)
         return;
     director_.pointerMove(event->position());
     requestFrame();
@@ -1190,6 +1231,13 @@ void Game3DStage::mouseMoveEvent(QMouseEvent* event)
 void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
 {
     QGraphicsView::mouseReleaseEvent(event);
+    if (event->buttons() == Qt::NoButton)
+        pointerHeld_ = false;
+    if (pointerCancelled_) {
+        // The lean was already let go when the press was cancelled.
+        pointerCancelled_ = pointerHeld_;
+        return;
+    }
     director_.pointerUp();
     requestFrame();
 }

@@ -143,6 +143,9 @@ public:
     void start(const StageSessionState& state);
     void setStageKey(const QString& key);
     void onSessionChanged(const StageSessionState& state);
+    // The press now held no longer plays the game (a card came up over it): the view springs back level,
+    // and the rest of that press leans it no more.
+    void cancelPointer();
 
     StageDirector& director() { return director_; }
     // One display frame by hand (tests and benchmarks); the stage's own timer calls the same.
@@ -162,6 +165,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,6 +180,7 @@ private:
     void frame();
     bool viewDrawingFrames(qint64 now) const;
     void requestFrame();
+    void pointerPressed(QPointF position);
     void scheduleFrame();
     void refreshEffects();
 
@@ -196,6 +201,8 @@ private:
     std::optional<qint64> lastViewRepaintAt_; // when the game view last asked to be repainted
     qint64 frameDueAt_ = 0; // when the ticker draws the next frame
     bool framePending_ = false; // a pointer event changed what the next frame shows
+    bool pointerHeld_ = false;
+    bool pointerCancelled_ = false;
 };
 
 } // namespace tavlorin

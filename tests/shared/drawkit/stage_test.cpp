@@ -502,6 +502,82 @@ namespace {
         EXPECT_EQ(framed, shown());
     }
 
+    TEST(StageInput, TheSecondPressOfAQuickPairLeansAndRipplesLikeTheFirst)
+    {
+        SquareStage s;
+        Game3DStage& stage = s.stage;
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, QPoint(200, 150));
+        s.clock.advance(1000);
+        stage.advanceFrame();
+        const StageDirector& director = stage.director();
+        ASSERT_EQ(director.tiltX(), 0);
+
+        // Qt gives the second press of a double click as a double-click event, not as a press.
+        const QPoint corner(396, 296);
+        QMouseEvent second(QEvent::MouseButtonDblClick, corner, stage.viewport()->mapToGlobal(corner), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(stage.viewport(), &second);
+        EXPECT_GT(director.tiltX(), 0.03);
+        EXPECT_LT(director.tiltY(), -0.03);
+        EXPECT_EQ(director.effects().ripples().size(), 2u);
+        // Held on, it leans after the pointer; let go, it springs back level.
+        const QPoint far(4, 4);
+        QMouseEvent move(QEvent::MouseMove, far, stage.viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(stage.viewport(), &move);
+        EXPECT_LT(director.tiltX(), -0.03);
+        QMouseEvent release(QEvent::MouseButtonRelease, far, stage.viewport()->mapToGlobal(far), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(stage.viewport(), &release);
+        s.clock.advance(1000);
+        stage.advanceFrame();
+        EXPECT_EQ(director.tiltX(), 0);
+    }
+
+    TEST(StageRepaints, ALeaningViewShowsWhatItsOwnPictureThroughTheLeanShows)
+    {
+        // The stage draws the lean with a projection of its own; Qt's painter, drawing the view's picture
+        // through the same transform, is the reference. A texel read one off shows along every edge of the
+        // checks.
+        SquareStage s;
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(392, 292));
+        for (int frame = 0; frame < 200 && s.stage.director().needsFrames(); ++frame) {
+            s.clock.advance(16);
+            s.stage.advanceFrame();
+            SquareStage::settle();
+        }
+        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "leaning";
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(s.stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage own = s.view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const double ratio = shown.devicePixelRatio();
+        const QPoint at = s.stage.viewport()->mapTo(s.stage.window(), QPoint(0, 0));
+        const QTransform toShown = QTransform::fromScale(1 / own.devicePixelRatio(), 1 / own.devicePixelRatio()) * s.stage.childTransform()
+            * s.stage.viewportTransform() * QTransform::fromTranslate(at.x(), at.y()) * QTransform::fromScale(ratio, ratio);
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(toShown);
+            QImage plain = own;
+            plain.setDevicePixelRatio(1);
+            p.drawImage(QPointF(0, 0), plain);
+        }
+        const QTransform back = toShown.inverted();
+        const QRectF inside = QRectF(own.rect()).adjusted(2, 2, -2, -2);
+        int compared = 0, apart = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!inside.contains(back.map(QPointF(x + 0.5, y + 0.5))))
+                    continue;
+                ++compared;
+                const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+                apart += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+            }
+        EXPECT_GT(compared, shown.width() * shown.height() / 2);
+        EXPECT_LT(apart, compared / 100) << apart << " of " << compared << " pixels differ";
+        QTest::mouseRelease(s.stage.viewport(), Qt::LeftButton, {}, QPoint(392, 292));
+    }
+
     TEST(StageRepaints, ALeaningViewEnlargedByAFractionShowsWhatAWholeRepaintOfItShows)
     {
         // Enlarged by a third, the edges of what the view repaints fall inside the screen's pixels; none of

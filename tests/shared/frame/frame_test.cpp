@@ -10,6 +10,7 @@
 #include "shared/frame/overlay_card.h"
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
+#include "stage_input.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmapCache>
@@ -319,6 +320,44 @@ TEST_F(GameFrame, APictureAsLargeAsTheWindowStaysInTheSharedPictureCache)
     ASSERT_TRUE(QPixmapCache::insert(key, backdrop));
     EXPECT_TRUE(QPixmapCache::find(key, &found));
     QPixmapCache::remove(key);
+}
+
+TEST_F(GameFrame, APressHeldWhenTheGameEndsLeansTheViewNoMoreUnderTheCard)
+{
+    // A runner ends on its own while the player still holds the button down.
+    open();
+    Game3DStage& stage = *frame_->stage();
+    stagetest::StageInput input(stage);
+    input.setGameView(view());
+    const QSizeF size = view()->size();
+    input.press(QPointF(size.width() - 2, size.height() - 2));
+    const StageDirector& director = stage.director();
+    ASSERT_GT(std::abs(director.tiltX()) + std::abs(director.tiltY()), 0.03) << "the press leans the view";
+
+    frame_->session().finish(frame_->session().score(), GameSessionStatus::lost);
+    flush();
+    ASSERT_NE(card(), nullptr);
+    clock_.advance(1000);
+    stage.advanceFrame();
+    EXPECT_EQ(director.tiltX(), 0);
+    EXPECT_EQ(director.tiltY(), 0);
+
+    // The rest of that press goes on over the card and leans nothing.
+    QTest::mouseMove(stage.viewport(), QPoint(2, 2));
+    flush();
+    EXPECT_EQ(director.tiltX(), 0);
+    EXPECT_EQ(director.tiltY(), 0);
+    QTest::mouseRelease(stage.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    flush();
+
+    // Once the card has gone, a new press leans the view again.
+    clickCard(frame::OverlayCard::Button::primary);
+    ASSERT_EQ(card(), nullptr);
+    clock_.advance(1000);
+    stage.advanceFrame();
+    input.press(QPointF(2, 2));
+    EXPECT_GT(std::abs(director.tiltX()) + std::abs(director.tiltY()), 0.03);
+    input.release(QPointF(2, 2));
 }
 
 TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)
