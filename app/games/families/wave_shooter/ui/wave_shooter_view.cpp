@@ -160,26 +160,28 @@ void WaveShooterView::paintField(QPainter& painter, const QRegion& exposed, cons
             paintArena(q, inner, 12, fieldLook(config_));
         });
     };
-    // Every lane in its plain look over the arena, the same whichever lane the hero stands in; the hero's
-    // lane is then laid over it, on the bare arena.
-    lanes_.paint(painter, region, key, [&](QPainter& p) {
+    // Every lane in the plain look over the arena and, apart, every lane in the hero's look: whichever lane
+    // the hero stands in, a frame copies pictures, and a move of the hero repaints two lanes.
+    auto paintLanes = [&](QPainter& p, const QBrush& fill, const QPen& outline) {
         paintBareArena(p);
         // The lanes lie apart, so they are filled and outlined at once.
         QPainterPath all;
         for (int lane = 0; lane < config_.lanes; ++lane)
             all.addPath(roundedRectPath(grid.column(lane), 10));
-        p.fillPath(all, withOpacity(Qt::black, 0.14));
-        p.strokePath(all, QPen(withOpacity(Qt::white, 0.12), 1.0));
+        p.fillPath(all, fill);
+        p.strokePath(all, outline);
+    };
+    lanes_.paint(painter, region, key, [&](QPainter& p) {
+        paintLanes(p, withOpacity(Qt::black, 0.14), QPen(withOpacity(Qt::white, 0.12), 1.0));
     });
     const QRect hero = laneArea(engine_->heroLane());
     if (!exposed.intersects(hero))
         return;
     painter.save();
     painter.setClipRect(hero, Qt::IntersectClip);
-    paintBareArena(painter);
-    const QPainterPath path = roundedRectPath(grid.column(engine_->heroLane()), 10);
-    painter.fillPath(path, withOpacity(Qt::white, 0.08));
-    painter.strokePath(path, QPen(withOpacity(argb(0xFFFACC15), 0.65), 1.8));
+    heroLanes_.paint(painter, region, key, [&](QPainter& p) {
+        paintLanes(p, withOpacity(Qt::white, 0.08), QPen(withOpacity(argb(0xFFFACC15), 0.65), 1.8));
+    });
     painter.restore();
 }
 

@@ -53,10 +53,11 @@ private:
     mutable QSize boardFor_;
     mutable QRectF board_;
     std::unique_ptr<WaveShooterEngine> engine_;
-    // The framed board and its arena, painted once (several frames' budget), and the same with every lane in
-    // its plain look, which the hero's lane overlays: a move of the hero repaints two lanes, not the field.
+    // The framed board and its arena, painted once (several frames' budget), and over it the lanes in their
+    // plain look and in the hero's.
     StillArea arena_;
     StillArea lanes_;
+    StillArea heroLanes_;
     CachedPillRow pills_;
 };
 
