@@ -1,6 +1,7 @@
 // The target aim field.
 #include "games/families/target_aim/ui/target_aim_view.h"
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/moving_area.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -24,6 +25,21 @@ namespace {
     constexpr double rimPen = 1.3; // half the target's rim pen
     constexpr double shotBurst = 18, shotBall = 7.5;
     QRectF insideRim(const QRectF& field) { return field.adjusted(rimWidth, rimWidth, -rimWidth, -rimWidth); }
+
+    // What a target of `radius` about the origin covers: its rim's pen reaches past the face, the ground
+    // shadow and the face's dark edge below it hang lower.
+    QRectF targetReach(double radius)
+    {
+        const double r = radius + rimPen;
+        return QRectF(-r, -r, 2 * r, r + std::max({ r, radius + 5, 1.145 * radius }));
+    }
+
+    // What a shot's mark about the origin covers: the rays with their round caps, and the ball's shadow.
+    QRectF shotReach()
+    {
+        const double reach = shotBurst + 1.5;
+        return QRectF(-reach, -reach, 2 * reach, 2 * reach).united(Cartoon3D::sphereBounds(QPointF(0, 0), shotBall));
+    }
     QFont hudFont() { return cartoonFont(15, QFont::Bold); }
 
     ArenaLook fieldLook(const TargetAimConfig& config)
@@ -78,17 +94,9 @@ double TargetAimView::targetRadius() const { return 0.2 * fieldRect().width(); }
 QRegion TargetAimView::shotArea() const
 {
     const TargetAimEngine& engine = *engine_;
-    const QPointF target = pointOf(engine.targetX(), engine.targetY());
-    const double r = targetRadius();
-    // The rim's pen reaches past the face; the ground shadow and the face's dark edge below it hang lower.
-    QRegion area = paintedBox(QRectF(target.x() - r - rimPen, target.y() - r - rimPen, 2 * (r + rimPen),
-        r + rimPen + std::max({ r + rimPen, r + 5, 1.145 * r })));
-    if (engine.lastShotX() && engine.lastShotY()) {
-        const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
-        const double reach = shotBurst + 1.5; // the rays' round caps
-        area += paintedBox(QRectF(shot.x() - reach, shot.y() - reach, 2 * reach, 2 * reach)
-                               .united(Cartoon3D::sphereBounds(shot, shotBall)));
-    }
+    QRegion area = paintedBox(targetReach(targetRadius()).translated(pointOf(engine.targetX(), engine.targetY())));
+    if (engine.lastShotX() && engine.lastShotY())
+        area += paintedBox(shotReach().translated(pointOf(*engine.lastShotX(), *engine.lastShotY())));
     return area.intersected(paintedBox(insideRim(fieldRect())));
 }
 
@@ -118,12 +126,19 @@ void TargetAimView::paintEvent(QPaintEvent* event)
     if (event->region().intersects(shotArea())) {
         painter.save();
         painter.setClipPath(roundedRectPath(insideRim(field), fieldRadius - rimWidth), Qt::IntersectClip);
-        Cartoon3D::drawBullseyeTarget(painter, pointOf(engine.targetX(), engine.targetY()), argb(config_.accentColor),
-            targetRadius());
+        // Both are copied from pictures made once: the target's rings and gradients cost a frame's worth at a
+        // large size.
+        const double radius = targetRadius();
+        drawSprite(painter, QStringLiteral("target_aim_target:%1:%2").arg(config_.accentColor, 8, 16).arg(radius, 0, 'f', 3),
+            pointOf(engine.targetX(), engine.targetY()), targetReach(radius), [&](QPainter& p) {
+                Cartoon3D::drawBullseyeTarget(p, QPointF(0, 0), argb(config_.accentColor), radius);
+            });
         if (engine.lastShotX() && engine.lastShotY()) {
-            const QPointF shot = pointOf(*engine.lastShotX(), *engine.lastShotY());
-            Cartoon3D::drawStarburst(painter, shot, shotBurst);
-            Cartoon3D::drawSphere(painter, shot, argb(0xFFEF4444), shotBall);
+            drawSprite(painter, QStringLiteral("target_aim_shot"), pointOf(*engine.lastShotX(), *engine.lastShotY()),
+                shotReach(), [](QPainter& p) {
+                    Cartoon3D::drawStarburst(p, QPointF(0, 0), shotBurst);
+                    Cartoon3D::drawSphere(p, QPointF(0, 0), argb(0xFFEF4444), shotBall);
+                });
         }
         painter.restore();
     }
