@@ -5,6 +5,7 @@
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/dice_board/ui/dice_board_view.h"
 #include "games/families/party_duel/ui/party_duel_view.h"
+#include "probes.h"
 #include "view_test_support.h"
 
 #include <QtGui/QKeyEvent>
@@ -288,6 +289,44 @@ TEST_F(TableFamilyViews, DiceBankIsDeafWhileNothingIsAtStakeAndCardsTapOnlyWhenT
     EXPECT_TRUE(table->engine().tableau()[std::size_t(refused)].has_value());
     EXPECT_EQ(cards->score(), 0);
     EXPECT_EQ(table->chipTexts().first(), QStringLiteral("🂠 Draw: 33"));
+}
+
+// A roll, a spin or a card tapped repaints the parts it changed, not the table or panel around them, and the
+// window then shows what a whole repaint of the view shows, in both themes.
+TEST_F(TableFamilyViews, AMoveRepaintsItsPartsAndLeavesTheWholePicture)
+{
+    // The view's area a region covers, its rectangles counted once each.
+    const auto area = [](const QRegion& region) {
+        double sum = 0;
+        for (const QRect& rect : region)
+            sum += double(rect.width()) * rect.height();
+        return sum;
+    };
+    struct Case {
+        const char* id;
+        double share; // of the view that one move may repaint at most
+    };
+    for (const auto& [id, share] : { Case { "yahtzee_dice", 0.4 }, Case { "truth_or_dare_deck", 0.25 }, Case { "freecell", 0.4 },
+             Case { "blackjack_21", 0.4 } })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
+            auto session = openSession(QString::fromLatin1(id));
+            QWidget* view = open(id, *session, QSize(520, 640), dark);
+            ASSERT_NE(view, nullptr);
+            for (int move = 0; move < 3 && session->status() == GameSessionStatus::playing; ++move) {
+                settlePaints();
+                const QRegion painted = [&] {
+                    PaintedArea log(view);
+                    playStep(view);
+                    settlePaints();
+                    return log.region;
+                }();
+                const QImage shown = test::shownPicture(*view);
+                EXPECT_FALSE(painted.isEmpty()) << "move " << move;
+                EXPECT_LT(area(painted), share * view->width() * view->height()) << "move " << move;
+                EXPECT_EQ(shown, test::wholePicture(*view)) << "move " << move;
+            }
+        }
 }
 
 } // namespace table_family_views

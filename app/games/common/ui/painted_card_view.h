@@ -114,6 +114,11 @@ protected:
         Binding::keyPressEvent(event);
     }
 
+    // The table shows nothing of the keyboard focus (the ring follows the arrow keys), so gaining or losing it
+    // repaints nothing: a whole repaint of a table enlarged on a dense screen costs most of a frame.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
+
 private:
     QColor felt_, feltEdge_;
     StillPicture table_;

@@ -18,8 +18,8 @@
 namespace tavlorin::families {
 namespace {
     constexpr double cardWidth = 54, cardHeight = 74, cardShadow = 4, columnWidth = 460;
-    // How far a chip's or button's outline reaches out of its box.
-    constexpr double partBleed = 3;
+    // How far a card's picture, its shadow included, reaches beyond its box.
+    constexpr double cardReach = 12;
     const QStringList suitSymbols { QStringLiteral("♠"), QStringLiteral("♥"), QStringLiteral("♦"), QStringLiteral("♣") };
 
     PlayingCardFace faceOf(const PlayingCardItem& card)
@@ -225,21 +225,10 @@ void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
     const QStringList chips = chipTexts();
     const std::vector<ChipLook> looks = blackjack() ? std::vector<ChipLook> { roundChip, goalChip, dealerChip, youChip }
                                                     : std::vector<ChipLook> { roundChip };
-    for (int i = 0; i < chips.size() && i < int(l.chips.size()); ++i) {
-        const FamilyPill pill { chips[i], argb(looks[std::size_t(i)].fill), argb(looks[std::size_t(i)].ink) };
-        const QRectF box = l.chips[std::size_t(i)];
-        drawKeptPicture(painter, QStringLiteral("family-pill|%1|%2|%3").arg(pill.text).arg(pill.fill.rgba()).arg(pill.ink.rgba()),
-            box.adjusted(-partBleed, -partBleed, partBleed, partBleed), [&](QPainter& p) { paintFamilyPill(p, box, pill); });
-    }
-    auto paintButton = [&](const QRectF& box, const FamilyButton& button) {
-        const QString look = QStringLiteral("family-button|%1|%2|%3|%4|%5")
-                                 .arg(button.label, QString::fromLatin1(button.icon.data(), qsizetype(button.icon.size())))
-                                 .arg(button.fill.rgba())
-                                 .arg(button.ink.rgba())
-                                 .arg(int(rtl));
-        drawKeptPicture(painter, look, box.adjusted(-partBleed, -partBleed, partBleed, partBleed),
-            [&](QPainter& p) { paintFamilyButton(p, box, button, rtl); });
-    };
+    for (int i = 0; i < chips.size() && i < int(l.chips.size()); ++i)
+        drawKeptFamilyPill(painter, l.chips[std::size_t(i)],
+            { chips[i], argb(looks[std::size_t(i)].fill), argb(looks[std::size_t(i)].ink) });
+    auto paintButton = [&](const QRectF& box, const FamilyButton& button) { drawKeptFamilyButton(painter, box, button, rtl); };
     auto paintCard = [&](const QRectF& box, const PlayingCardItem& card) {
         paintPlayingCard(painter, QRectF(box.topLeft(), QSizeF(cardWidth, cardHeight)), faceOf(card));
     };
@@ -260,6 +249,33 @@ void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
         paintCard(l.open, *e.openCard());
 }
 
+std::map<QString, CardTableView::Part> CardTableView::parts(const Layout& l) const
+{
+    const CardTableEngine& e = *engine_;
+    std::map<QString, Part> out;
+    const auto add = [&](const QString& name, const QRectF& box, double reach, const QString& look) {
+        if (!box.isNull())
+            out[name] = { box.adjusted(-reach, -reach, reach, reach), look };
+    };
+    // A card's shadow falls a few units beyond its box.
+    const auto cardLook = [](const PlayingCardItem& card) { return QStringLiteral("%1/%2").arg(card.rank).arg(card.suit); };
+    const QStringList chips = chipTexts();
+    for (int i = 0; i < int(l.chips.size()) && i < chips.size(); ++i)
+        add(QStringLiteral("chip%1").arg(i), l.chips[std::size_t(i)], keptPartBleed, chips[i]);
+    for (std::size_t i = 0; i < l.dealer.size(); ++i)
+        add(QStringLiteral("dealer%1").arg(i), l.dealer[i], cardReach, cardLook(e.dealerHand()[i]));
+    for (std::size_t i = 0; i < l.player.size(); ++i)
+        add(QStringLiteral("player%1").arg(i), l.player[i], cardReach, cardLook(e.playerHand()[i]));
+    for (std::size_t i = 0; i < l.tableau.size(); ++i)
+        if (e.tableau()[i])
+            add(QStringLiteral("slot%1").arg(i), l.tableau[i], cardReach, cardLook(*e.tableau()[i]));
+    if (e.openCard())
+        add(QStringLiteral("open"), l.open, cardReach, cardLook(*e.openCard()));
+    add(QStringLiteral("first"), l.first, keptPartBleed, {});
+    add(QStringLiteral("second"), l.second, keptPartBleed, {});
+    return out;
+}
+
 void CardTableView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isPlaying())
@@ -270,6 +286,7 @@ void CardTableView::mousePressEvent(QMouseEvent* event)
     if (!l.column.adjusted(-4, -6, 4, 4).contains(at))
         return;
     CardTableEngine& e = *engine_;
+    const std::map<QString, Part> before = parts(l);
     if (blackjack()) {
         if (l.first.contains(at))
             e.hit();
@@ -289,7 +306,19 @@ void CardTableView::mousePressEvent(QMouseEvent* event)
             return;
     }
     refreshDesignSize();
-    reportMove(e.score(), e.won(), e.lost());
+    // The table stays; what changed is where the parts that moved, came, went or turned stood and stand.
+    const Layout now = layout();
+    QRegion changed;
+    const std::map<QString, Part> after = parts(now);
+    for (const auto* side : { &before, &after })
+        for (const auto& [name, part] : *side) {
+            const auto a = before.find(name), b = after.find(name);
+            if (a == before.end() || b == after.end() || !(a->second == b->second))
+                changed += part.reach.toAlignedRect();
+        }
+    if (l.scrollRange > 0 || now.scrollRange > 0)
+        changed += l.column.adjusted(-4, -6, 4, 4).toAlignedRect();
+    reportMove(e.score(), e.won(), e.lost(), changed);
 }
 
 void CardTableView::wheelEvent(QWheelEvent* event)

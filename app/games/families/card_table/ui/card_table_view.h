@@ -8,6 +8,7 @@
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,12 +47,23 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Nothing here shows the focus, so gaining or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
     bool tapTargetAt(QPointF point) const override;
 
 private:
     bool blackjack() const { return config_.mode == CardTableMode::blackjack21; }
     void refreshDesignSize();
     void paintColumn(QPainter& painter, const Layout& l) const;
+    // Each part the column shows (a chip, a card, a button), by a name that stays with it from one move to the
+    // next, with the box it may paint and what it shows; a move repaints the parts whose box or look changed.
+    struct Part {
+        QRectF reach;
+        QString look;
+        bool operator==(const Part&) const = default;
+    };
+    std::map<QString, Part> parts(const Layout& l) const;
 
     const CardTableConfig config_;
     std::unique_ptr<CardTableEngine> engine_;

@@ -5,6 +5,7 @@
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_game_module.h"
 #include "shared/icons/material_icon.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
@@ -271,6 +272,25 @@ void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton&
     painter.setPen(button.ink);
     painter.drawText(QRectF(textLeft, face.top(), text + 1, face.height()), Qt::AlignCenter, button.label);
     painter.restore();
+}
+
+void drawKeptFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill)
+{
+    drawKeptPicture(painter,
+        QStringLiteral("family-pill|%1|%2|%3|%4").arg(pill.text, QString::fromStdString(pill.icon)).arg(pill.fill.rgba()).arg(pill.ink.rgba()),
+        box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed), [&](QPainter& p) { paintFamilyPill(p, box, pill); });
+}
+
+void drawKeptFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity)
+{
+    const QString look = QStringLiteral("family-button|%1|%2|%3|%4|%5|%6")
+                             .arg(button.label, QString::fromStdString(button.icon))
+                             .arg(button.fill.rgba())
+                             .arg(button.ink.rgba())
+                             .arg(int(rtl))
+                             .arg(opacity);
+    drawKeptPicture(painter, look, box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed),
+        [&](QPainter& p) { paintFamilyButton(p, box, button, rtl, opacity); });
 }
 
 } // namespace tavlorin::families

@@ -106,4 +106,11 @@ struct FamilyButton {
 QSizeF familyButtonSize(const FamilyButton& button);
 void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity = 1);
 
+// The same pill and button copied from a picture kept per text and look (drawKeptPicture), landing exactly as
+// the direct paint would: labels hold emoji and icons, which a repaint of a board cannot afford to draw again.
+void drawKeptFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill);
+void drawKeptFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity = 1);
+// How far a kept pill's or button's outline reaches out of its box.
+inline constexpr double keptPartBleed = 3;
+
 } // namespace tavlorin::families

@@ -3,9 +3,11 @@
 
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -96,27 +98,44 @@ bool DiceBoardView::tapTargetAt(QPointF point) const
     return l.roll.contains(point) || (engine_->turnPoints() > 0 && l.bank.contains(point));
 }
 
+QRegion DiceBoardView::movingParts(const Layout& l)
+{
+    QRegion parts;
+    for (const auto* boxes : { &l.chips, &l.dice })
+        for (const QRectF& box : *boxes)
+            parts += box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+    for (const QRectF& box : { l.roll, l.bank })
+        parts += box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+    return parts;
+}
+
 void DiceBoardView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const Layout l = layout();
-    paintCartoonBoard(painter, l.board, panelStyle(config_), isDark());
+    // The panel stands still, and the chips, dice and buttons are pictures per text and look: a repaint of a
+    // panel the stage shows enlarged copies pictures rather than fill its gradients and outlines again.
+    panel_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, l.board, panelStyle(config_), isDark()); });
     const QStringList chips = chipTexts();
     for (int i = 0; i < chips.size(); ++i)
-        paintFamilyPill(painter, l.chips[std::size_t(i)],
+        drawKeptFamilyPill(painter, l.chips[std::size_t(i)],
             { chips[i], argb(chipFills[std::size_t(i)]), argb(chipInks[std::size_t(i)]) });
-    painter.setFont(cartoonFont(28, QFont::Black));
     for (std::size_t i = 0; i < l.dice.size(); ++i) {
         const QRectF face = l.dice[i].adjusted(0, 0, 0, -dieDepth);
-        paintCartoonBlock(painter, face, { argb(config_.accentColor), 16, dieDepth, 2.2 });
-        painter.setPen(Qt::white);
-        painter.drawText(face, Qt::AlignCenter, QString::number(engine_->dice()[i]));
+        const int value = engine_->dice()[i];
+        drawKeptPicture(painter, QStringLiteral("dice-board-die|%1|%2").arg(value).arg(config_.accentColor),
+            l.dice[i].adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed), [&](QPainter& p) {
+                paintCartoonBlock(p, face, { argb(config_.accentColor), 16, dieDepth, 2.2 });
+                p.setFont(cartoonFont(28, QFont::Black));
+                p.setPen(Qt::white);
+                p.drawText(face, Qt::AlignCenter, QString::number(value));
+            });
     }
-    paintFamilyButton(painter, l.roll, { l10n::toQString(texts().hudRoll()), config_.icon, argb(config_.accentColor) },
-        rtl);
-    paintFamilyButton(painter, l.bank, { bankLabel(), "savings_rounded", argb(0xFFFACC15), argb(0xFF0F172A) }, rtl,
+    drawKeptFamilyButton(painter, l.roll, { l10n::toQString(texts().hudRoll()), config_.icon, argb(config_.accentColor) }, rtl);
+    drawKeptFamilyButton(painter, l.bank, { bankLabel(), "savings_rounded", argb(0xFFFACC15), argb(0xFF0F172A) }, rtl,
         engine_->turnPoints() > 0 ? 1.0 : 0.5);
 }
 
@@ -124,14 +143,18 @@ void DiceBoardView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isPlaying())
         return;
-    const Layout l = layout();
+    const Layout before = layout();
     bool taken = false;
-    if (l.roll.contains(event->position()))
+    if (before.roll.contains(event->position()))
         taken = engine_->roll();
-    else if (l.bank.contains(event->position()))
+    else if (before.bank.contains(event->position()))
         taken = engine_->bank();
-    if (taken)
-        reportMove(engine_->score(), engine_->won(), engine_->lost());
+    if (!taken)
+        return;
+    // A panel that stays where it is changed only where its parts stood and where they stand now.
+    const Layout after = layout();
+    reportMove(engine_->score(), engine_->won(), engine_->lost(),
+        after.board == before.board ? movingParts(before) + movingParts(after) : QRegion(rect()));
 }
 
 } // namespace tavlorin::families

@@ -2,6 +2,7 @@
 // and the Roll and Bank buttons (Bank dimmed and deaf while nothing is at stake).
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/dice_board/logic/dice_board_engine.h"
 
@@ -35,11 +36,18 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Nothing here shows the focus, so gaining or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
     bool tapTargetAt(QPointF point) const override;
 
 private:
+    // What a roll or a bank may change: the chips, the dice and the buttons where they stand in `l`.
+    static QRegion movingParts(const Layout& l);
+
     const DiceBoardConfig config_;
     std::unique_ptr<DiceBoardEngine> engine_;
+    StillArea panel_;
 };
 
 } // namespace tavlorin::families

@@ -72,11 +72,22 @@ QString PartyDuelView::cardText() const
     return QString::fromStdString(engine_->promptText(texts().localeName().starts_with("zh")));
 }
 
-double PartyDuelView::cardHeight() const
+double PartyDuelView::cardHeight(double textWidth) const
 {
-    const double width = std::max(40.0, cartoonBoardContent(boardRect(), wheelStyle(config_)).width() - 2 * cardPad);
-    const QRectF text = QFontMetricsF(cardFont()).boundingRect(QRectF(0, 0, width, 1000), Qt::AlignCenter | Qt::TextWordWrap, cardText());
-    return std::max(90.0, text.height() + 2 * cardPad);
+    // The card is as tall as the longest text it may show, so the board keeps its size from one spin to the
+    // next and a spin repaints only the card and the button; the measure is kept for the width.
+    if (cardHeight_.first != textWidth) {
+        const QFontMetricsF metrics(cardFont());
+        const auto heightOf = [&](const QString& text) {
+            return metrics.boundingRect(QRectF(0, 0, textWidth, 1000), Qt::AlignCenter | Qt::TextWordWrap, text).height();
+        };
+        double tallest = heightOf(l10n::toQString(texts().hudSpin()));
+        const bool chinese = texts().localeName().starts_with("zh");
+        for (const std::string& prompt : chinese ? chineseWheelPrompts() : engine_->config().prompts)
+            tallest = std::max(tallest, heightOf(QString::fromStdString(prompt)));
+        cardHeight_ = { textWidth, std::max(90.0, tallest + 2 * cardPad) };
+    }
+    return cardHeight_.second;
 }
 
 QRectF PartyDuelView::boardRect() const
@@ -90,10 +101,7 @@ QRectF PartyDuelView::boardRect() const
     const BoardStyle style = wheelStyle(config_);
     // The card's height depends on the width only, so it is measured on a board of the final width.
     const QRectF probe(area.center().x() - w / 2, area.top(), w, 100);
-    const double inner = cartoonBoardContent(probe, style).width() - 2 * cardPad;
-    const QRectF text = QFontMetricsF(cardFont()).boundingRect(QRectF(0, 0, std::max(40.0, inner), 1000),
-        Qt::AlignCenter | Qt::TextWordWrap, cardText());
-    const double card = std::max(90.0, text.height() + 2 * cardPad);
+    const double card = cardHeight(std::max(40.0, cartoonBoardContent(probe, style).width() - 2 * cardPad));
     const double h = style.padding.top() + iconBlock + wheelGap + card + wheelGap
         + familyButtonSize({ spinLabel(), config_.icon, {} }).height() + style.padding.bottom();
     return QRectF(area.center().x() - w / 2, area.top() + std::max(0.0, (area.height() - h) / 2), w, h);
@@ -116,7 +124,7 @@ QRectF PartyDuelView::iconRect() const
 QRectF PartyDuelView::cardRect() const
 {
     const QRectF inner = cartoonBoardContent(boardRect(), wheelStyle(config_));
-    return QRectF(inner.left(), iconRect().bottom() + wheelGap, inner.width(), cardHeight());
+    return QRectF(inner.left(), iconRect().bottom() + wheelGap, inner.width(), cardHeight(std::max(40.0, inner.width() - 2 * cardPad)));
 }
 
 QRectF PartyDuelView::spinRect() const
@@ -147,8 +155,15 @@ void PartyDuelView::tap(int player)
 
 void PartyDuelView::spin()
 {
+    const auto parts = [this] {
+        return QRegion(cardRect().adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect())
+            + spinRect().adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+    };
+    const QRectF board = boardRect();
+    const QRegion before = parts();
     engine_->spinParty();
-    report(engine_->p1Points(), Result::none);
+    // A prompt of as many lines as the last leaves the board as it stands: only the card and the button change.
+    report(engine_->p1Points(), Result::none, boardRect() == board ? before + parts() : QRegion(rect()));
 }
 
 void PartyDuelView::keyPressEvent(QKeyEvent* event)
@@ -228,14 +243,25 @@ void PartyDuelView::paintEvent(QPaintEvent*)
                 padRect(player).adjusted(-2, -2, 2, 2), [&](QPainter& p) { paintPad(p, player); });
         return;
     }
-    paintCartoonBoard(painter, boardRect(), wheelStyle(config_), isDark());
-    paintIconBlock(painter, iconRect(), argb(config_.p1Color), 4, 2.2, config_.icon, 48);
+    // The wheel's board, icon, card and button are pictures too, so a spin repaints a copy of the card and the
+    // button, and a whole repaint a few copies.
+    const QRectF board = boardRect();
+    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(1, isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, board, wheelStyle(config_), isDark()); });
+    const QRectF icon = iconRect();
+    drawKeptPicture(painter, QStringLiteral("party-wheel-icon|%1|%2").arg(config_.p1Color).arg(QString::fromStdString(config_.icon)),
+        icon.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed),
+        [&](QPainter& p) { paintIconBlock(p, icon, argb(config_.p1Color), 4, 2.2, config_.icon, 48); });
     const QRectF card = cardRect();
-    paintCartoonBlock(painter, card.adjusted(0, 0, 0, -4), { Qt::white, 18, 4, 2 });
-    painter.setFont(cardFont());
-    painter.setPen(argb(0xFF0F172A));
-    painter.drawText(card.adjusted(cardPad, cardPad, -cardPad, -cardPad - 4), Qt::AlignCenter | Qt::TextWordWrap, cardText());
-    paintFamilyButton(painter, spinRect(), { spinLabel(), config_.icon, argb(config_.p1Color) },
+    const QString text = cardText();
+    drawKeptPicture(painter, QStringLiteral("party-wheel-card|%1").arg(text), card.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed),
+        [&](QPainter& p) {
+            paintCartoonBlock(p, card.adjusted(0, 0, 0, -4), { Qt::white, 18, 4, 2 });
+            p.setFont(cardFont());
+            p.setPen(argb(0xFF0F172A));
+            p.drawText(card.adjusted(cardPad, cardPad, -cardPad, -cardPad - 4), Qt::AlignCenter | Qt::TextWordWrap, text);
+        });
+    drawKeptFamilyButton(painter, spinRect(), { spinLabel(), config_.icon, argb(config_.p1Color) },
         layoutDirection() == Qt::RightToLeft);
 }
 

@@ -7,6 +7,7 @@
 #include "games/families/party_duel/logic/party_duel_engine.h"
 
 #include <memory>
+#include <utility>
 
 namespace tavlorin::families {
 
@@ -39,18 +40,22 @@ protected:
     void showEvent(QShowEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Nothing here shows the focus, so gaining or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
     bool tapTargetAt(QPointF point) const override;
 
 private:
     bool duel() const { return config_.mode == PartyMode::splitDuel2P; }
     void tap(int player);
     void spin();
-    double cardHeight() const;
+    double cardHeight(double textWidth) const;
     void paintPad(QPainter& painter, int player) const;
 
     const PartyDuelConfig config_;
     std::unique_ptr<PartyDuelEngine> engine_;
     StillArea still_;
+    mutable std::pair<double, double> cardHeight_ { -1, 0 }; // the text width measured at, and the card's height
 };
 
 } // namespace tavlorin::families
