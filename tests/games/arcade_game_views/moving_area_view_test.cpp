@@ -3,6 +3,7 @@
 // defense step on a tick: the frames between ticks paint nothing, and a tick paints only the cells it changed.
 #include "games/air_hockey/ui/air_hockey_view.h"
 #include "games/basketball_shot/ui/basketball_shot_view.h"
+#include "games/bowling/ui/bowling_view.h"
 #include "games/brick_breaker/ui/brick_breaker_view.h"
 #include "games/bubble_shooter/ui/bubble_shooter_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
@@ -300,10 +301,11 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 }
 
 // A pull drawn out across the table, swung round and let go: the aim line is repainted where it goes and
-// wiped where it was, and the shot's balls roll over the cloth kept in its picture.
+// wiped where it was, and the shot's balls roll over the cloth kept in its picture. The bowling ball follows
+// the drag across the lane, and its roll knocks pins down and moves the pill on to the next roll.
 TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
 {
-    for (const QString game : { "mini_golf", "eight_ball" }) {
+    for (const QString game : { "mini_golf", "eight_ball", "bowling" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         QWidget* view = nullptr;
@@ -314,12 +316,19 @@ TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
             views.emplace_back(view);
             view->resize(1280, 720);
             ball = golf->field().toScreen(golf->engine().ballX(), golf->engine().ballY());
-        } else {
+        } else if (game == "eight_ball") {
             auto* pool = new EightBallView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
             view = pool;
             views.emplace_back(view);
             view->resize(1280, 720);
             ball = pool->field().toScreen(pool->engine().cueBall().x, pool->engine().cueBall().y);
+        } else {
+            auto* lane = new BowlingView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
+            view = lane;
+            views.emplace_back(view);
+            view->resize(1280, 720);
+            // The drag takes the ball a pin's width to the left, so pins fall beside its path too.
+            ball = lane->field().toScreen(lane->engine().ballX() - 36, lane->engine().ballY());
         }
         view->show();
         settle();
@@ -347,6 +356,10 @@ TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
             if (frame % 30 == 0) {
                 ASSERT_EQ(shown(view), whole(view)) << frame << " frames after the shot";
             }
+        }
+        if (auto* lane = dynamic_cast<BowlingView*>(view)) {
+            EXPECT_GT(lane->engine().score(), 0) << "pins fell";
+            EXPECT_EQ(lane->hudText(), lane->engine().frame() == 1 ? "Frame 1 / 10  •  Roll 2" : "Frame 2 / 10  •  Roll 1");
         }
     }
 }

@@ -22,6 +22,7 @@ public:
     static constexpr double ballRadius = 18;
     static constexpr double pinRadius = 9;
     static constexpr int frames = 10;
+    static constexpr int pinCount = 10;
 
     BowlingEngine();
 
@@ -32,7 +33,7 @@ public:
     // One frame (clamped); how many pins fell in it.
     int step(double seconds);
 
-    const std::array<BowlingPin, 10>& pins() const { return pins_; }
+    const std::array<BowlingPin, pinCount>& pins() const { return pins_; }
     int standingPins() const;
     double ballX() const { return ballX_; }
     double ballY() const { return ballY_; }
@@ -49,7 +50,7 @@ private:
     void resetBall();
     void ballPassed();
 
-    std::array<BowlingPin, 10> pins_ {};
+    std::array<BowlingPin, pinCount> pins_ {};
     double ballX_ = 150;
     double ballY_ = startY;
     double ballVx_ = 0;

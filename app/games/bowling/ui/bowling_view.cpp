@@ -8,6 +8,7 @@
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 namespace tavlorin {
@@ -78,12 +79,32 @@ void BowlingView::initFresh()
 {
     engine_ = std::make_unique<BowlingEngine>();
     swipe_.clear();
+    for (std::size_t i = 0; i < shownPins_.size(); ++i)
+        shownPins_[i] = engine_->pins()[i].standing;
+    shownHud_ = hudText();
 }
 
 void BowlingView::onFrame(double seconds)
 {
     const int fell = engine_->step(seconds);
     reportMatchStep(fell > 0, engine_->score(), engine_->finished(), engine_->score(), true);
+    showChanges();
+}
+
+void BowlingView::showChanges()
+{
+    const ArcadeField f = field();
+    for (std::size_t i = 0; i < shownPins_.size(); ++i) {
+        const BowlingPin& pin = engine_->pins()[i];
+        if (pin.standing != shownPins_[i]) {
+            shownPins_[i] = pin.standing;
+            update(SphereSprites::painted(f.toScreen(pin.x, pin.y), BowlingEngine::pinRadius * f.sx()));
+        }
+    }
+    if (const QString hud = hudText(); hud != shownHud_) {
+        update(QRegion(hudPillArea(shownHud_)) + hudPillArea(hud));
+        shownHud_ = hud;
+    }
 }
 
 QString BowlingView::hudText() const
@@ -98,11 +119,19 @@ QString BowlingView::hudText() const
 
 ArcadeField BowlingView::field() const { return fieldBelowHud(hudText(), { BowlingEngine::width, BowlingEngine::height }); }
 
-void BowlingView::paintEvent(QPaintEvent*)
+// The ball, the only thing that moves: the pins fall and stand up again in place.
+std::optional<QRegion> BowlingView::movingArea() const
+{
+    const ArcadeField f = field();
+    return QRegion(SphereSprites::painted(f.toScreen(engine_->ballX(), engine_->ballY()), BowlingEngine::ballRadius * f.sx()))
+        & f.board.toAlignedRect();
+}
+
+void BowlingView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHudPill(painter, hudText());
+    paintHudPill(painter, hudText(), event->region());
     const ArcadeField f = field();
     paintBoardLayers(painter, f, 0, [&](QPainter& p) { paintLane(p, f.board.size()); },
         [&](QPainter& p) { paintPinsAndBall(p, *engine_, f.board.size(), sprites_); });
@@ -112,7 +141,7 @@ void BowlingView::bowl(double curveVx)
 {
     if (engine_->bowl(curveVx))
         session().audio().playTap();
-    update();
+    repaintMoved();
 }
 
 // The keys, like the pointer, leave the status to the engine and the frame loop: a paused game moves
@@ -125,7 +154,7 @@ void BowlingView::onKeyAction(int action)
         return;
     }
     engine_->setAimX(engine_->ballX() + (action == aimLeft ? -keyStep : keyStep));
-    update();
+    repaintMoved();
 }
 
 void BowlingView::mousePressEvent(QMouseEvent* event) { swipe_.press(event->position(), qint64(event->timestamp())); }
@@ -135,7 +164,7 @@ void BowlingView::mouseMoveEvent(QMouseEvent* event)
     if (!swipe_.move(event->position(), qint64(event->timestamp())))
         return;
     engine_->setAimX(field().toField(event->position()).x());
-    update();
+    repaintMoved();
 }
 
 void BowlingView::mouseReleaseEvent(QMouseEvent* event)

@@ -8,6 +8,7 @@
 #include "games/common/ui/arcade_pointer.h"
 #include "games/common/ui/sphere_sprites.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -29,20 +30,25 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
+    std::optional<QRegion> movingArea() const override;
 
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void bowl(double curveVx);
+    // Repaints the pins that fell or stood up again and the pill whose text changed since they were drawn.
+    void showChanges();
 
     QString frameLabel_;
     QString rollLabel_;
     std::unique_ptr<BowlingEngine> engine_;
     SphereSprites sprites_;
     SwipeGesture swipe_;
+    std::array<bool, BowlingEngine::pinCount> shownPins_ {};
+    QString shownHud_;
 };
 
 GameModulePtr makeBowlingModule(std::string_view gameId);

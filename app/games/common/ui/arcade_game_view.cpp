@@ -260,10 +260,12 @@ void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, std::o
 
 void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed, std::optional<QColor> fill) const
 {
-    // The pill's shadow lies below it.
-    if (exposed.intersects(hudPillRect(text).adjusted(-2, -2, 2, 8).toAlignedRect()))
+    if (exposed.intersects(hudPillArea(text)))
         paintHudPill(painter, text, fill);
 }
+
+// The pill's shadow lies below it.
+QRect ArcadeGameView::hudPillArea(const QString& text) const { return hudPillRect(text).adjusted(-2, -2, 2, 8).toAlignedRect(); }
 
 ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, double maxWidth) const
 {

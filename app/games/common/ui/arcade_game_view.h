@@ -114,6 +114,8 @@ protected:
 
     // The heads-up pill centred at the top, and the field centred in the space below it.
     QRectF hudPillRect(const QString& text) const;
+    // The pixels the pill with `text` and its shadow cover.
+    QRect hudPillArea(const QString& text) const;
     void paintHudPill(QPainter& painter, const QString& text, std::optional<QColor> fill = std::nullopt) const;
     // The same for a paint of `exposed` only: a frame that repaints only what moved leaves the pill alone.
     void paintHudPill(QPainter& painter, const QString& text, const QRegion& exposed,

@@ -5,6 +5,7 @@
 #include <QtGui/QPaintDevice>
 
 #include <cmath>
+#include <utility>
 
 namespace tavlorin {
 namespace {
@@ -13,17 +14,31 @@ namespace {
     constexpr double reach = 2.1;
     constexpr std::size_t mostSprites = 256;
 
+    // The sprite's radius, to a quarter pixel, and half its side.
+    std::pair<int, double> spriteSize(double radius)
+    {
+        const int quarters = int(std::lround(radius * 4));
+        return { quarters, std::ceil(reach * quarters / 4.0 + 2) };
+    }
+
 } // namespace
+
+QRect SphereSprites::painted(QPointF centre, double radius)
+{
+    const double half = spriteSize(radius).second;
+    // The picture lands on the nearest device pixel, up to half a pixel off.
+    return QRectF(centre - QPointF(half, half), QSizeF(2 * half, 2 * half)).adjusted(-1, -1, 1, 1).toAlignedRect();
+}
 
 void SphereSprites::draw(QPainter& painter, QPointF centre, const QColor& color, double radius, bool outline)
 {
     if (radius <= 0)
         return;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int quarters = int(std::lround(radius * 4));
+    const auto [quarters, half] = spriteSize(radius);
     const Key key { color.rgba(), quarters, int(std::lround(ratio * 100)), outline };
     auto found = sprites_.find(key);
-    const double r = quarters / 4.0, half = std::ceil(reach * r + 2);
+    const double r = quarters / 4.0;
     if (found == sprites_.end()) {
         if (sprites_.size() >= mostSprites)
             sprites_.clear();

@@ -4,6 +4,7 @@
 
 #include "shared/rendering/cartoon_3d.h"
 
+#include <QtCore/QRect>
 #include <QtGui/QColor>
 #include <QtGui/QPixmap>
 
@@ -19,6 +20,8 @@ public:
     // Draws what `Cartoon3D::drawSphere` draws with `options` (its own shadow, no pattern), from a picture
     // made once per colour, radius (to a quarter pixel) and pixel ratio.
     void draw(QPainter& painter, QPointF centre, const QColor& color, double radius, bool outline = true);
+    // The pixels `draw` may touch for a sphere of `radius` at `centre`.
+    static QRect painted(QPointF centre, double radius);
 
 private:
     using Key = std::tuple<QRgb, int, int, bool>;
