@@ -254,6 +254,7 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         auto* moles = dynamic_cast<WhackAMoleView*>(view);
         int whacks = 0;
         auto* miner = dynamic_cast<GoldMinerView*>(view);
+        auto* breaker = dynamic_cast<BrickBreakerView*>(view);
         // The jumper reaches the height where the view scrolls on its third bounce; the claw is thrown at an
         // item and reeled in with it.
         const int frames = jumper || miner ? 180 : 90;
@@ -271,14 +272,20 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
                     break;
                 }
             }
+            const std::size_t bricks = breaker ? breaker->engine().bricks.size() : 0;
+            PaintLog log(view);
             scheduler->advance(16);
             settle();
+            if (breaker && breaker->engine().bricks.size() != bricks) {
+                EXPECT_LT(log.painted.boundingRect().width() * log.painted.boundingRect().height(), 1280 * 720 / 4)
+                    << "frame " << frame << " repainted the brick, not the view";
+            }
             if (frame % 30 == 0) {
                 EXPECT_EQ(shown(view), whole(view)) << "after frame " << frame;
             }
         }
-        // A brick hit repaints the whole view once; taps repaint the count and the band the marker crossed.
-        if (auto* breaker = dynamic_cast<BrickBreakerView*>(view)) {
+        // A brick hit repaints the brick's place; taps repaint the count and the band the marker crossed.
+        if (breaker) {
             EXPECT_GT(breaker->engine().score, 0);
         }
         if (battle) {

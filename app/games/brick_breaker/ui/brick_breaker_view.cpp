@@ -11,7 +11,9 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace tavlorin {
 namespace {
@@ -34,16 +36,24 @@ void paintBrickBreakerBackdrop(QPainter& painter, QSizeF drawn)
 
 // Every brick of a row looks the same: each look is drawn once and copied, so the layer made again at every
 // hit costs a copy per brick.
+namespace {
+
+    constexpr double brickDepth = 3.5;
+
+    // A brick's shape from its top-left corner at `drawn` size.
+    QRectF brickShape(const BrickItem& brick, double sx, double sy) { return { 0, 0, brick.w * sx, brick.h * sy - 2 }; }
+
+} // namespace
+
 void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn)
 {
-    constexpr double depth = 3.5;
     const double sx = drawn.width() / BrickBreakerEngine::width, sy = drawn.height() / BrickBreakerEngine::height;
     for (const BrickItem& brick : engine.bricks) {
-        const QRectF shape(0, 0, brick.w * sx, brick.h * sy - 2);
+        const QRectF shape = brickShape(brick, sx, sy);
         const QRgb color = rowColors[std::size_t(brick.colorIndex) % rowColors.size()];
         drawSprite(painter, QStringLiteral("brick:%1:%2x%3").arg(color).arg(shape.width()).arg(shape.height()),
-            QPointF(brick.x * sx, brick.y * sy), Cartoon3D::extrudedBoxBounds(shape, depth),
-            [&](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, QColor::fromRgba(color), depth, 6); });
+            QPointF(brick.x * sx, brick.y * sy), Cartoon3D::extrudedBoxBounds(shape, brickDepth),
+            [&](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, QColor::fromRgba(color), brickDepth, 6); });
     }
 }
 
@@ -106,7 +116,9 @@ BrickBreakerView::BrickBreakerView(const GameBuildContext& context, GameSessionC
 void BrickBreakerView::initFresh()
 {
     engine_ = std::make_unique<BrickBreakerEngine>(engineDifficulty(session().difficulty()));
-    shown_ = { brickBreakerBricksKey(*engine_), engine_->lives };
+    shownBricks_ = engine_->bricks;
+    shownKey_ = brickBreakerBricksKey(*engine_);
+    shownLives_ = engine_->lives;
     dragging_ = false;
 }
 
@@ -114,11 +126,42 @@ void BrickBreakerView::onFrame(double seconds)
 {
     const BrickStepResult result = engine_->step(seconds);
     reportMatchStep(result.scored, engine_->score, result.won || result.lost, engine_->score, result.won);
-    // A hit brick or a lost life changes more than the paddle and the ball: the frame repaints the whole view.
-    if (const auto shown = std::pair(brickBreakerBricksKey(*engine_), engine_->lives); shown != shown_) {
-        shown_ = shown;
-        update();
+    // A brick that goes repaints its own place, and a lost life the chip: repainting the whole view at a hit
+    // took a frame several times a moving frame's time at pixel ratio 2.
+    if (const quint64 key = brickBreakerBricksKey(*engine_); key != shownKey_) {
+        const ArcadeField f = field();
+        QRegion changed;
+        const auto missing = [&](const std::vector<BrickItem>& from, const std::vector<BrickItem>& in) {
+            for (const BrickItem& brick : from) {
+                const auto same = [&](const BrickItem& b) {
+                    return std::tie(b.x, b.y, b.w, b.h, b.colorIndex) == std::tie(brick.x, brick.y, brick.w, brick.h, brick.colorIndex);
+                };
+                if (std::none_of(in.begin(), in.end(), same))
+                    changed += brickArea(f, brick);
+            }
+        };
+        missing(shownBricks_, engine_->bricks);
+        missing(engine_->bricks, shownBricks_);
+        update(changed & f.board.toAlignedRect());
+        shownBricks_ = engine_->bricks;
+        shownKey_ = key;
     }
+    if (engine_->lives != shownLives_) {
+        shownLives_ = engine_->lives;
+        update(chipRowArea());
+    }
+}
+
+QRect BrickBreakerView::brickArea(const ArcadeField& f, const BrickItem& brick)
+{
+    const double sx = f.sx(), sy = f.sy();
+    return paintedBox(Cartoon3D::extrudedBoxBounds(brickShape(brick, sx, sy), brickDepth).translated(f.toScreen(brick.x, brick.y)));
+}
+
+QRect BrickBreakerView::chipRowArea() const
+{
+    const QRectF chip = hudPillRect(QString());
+    return QRectF(0, chip.top() - 2, width(), chip.height() + 10).toAlignedRect();
 }
 
 // The paddle and the ball, drawn as pictures up to half a pixel off.
@@ -154,8 +197,7 @@ void BrickBreakerView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF chip = hudPillRect(QString());
-    if (event->region().intersects(QRectF(0, chip.top() - 2, width(), chip.height() + 10).toAlignedRect()))
+    if (event->region().intersects(chipRowArea()))
         paintHudPill(painter, livesText());
     const ArcadeField f = field();
     painter.save();

@@ -7,7 +7,7 @@
 #include "shared/rendering/cartoon_style.h"
 
 #include <memory>
-#include <utility>
+#include <vector>
 #include <string_view>
 
 namespace tavlorin {
@@ -34,12 +34,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The pixels a brick's picture covers, in the view.
+    static QRect brickArea(const ArcadeField& f, const BrickItem& brick);
+    QRect chipRowArea() const;
+
     QString livesLabel_;
     std::unique_ptr<BrickBreakerEngine> engine_;
     bool dragging_ = false;
     CachedBackdrop bricks_;
     // The bricks and the lives last drawn.
-    std::pair<quint64, int> shown_;
+    std::vector<BrickItem> shownBricks_;
+    quint64 shownKey_ = 0;
+    int shownLives_ = 0;
 };
 
 // The field at `drawn` size, origin at its top-left: the backdrop and the bricks (which change only when one
