@@ -45,14 +45,17 @@ namespace {
 
 } // namespace
 
-void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn)
+void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, const std::optional<QRegion>& within)
 {
     const double sx = drawn.width() / BrickBreakerEngine::width, sy = drawn.height() / BrickBreakerEngine::height;
     for (const BrickItem& brick : engine.bricks) {
         const QRectF shape = brickShape(brick, sx, sy);
+        const QPointF at(brick.x * sx, brick.y * sy);
+        const QRectF reach = Cartoon3D::extrudedBoxBounds(shape, brickDepth);
+        if (within && !within->intersects(paintedBox(reach.translated(at))))
+            continue;
         const QRgb color = rowColors[std::size_t(brick.colorIndex) % rowColors.size()];
-        drawSprite(painter, QStringLiteral("brick:%1:%2x%3").arg(color).arg(shape.width()).arg(shape.height()),
-            QPointF(brick.x * sx, brick.y * sy), Cartoon3D::extrudedBoxBounds(shape, brickDepth),
+        drawSprite(painter, QStringLiteral("brick:%1:%2x%3").arg(color).arg(shape.width()).arg(shape.height()), at, reach,
             [&](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, QColor::fromRgba(color), brickDepth, 6); });
     }
 }
@@ -203,14 +206,13 @@ void BrickBreakerView::paintEvent(QPaintEvent* event)
     painter.save();
     painter.setClipPath(roundedRectPath(f.board, fieldRadius));
     painter.translate(f.board.topLeft());
-    // The bricks change only when one is hit; drawing every one of them each frame took most of a frame's
-    // paint at pixel ratio 2.
+    // The backdrop never changes; the bricks are copied from their pictures, and only those in the part
+    // repainted: a frame repaints the paddle and the ball, and a hit the brick's place. A picture of the
+    // backdrop and the bricks made again at every hit took a frame several times a moving frame's time at pixel
+    // ratio 2.
     const QSizeF drawn = f.board.size();
-    bricks_.paint(painter, QRectF(QPointF(0, 0), drawn), brickBreakerBricksKey(*engine_),
-        [&](QPainter& p) {
-            paintBrickBreakerBackdrop(p, drawn);
-            paintBrickBreakerBricks(p, *engine_, drawn);
-        });
+    backdrop_.paint(painter, QRectF(QPointF(0, 0), drawn), 0, [&](QPainter& p) { paintBrickBreakerBackdrop(p, drawn); });
+    paintBrickBreakerBricks(painter, *engine_, drawn, event->region().translated(-f.board.topLeft().toPoint()));
     paintBrickBreakerActors(painter, *engine_, drawn, isDark());
     painter.restore();
 }

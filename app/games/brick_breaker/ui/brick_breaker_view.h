@@ -7,6 +7,7 @@
 #include "shared/rendering/cartoon_style.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 #include <string_view>
 
@@ -41,7 +42,7 @@ private:
     QString livesLabel_;
     std::unique_ptr<BrickBreakerEngine> engine_;
     bool dragging_ = false;
-    CachedBackdrop bricks_;
+    CachedBackdrop backdrop_;
     // The bricks and the lives last drawn.
     std::vector<BrickItem> shownBricks_;
     quint64 shownKey_ = 0;
@@ -52,7 +53,9 @@ private:
 // is hit), then the paddle and the ball.
 void paintBrickBreakerField(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark);
 void paintBrickBreakerBackdrop(QPainter& painter, QSizeF drawn);
-void paintBrickBreakerBricks(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn);
+// The bricks, or only those that reach into `within`.
+void paintBrickBreakerBricks(
+    QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, const std::optional<QRegion>& within = std::nullopt);
 void paintBrickBreakerActors(QPainter& painter, const BrickBreakerEngine& engine, QSizeF drawn, bool dark);
 // What the bricks' picture depends on besides the size: every brick's place and colour.
 quint64 brickBreakerBricksKey(const BrickBreakerEngine& engine);
