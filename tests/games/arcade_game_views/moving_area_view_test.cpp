@@ -8,6 +8,7 @@
 #include "games/bubble_shooter/ui/bubble_shooter_view.h"
 #include "games/dino_run/ui/dino_run_view.h"
 #include "games/eight_ball/ui/eight_ball_view.h"
+#include "games/flying_bird/ui/flying_bird_view.h"
 #include "games/families/ball_rally/ui/ball_rally_view.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
@@ -77,6 +78,8 @@ protected:
             return new WhackAMoleView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "platform_jump")
             return new PlatformJumpView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "flying_bird")
+            return new FlyingBirdView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         return new GoldMinerView(englishContext(nullptr), session, scheduler);
     }
 
@@ -229,7 +232,7 @@ protected:
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
     for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot",
-             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter", "fruit_slice" }) {
+             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter", "fruit_slice", "flying_bird" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         // Some of the platforms slide on hard.
@@ -255,15 +258,19 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         int whacks = 0;
         auto* miner = dynamic_cast<GoldMinerView*>(view);
         auto* breaker = dynamic_cast<BrickBreakerView*>(view);
+        // The bird flaps on while the pipes scroll across the scene.
+        auto* bird = dynamic_cast<FlyingBirdView*>(view);
         // The jumper reaches the height where the view scrolls on its third bounce; the claw is thrown at an
         // item and reeled in with it.
-        const int frames = jumper || miner ? 180 : 90;
+        const int frames = jumper || miner || bird ? 180 : 90;
         for (int frame = 1; frame <= frames; ++frame) {
             if (jumper)
                 steerJumper(jumper);
             if (battle && frame % 7 == 0 && session->status() == GameSessionStatus::playing)
                 click(view, battle->player1Zone().center());
             if (miner && miner->engine().clawState() == GoldMinerEngine::swinging && clawPointsAtAnItem(miner->engine()))
+                click(view, middle);
+            if (bird && frame % 20 == 0)
                 click(view, middle);
             for (int i = 0; moles && frame % 5 == 0 && i < int(moles->engine().holes().size()); ++i) {
                 if (moles->engine().holes()[std::size_t(i)] != HoleContent::empty) {
@@ -294,6 +301,9 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         }
         if (moles) {
             EXPECT_GT(whacks, 0);
+        }
+        if (bird) {
+            EXPECT_LT(bird->engine().pipes.front().x, FlyingBirdEngine::width - FlyingBirdEngine::pipeWidth) << "a pipe came into the scene";
         }
         // The claw took an item, whose place was repainted without it.
         if (miner) {

@@ -4,10 +4,13 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+
+#include <functional>
 
 namespace tavlorin {
 
@@ -25,29 +28,62 @@ void paintFlyingBirdField(QPainter& painter, const FlyingBirdEngine& engine, QSi
     paintFlyingBirdActors(painter, engine, drawn);
 }
 
+namespace {
+
+    constexpr double pipeDepth = 4;
+
+    // What one moving thing looks like and where it stands at `drawn` size: drawn about the origin within
+    // `reach` by `paint`, with the origin at `at`.
+    struct Actor {
+        QString look;
+        QPointF at;
+        QRectF reach;
+        std::function<void(QPainter&)> paint;
+    };
+
+    // The pipes, then the bird, each copied from a picture made once per size: the pipes' and the bird's
+    // gradients and outlines filled afresh took most of a frame's paint.
+    template <typename Visit>
+    void forEachActor(const FlyingBirdEngine& engine, QSizeF drawn, Visit visit)
+    {
+        const double sx = drawn.width() / FlyingBirdEngine::width, sy = drawn.height() / FlyingBirdEngine::height;
+        const auto pipe = [&](double left, double top, double w, double h) {
+            const QRectF shape(0, 0, w, h);
+            visit(Actor { QStringLiteral("flying_bird-pipe:%1x%2").arg(w).arg(h), QPointF(left, top),
+                Cartoon3D::extrudedBoxBounds(shape, pipeDepth),
+                [shape](QPainter& p) { Cartoon3D::drawExtrudedBox(p, shape, QColor::fromRgba(0xFF22C55E), pipeDepth, 6); } });
+        };
+        for (const PipeObstacle& obstacle : engine.pipes) {
+            const double left = obstacle.x * sx, w = FlyingBirdEngine::pipeWidth * sx;
+            const double top = (obstacle.gapCenter - obstacle.gap / 2) * sy, bottom = (obstacle.gapCenter + obstacle.gap / 2) * sy;
+            if (top > 0)
+                pipe(left, 0, w, top);
+            if (bottom < drawn.height() - 4)
+                pipe(left, bottom, w, drawn.height() - 4 - bottom);
+        }
+        const double r = FlyingBirdEngine::birdRadius * sx;
+        // The beak reaches past the body on the right.
+        const QRectF reach = Cartoon3D::sphereBounds(QPointF(0, 0), r) | QRectF(0.75 * r, -0.12 * r, 0.6 * r, 0.4 * r);
+        visit(Actor { QStringLiteral("flying_bird-bird:%1").arg(r), QPointF(FlyingBirdEngine::birdX * sx, engine.birdY * sy), reach,
+            [r](QPainter& p) {
+                const QPointF c(0, 0);
+                Cartoon3D::drawSphere(p, c, QColor::fromRgba(0xFFFACC15), r);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor::fromRgba(0xFFF97316));
+                const QPointF beak[3] = { c + QPointF(0.75 * r, -0.12 * r), c + QPointF(1.35 * r, 0.08 * r), c + QPointF(0.75 * r, 0.28 * r) };
+                p.drawPolygon(beak, 3);
+                p.setBrush(Qt::white);
+                p.drawEllipse(c + QPointF(0.32 * r, -0.22 * r), 0.26 * r, 0.26 * r);
+                p.setBrush(QColor::fromRgba(0xFF0F172A));
+                p.drawEllipse(c + QPointF(0.4 * r, -0.22 * r), 0.13 * r, 0.13 * r);
+            } });
+    }
+
+} // namespace
+
 void paintFlyingBirdActors(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn)
 {
-    const double sx = drawn.width() / FlyingBirdEngine::width, sy = drawn.height() / FlyingBirdEngine::height;
-    const QColor pipeColor = QColor::fromRgba(0xFF22C55E);
-    for (const PipeObstacle& pipe : engine.pipes) {
-        const double left = pipe.x * sx, w = FlyingBirdEngine::pipeWidth * sx;
-        const double top = (pipe.gapCenter - pipe.gap / 2) * sy, bottom = (pipe.gapCenter + pipe.gap / 2) * sy;
-        if (top > 0)
-            Cartoon3D::drawExtrudedBox(painter, QRectF(left, 0, w, top), pipeColor, 4, 6);
-        if (bottom < drawn.height() - 4)
-            Cartoon3D::drawExtrudedBox(painter, QRectF(left, bottom, w, drawn.height() - 4 - bottom), pipeColor, 4, 6);
-    }
-    const double r = FlyingBirdEngine::birdRadius * sx;
-    const QPointF c(FlyingBirdEngine::birdX * sx, engine.birdY * sy);
-    Cartoon3D::drawSphere(painter, c, QColor::fromRgba(0xFFFACC15), r);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0xFFF97316));
-    const QPointF beak[3] = { c + QPointF(0.75 * r, -0.12 * r), c + QPointF(1.35 * r, 0.08 * r), c + QPointF(0.75 * r, 0.28 * r) };
-    painter.drawPolygon(beak, 3);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(c + QPointF(0.32 * r, -0.22 * r), 0.26 * r, 0.26 * r);
-    painter.setBrush(QColor::fromRgba(0xFF0F172A));
-    painter.drawEllipse(c + QPointF(0.4 * r, -0.22 * r), 0.13 * r, 0.13 * r);
+    forEachActor(engine, drawn, [&](const Actor& actor) { drawSprite(painter, actor.look, actor.at, actor.reach, actor.paint); });
 }
 
 FlyingBirdView::FlyingBirdView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
@@ -76,6 +112,16 @@ void FlyingBirdView::flap()
 }
 
 ArcadeField FlyingBirdView::field() const { return fieldInView({ FlyingBirdEngine::width, FlyingBirdEngine::height }); }
+
+std::optional<QRegion> FlyingBirdView::movingArea() const
+{
+    const ArcadeField f = field();
+    QRegion area;
+    forEachActor(*engine_, f.board.size(),
+        [&](const Actor& actor) { area += paintedBox(actor.reach.translated(actor.at + f.board.topLeft())); });
+    // A pipe coming in or gone lies partly past the scene, where nothing of it is drawn.
+    return area & f.board.toAlignedRect();
+}
 
 void FlyingBirdView::paintEvent(QPaintEvent*)
 {
