@@ -4,6 +4,7 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 
 #include <QtGui/QMouseEvent>
@@ -65,7 +66,12 @@ namespace {
     {
         using E = BasketballShotEngine;
         const CourtPieces pieces = courtPieces(engine, drawn);
-        Cartoon3D::drawBasketballHoop(painter, pieces.rim, pieces.rimWidth, (engine.hoopX() - 180) / 140);
+        // The hoop is copied from a picture per rim width and sway of its net, the sway taken to whole pixels
+        // of the net's reach: its board, net and rim filled afresh took most of a frame's paint.
+        const double sway = std::round(8 * (engine.hoopX() - 180) / 140) / 8;
+        drawSprite(painter, QStringLiteral("basketball-hoop:%1:%2").arg(pieces.rimWidth).arg(sway), pieces.rim,
+            Cartoon3D::basketballHoopBounds(QPointF(0, 0), pieces.rimWidth),
+            [&](QPainter& p) { Cartoon3D::drawBasketballHoop(p, QPointF(0, 0), pieces.rimWidth, sway); });
 
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 150));
@@ -121,7 +127,7 @@ std::optional<QRegion> BasketballShotView::movingArea() const
     const CourtPieces pieces = courtPieces(*engine_, f.board.size());
     QRegion area;
     const auto add = [&](const QRectF& r) { area += r.translated(f.board.topLeft()).toAlignedRect(); };
-    add(Cartoon3D::basketballHoopBounds(pieces.rim, pieces.rimWidth));
+    area += paintedBox(Cartoon3D::basketballHoopBounds(pieces.rim, pieces.rimWidth).translated(f.board.topLeft()));
     add(Cartoon3D::sphereBounds(pieces.ball, pieces.ballRadius, pieces.ballOptions));
     for (std::size_t i = 0; i < pieces.trail.size(); ++i) {
         const double r = pieces.trailRadius[i] + 1;
