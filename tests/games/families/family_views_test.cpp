@@ -529,6 +529,17 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
             tiles->setClock(clock);
         return playOne(view);
     };
+    // Some way into its flips a pop shows tiles turning and grown past their faces, which the flips' own
+    // repaints must cover.
+    static ManualClock midFlip;
+    const auto popAndTurnPartWay = [](QWidget* view) {
+        auto* tiles = dynamic_cast<ClusterPopView*>(view);
+        if (tiles)
+            tiles->setClock(midFlip);
+        const bool popped = playOne(view);
+        midFlip.advance(130);
+        return popped && tiles;
+    };
     const auto tapFirstPad = [](QWidget* view) {
         auto* duel = dynamic_cast<PartyDuelView*>(view);
         if (duel)
@@ -548,6 +559,7 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
              Case { "classic_maze", { 520, 640 } }, Case { "fog_of_war_maze", { 520, 640 } },
              Case { "lights_out", { 520, 640 } }, Case { "knights_tour", { 520, 640 } },
              Case { "coin_sort", { 520, 640 }, pourOnAStoppedClock }, Case { "popstar_classic", { 520, 640 }, popOnAStoppedClock },
+             Case { "candy_cascade", { 520, 640 }, popAndTurnPartWay },
              Case { "p2_tug_of_war", { 520, 640 }, tapFirstPad, 0.45 } })
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
