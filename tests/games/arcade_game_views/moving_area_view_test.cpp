@@ -550,10 +550,17 @@ TEST_F(FamilyMovingAreaTest, TimingTapFramesLeaveThePictureOfAWholeRepaint)
 {
     eachWay<families::TimingTapView>("knife_hit_pin", [&](families::TimingTapView* view) {
         // The marker runs through the zone and back (the stage's block turning yellow and back), and taps
-        // move the zone and change the pills.
+        // move the zone and change the pills, but not the button.
+        PaintLog log(view);
+        // Off the frames that compare the pictures, whose whole repaint the log would take in.
         play(view, 240, [&](int frame) {
-            if (frame % 70 == 0)
+            if (frame % 70 == 6 && !game) {
+                EXPECT_FALSE(log.painted.intersects(view->buttonRect().toAlignedRect())) << "frame " << frame;
+            }
+            if (frame % 70 == 5) {
+                log.painted = {};
                 key(view, Qt::Key_Space);
+            }
         });
         EXPECT_GT(view->engine().taps(), 0);
     });

@@ -47,7 +47,7 @@ TimingTapView::TimingTapView(const GameBuildContext& context, GameSessionControl
     engine_ = std::make_unique<TimingTapEngine>(timingTapForLevel(config_, sessionLevel()), seed());
     setFocusPolicy(Qt::StrongFocus);
     start();
-    // The marker moves on every frame; only taps report to the session (and repaint the whole view),
+    // The marker moves on every frame; only taps report to the session (and repaint what they change),
     startFrameSteps(16, [this] { engine_->tick(); });
     // so a frame repaints the marker where it is and was, not the whole view.
     frameLoop()->setRepaint([this] { repaintFrame(); });
@@ -69,6 +69,8 @@ QRectF TimingTapView::boardRect(const QRectF& area) const
     const double height = style.padding.top() + stageHeight + gap + barHeight + gap + buttonHeight + style.padding.bottom();
     return QRectF(content.left(), content.top() + pillRow_ + gap, content.width(), height);
 }
+
+QRect TimingTapView::pillBand() const { return QRectF(0, contentRect().top() - 2, width(), pillRow_ + gap).toAlignedRect(); }
 
 QRectF TimingTapView::stageRect() const
 {
@@ -93,7 +95,9 @@ void TimingTapView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 void TimingTapView::trigger()
 {
     engine_->tap();
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    // A tap changes the pills, may move the zone and turn the stage's block, and leaves the button alone.
+    const QRegion changed = QRegion(pillBand()) + paintedBox(stageRect()) + paintedBox(barRect());
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 void TimingTapView::keyPressEvent(QKeyEvent* event)
@@ -170,8 +174,8 @@ void TimingTapView::paintEvent(QPaintEvent* event)
         paintCartoonSurface(p, bar, barStyle, isDark());
         paintTapButton(p, rtl);
     });
-    // The pills change only with a tap, which repaints the whole view.
-    if (exposed.intersects(QRectF(0, content.top() - 2, width(), pillRow_ + gap).toAlignedRect())) {
+    // The pills change only with a tap.
+    if (exposed.intersects(pillBand())) {
         pills_.paint(painter, content.center().x(), content.top(),
             { { l10n::toQString(texts().hudStreak()) + QStringLiteral(": ") + QString::number(engine.streak())
                       + QStringLiteral("x"),

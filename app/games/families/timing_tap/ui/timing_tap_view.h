@@ -39,6 +39,8 @@ private:
     QRectF contentRect(const QRectF& area) const;
     QRectF boardRect() const;
     QRectF boardRect(const QRectF& area) const;
+    // The line of pills over the board.
+    QRect pillBand() const;
     void trigger();
     // The zone and the marker where they stand now, in the view's coordinates; no marker on a bar too short.
     struct BarPieces {
