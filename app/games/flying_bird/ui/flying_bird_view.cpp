@@ -81,9 +81,15 @@ namespace {
 
 } // namespace
 
+// A pipe waiting past the right edge gets its pictures once it comes in: made for the two first pipes at the
+// first paint, they took most of the opening at pixel ratio 2.
 void paintFlyingBirdActors(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn)
 {
-    forEachActor(engine, drawn, [&](const Actor& actor) { drawSprite(painter, actor.look, actor.at, actor.reach, actor.paint); });
+    const QRectF scene(QPointF(0, 0), drawn);
+    forEachActor(engine, drawn, [&](const Actor& actor) {
+        if (scene.intersects(actor.reach.translated(actor.at)))
+            drawSprite(painter, actor.look, actor.at, actor.reach, actor.paint);
+    });
 }
 
 FlyingBirdView::FlyingBirdView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
