@@ -4,11 +4,13 @@
 #include "shell/heap_policy.h"
 #include "shell/storage_notice.h"
 
+#include "core/audio/game_audio.h"
 #include "core/remote/web_service.h"
 #include "core/theme/app_theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/qt_text.h"
 #include "shared/frame/game_scaffold.h"
+#include "shared/rendering/worker_pool.h"
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtCore/QLocale>
@@ -218,8 +220,9 @@ void TavlorinApp::paintEvent(QPaintEvent* event)
     // (setting up the network, its certificates alone, takes a while), and the pages of the first game's
     // pictures (the window's, the stage's picture of the view and its cache: some four window-sized ones, and
     // one more for the second game, which a first one leaves the heap a little short for), written off this
-    // thread now instead of under that game's first frame; the frame's icons; and the threads that share the
-    // stage's projection, which the first frame that leans would otherwise wait for.
+    // thread now instead of under that game's first frame; the frame's icons; the threads that share the
+    // stage's projection, which the first frame that leans would otherwise wait for, and the effects' sparks;
+    // and the sounds of taps, merges and wins.
     QWindow* shown = window()->windowHandle();
     if (firstFrameShown_ || !shown || !shown->isExposed())
         return;
@@ -229,7 +232,8 @@ void TavlorinApp::paintEvent(QPaintEvent* event)
         const QSize pixels = window()->size() * window()->devicePixelRatioF();
         preparePictureMemory(std::size_t(5) * 4 * std::size_t(pixels.width()) * std::size_t(pixels.height()));
         GameScaffold::prepareIcons(this, window()->devicePixelRatioF());
-        prepareStageWorkers();
+        prepareStageWorkers(window()->devicePixelRatioF());
+        workerPool().start([] { GameAudio::prepareEffectSounds(); });
     });
 }
 

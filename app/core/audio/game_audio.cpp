@@ -70,6 +70,12 @@ Haptics& desktopHaptics()
 
 } // namespace
 
+void GameAudio::prepareEffectSounds()
+{
+    for (const Effect effect : { Effect::tap, Effect::merge, Effect::error, Effect::success })
+        effectSound(static_cast<int>(effect)).bytes();
+}
+
 const std::vector<std::string>& GameAudio::bgmAssets()
 {
     static const std::vector<std::string> assets = [] {

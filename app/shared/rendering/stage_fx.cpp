@@ -4,16 +4,20 @@
 
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/worker_pool.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMatrix4x4>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 
@@ -105,6 +109,14 @@ struct SparkRecipe {
     double speedRange, speedBase, lift, gravity, sizeRange, sizeBase, lifeRange, lifeBase, spinX, spinY, spinZ;
 };
 
+namespace {
+    constexpr SparkRecipe burst { 190, 90, 95, 360, 5.5, 6.5, 0.36, 0.68, 16, 18, 14 };
+    constexpr SparkRecipe tap { 95, 55, 30, 280, 4, 5, 0.2, 0.42, 14, 16, 12 };
+    constexpr SparkRecipe firework { 210, 110, 120, 310, 6.5, 7.5, 0.55, 1.05, 16, 18, 14 };
+    constexpr SparkRecipe recipes[] = { burst, tap, firework };
+    constexpr int sparkShapes = 3;
+}
+
 void StageEffects::throwSpark(QPointF at, double angle, int shape, const SparkRecipe& recipe)
 {
     StageParticle s;
@@ -129,7 +141,6 @@ void StageEffects::throwSpark(QPointF at, double angle, int shape, const SparkRe
 
 void StageEffects::spawnScoreBurst(QPointF origin, int gain, int combo)
 {
-    static constexpr SparkRecipe burst { 190, 90, 95, 360, 5.5, 6.5, 0.36, 0.68, 16, 18, 14 };
     const QPointF p = scoreBurstAnchor(origin, stageSize_);
     ++version_;
     if (int(pops_.size()) < StageEffectLimits::pops)
@@ -148,7 +159,6 @@ void StageEffects::spawnScoreBurst(QPointF origin, int gain, int combo)
 
 void StageEffects::spawnTapFx(QPointF position)
 {
-    static constexpr SparkRecipe tap { 95, 55, 30, 280, 4, 5, 0.2, 0.42, 14, 16, 12 };
     ++version_;
     if (int(ripples_.size()) < StageEffectLimits::ripples)
         ripples_.push_back({ position, paletteColor(), 0.38, 0 });
@@ -160,7 +170,6 @@ void StageEffects::spawnTapFx(QPointF position)
 
 void StageEffects::spawnVictoryFireworks()
 {
-    static constexpr SparkRecipe firework { 210, 110, 120, 310, 6.5, 7.5, 0.55, 1.05, 16, 18, 14 };
     ++version_;
     const double w = stageSize_.width() > 0 ? stageSize_.width() : 360;
     const double h = stageSize_.height() > 0 ? stageSize_.height() : 480;
@@ -236,38 +245,88 @@ namespace {
 }
 
 namespace {
-    // Pictures of sparks by colour, shape, whole-pixel size and shade, kept for every stage: filling and
-    // outlining a path per spark per frame costs about twenty times more than drawing its picture, and a
-    // game's first bursts would otherwise draw them all again.
-    const QPixmap& sparkSprite(const StageParticle& spark, double cy, qreal ratio)
+    quint64 sparkKey(QRgb color, int shape, int pixels, int shade)
     {
-        static auto& sprites = *new std::unordered_map<quint64, QPixmap>;
-        static qreal spritesRatio = 0;
-        if (ratio != spritesRatio || sprites.size() >= 4096) {
-            sprites.clear();
-            spritesRatio = ratio;
-        }
-        const int pixels = std::max(1, int(std::lround(spark.size)));
-        const int shade = int(std::lround(cy * (shadeLevels - 1)));
-        const quint64 key = (quint64(spark.color.rgba()) << 32) | (quint64(spark.shape & 3) << 24)
-            | (quint64(pixels & 0xFFFF) << 8) | quint64(shade);
-        auto found = sprites.find(key);
-        if (found != sprites.end())
-            return found->second;
+        return (quint64(color) << 32) | (quint64(shape & 3) << 24) | (quint64(pixels & 0xFFFF) << 8) | quint64(shade);
+    }
+
+    // Paths only, no text: safe on any thread.
+    QImage drawSparkSprite(QColor color, int shape, int pixels, int shade, qreal ratio)
+    {
         const double size = pixels;
         const double extent = spriteExtent(size);
-        QPixmap sprite(QSize(int(2 * extent * ratio), int(2 * extent * ratio)));
+        QImage sprite(QSize(int(2 * extent * ratio), int(2 * extent * ratio)), QImage::Format_ARGB32_Premultiplied);
         sprite.setDevicePixelRatio(ratio);
         sprite.fill(Qt::transparent);
         QPainter p(&sprite);
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(extent, extent);
-        const QPainterPath path = sparkPath(spark.shape, size);
+        const QPainterPath path = sparkPath(shape, size);
         // Turned away from the viewer, a spark darkens towards black.
-        p.fillPath(path, lerpColor(Qt::black, spark.color, 0.75 + 0.25 * shade / double(shadeLevels - 1)));
+        p.fillPath(path, lerpColor(Qt::black, color, 0.75 + 0.25 * shade / double(shadeLevels - 1)));
         p.strokePath(path, QPen(withOpacity(inkQColor, 0.85), 1.4));
-        p.end();
-        return sprites.emplace(key, sprite).first->second;
+        return sprite;
+    }
+
+    // Pictures of sparks by colour, shape, whole-pixel size and shade, kept for every stage: filling and
+    // outlining a path per spark per frame costs about twenty times more than drawing its picture.
+    struct SparkSprites {
+        std::unordered_map<quint64, QImage> images;
+        qreal ratio = 0;
+    };
+
+    SparkSprites& sparkSprites()
+    {
+        // Never destroyed: pictures must not outlive the application object, as a static would at exit.
+        static auto& sprites = *new SparkSprites;
+        return sprites;
+    }
+
+    // The pictures drawn ahead on a worker, taken over by the UI thread at its next spark. Nothing of Qt's
+    // event machinery is used to hand them over: the program may be closing by the time they are done.
+    struct PreparedSparks {
+        std::mutex lock;
+        SparkSprites sprites;
+        std::atomic<bool> ready = false;
+        std::atomic<bool> stop = false;
+    };
+
+    PreparedSparks& preparedSparks()
+    {
+        static auto& prepared = *new PreparedSparks;
+        return prepared;
+    }
+
+    void takePreparedSparks(SparkSprites& sprites)
+    {
+        PreparedSparks& prepared = preparedSparks();
+        if (!prepared.ready.load(std::memory_order_acquire))
+            return;
+        const std::lock_guard guard(prepared.lock);
+        prepared.ready = false;
+        if (sprites.images.empty())
+            sprites.ratio = prepared.sprites.ratio;
+        // Drawn for another pixel ratio than the stages now draw at, they are no use.
+        if (prepared.sprites.ratio == sprites.ratio)
+            sprites.images.merge(prepared.sprites.images);
+        prepared.sprites.images.clear();
+    }
+
+    const QImage& sparkSprite(const StageParticle& spark, double cy, qreal ratio)
+    {
+        SparkSprites& sprites = sparkSprites();
+        takePreparedSparks(sprites);
+        if (ratio != sprites.ratio || sprites.images.size() >= 4096) {
+            sprites.images.clear();
+            sprites.ratio = ratio;
+        }
+        const int pixels = std::max(1, int(std::lround(spark.size)));
+        const int shade = int(std::lround(cy * (shadeLevels - 1)));
+        const quint64 key = sparkKey(spark.color.rgba(), spark.shape, pixels, shade);
+        auto found = sprites.images.find(key);
+        if (found != sprites.images.end())
+            return found->second;
+        return sprites.images.emplace(key, drawSparkSprite(spark.color, spark.shape, pixels, shade, ratio)).first->second;
     }
 
     // What each effect may cover, in stage coordinates, with room to spare.
@@ -332,7 +391,7 @@ void StageEffects::paintEffects(QPainter& p, const QRectF& area)
             continue;
         const double t = std::clamp(s.age / s.life, 0.0, 1.0);
         const double cy = std::abs(std::cos(s.rotY)), cx = std::abs(std::cos(s.rotX));
-        const QPixmap& sprite = sparkSprite(s, cy, ratio);
+        const QImage& sprite = sparkSprite(s, cy, ratio);
         // Pictures come in whole-pixel sizes; the last bit of size is a scale.
         const double drawn = std::max(1.0, double(std::lround(s.size)));
         const double extent = spriteExtent(drawn);
@@ -343,7 +402,7 @@ void StageEffects::paintEffects(QPainter& p, const QRectF& area)
         place.scale(std::max(cy, 0.22) * fit, std::max(cx, 0.35) * fit);
         p.setTransform(place * base);
         p.setOpacity(opacity * fadeOut(t));
-        p.drawPixmap(QPointF(-extent, -extent), sprite);
+        p.drawImage(QPointF(-extent, -extent), sprite);
     }
     p.restore();
 }
@@ -396,6 +455,34 @@ void StageEffects::paintScorePops(QPainter& p, const QRectF& area)
         p.drawPixmap(topLeft, pop.picture);
         p.restore();
     }
+}
+
+void prepareSparkSprites(qreal ratio)
+{
+    // Every spark the effects can throw, drawn once on a worker: a game's first bursts would otherwise draw
+    // a dozen new pictures under one frame (some 3 ms at pixel ratio 2). Some fourteen hundred pictures, a few
+    // megabytes.
+    PreparedSparks& prepared = preparedSparks();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [&prepared] { prepared.stop = true; });
+    workerPool().start([ratio, &prepared] {
+        SparkSprites drawn;
+        drawn.ratio = ratio;
+        for (const SparkRecipe& recipe : recipes)
+            for (int pixels = std::max(1, int(std::lround(recipe.sizeBase)));
+                 pixels <= int(std::lround(recipe.sizeBase + recipe.sizeRange)); ++pixels)
+                for (const QRgb color : stageEffectPalette)
+                    for (int shape = 0; shape < sparkShapes; ++shape)
+                        for (int shade = 0; shade < shadeLevels; ++shade) {
+                            if (prepared.stop)
+                                return;
+                            if (const quint64 key = sparkKey(color, shape, pixels, shade); !drawn.images.contains(key))
+                                drawn.images.emplace(key, drawSparkSprite(QColor::fromRgba(color), shape, pixels, shade, ratio));
+                        }
+        const std::lock_guard guard(prepared.lock);
+        prepared.sprites = std::move(drawn);
+        prepared.ready.store(true, std::memory_order_release);
+    });
 }
 
 namespace matrix3d {

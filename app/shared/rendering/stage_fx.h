@@ -62,6 +62,9 @@ struct StageEffectLimits {
 
 struct SparkRecipe;
 
+// Draws the pictures of every spark at `ratio` off the UI thread, so the first bursts of play find them.
+void prepareSparkSprites(qreal ratio);
+
 class StageEffects {
 public:
     StageEffects();

@@ -727,8 +727,9 @@ namespace {
 
 } // namespace
 
-void prepareStageWorkers()
+void prepareStageWorkers(qreal ratio)
 {
+    prepareSparkSprites(ratio);
     // Each task waits for the others, so each gets a thread of its own.
     QThreadPool& pool = projectionPool();
     const int count = pool.maxThreadCount();

@@ -20,8 +20,9 @@ class QStyleOptionGraphicsItem;
 namespace tavlorin {
 
 // Starts the threads that share the stage's projection with the UI thread, so that the first frame that
-// needs them does not wait for them to be made. Call once the first screen is shown.
-void prepareStageWorkers();
+// needs them does not wait for them to be made, and draws the effects' spark pictures at the screen's pixel
+// `ratio`. Call once the first screen is shown.
+void prepareStageWorkers(qreal ratio);
 
 // What the stage reads of the running game's session at each of its change notifications.
 struct StageSessionState {
