@@ -167,6 +167,34 @@ TEST_F(CasinoCardViews, ATravellingCardRepaintsOnlyItsPathAndTheScreenStaysAsAWh
     EXPECT_FALSE(view->motion().isMoving());
 }
 
+// A tap, the draw key or an arrow repaints the cards and places it changed and the focus ring, not the table,
+// and the window shows what a whole repaint shows, while the moved cards set off and once they have landed.
+TEST_F(CasinoCardViews, AMoveOrAKeyRepaintsOnlyWhatItChangedAndTheScreenStaysAsAWholeRepaint)
+{
+    auto module = makeSolitaireModule("solitaire");
+    auto session = openSession("solitaire", QStringLiteral("2026-12-14"), 77);
+    auto* view = openView<SolitaireView>(*module, *session, QSize(520, 640));
+    view->motion().setClock(clock);
+    const auto shown = [view] { return shownIsWhole(view); };
+    for (int move = 0; move < 12; ++move) {
+        settlePaints();
+        const QRegion painted = [&] {
+            PaintedArea log(view);
+            if (move % 4 == 3)
+                pressKey(view, Qt::Key_Right);
+            else
+                playKlondikeTap(view, view->engine(), move % 2 == 0);
+            settlePaints();
+            return log.region;
+        }();
+        EXPECT_FALSE(painted.isEmpty()) << move;
+        EXPECT_LT(areaOf(painted), 0.5 * view->width() * view->height()) << move;
+        EXPECT_TRUE(shown()) << "as the move starts " << move;
+        clock.advance(CardMotion::durationMs);
+        EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << "once the cards have landed " << move;
+    }
+}
+
 TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
 {
     auto module = makeWarCardModule("war_card_battle");

@@ -295,13 +295,6 @@ TEST_F(TableFamilyViews, DiceBankIsDeafWhileNothingIsAtStakeAndCardsTapOnlyWhenT
 // window then shows what a whole repaint of the view shows, in both themes.
 TEST_F(TableFamilyViews, AMoveRepaintsItsPartsAndLeavesTheWholePicture)
 {
-    // The view's area a region covers, its rectangles counted once each.
-    const auto area = [](const QRegion& region) {
-        double sum = 0;
-        for (const QRect& rect : region)
-            sum += double(rect.width()) * rect.height();
-        return sum;
-    };
     struct Case {
         const char* id;
         double share; // of the view that one move may repaint at most
@@ -323,7 +316,7 @@ TEST_F(TableFamilyViews, AMoveRepaintsItsPartsAndLeavesTheWholePicture)
                 }();
                 const QImage shown = test::shownPicture(*view);
                 EXPECT_FALSE(painted.isEmpty()) << "move " << move;
-                EXPECT_LT(area(painted), share * view->width() * view->height()) << "move " << move;
+                EXPECT_LT(areaOf(painted), share * view->width() * view->height()) << "move " << move;
                 EXPECT_EQ(shown, test::wholePicture(*view)) << "move " << move;
             }
         }

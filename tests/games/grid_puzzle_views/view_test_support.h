@@ -137,6 +137,20 @@ inline QImage shownPicture(QWidget* view)
     return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 inline QImage wholePicture(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+// Whether the window shows what a whole repaint gives (the screen is taken first: the grab paints the view).
+inline bool shownIsWhole(QWidget* view)
+{
+    const QImage screen = shownPicture(view);
+    return screen == wholePicture(view);
+}
+// The area of a region, each of its rectangles counted once.
+inline double areaOf(const QRegion& region)
+{
+    double sum = 0;
+    for (const QRect& rect : region)
+        sum += double(rect.width()) * rect.height();
+    return sum;
+}
 
 // The area a widget repaints from now on.
 class PaintedArea : public QObject {

@@ -74,6 +74,38 @@ TEST_F(SpiderViewTest, AOneSuitDealIsPlayedToItsWinByTaps)
     saveShot(view, "spider_end_light_wide");
 }
 
+// A move, a deal or an arrow repaints the cards and pills it changed and the focus ring, not the table, and
+// the window shows what a whole repaint shows, while the cards set off and once they have landed.
+TEST_F(SpiderViewTest, AMoveOrADealRepaintsOnlyWhatItChangedAndTheScreenStaysAsAWholeRepaint)
+{
+    auto session = openSession("spider_solitaire", QStringLiteral("2026-12-14"), 4);
+    session->setDifficulty(GameDifficulty::easy);
+    auto* view = open(*session);
+    const auto shown = [view] { return shownIsWhole(view); };
+    players::SpiderPlayer player(view->engine());
+    for (int step = 0; step < 10; ++step) {
+        settlePaints();
+        const auto move = player.nextMove(view->engine());
+        const QRegion painted = [&] {
+            PaintedArea log(view);
+            if (step % 5 == 4)
+                pressKey(view, Qt::Key_Left);
+            else if (move && step != 2)
+                tapCard(view, move->first, move->second);
+            else
+                tapDraw(view);
+            settlePaints();
+            return log.region;
+        }();
+        EXPECT_FALSE(painted.isEmpty()) << step;
+        // A deal lands a card on every column, so it may repaint most of the table.
+        EXPECT_LT(areaOf(painted), (step == 2 ? 0.9 : 0.5) * view->width() * view->height()) << step;
+        EXPECT_TRUE(shown()) << "as the move starts " << step;
+        clock.advance(CardMotion::durationMs);
+        EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << "once the cards have landed " << step;
+    }
+}
+
 TEST_F(SpiderViewTest, RefusedTapsAreSilentAndTheDrawPillRunsOutAfterFiveDeals)
 {
     auto session = openSession("spider_solitaire", QStringLiteral("2026-12-14"), 8);

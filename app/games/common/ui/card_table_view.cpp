@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tavlorin {
@@ -122,11 +123,16 @@ CardMotion::CardMotion(QWidget* widget)
     // A frame of a move repaints the paths of the cards in flight, not the whole table: a card covers only
     // what lies between where it started and where it lands (with its shadow).
     driver_.setArea([this] {
-        QRegion paths;
+        QRegion paths = std::exchange(landed_, {});
         for (const auto& [key, flight] : flights_)
-            paths += flight.from.united(flight.to).adjusted(-pathMargin, -pathMargin, pathMargin, pathMargin).toAlignedRect();
+            paths += pathOf(flight);
         return paths;
     });
+}
+
+QRect CardMotion::pathOf(const Flight& flight)
+{
+    return flight.from.united(flight.to).adjusted(-pathMargin, -pathMargin, pathMargin, pathMargin).toAlignedRect();
 }
 
 void CardMotion::remember()
@@ -169,6 +175,9 @@ void CardMotion::draw(QPainter& painter, int key, const QRectF& target, const Pa
     flight->second.to = target;
     const double t = curves::easeOutCubic(double(now - flight->second.startMs) / durationMs);
     if (now - flight->second.startMs >= durationMs) {
+        // A paint of some other part may end the flight where it does not reach: the next frame still
+        // repaints the path, so the card shows where it landed and nowhere on the way.
+        landed_ += pathOf(flight->second);
         flights_.erase(flight);
         paint(painter, target);
         return;
@@ -185,8 +194,14 @@ void CardMotion::endPaint(QPainter& painter)
     inFlight_.clear();
     // Cards that were remembered but not drawn again have left the table: nothing to carry.
     starts_.clear();
-    for (auto it = flights_.begin(); it != flights_.end();)
-        it = places_.count(it->first) ? std::next(it) : flights_.erase(it);
+    for (auto it = flights_.begin(); it != flights_.end();) {
+        if (places_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        landed_ += pathOf(it->second);
+        it = flights_.erase(it);
+    }
 }
 
 QRectF CardMotion::placeOf(int key) const
@@ -292,14 +307,22 @@ void CardTapTargets::moveFocus(int dx, int dy)
         focus_ = best;
 }
 
-void CardTapTargets::paintFocus(QPainter& painter) const
+QRectF CardTapTargets::focusRing() const
 {
     if (!showFocus_ || focus_ < 0 || focus_ >= count())
+        return {};
+    return targets_[std::size_t(focus_)].rect.adjusted(-3, -3, 3, 3);
+}
+
+void CardTapTargets::paintFocus(QPainter& painter) const
+{
+    const QRectF ring = focusRing();
+    if (ring.isNull())
         return;
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor::fromRgba(0xFF38BDF8), 3));
-    painter.drawPath(roundedRectPath(targets_[std::size_t(focus_)].rect.adjusted(-3, -3, 3, 3), 10));
+    painter.drawPath(roundedRectPath(ring, 10));
     painter.restore();
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QRegion>
 
 #include <functional>
 #include <map>
@@ -70,8 +71,11 @@ private:
         qint64 startMs;
     };
 
+    static QRect pathOf(const Flight& flight);
+
     std::map<int, QRectF> places_, starts_;
     std::map<int, Flight> flights_;
+    QRegion landed_; // the paths of flights that ended since the last frame
     std::vector<std::pair<QRectF, Painter>> inFlight_;
     AnimationDriver driver_;
 };
@@ -89,6 +93,8 @@ public:
     // Arrow keys, Enter, Return and Space; true when the key was used.
     bool handleKey(int key);
     void paintFocus(QPainter& painter) const;
+    // The box the focus ring is drawn around (empty while none shows).
+    QRectF focusRing() const;
 
     int count() const { return int(targets_.size()); }
     QRectF rect(int index) const { return targets_[std::size_t(index)].rect; }

@@ -12,6 +12,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include <map>
+#include <vector>
+
 namespace tavlorin {
 
 template <class Binding> class PaintedCardView : public Binding {
@@ -60,8 +63,54 @@ protected:
 
     // Lays the scene out in `content()` and adds its tap targets; runs before every paint and every input.
     virtual void layoutScene(CardTapTargets& targets) = 0;
-    // Paints the laid-out scene; cards go through `motion()`.
-    virtual void paintScene(QPainter& painter) = 0;
+    // Paints the laid-out scene; cards go through `motion()`. Unused by a view that lists its scene.
+    virtual void paintScene(QPainter&) { }
+
+    // One part of a listed scene: `id` names it from one move to the next (a card's key, or a number of the
+    // view's own for a place or a pill) and `look` stands for what it shows besides its box; a card part is
+    // drawn through the motion under its id.
+    struct ScenePart {
+        int id;
+        QRectF rect;
+        quint64 look;
+        bool card;
+        CardMotion::Painter paint;
+    };
+    // A view that lists its laid-out scene as parts in drawing order (and answers true) is painted from the
+    // list, and a move or a key repaints only the parts whose box or look changed since the last paint, and
+    // the focus ring; any other view is painted by paintScene and repainted whole.
+    virtual bool listScene(std::vector<ScenePart>&) { return false; }
+
+    // After a move or a key: repaints what it changed.
+    void updateScene()
+    {
+        relayout();
+        std::vector<ScenePart> parts;
+        if (!listScene(parts)) {
+            this->update();
+            return;
+        }
+        // Each part's box with room for its shadow and outline, as a travelling card's path has.
+        const auto reach = [](const QRectF& box) {
+            return box.isNull() ? QRect()
+                                : box.adjusted(-CardMotion::pathMargin, -CardMotion::pathMargin, CardMotion::pathMargin,
+                                      CardMotion::pathMargin).toAlignedRect();
+        };
+        std::map<int, Shown> now;
+        for (const ScenePart& part : parts)
+            now[part.id] = { part.rect, part.look };
+        QRegion changed;
+        for (const auto* side : { &shown_, &now })
+            for (const auto& [id, part] : *side) {
+                const auto was = shown_.find(id), is = now.find(id);
+                if (was == shown_.end() || is == now.end() || !(was->second == is->second))
+                    changed += reach(part.rect);
+            }
+        if (targets_.focusRing() != shownRing_)
+            changed += QRegion(reach(targets_.focusRing())) + reach(shownRing_);
+        this->update(changed);
+    }
+    void repaintAfterMove() override { updateScene(); }
     // Keys of the game's own (a draw key, a play key); true when used.
     virtual bool handleShortcut(int) { return false; }
 
@@ -81,9 +130,21 @@ protected:
             [this](QPainter& p) { paintCardTable(p, QRectF(this->rect()), felt_, feltEdge_); });
         relayout();
         motion_.beginPaint();
-        paintScene(painter);
+        std::vector<ScenePart> parts;
+        if (listScene(parts)) {
+            shown_.clear();
+            for (const ScenePart& part : parts) {
+                shown_[part.id] = { part.rect, part.look };
+                if (part.card)
+                    motion_.draw(painter, part.id, part.rect, part.paint);
+                else
+                    part.paint(painter, part.rect);
+            }
+        } else
+            paintScene(painter);
         motion_.endPaint(painter);
         targets_.paintFocus(painter);
+        shownRing_ = targets_.focusRing();
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -92,7 +153,7 @@ protected:
             return;
         relayout();
         if (targets_.tapAt(event->position()))
-            this->update();
+            updateScene();
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
@@ -107,7 +168,7 @@ protected:
         if (this->isPlaying()) {
             relayout();
             if (handleShortcut(event->key()) || targets_.handleKey(event->key())) {
-                this->update();
+                updateScene();
                 return;
             }
         }
@@ -120,10 +181,18 @@ protected:
     void focusOutEvent(QFocusEvent*) override { }
 
 private:
+    struct Shown {
+        QRectF rect;
+        quint64 look;
+        bool operator==(const Shown&) const = default;
+    };
+
     QColor felt_, feltEdge_;
     StillPicture table_;
     CardTapTargets targets_;
     CardMotion motion_;
+    std::map<int, Shown> shown_; // the listed parts as the last paint drew them
+    QRectF shownRing_; // the focus ring as the last paint drew it
 };
 
 } // namespace tavlorin

@@ -27,7 +27,7 @@ void SessionGameView::listenToSession()
 
 void SessionGameView::reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::ordered_json> save)
 {
-    update();
+    repaintAfterMove();
     session_.updateScore(score);
     if (outcome != MoveOutcome::continues) {
         reportEnd(score, outcome);
@@ -39,7 +39,7 @@ void SessionGameView::reportMove(qint64 score, MoveOutcome outcome, std::optiona
 
 void SessionGameView::reportEnd(qint64 score, MoveOutcome outcome)
 {
-    update();
+    repaintAfterMove();
     switch (outcome) {
     case MoveOutcome::won:
         session_.finish(score, GameSessionStatus::won);

@@ -36,6 +36,8 @@ protected:
     void reportMove(qint64 score, MoveOutcome outcome, std::optional<nlohmann::ordered_json> save = std::nullopt);
     // The end of a game that reports no running score: the session takes the score with the result.
     void reportEnd(qint64 score, MoveOutcome outcome);
+    // The repaint a report asks for: the whole view, unless the view knows the part a move changed.
+    virtual void repaintAfterMove() { update(); }
     virtual void scheduleAutoSave(nlohmann::ordered_json save);
     // The frame marks a theme change on the view; the view repaints in the new theme at once.
     bool event(QEvent* event) override;

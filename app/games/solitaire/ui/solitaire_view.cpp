@@ -97,46 +97,50 @@ QRectF SolitaireView::tableauCardRect(int column, int index)
                QRectF(rects[std::size_t(index)].topLeft(), QPointF(rects[std::size_t(index)].right(), rects[std::size_t(index) + 1].top())));
 }
 
-void SolitaireView::paintScene(QPainter& painter)
+bool SolitaireView::listScene(std::vector<ScenePart>& parts)
 {
+    // The places' own numbers, clear of the cards' keys.
+    enum : int { stockPart = 1000, wastePlace, foundationPlace = 1010, columnPlace = 1020 };
+    const auto cardPart = [](const PlayingCard& card, const QRectF& rect) {
+        return ScenePart { card.index(), rect, quint64(card.faceUp), true,
+            [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); } };
+    };
     const auto& stock = engine_->stock();
-    paintCardBack(painter, stock_, QColor::fromRgba(0xFF2563EB), 10,
-        stock.empty() ? QStringLiteral("↻") : QString::number(stock.size()));
+    const QString stockLabel = stock.empty() ? QStringLiteral("↻") : QString::number(stock.size());
+    parts.push_back({ stockPart, stock_, quint64(stock.size()), false,
+        [stockLabel](QPainter& p, const QRectF& r) { paintCardBack(p, r, QColor::fromRgba(0xFF2563EB), 10, stockLabel); } });
 
     const auto& waste = engine_->waste();
     if (waste.empty())
-        paintEmptyCardPlace(painter, waste_, {});
-    else {
-        const PlayingCard card = waste.back();
-        motion().draw(painter, card.index(), waste_, [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
-    }
+        parts.push_back({ wastePlace, waste_, 0, false, [](QPainter& p, const QRectF& r) { paintEmptyCardPlace(p, r, {}); } });
+    else
+        parts.push_back(cardPart(waste.back(), waste_));
 
     for (int f = 0; f < 4; ++f) {
         const auto& pile = engine_->foundations()[std::size_t(f)];
-        const QRectF place = foundations_[std::size_t(f)];
-        paintEmptyCardPlace(painter, place, {});
-        // The suit in the place's pale amber, as large as the place's letters.
-        const double sign = std::min(22.0, place.width() * 0.5) * 0.8;
-        paintSuitSign(painter, QRectF(place.center() - QPointF(sign / 2, sign / 2), QSizeF(sign, sign)), CardSuit(f),
-            emptyPlaceInk());
+        parts.push_back({ foundationPlace + f, foundations_[std::size_t(f)], 0, false, [f](QPainter& p, const QRectF& place) {
+                             paintEmptyCardPlace(p, place, {});
+                             // The suit in the place's pale amber, as large as the place's letters.
+                             const double sign = std::min(22.0, place.width() * 0.5) * 0.8;
+                             paintSuitSign(p, QRectF(place.center() - QPointF(sign / 2, sign / 2), QSizeF(sign, sign)),
+                                 CardSuit(f), emptyPlaceInk());
+                         } });
         // The card below the top shows while the top travels in.
         if (pile.size() >= 2)
-            paintTableCard(painter, place, pile[pile.size() - 2]);
-        if (!pile.empty()) {
-            const PlayingCard card = pile.back();
-            motion().draw(painter, card.index(), place, [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
-        }
+            parts.push_back(cardPart(pile[pile.size() - 2], foundations_[std::size_t(f)]));
+        if (!pile.empty())
+            parts.push_back(cardPart(pile.back(), foundations_[std::size_t(f)]));
     }
 
     for (int c = 0; c < 7; ++c) {
         const auto& pile = engine_->tableau()[std::size_t(c)];
         if (pile.empty())
-            paintEmptyCardPlace(painter, columns_[std::size_t(c)], QStringLiteral("K"));
-        for (std::size_t i = 0; i < pile.size(); ++i) {
-            const PlayingCard card = pile[i];
-            motion().draw(painter, card.index(), cards_[std::size_t(c)][i], [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
-        }
+            parts.push_back({ columnPlace + c, columns_[std::size_t(c)], 0, false,
+                [](QPainter& p, const QRectF& r) { paintEmptyCardPlace(p, r, QStringLiteral("K")); } });
+        for (std::size_t i = 0; i < pile.size(); ++i)
+            parts.push_back(cardPart(pile[i], cards_[std::size_t(c)][i]));
     }
+    return true;
 }
 
 bool SolitaireView::handleShortcut(int key)
@@ -158,7 +162,7 @@ void SolitaireView::tapStock()
     for (std::size_t i = before; i < engine_->waste().size(); ++i)
         motion().launchFrom(engine_->waste()[i].index(), stock_);
     session().audio().playTap();
-    update();
+    updateScene();
 }
 
 void SolitaireView::tapWaste()

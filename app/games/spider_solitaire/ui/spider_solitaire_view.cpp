@@ -111,32 +111,44 @@ QRectF SpiderSolitaireView::cardRect(int column, int index)
     return QRectF(card.topLeft(), QPointF(card.right(), rects[std::size_t(index) + 1].top()));
 }
 
-void SpiderSolitaireView::paintScene(QPainter& painter)
+bool SpiderSolitaireView::listScene(std::vector<ScenePart>& parts)
 {
-    paintTablePill(painter, runsPill_, runsText(), QColor::fromRgba(0xFFFEF9C3), true, pillTextSize);
+    // The pills' and places' own numbers, clear of the cards' ids.
+    enum : int { runsPart = 1000, drawPart, columnPlace = 1010 };
+    const QString runs = runsText();
+    parts.push_back({ runsPart, runsPill_, quint64(engine_->completedRuns()), false, [runs](QPainter& p, const QRectF& r) {
+                         paintTablePill(p, r, runs, QColor::fromRgba(0xFFFEF9C3), true, pillTextSize);
+                     } });
     // The draw pill: a card-stack icon before its label, dimmed while a deal would be refused.
-    paintTablePill(painter, drawPill_, QString(), QColor::fromRgba(0xFFFACC15), canDraw(), pillTextSize);
-    painter.save();
-    if (!canDraw())
-        painter.setOpacity(0.45);
-    const QRectF face = drawPill_.adjusted(15, 0, -15, -3);
-    paintMaterialIcon(painter, QRectF(face.left(), face.center().y() - iconSide / 2, iconSide, iconSide),
-        QStringLiteral("round/style"), inkQColor);
-    painter.setFont(cartoonFont(pillTextSize, QFont::Black));
-    painter.setPen(inkQColor);
-    painter.drawText(face.adjusted(iconSide + 4, 0, 0, 0), Qt::AlignCenter, drawText());
-    painter.restore();
+    const QString label = drawText();
+    const bool enabled = canDraw();
+    parts.push_back({ drawPart, drawPill_, quint64(engine_->dealsLeft()) * 2 + quint64(enabled), false,
+        [label, enabled](QPainter& p, const QRectF& r) {
+            paintTablePill(p, r, QString(), QColor::fromRgba(0xFFFACC15), enabled, pillTextSize);
+            p.save();
+            if (!enabled)
+                p.setOpacity(0.45);
+            const QRectF face = r.adjusted(15, 0, -15, -3);
+            paintMaterialIcon(p, QRectF(face.left(), face.center().y() - iconSide / 2, iconSide, iconSide),
+                QStringLiteral("round/style"), inkQColor);
+            p.setFont(cartoonFont(pillTextSize, QFont::Black));
+            p.setPen(inkQColor);
+            p.drawText(face.adjusted(iconSide + 4, 0, 0, 0), Qt::AlignCenter, label);
+            p.restore();
+        } });
 
     for (int c = 0; c < SpiderSolitaireEngine::columnCount; ++c) {
         const auto& pile = engine_->tableau()[std::size_t(c)];
         if (pile.empty())
-            paintEmptyCardPlace(painter, columns_[std::size_t(c)], {});
+            parts.push_back({ columnPlace + c, columns_[std::size_t(c)], 0, false,
+                [](QPainter& p, const QRectF& r) { paintEmptyCardPlace(p, r, {}); } });
         for (std::size_t i = 0; i < pile.size(); ++i) {
             const PlayingCard card = pile[i].card;
-            motion().draw(painter, pile[i].id, cards_[std::size_t(c)][i],
-                [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); });
+            parts.push_back({ pile[i].id, cards_[std::size_t(c)][i], quint64(card.faceUp), true,
+                [card](QPainter& p, const QRectF& r) { paintTableCard(p, r, card); } });
         }
     }
+    return true;
 }
 
 bool SpiderSolitaireView::handleShortcut(int key)
@@ -175,7 +187,7 @@ void SpiderSolitaireView::tapDraw()
     for (int id : dealt)
         motion().launchFrom(id, QRectF(from.center() - QPointF(15, 20), QSizeF(30, 40)));
     session().audio().playTap();
-    update();
+    updateScene();
 }
 
 GameModulePtr makeSpiderSolitaireModule(std::string_view gameId) { return makeCardGameModuleOf<SpiderSolitaireView>(gameId); }

@@ -38,7 +38,7 @@ public:
 protected:
     void initFresh() override;
     void layoutScene(CardTapTargets& targets) override;
-    void paintScene(QPainter& painter) override;
+    bool listScene(std::vector<ScenePart>& parts) override;
     bool handleShortcut(int key) override;
 
 private:
