@@ -125,6 +125,20 @@ QString ThemeData::styleSheet() const
     sheet += QStringLiteral(
         "QPushButton[variant=\"segment\"][edge=\"left\"] { border-top-left-radius: 20px; border-bottom-left-radius: 20px; }"
         "QPushButton[variant=\"segment\"][edge=\"right\"] { border-top-right-radius: 20px; border-bottom-right-radius: 20px; }");
+    // Qt's own scroll bar is a light grey band with arrow buttons whatever the palette says; every scrolling
+    // page, list and sheet gets a slim rounded handle instead, on a track that lets the surface behind it
+    // show, so a bar over a card or a dialog needs no colours of its own.
+    sheet += QStringLiteral(
+        "QScrollBar { background: transparent; border: none; margin: 0; }"
+        "QScrollBar:vertical { width: 12px; }"
+        "QScrollBar:horizontal { height: 12px; }"
+        "QScrollBar::handle { background: %1; border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:vertical { min-height: 28px; }"
+        "QScrollBar::handle:horizontal { min-width: 28px; }"
+        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+                 .arg(css(scrollHandle()), css(dark ? 0xFF94A3B8 : 0xFF64748B));
     // A plain drop-down list: Qt's own popup lays the list over the box, in a window of its own that draws
     // light scroll bands above and below the items whatever the sheet says. The box draws its own arrow, as
     // Qt's drop-down button is a square laid over the rounded border.
@@ -136,14 +150,10 @@ QString ThemeData::styleSheet() const
         "QComboBox QAbstractItemView { background: %1; color: %2; border: 2px solid %3;"
         " selection-background-color: %4; selection-color: %5; }"
         "QComboBox QAbstractItemView::item { min-height: 26px; }"
-        "QComboBox QAbstractItemView::item:selected { background: %4; color: %5; }"
-        "QComboBox QScrollBar:vertical { background: %1; width: 12px; margin: 0; }"
-        "QComboBox QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 28px; margin: 2px; }"
-        "QComboBox QScrollBar::add-line:vertical, QComboBox QScrollBar::sub-line:vertical { height: 0; }"
-        "QComboBox QScrollBar::add-page:vertical, QComboBox QScrollBar::sub-page:vertical { background: none; }")
+        "QComboBox QAbstractItemView::item:selected { background: %4; color: %5; }")
                  .arg(dark ? QStringLiteral("#1e293b") : QStringLiteral("white"), dark ? QStringLiteral("white") : QStringLiteral("#1e293b"),
                      dark ? QStringLiteral("#475569") : QStringLiteral("#1e293b"), dark ? QStringLiteral("#2563eb") : QStringLiteral("#dbeafe"),
-                     dark ? QStringLiteral("white") : QStringLiteral("#1e293b"), dark ? QStringLiteral("#64748b") : QStringLiteral("#94a3b8"));
+                     dark ? QStringLiteral("white") : QStringLiteral("#1e293b"));
     return sheet;
 }
 

@@ -24,6 +24,8 @@ struct ThemeData {
     Argb appBarBackground;
 
     QPalette palette() const;
+    // The handle of every scroll bar; its track is the surface behind it.
+    Argb scrollHandle() const { return dark ? 0xFF64748B : 0xFF94A3B8; }
     // The style sheet of the standard controls. Outlined buttons carry the property `variant` = "outlined";
     // tonal buttons `variant` = "tonal"; chips are checkable buttons with `variant` = "chip"; segmented buttons
     // `variant` = "segment".

@@ -3,6 +3,8 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QColor>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -84,4 +86,34 @@ TEST(AppTheme, ApplyingTheThemeInForceAgainLeavesTheWidgetsAlone)
     applyTheme(&root, AppTheme::forBrightness(true));
     EXPECT_GT(child->changes, afterFirst);
     EXPECT_EQ(root.styleSheet(), AppTheme::forBrightness(true).styleSheet());
+}
+
+TEST(AppTheme, ScrollBarsAreAHandleInTheThemesColourOverTheSurfaceBehind)
+{
+    fixtures::ensureQtApp();
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ThemeData theme = AppTheme::forBrightness(dark);
+        QWidget root;
+        root.setAutoFillBackground(true);
+        applyTheme(&root, theme);
+        auto* area = new QScrollArea(&root);
+        area->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        content->setMinimumHeight(2000);
+        area->setWidget(content);
+        area->setWidgetResizable(true);
+        area->setGeometry(0, 0, 200, 300);
+        root.resize(200, 300);
+        root.show();
+        const QImage picture = root.grab().toImage();
+        const QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QPoint corner = bar->mapTo(&root, QPoint(0, 0));
+        const int x = corner.x() + bar->width() / 2;
+        // Scrolled to the top, the handle (at least 28 px long) starts at the bar's top.
+        auto at = [&](int y) { return QColor(picture.pixel(x, corner.y() + y)).name(); };
+        EXPECT_EQ(at(14), argbColor(theme.scrollHandle()).name());
+        EXPECT_EQ(at(bar->height() - 14), argbColor(theme.pageBackground).name());
+    }
 }
