@@ -3,6 +3,7 @@
 #include "shared/widgets/card_table.h"
 
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/rendering/stage_fx.h"
 
 #include <QtGui/QFontMetricsF>
@@ -29,11 +30,21 @@ namespace {
         return { metrics.horizontalAdvance(text), metrics.height() };
     }
 
+    // From a picture kept per text, font, ink and box: the seats' faces and badges are colour emoji, which Qt
+    // 6.4 decodes again at every draw, and a seat repaints each frame of its turn's glow.
     void drawCentredText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, const QColor& color)
     {
-        p.setFont(font);
-        p.setPen(color);
-        p.drawText(box, Qt::AlignCenter, text);
+        const QFontMetricsF metrics(font);
+        // Room for what glyphs reach beyond their line box, and for a text wider than its box.
+        const double pad = std::ceil(0.2 * metrics.height()) + 1;
+        const double across = pad + std::max(0.0, (metrics.horizontalAdvance(text) - box.width()) / 2);
+        drawKeptPicture(p,
+            QStringLiteral("centred-text|%1|%2|%3|%4x%5").arg(font.key(), color.name(QColor::HexArgb), text).arg(box.width()).arg(box.height()),
+            box.adjusted(-across, -pad, across, pad), [&](QPainter& q) {
+                q.setFont(font);
+                q.setPen(color);
+                q.drawText(box, Qt::AlignCenter, text);
+            });
     }
 
     // Table insets: 8 around the wood, its 3 outline and 6 inside, the felt's 2 outline and 10 inside.
