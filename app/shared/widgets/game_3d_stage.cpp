@@ -1012,6 +1012,11 @@ void Game3DStage::applyViewSize()
     const QSizeF logical(std::floor(stage.width() / viewScale_), std::floor(stage.height() / viewScale_));
     proxy_->given = logical;
     proxy_->setGeometry(QRectF(QPointF(0, 0), logical));
+    // A resize leaves the view's whole area to repaint in an update request of its own, and the scene's
+    // next frame paints the resized view whole as well: taken now, the request is part of that frame, and
+    // the view is not painted whole a second time a frame later.
+    if (QWidget* view = proxy_->widget())
+        QCoreApplication::sendPostedEvents(view, QEvent::UpdateRequest);
 }
 
 void Game3DStage::setClock(const Clock& clock)

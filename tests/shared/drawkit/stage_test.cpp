@@ -414,6 +414,7 @@ namespace {
     class MovingSquare : public QWidget {
     public:
         QRegion painted;
+        QList<QRect> paintedRects;
 
         void moveTo(QPoint to)
         {
@@ -426,6 +427,7 @@ namespace {
         void paintEvent(QPaintEvent* event) override
         {
             painted += event->region();
+            paintedRects << event->region().boundingRect();
             QPainter p(this);
             for (int y = 0; y < height(); y += 10)
                 for (int x = 0; x < width(); x += 10)
@@ -483,6 +485,27 @@ namespace {
         Game3DStage stage;
         MovingSquare* view = new MovingSquare;
     };
+
+    TEST(StageRepaints, AViewPutOnAShownStageIsPaintedWholeOnce)
+    {
+        // The frame puts the game view on a stage already on screen, once the stored progress has come.
+        SquareStage s;
+        for (const bool designed : { false, true }) {
+            auto* view = new MovingSquare;
+            s.stage.setChild(view);
+            s.stage.setDesignSize(designed ? QSizeF(300, 225) : QSizeF());
+            s.stage.start({});
+            for (int frame = 0; frame < 60; ++frame) {
+                s.clock.advance(16);
+                s.stage.advanceFrame();
+                SquareStage::settle();
+            }
+            int whole = 0;
+            for (const QRect& rect : view->paintedRects)
+                whole += rect.contains(view->rect());
+            EXPECT_EQ(whole, 1) << (designed ? "with" : "without") << " a design size";
+        }
+    }
 
     TEST(StageRepaints, ALeaningStageThatRepaintsOnlyWhatMovedShowsWhatAWholeRepaintShows)
     {
