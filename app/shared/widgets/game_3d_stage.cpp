@@ -646,7 +646,7 @@ namespace {
         return whole;
     }
 
-    // Whether `rect` lands within half a device pixel through `a` and through `b`, both of them leaning: at
+    // Whether `rect` lands within a device pixel through `a` and through `b`, both of them leaning: at
     // the stage's small tilts no point of it strays further than its corners.
     bool withinAPixel(const QTransform& a, const QTransform& b, const QRectF& rect, double pixelRatio)
     {
