@@ -395,12 +395,6 @@ TEST_F(MovingAreaTest, BubbleShooterFramesRepaintTheAimTheShotAndTheCellsItChang
     session->beginPlay();
     const ArcadeField f = view->field();
     const double boardArea = f.board.width() * f.board.height();
-    const auto areaOf = [](const QRegion& region) {
-        double area = 0;
-        for (const QRect& r : region)
-            area += double(r.width()) * r.height();
-        return area;
-    };
     int pushes = 0, landings = 0;
     for (int shot = 0; shot < 14 && session->status() == GameSessionStatus::playing; ++shot) {
         const double x = 30 + (shot * 83) % 300;
@@ -580,10 +574,7 @@ TEST_F(FamilyMovingAreaTest, BallRallyFramesRepaintThePaddlesAndTheBallAndLeaveT
             // A ball past the player: the computer's point changes the line over the court.
             if (frame == 150)
                 view->engine().setBall(view->engine().playerX() < 160 ? 300 : 20, 380, 0, 400);
-            double area = 0;
-            for (const QRect& r : log.painted)
-                area += double(r.width()) * r.height();
-            if (!game && log.paints > 0 && area < court.width() * court.height() / 4)
+            if (!game && log.paints > 0 && areaOf(log.painted) < court.width() * court.height() / 4)
                 ++shortFrames;
             log.painted = {};
             log.paints = 0;
@@ -633,10 +624,7 @@ TEST_F(FamilyMovingAreaTest, TargetAimShotsRepaintTheTargetsAndMarksTheyMoved)
         play(view, 20 * int(std::size(aims)), [&](int frame) {
             // What the shot of the frame before repainted.
             if (frame % 20 == 11) {
-                double area = 0;
-                for (const QRect& r : log.painted)
-                    area += double(r.width()) * r.height();
-                widest = std::max(widest, area);
+                widest = std::max(widest, areaOf(log.painted));
             }
             if (frame % 20 != 10)
                 return;

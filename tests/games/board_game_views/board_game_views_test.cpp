@@ -251,12 +251,6 @@ TEST_F(BoardGameViews, FourInARowRepaintsTheFallingDiscOverItsKeptGrid)
         // The resizes' own repaints.
         settlePaints();
     };
-    const auto areaOf = [](const QRegion& region) {
-        double area = 0;
-        for (const QRect& r : region)
-            area += double(r.width()) * r.height();
-        return area;
-    };
     const QRectF cell = view->cellRect(0, 0);
     const double discArea = 4 * cell.width() * cell.height();
     check("before a drop");

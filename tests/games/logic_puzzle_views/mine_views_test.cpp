@@ -137,12 +137,6 @@ TEST_F(MinesweeperViewTest, MovesRepaintTheCellsTheyChangedAndLeaveThePictureOfA
     for (const QRectF cell : { grid.cell(0, 0), grid.cell(4, 7), grid.cell(9, 9) }) {
         EXPECT_EQ(cell, QRectF(cell.toRect())) << "on whole pixels";
     }
-    const auto areaOf = [](const QRegion& region) {
-        double area = 0;
-        for (const QRect& r : region)
-            area += double(r.width()) * r.height();
-        return area;
-    };
     const double cellArea = grid.cellSize() * grid.cellSize();
     const QRect board = grid.area.toAlignedRect();
     const auto expectRepaint = [&](const char* move, const std::function<void()>& play, double mostCells, bool chips) {
