@@ -13,6 +13,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -198,6 +199,91 @@ namespace {
             QPainter p(this);
             paintCartoonShape(p, { QRectF(rect()), 14, QColor(Qt::white), 2, QColor::fromRgba(ink::frame) });
         }
+    };
+
+    // The daily card's content: the icon, the two lines and the play pill at the trailing end. Where the lines
+    // would not keep a readable width beside the pill (a narrow window, a long language), the pill goes under
+    // them, still at the trailing end, so the card never asks for more width than the page has.
+    class DailyCardRow : public QWidget {
+    public:
+        DailyCardRow(QWidget* icon, QLabel* line, QLabel* title, QWidget* pill)
+            : icon_(icon)
+            , line_(line)
+            , title_(title)
+            , pill_(pill)
+        {
+            grid_ = new QGridLayout(this);
+            grid_->setContentsMargins(0, 0, 0, 0);
+            grid_->setHorizontalSpacing(kGap);
+            grid_->setVerticalSpacing(8);
+            grid_->setColumnStretch(1, 1);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            for (QLabel* label : { line, title }) {
+                label->setWordWrap(true);
+                texts->addWidget(label);
+            }
+            grid_->addWidget(icon, 0, 0, Qt::AlignVCenter);
+            grid_->addLayout(texts, 0, 1, Qt::AlignVCenter);
+            placePill(true);
+            alignTexts();
+        }
+
+        // The narrow arrangement's: the wide one is taken only where it fits.
+        QSize minimumSizeHint() const override { return QSize(icon_->width() + kGap + 40, QWidget::minimumSizeHint().height()); }
+
+    protected:
+        void resizeEvent(QResizeEvent* event) override
+        {
+            QWidget::resizeEvent(event);
+            placePill(width() >= wideWidth());
+        }
+
+        // A label aligns by its own text's direction; a game title in Latin letters on a right-to-left page
+        // would stand at the far side of the card from the Arabic line above it.
+        void changeEvent(QEvent* event) override
+        {
+            QWidget::changeEvent(event);
+            if (event->type() == QEvent::LayoutDirectionChange)
+                alignTexts();
+        }
+
+    private:
+        static constexpr int kGap = 12;
+        static constexpr int kReadableText = 170;
+
+        int wideWidth() const
+        {
+            const int text = std::max(line_->fontMetrics().horizontalAdvance(line_->text()),
+                title_->fontMetrics().horizontalAdvance(title_->text()));
+            return icon_->width() + kGap + std::min(text, kReadableText) + kGap + pill_->sizeHint().width();
+        }
+
+        void alignTexts()
+        {
+            const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            for (QLabel* label : { line_, title_ })
+                label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | side);
+        }
+
+        void placePill(bool wide)
+        {
+            if (wide == wide_)
+                return;
+            wide_ = wide;
+            grid_->removeWidget(pill_);
+            if (wide)
+                grid_->addWidget(pill_, 0, 2, Qt::AlignVCenter);
+            else
+                grid_->addWidget(pill_, 1, 0, 1, 2, Qt::AlignTrailing);
+        }
+
+        QWidget* icon_;
+        QLabel* line_;
+        QLabel* title_;
+        QWidget* pill_;
+        QGridLayout* grid_;
+        std::optional<bool> wide_;
     };
 
     QLabel* heading(QWidget* parent = nullptr)
@@ -574,17 +660,10 @@ void HomeScreen::buildDailyCard(const GameModulePtr& module)
     dailyHolder_->setVisible(daily_ && module);
     if (!daily_ || !module)
         return;
-    auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     auto* iconBox = new IconBox;
     iconBox->setFixedSize(56, 56);
     if (QWidget* icon = module->buildIcon(iconBox))
         icon->setGeometry(6, 6, 44, 44);
-    row->addWidget(iconBox);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     QLabel* line = plainLabel(QStringLiteral("⚡ ") + uiText(t.homeDailyChallenge()) + QStringLiteral(" • ") + daily_->dateKey);
     line->setObjectName(QStringLiteral("dailyLine"));
     line->setFont(cartoonFont(13, QFont::Black));
@@ -593,14 +672,11 @@ void HomeScreen::buildDailyCard(const GameModulePtr& module)
     title->setObjectName(QStringLiteral("dailyTitle"));
     title->setFont(cartoonFont(16, QFont::Black));
     setLabelColor(title, isDark() ? QColor(Qt::white) : QColor::fromRgba(0xFF0F172A));
-    texts->addWidget(line);
-    texts->addWidget(title);
-    row->addLayout(texts, 1);
     CartoonPillButton::Options orange;
     orange.color = QColor::fromRgba(0xFFF97316);
     orange.foregroundColor = Qt::white;
     orange.compact = true;
-    row->addWidget(new CartoonPillButton(uiText(t.homeDailyPlay()), [this] { playDaily(); }, orange));
+    auto* content = new DailyCardRow(iconBox, line, title, new CartoonPillButton(uiText(t.homeDailyPlay()), [this] { playDaily(); }, orange));
     SurfaceStyle style;
     style.color = QColor::fromRgba(isDark() ? 0xFF1E293B : 0xFFFEF9C3);
     style.radius = 20;

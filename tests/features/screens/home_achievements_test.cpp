@@ -107,6 +107,44 @@ TEST(HomeScreen, DailyCardRecentRowAndLaunches)
     EXPECT_NE(screen.carousel()->slideWidget(0), firstPage);
 }
 
+// At the window's least size the page scrolls only downwards: the daily card, its texts and pill and every
+// featured tile lie across the visible width, in a long language and right to left too.
+TEST(HomeScreen, DailyCardAndFeaturedGridFitTheNarrowestWindow)
+{
+    ScreenFixture fx({ testModule("game_2048", GameCategory::puzzle, "game2048Title", "game2048Desc", true),
+        testModule("chess", GameCategory::board, "gameChessTitle"), testModule("sudoku", GameCategory::puzzle, "gameSudokuTitle"),
+        testModule("water_sort", GameCategory::puzzle, "gameWaterSortTitle") });
+    for (const char* locale : { "en", "de", "ru", "ja", "ar" }) {
+        SCOPED_TRACE(locale);
+        l10n::setCurrentLocale(l10n::Locale::parse(locale));
+        HomeScreen screen(*fx.container);
+        screen.setLayoutDirection(QString(locale) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        screen.resize(420, 570);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QCoreApplication::processEvents();
+        QWidget* viewport = screen.featuredGrid()->parentWidget()->parentWidget();
+        const auto across = [viewport](QWidget* widget) {
+            const QRect r(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+            return r.left() >= 0 && r.right() < viewport->width();
+        };
+        ASSERT_NE(screen.dailyCard(), nullptr);
+        EXPECT_TRUE(across(screen.dailyCard()));
+        for (QWidget* part : screen.dailyCard()->findChildren<QWidget*>()) {
+            if (!part->isVisible())
+                continue;
+            EXPECT_TRUE(across(part)) << part->metaObject()->className();
+            if (auto* label = qobject_cast<QLabel*>(part)) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            }
+        }
+        EXPECT_EQ(screen.featuredGrid()->columns(), 2);
+        for (const GameModulePtr& module : screen.featured())
+            EXPECT_TRUE(across(screen.featuredGrid()->tileFor(module->metadata().id))) << module->metadata().id.toStdString();
+    }
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
+}
+
 TEST(HomeScreen, CarouselTurnsWrapsAndWaitsAFullPeriodAfterAChange)
 {
     ScreenFixture fx(manyModules(4));
