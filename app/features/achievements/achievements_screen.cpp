@@ -115,31 +115,48 @@ void AchievementsTabBar::setCurrent(int index)
     update();
 }
 
+QRectF AchievementsTabBar::tabRect(int index) const
+{
+    const double half = width() / 2.0;
+    const int slot = layoutDirection() == Qt::RightToLeft ? 1 - index : index;
+    return QRectF(slot * half, 0, half, height());
+}
+
 void AchievementsTabBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const char* icons[] = { "round/emoji_events", "round/leaderboard" };
-    const double half = width() / 2.0;
     const QFont font = cartoonFont(14, QFont::Black);
     const QFontMetricsF metrics(font);
+    constexpr double icon = 20, gap = 6;
     for (int i = 0; i < 2; ++i) {
+        const QRectF tab = tabRect(i);
         const QColor color = i == current_ ? QColor::fromRgba(kYellow) : QColor(Qt::white);
-        const double textWidth = metrics.horizontalAdvance(labels_[i]);
-        const double x = i * half + (half - textWidth - 26) / 2;
-        paintMaterialIcon(p, QRectF(x, 13, 20, 20), QString::fromLatin1(icons[i]), color);
+        const double room = std::max(0.0, tab.width() - 24 - icon - gap);
+        const QString label = metrics.elidedText(labels_[i], Qt::ElideRight, room);
+        const double textWidth = metrics.horizontalAdvance(label);
+        // Icon then label in the reading direction, the pair centred in the tab.
+        const double start = tab.left() + (tab.width() - textWidth - icon - gap) / 2;
+        const double iconX = rtl ? start + textWidth + gap : start;
+        const double textX = rtl ? start : start + icon + gap;
+        paintMaterialIcon(p, QRectF(iconX, 13, icon, icon), QString::fromLatin1(icons[i]), color);
         p.setFont(font);
         p.setPen(color);
-        p.drawText(QRectF(x + 26, 0, textWidth + 2, height() - 4), Qt::AlignVCenter | Qt::AlignLeft, labels_[i]);
+        p.drawText(QRectF(textX, 0, textWidth + 2, height() - 4), Qt::AlignVCenter | Qt::AlignHCenter, label);
         if (i == current_)
-            p.fillRect(QRectF(i * half + 16, height() - 3.5, half - 32, 3.5), QColor::fromRgba(kYellow));
+            p.fillRect(QRectF(tab.left() + 16, height() - 3.5, tab.width() - 32, 3.5), QColor::fromRgba(kYellow));
     }
 }
 
 void AchievementsTabBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped(event->position().x() < width() / 2.0 ? 0 : 1);
+    if (event->button() != Qt::LeftButton)
+        return;
+    for (int i = 0; i < 2; ++i)
+        if (tabRect(i).contains(event->position()))
+            emit tapped(i);
 }
 
 // ---- row ---------------------------------------------------------------------------------------------
@@ -370,7 +387,9 @@ void AchievementsScreen::mouseReleaseEvent(QMouseEvent* event)
     const QPointF moved = event->position() - pressAt_;
     if (std::abs(moved.x()) < kSwipe || std::abs(moved.x()) < 2 * std::abs(moved.y()))
         return;
-    setCurrentTab(moved.x() < 0 ? 1 : 0);
+    // The leaderboard lies towards the reading direction's end, so the finger pulls it in from there.
+    const bool towardsEnd = layoutDirection() == Qt::RightToLeft ? moved.x() > 0 : moved.x() < 0;
+    setCurrentTab(towardsEnd ? 1 : 0);
 }
 
 } // namespace tavlorin

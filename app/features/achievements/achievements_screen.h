@@ -38,6 +38,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The tab's half of the bar: the first tab at the reading direction's start.
+    QRectF tabRect(int index) const;
+
     QString labels_[2];
     int current_ = 0;
 };

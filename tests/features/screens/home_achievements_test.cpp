@@ -243,3 +243,42 @@ TEST(AchievementsScreen, RowsLeaderboardAndPoster)
     screen.setCurrentTab(1);
     EXPECT_EQ(screen.currentTab(), 1);
 }
+
+// Right to left the achievements tab stands at the right: its indicator is drawn there, a tap there selects
+// it, and a swipe towards the reading direction's end turns to the leaderboard.
+TEST(AchievementsScreen, TabsMirrorRightToLeft)
+{
+    ScreenFixture fx({ testModule("chess", GameCategory::board, "gameChessTitle") });
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        AchievementsScreen screen(*fx.container);
+        screen.setLayoutDirection(direction);
+        screen.resize(420, 570);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        AchievementsTabBar* tabs = screen.tabBar();
+        const int w = tabs->width();
+        const auto indicatorAt = [tabs](int x) {
+            const QImage picture = tabs->grab().toImage();
+            return picture.pixelColor(int(x * picture.devicePixelRatio()), int((tabs->height() - 2) * picture.devicePixelRatio())).name();
+        };
+        const int achievementsX = rtl ? w * 3 / 4 : w / 4, leaderboardX = w - achievementsX;
+        EXPECT_EQ(indicatorAt(achievementsX), "#facc15");
+        EXPECT_NE(indicatorAt(leaderboardX), "#facc15");
+
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(leaderboardX, tabs->height() / 2));
+        EXPECT_EQ(screen.currentTab(), 1);
+        EXPECT_EQ(indicatorAt(leaderboardX), "#facc15");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(achievementsX, tabs->height() / 2));
+        EXPECT_EQ(screen.currentTab(), 0);
+
+        // The page follows the finger: the leaderboard comes in from the reading direction's end.
+        const QPoint middle(screen.width() / 2, screen.height() / 2), aside(rtl ? 120 : -120, 0);
+        QWidget* under = screen.childAt(middle);
+        ASSERT_NE(under, nullptr);
+        QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(&screen, middle));
+        QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(&screen, middle + aside));
+        EXPECT_EQ(screen.currentTab(), 1);
+    }
+}
