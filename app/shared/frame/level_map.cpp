@@ -21,6 +21,11 @@ namespace {
     constexpr double kRowGap = 16; // the vertical link's length
     constexpr double kHeaderHeight = 84;
     constexpr double kPathTop = 14;
+    constexpr double kSheetMargin = 16;
+    // A node at most half again as wide as it is high: wider, a row of five reads as bars, not tiles. The
+    // sheet is as wide as five such nodes with their links, centred on a wider window.
+    constexpr double kNodeMaxWidth = 1.5 * kNodeHeight;
+    constexpr double kSheetMaxWidth = kLevelsPerRow * kNodeMaxWidth + (kLevelsPerRow - 1) * kLinkWidth + 2 * kSheetMargin;
     const QColor linkOn = argb(0xFF22C55E);
     const QColor linkOff = argb(0xFFCBD5E1);
 }
@@ -214,13 +219,14 @@ double LevelMapSheet::progress() const { return std::clamp(double(total_) / kMax
 QRectF LevelMapSheet::sheetRect() const
 {
     const double h = height() * fraction_;
-    return QRectF(0, height() - h, width(), h);
+    const double w = std::min(double(width()), kSheetMaxWidth);
+    return QRectF((width() - w) / 2, height() - h, w, h);
 }
 
 QRectF LevelMapSheet::headerRect() const
 {
     const QRectF sheet = sheetRect();
-    return QRectF(sheet.left() + 16, sheet.top() + 20, sheet.width() - 32, kHeaderHeight - 20);
+    return QRectF(sheet.left() + kSheetMargin, sheet.top() + 20, sheet.width() - 2 * kSheetMargin, kHeaderHeight - 20);
 }
 
 void LevelMapSheet::place()
@@ -230,7 +236,8 @@ void LevelMapSheet::place()
     const QSize closeSize = closeButton_->sizeHint();
     closeButton_->setGeometry(int(header.right() - closeSize.width()), int(header.top() + 4), closeSize.width(), closeSize.height());
     const double top = sheet.top() + kHeaderHeight + kPathTop;
-    scroll_->setGeometry(QRectF(sheet.left() + 16, top, sheet.width() - 32, std::max(0.0, sheet.bottom() - top - 8)).toRect());
+    scroll_->setGeometry(
+        QRectF(sheet.left() + kSheetMargin, top, sheet.width() - 2 * kSheetMargin, std::max(0.0, sheet.bottom() - top - 8)).toRect());
     update();
 }
 

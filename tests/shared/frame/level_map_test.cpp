@@ -169,3 +169,26 @@ TEST(LevelMapSheet, ThePathDragsWithItsSheet)
     dragPath(again->path(), again->path()->nodeRect(2).center(), {});
     EXPECT_EQ(chosen, 2);
 }
+
+// On a wide window the sheet stays a column in the middle, so the five nodes of a row keep the shape of a
+// tile rather than stretching into bars; on a narrow one it spans the window.
+TEST(LevelMapSheet, NodesKeepTheirShapeOnAWideWindow)
+{
+    fixtures::ensureQtApp();
+    for (const QSize size : { QSize(1280, 720), QSize(1920, 1080), QSize(420, 640) }) {
+        SCOPED_TRACE(size.width());
+        QWidget host;
+        host.resize(size);
+        auto* sheet = new LevelMapSheet({ starsOn({ 1 }), 2, 2 }, false, {}, {}, &host);
+        host.show();
+        QCoreApplication::processEvents();
+        const QRectF node = sheet->path()->nodeRect(1);
+        EXPECT_LE(node.width(), 1.5 * node.height());
+        EXPECT_GE(node.width(), 0.75 * node.height());
+        const QRectF panel = sheet->sheetRect();
+        EXPECT_NEAR(panel.center().x(), size.width() / 2.0, 1);
+        EXPECT_EQ(panel.width() == size.width(), size.width() < 600);
+        const QRect path(sheet->path()->mapTo(&host, QPoint(0, 0)), sheet->path()->size());
+        EXPECT_TRUE(panel.contains(path.topLeft()) && panel.right() >= path.right());
+    }
+}
