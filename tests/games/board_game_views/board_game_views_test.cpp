@@ -297,9 +297,10 @@ TEST_F(BoardGameViews, FourInARowRepaintsTheFallingDiscOverItsKeptGrid)
     check("after a restart");
 }
 
-// Chess, xiangqi, reversi and gomoku keep their boards as one picture and their pieces, cells and chips as
-// pictures per look: after each move, while discs turn or a stone grows, the view shows what it draws with every
-// kept picture made afresh.
+// Chess, xiangqi, reversi, gomoku and tic-tac-toe keep their boards as one picture and their pieces, cells and
+// chips as pictures per look: after each move, while discs turn or a stone grows, the view shows what it draws
+// with every kept picture made afresh. A tic-tac-toe move and the computer's answer repaint their two cells and
+// the turn chip, and the window shows what a whole repaint gives.
 TEST_F(BoardGameViews, KeptPiecesAndBoardsShowWhatAFreshPaintDraws)
 {
     const auto whole = [](QWidget* v) { return v->grab().toImage().convertToFormat(QImage::Format_RGB32); };
@@ -379,6 +380,28 @@ TEST_F(BoardGameViews, KeptPiecesAndBoardsShowWhatAFreshPaintDraws)
             advance(1000);
             check(view, "gomoku, at rest", step++);
         }
+    }
+    {
+        auto session = openSession("tic_tac_toe");
+        auto* view = openView<TicTacToeView>(*makeTicTacToeModule("tic_tac_toe"), *session, QSize(640, 600));
+        ASSERT_TRUE(view->vsAi());
+        settlePaints();
+        const QRectF cell = view->cellRect(0);
+        const double moveArea = 2 * 1.2 * cell.width() * cell.height() + 1.5 * view->turnChipRect().width() * view->turnChipRect().height();
+        int step = 0;
+        for (const int index : { 4, 0, 8, 2, 6, 1, 3, 5, 7 }) {
+            if (view->engine().cells()[std::size_t(index)] != TicTacToeEngine::empty || session->status() != GameSessionStatus::playing)
+                continue;
+            // The last check's resizes repaint the view whole.
+            settlePaints();
+            PaintedArea move(view);
+            tapCell(view, index);
+            settlePaints();
+            EXPECT_LT(areaOf(move.region), moveArea) << "tic-tac-toe move " << step;
+            EXPECT_TRUE(shownIsWhole(view)) << "tic-tac-toe move " << step;
+            check(view, "tic-tac-toe", step++);
+        }
+        EXPECT_GE(step, 3);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
@@ -61,35 +62,41 @@ void TicTacToeView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool xTurn = engine_->turn() == TicTacToeEngine::markX;
-    SurfaceStyle chip;
-    chip.color = QColor::fromRgba(xTurn ? 0xFFE0E7FF : 0xFFFCE7F3);
-    chip.depth = 2.5;
-    const QRectF chipBox = turnChipRect();
-    paintCartoonSurface(painter, chipBox, chip, isDark());
-    painter.setFont(chipFont());
-    painter.setPen(QColor::fromRgba(xTurn ? 0xFF4F46E5 : 0xFFDB2777));
-    painter.drawText(chipBox.adjusted(0, 0, 0, -2.5), Qt::AlignCenter, turnText());
+    paintTextChip(painter, turnChipRect(), turnText(), chipFont(), xTurn ? 0xFFE0E7FF : 0xFFFCE7F3, xTurn ? 0xFF4F46E5 : 0xFFDB2777,
+        isDark());
 
-    BoardStyle board;
-    board.surfaceColor = QColor::fromRgba(0xFFE0E7FF);
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), board, isDark());
+    // The board is one picture per size and theme, and each cell one per mark and size: a whole repaint at a
+    // high pixel ratio filled every outline and gradient again, several milliseconds of each move's frame.
+    const QRectF board = boardRect();
+    board_.paint(painter, board.adjusted(-4, -4, 4, 4), isDark(), [&](QPainter& p) {
+        BoardStyle style;
+        style.surfaceColor = QColor::fromRgba(0xFFE0E7FF);
+        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), style, isDark());
+    });
     for (int index = 0; index < 9; ++index) {
         const int mark = engine_->cells()[std::size_t(index)];
-        BlockStyle block { mark == TicTacToeEngine::markX ? QColor::fromRgba(xColor)
-                : mark == TicTacToeEngine::markO        ? QColor::fromRgba(oColor)
-                                                        : QColor(Qt::white) };
-        block.radius = 16;
-        block.borderWidth = 2.2;
-        block.depth = mark == TicTacToeEngine::empty ? 4 : 5;
-        const QRectF face = cellRect(index).adjusted(0, 0, 0, -block.depth);
-        paintCartoonBlock(painter, face, block);
-        if (mark == TicTacToeEngine::empty)
-            continue;
-        const QString text = mark == TicTacToeEngine::markX ? QStringLiteral("X") : QStringLiteral("O");
-        const double size = std::min(44.0, face.height() * 0.6);
-        paintFittedText(painter, face.translated(0, 2.5), text, size, QFont::Black, QColor::fromRgba(ink::dark), 2);
-        paintFittedText(painter, face, text, size, QFont::Black, Qt::white, 2);
+        const QRectF cell = cellRect(index);
+        drawKeptPicture(painter, QStringLiteral("tic-tac-toe-cell|%1|%2|%3").arg(mark).arg(cell.width()).arg(cell.height()),
+            cell.adjusted(-3, -3, 3, 3), [&](QPainter& p) { paintCell(p, cell, mark); });
     }
+}
+
+void TicTacToeView::paintCell(QPainter& painter, const QRectF& cell, int mark) const
+{
+    BlockStyle block { mark == TicTacToeEngine::markX ? QColor::fromRgba(xColor)
+            : mark == TicTacToeEngine::markO        ? QColor::fromRgba(oColor)
+                                                    : QColor(Qt::white) };
+    block.radius = 16;
+    block.borderWidth = 2.2;
+    block.depth = mark == TicTacToeEngine::empty ? 4 : 5;
+    const QRectF face = cell.adjusted(0, 0, 0, -block.depth);
+    paintCartoonBlock(painter, face, block);
+    if (mark == TicTacToeEngine::empty)
+        return;
+    const QString text = mark == TicTacToeEngine::markX ? QStringLiteral("X") : QStringLiteral("O");
+    const double size = std::min(44.0, face.height() * 0.6);
+    paintFittedText(painter, face.translated(0, 2.5), text, size, QFont::Black, QColor::fromRgba(ink::dark), 2);
+    paintFittedText(painter, face, text, size, QFont::Black, Qt::white, 2);
 }
 
 void TicTacToeView::mouseMoveEvent(QMouseEvent* event)
@@ -118,18 +125,21 @@ void TicTacToeView::keyPressEvent(QKeyEvent* event)
 
 void TicTacToeView::onTap(int index)
 {
+    const QRectF chipBefore = turnChipRect();
     if (!isPlaying() || !engine_->play(index))
         return;
     session().audio().playTap();
-    update();
+    // A move changes its cell and the turn chip, whose width follows its text.
+    update(cellRect(index).adjusted(-3, -3, 3, 3).toAlignedRect());
     checkEnd();
     if (engine_->winner() == 0 && vsAi() && engine_->turn() == TicTacToeEngine::markO) {
         const int reply = engine_->pickAiMove();
         if (reply >= 0 && engine_->play(reply)) {
-            update();
+            update(cellRect(reply).adjusted(-3, -3, 3, 3).toAlignedRect());
             checkEnd();
         }
     }
+    update(chipBefore.united(turnChipRect()).adjusted(-3, -3, 3, 3).toAlignedRect());
 }
 
 void TicTacToeView::checkEnd()

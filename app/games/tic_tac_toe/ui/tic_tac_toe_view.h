@@ -1,6 +1,7 @@
 // The tic-tac-toe playing view: the mode buttons and turn chip above a framed 3 × 3 grid of raised cells.
 #pragma once
 
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/tic_tac_toe/logic/tic_tac_toe_engine.h"
 
@@ -29,15 +30,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A move repaints its own cells and the turn chip (see onTap), the end included.
+    void repaintAfterMove() override { }
 
 private:
     QRectF boardRect() const;
     QString turnText() const;
+    void paintCell(QPainter& painter, const QRectF& cell, int mark) const;
     void onTap(int index);
     void checkEnd();
     int cellAt(QPointF point) const;
 
     std::unique_ptr<TicTacToeEngine> engine_;
+    StillArea board_;
 };
 
 GameModulePtr makeTicTacToeModule(std::string_view gameId);
