@@ -25,6 +25,7 @@
 #include "games/pong/ui/pong_view.h"
 #include "games/space_shooter/ui/space_shooter_view.h"
 #include "games/tap_battle/ui/tap_battle_view.h"
+#include "games/tower_stack/ui/tower_stack_view.h"
 #include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "match_view_support.h"
 #include "shared/rendering/animation.h"
@@ -80,6 +81,8 @@ protected:
             return new PlatformJumpView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         if (game == "flying_bird")
             return new FlyingBirdView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
+        if (game == "tower_stack")
+            return new TowerStackView(englishContext(nullptr), session, FrameTiming { scheduler, &clock });
         return new GoldMinerView(englishContext(nullptr), session, scheduler);
     }
 
@@ -232,7 +235,7 @@ protected:
 TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
 {
     for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot",
-             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter", "fruit_slice", "flying_bird" }) {
+             "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter", "fruit_slice", "flying_bird", "tower_stack" }) {
         SCOPED_TRACE(game.toStdString());
         auto session = openSession(game);
         // Some of the platforms slide on hard.
@@ -260,9 +263,11 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         auto* breaker = dynamic_cast<BrickBreakerView*>(view);
         // The bird flaps on while the pipes scroll across the scene.
         auto* bird = dynamic_cast<FlyingBirdView*>(view);
+        // Slabs are dropped onto the tower whenever the sliding one stands nearly over it.
+        auto* tower = dynamic_cast<TowerStackView*>(view);
         // The jumper reaches the height where the view scrolls on its third bounce; the claw is thrown at an
         // item and reeled in with it.
-        const int frames = jumper || miner || bird ? 180 : 90;
+        const int frames = jumper || miner || bird || tower ? 180 : 90;
         for (int frame = 1; frame <= frames; ++frame) {
             if (jumper)
                 steerJumper(jumper);
@@ -279,10 +284,16 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
                     break;
                 }
             }
+            const std::size_t slabs = tower ? tower->engine().stack().size() : 0;
+            if (tower && std::abs(tower->engine().movingX() - tower->engine().stack().back().x) < 10)
+                QTest::keyClick(view, Qt::Key_Space);
             const std::size_t bricks = breaker ? breaker->engine().bricks.size() : 0;
             PaintLog log(view);
             scheduler->advance(16);
             settle();
+            if (tower && frame > 1 && tower->engine().stack().size() == slabs) {
+                EXPECT_LT(areaOf(log.painted), 1280 * 720 / 8) << "frame " << frame << " repainted the sliding slab, not the view";
+            }
             if (breaker && breaker->engine().bricks.size() != bricks) {
                 EXPECT_LT(log.painted.boundingRect().width() * log.painted.boundingRect().height(), 1280 * 720 / 4)
                     << "frame " << frame << " repainted the brick, not the view";
@@ -301,6 +312,9 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         }
         if (moles) {
             EXPECT_GT(whacks, 0);
+        }
+        if (tower) {
+            EXPECT_GE(tower->engine().stack().size(), 3u);
         }
         if (bird) {
             EXPECT_LT(bird->engine().pipes.front().x, FlyingBirdEngine::width - FlyingBirdEngine::pipeWidth) << "a pipe came into the scene";

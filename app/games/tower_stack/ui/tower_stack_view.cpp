@@ -19,6 +19,7 @@ namespace {
 enum TowerAction { dropAction };
 const BoardStyle indigo { QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFF1E1B4B), { 0, 0, 0, 0 }, 22 };
 constexpr int visibleSlabs = 12;
+constexpr double slabDepth = 5;
 
 QColor slabColor(int index, double saturation, double lightness)
 {
@@ -76,6 +77,24 @@ QRectF TowerStackView::boardRect() const
     return fitAspect(space, 0.75);
 }
 
+QRectF TowerStackView::slabBox(double x, double width, int level) const
+{
+    const QRectF board = boardRect();
+    const double s = board.width() / TowerStackEngine::fieldWidth;
+    return QRectF(x * s, board.height() - (level + 1) * 26.0 - 14, width * s, 20);
+}
+
+int TowerStackView::lowestShown() const { return std::max(0, int(engine_->stack().size()) - visibleSlabs); }
+
+// Between drops only the sliding slab moves: a drop repaints the whole view itself.
+std::optional<QRegion> TowerStackView::movingArea() const
+{
+    if (engine_->over())
+        return QRegion();
+    const QRectF face = slabBox(engine_->movingX(), engine_->movingWidth(), int(engine_->stack().size()) - lowestShown());
+    return QRegion(paintedBox(Cartoon3D::extrudedBoxBounds(face, slabDepth).translated(boardRect().topLeft())));
+}
+
 void TowerStackView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -86,21 +105,15 @@ void TowerStackView::paintEvent(QPaintEvent*)
     paintFramedField(
         painter, board, indigo, 14, isDark(),
         [&](QPainter& p) {
-            const double h = board.height(), s = board.width() / TowerStackEngine::fieldWidth;
             const auto& stack = engine_->stack();
             const int count = int(stack.size());
-            const int lowest = std::max(0, count - visibleSlabs);
-            const auto slabBox = [&](double x, double width, int level) {
-                return QRectF(x * s, h - (level + 1) * 26.0 - 14, width * s, 20);
-            };
+            const int lowest = lowestShown();
             for (int i = lowest; i < count; ++i)
-                Cartoon3D::drawExtrudedBox(p,
-                    slabBox(stack[std::size_t(i)].x, stack[std::size_t(i)].width, i - lowest),
-                    slabColor(i, 0.78, 0.56), 5, 7);
+                Cartoon3D::drawExtrudedBox(p, slabBox(stack[std::size_t(i)].x, stack[std::size_t(i)].width, i - lowest),
+                    slabColor(i, 0.78, 0.56), slabDepth, 7);
             if (!engine_->over())
-                Cartoon3D::drawExtrudedBox(p,
-                    slabBox(engine_->movingX(), engine_->movingWidth(), count - lowest),
-                    slabColor(count, 0.84, 0.6), 5, 7);
+                Cartoon3D::drawExtrudedBox(p, slabBox(engine_->movingX(), engine_->movingWidth(), count - lowest),
+                    slabColor(count, 0.84, 0.6), slabDepth, 7);
         },
         &board_,
         [&](QPainter& c) {

@@ -22,11 +22,16 @@ protected:
     void initFresh() override;
     void onFrame(double seconds) override;
     void onKeyAction(int action) override;
+    std::optional<QRegion> movingArea() const override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void dropSlab();
+    // The face of the slab at `level` counted from the lowest one shown, in the board's own coordinates.
+    QRectF slabBox(double x, double width, int level) const;
+    // The first of the stacked slabs the board shows.
+    int lowestShown() const;
 
     std::unique_ptr<TowerStackEngine> engine_;
     FramedBoardCache board_;
