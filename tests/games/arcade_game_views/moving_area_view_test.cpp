@@ -367,6 +367,7 @@ TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
         PaintLog log(view);
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, ball.toPoint());
         settle();
+        EXPECT_LT(areaOf(log.painted), 1280 * 720 / 10) << "the press repainted the aim, not the view";
         // Down and round through a half turn, the line growing from the ball to a long slant.
         for (int frame = 1; frame <= 40; ++frame) {
             const double angle = M_PI * frame / 40, reach = 4.0 * frame;
@@ -380,10 +381,14 @@ TEST_F(MovingAreaTest, APullAndItsShotLeaveThePictureOfAWholeRepaint)
                 ASSERT_EQ(shown(view), whole(view)) << "pulled for " << frame << " frames";
             }
         }
+        log.painted = {};
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, (ball + QPointF(0, -60)).toPoint());
         for (int frame = 1; frame <= 120; ++frame) {
             scheduler->advance(16);
             settle();
+            if (frame == 1) {
+                EXPECT_LT(areaOf(log.painted), 1280 * 720 / 10) << "the shot repainted the aim, the balls and the pill, not the view";
+            }
             if (frame % 30 == 0) {
                 ASSERT_EQ(shown(view), whole(view)) << frame << " frames after the shot";
             }

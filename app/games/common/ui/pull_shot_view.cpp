@@ -15,11 +15,11 @@ PullShotView::PullShotView(const GameBuildContext& context, GameSessionControlle
 }
 
 // A pull that starts while anything moves ignores the whole drag, even if the table comes to rest before
-// the release.
+// the release. The aim line it starts is one of the moving things.
 void PullShotView::mousePressEvent(QMouseEvent* event)
 {
     pull_.press(event->position(), atRest());
-    update();
+    repaintMoved();
 }
 
 // A view that names its moving area repaints only the aim line and what it left behind.
@@ -36,7 +36,8 @@ void PullShotView::mouseReleaseEvent(QMouseEvent* event)
     const ArcadeField f = pullField();
     if (pull && f.sx() > 0 && shootPull(pull->x() * strength_ / f.sx(), pull->y() * strength_ / f.sy()))
         session().audio().playTap();
-    update();
+    // Whatever else the shot changes (a stroke count) the game repaints in `shootPull`.
+    repaintMoved();
 }
 
 } // namespace tavlorin
