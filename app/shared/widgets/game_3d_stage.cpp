@@ -354,17 +354,24 @@ namespace {
 
     inline __m256i texelRow8(const quint32* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
 
-    inline __m256i fractions8(qint64 f, qint64 d)
+    // Bits 8 .. 15 of the positions f + k d, k = 0 .. 7, with `steps` holding k d: only the low 32 bits of a
+    // position reach those bits, so the sums may wrap.
+    inline __m256i fractions8(qint64 f, __m256i steps)
     {
-        const __m256i v = _mm256_setr_epi32(int(quint32(f)), int(quint32(f + d)), int(quint32(f + 2 * d)), int(quint32(f + 3 * d)),
-            int(quint32(f + 4 * d)), int(quint32(f + 5 * d)), int(quint32(f + 6 * d)), int(quint32(f + 7 * d)));
+        const __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int(quint32(f))), steps);
         return _mm256_srli_epi32(_mm256_slli_epi32(v, 16), 24);
     }
 
+    inline __m256i stepsOf8(qint64 d) { return _mm256_mullo_epi32(_mm256_set1_epi32(int(quint32(d))), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+
+    // A weight of each pixel (in the low half of its 32-bit lane) for the channels of pixels 2j and 2j + 1 of
+    // each half, as pair8 takes them.
     inline __m256i pairOf8(__m256i w, int j)
     {
-        const __m256i twice = _mm256_unpacklo_epi16(w, w);
-        return j == 0 ? _mm256_unpacklo_epi32(twice, twice) : _mm256_unpackhi_epi32(twice, twice);
+        const __m256i low = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+        const __m256i high = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12,
+            13, 12, 13, 12, 13);
+        return _mm256_shuffle_epi8(w, j == 0 ? low : high);
     }
 
     inline __m256i weighed8(__m256i a, __m256i wa, __m256i b, __m256i wb)
@@ -382,7 +389,8 @@ namespace {
         return weighed8(l, pairOf8(left, j), r, pairOf8(right, j));
     }
 
-    inline __m256i sampleBilinear8(const quint32* src, qsizetype stride, qint64 fx, qint64 fy, qint64 dx, qint64 dy, quint32 alpha)
+    inline __m256i sampleBilinear8(const quint32* src, qsizetype stride, qint64 fx, qint64 fy, qint64 dx, qint64 dy, __m256i stepsX,
+        __m256i stepsY, quint32 alpha)
     {
         __m256i top01, bottom01, top23, bottom23;
         // Pixels 0, 1 and 4, 5, then 2, 3 and 6, 7: the halves' texel pairs as sampleBilinear4 takes them.
@@ -412,12 +420,10 @@ namespace {
             _mm256_and_si256(_mm256_cmpeq_epi32(top23, first), _mm256_cmpeq_epi32(bottom23, first)));
         if (alpha == 256 && _mm256_movemask_epi8(same) == -1)
             return first;
-        const __m256i distx = fractions8(fx, dx);
-        const __m256i below = _mm256_srli_epi32(_mm256_mullo_epi16(fractions8(fy, dy), _mm256_set1_epi32(int(alpha))), 8);
-        const __m256i right = _mm256_packs_epi32(distx, distx);
-        const __m256i left = _mm256_sub_epi16(_mm256_set1_epi16(256), right);
-        const __m256i lower = _mm256_packs_epi32(below, below);
-        const __m256i upper = _mm256_sub_epi16(_mm256_set1_epi16(short(alpha)), lower);
+        const __m256i right = fractions8(fx, stepsX);
+        const __m256i left = _mm256_sub_epi32(_mm256_set1_epi32(256), right);
+        const __m256i lower = _mm256_srli_epi32(_mm256_mullo_epi16(fractions8(fy, stepsY), _mm256_set1_epi32(int(alpha))), 8);
+        const __m256i upper = _mm256_sub_epi32(_mm256_set1_epi32(int(alpha)), lower);
         return _mm256_packus_epi16(pair8(top01, bottom01, upper, lower, left, right, 0), pair8(top23, bottom23, upper, lower, left, right, 1));
     }
 
@@ -426,11 +432,12 @@ namespace {
     int projectEight(quint32* row, int x, int end, qint64& fx, qint64& fy, qint64 dx, qint64 dy, const quint32* src, qsizetype stride,
         int sw, int sh, quint32 alpha)
     {
+        const __m256i stepsX = stepsOf8(dx), stepsY = stepsOf8(dy);
         for (; x + 8 <= end; x += 8, fx += 8 * dx, fy += 8 * dy) {
             const qint64 lx = fx + 7 * dx, ly = fy + 7 * dy;
             if (std::min(fx, lx) < 0 || std::min(fy, ly) < 0 || (std::max(fx, lx) >> 16) + 1 >= sw || (std::max(fy, ly) >> 16) + 1 >= sh)
                 break;
-            const __m256i c = sampleBilinear8(src, stride, fx, fy, dx, dy, alpha);
+            const __m256i c = sampleBilinear8(src, stride, fx, fy, dx, dy, stepsX, stepsY, alpha);
             const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(c, opaque), opaque)) == -1) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), c);
@@ -471,11 +478,14 @@ namespace {
     template <typename Row>
     void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
     {
-        // Below this, waking the workers costs more than the work they would take over.
-        constexpr qint64 worthSharing = 96 * 1024;
+        // A band for each so many pixels: a worker woken costs a system call on each side (dearer still on a
+        // virtual machine) and counts towards the process's time, so a dirty part of a view stays on the UI
+        // thread, a whole view at pixel ratio 1 (some 600,000 pixels) takes two bands and one at ratio 2 them all.
+        constexpr qint64 pixelsPerBand = 400'000;
         constexpr int chunk = 8;
         QThreadPool* const pool = &projectionPool();
-        const int bands = pixels < worthSharing ? 1 : std::min(pool->maxThreadCount() + 1, (last - first + chunk) / chunk);
+        const int bands = int(std::clamp<qint64>((pixels + pixelsPerBand - 1) / pixelsPerBand, 1,
+            std::min(pool->maxThreadCount() + 1, (last - first + chunk) / chunk)));
         const auto band = [&](int k) {
             for (int top = first + k * chunk; top <= last; top += bands * chunk)
                 for (int y = top; y < top + chunk && y <= last; ++y)
