@@ -865,10 +865,16 @@ private:
         const qreal ratio = picture.devicePixelRatio();
         // The sheet's memory is kept from one repaint to the next: a sheet of megabytes taken new each time
         // spent most of its frame faulting its pages in.
+        // Once it has to grow, it grows to the most a part can take, the whole picture a pixel wider each way,
+        // and is left unfilled: each repaint clears what it uses, so a page is only faulted in the first time a
+        // part reaches it, never a whole sheet at once, and never again for a larger part.
         const std::size_t pixels = std::size_t(sheetArea.width()) * std::size_t(sheetArea.height());
-        if (sheetMemory_.size() < pixels)
-            sheetMemory_ = std::vector<quint32>(pixels);
-        QImage sheet(reinterpret_cast<uchar*>(sheetMemory_.data()), sheetArea.width(), sheetArea.height(),
+        if (sheetMemory_.size < pixels) {
+            const std::size_t most = std::size_t(picture.width() + 1) * std::size_t(picture.height() + 1);
+            sheetMemory_.size = std::max(pixels, most);
+            sheetMemory_.pixels.reset(new quint32[sheetMemory_.size]);
+        }
+        QImage sheet(reinterpret_cast<uchar*>(sheetMemory_.pixels.get()), sheetArea.width(), sheetArea.height(),
             qsizetype(sheetArea.width()) * 4, QImage::Format_ARGB32_Premultiplied);
         sheet.setDevicePixelRatio(ratio);
         sheet.fill(Qt::transparent);
@@ -889,8 +895,13 @@ private:
     // The memory of the picture and of the sheet outlives the stage: the next game's stage takes it over.
     // Taken new, its megabytes of fresh pages (ten at pixel ratio 2) cost a frame tens of milliseconds of
     // faults.
+    struct Sheet {
+        std::unique_ptr<quint32[]> pixels;
+        std::size_t size = 0;
+    };
     struct KeptMemory {
-        std::vector<quint32> picture, sheet;
+        std::vector<quint32> picture;
+        Sheet sheet;
     };
     static KeptMemory& keptMemory()
     {
@@ -899,7 +910,7 @@ private:
     }
 
     std::vector<quint32> pictureMemory_;
-    std::vector<quint32> sheetMemory_;
+    Sheet sheetMemory_;
 };
 
 Game3DStage::Game3DStage(QWidget* parent)
