@@ -299,8 +299,8 @@ TEST_F(BoardGameViews, FourInARowRepaintsTheFallingDiscOverItsKeptGrid)
 
 // Chess, xiangqi, reversi, gomoku and tic-tac-toe keep their boards as one picture and their pieces, cells and
 // chips as pictures per look: after each move, while discs turn or a stone grows, the view shows what it draws
-// with every kept picture made afresh. A tic-tac-toe move and the computer's answer repaint their two cells and
-// the turn chip, and the window shows what a whole repaint gives.
+// with every kept picture made afresh. A tic-tac-toe move and the computer's answer repaint their two cells, the
+// turn chip and the header, and the window shows what a whole repaint gives.
 TEST_F(BoardGameViews, KeptPiecesAndBoardsShowWhatAFreshPaintDraws)
 {
     const auto whole = [](QWidget* v) { return v->grab().toImage().convertToFormat(QImage::Format_RGB32); };
@@ -387,7 +387,10 @@ TEST_F(BoardGameViews, KeptPiecesAndBoardsShowWhatAFreshPaintDraws)
         ASSERT_TRUE(view->vsAi());
         settlePaints();
         const QRectF cell = view->cellRect(0);
-        const double moveArea = 2 * 1.2 * cell.width() * cell.height() + 1.5 * view->turnChipRect().width() * view->turnChipRect().height();
+        // Two cells, the chip, and the switch where it was and is when the chip's width changed.
+        const QRect header = view->modeSwitch()->geometry();
+        const double moveArea = 2 * 1.2 * cell.width() * cell.height() + 1.5 * view->turnChipRect().width() * view->turnChipRect().height()
+            + 2.5 * header.width() * header.height();
         int step = 0;
         for (const int index : { 4, 0, 8, 2, 6, 1, 3, 5, 7 }) {
             if (view->engine().cells()[std::size_t(index)] != TicTacToeEngine::empty || session->status() != GameSessionStatus::playing)

@@ -33,7 +33,11 @@ TicTacToeView::TicTacToeView(const GameBuildContext& context, GameSessionControl
 
 TicTacToeView::~TicTacToeView() = default;
 
-void TicTacToeView::initFresh() { engine_ = std::make_unique<TicTacToeEngine>(engineDifficulty(session().difficulty())); }
+void TicTacToeView::initFresh()
+{
+    engine_ = std::make_unique<TicTacToeEngine>(engineDifficulty(session().difficulty()));
+    placeHeader();
+}
 
 QString TicTacToeView::turnText() const
 {
@@ -55,7 +59,11 @@ int TicTacToeView::cellAt(QPointF point) const
     return cell ? cell->first * 3 + cell->second : -1;
 }
 
-void TicTacToeView::resizeEvent(QResizeEvent*) { placeSwitch(turnChipRect().width()); }
+void TicTacToeView::resizeEvent(QResizeEvent*) { placeHeader(); }
+
+// The switch and the turn chip are centred as one row, and the chip is as wide as its text: each turn places
+// the switch again, or a game that ends on the other side's turn would leave it where the first turn had it.
+void TicTacToeView::placeHeader() { placeSwitch(turnChipRect().width()); }
 
 void TicTacToeView::paintEvent(QPaintEvent*)
 {
@@ -140,6 +148,7 @@ void TicTacToeView::onTap(int index)
         }
     }
     update(chipBefore.united(turnChipRect()).adjusted(-3, -3, 3, 3).toAlignedRect());
+    placeHeader();
 }
 
 void TicTacToeView::checkEnd()

@@ -36,6 +36,7 @@ protected:
 private:
     QRectF boardRect() const;
     QString turnText() const;
+    void placeHeader();
     void paintCell(QPainter& painter, const QRectF& cell, int mark) const;
     void onTap(int index);
     void checkEnd();
