@@ -2,6 +2,7 @@
 #include "games/families/cluster_pop/ui/cluster_pop_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/families/cluster_pop/ui/turned_picture.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
@@ -41,17 +42,13 @@ ClusterPopView::ClusterPopView(const GameBuildContext& context, GameSessionContr
     // A frame of the flips repaints the tiles turning, and those that came to rest since the last frame.
     driver_.setArea([this] {
         const qint64 now = driver_.now();
+        const QRectF grid = gridRect();
         QRegion area;
         for (std::size_t r = 0; r < flips_.size(); ++r)
             for (std::size_t c = 0; c < flips_[r].size(); ++c) {
                 const bool flipping = flips_[r][c].startMs && now - flips_[r][c].startMs < flipMs;
-                if (flipping || flipping_[r][c]) {
-                    // A tile grows past its cell by its overshoot while it turns.
-                    const QRectF cell = cellRect(int(r), int(c));
-                    area += cell.adjusted(-0.1 * cell.width() - 3, -0.1 * cell.height() - 3, 0.1 * cell.width() + 3,
-                                    0.1 * cell.height() + 3)
-                                .toAlignedRect();
-                }
+                if (flipping || flipping_[r][c])
+                    area += turnArea(cellRect(grid, int(r), int(c)));
                 flipping_[r][c] = flipping;
             }
         return area;
@@ -87,6 +84,31 @@ void ClusterPopView::startFlips()
     driver_.kick();
 }
 
+const QString& ClusterPopView::lookOf(int value, QSizeF cell) const
+{
+    // Naming a look formats its colour and size: a frame of a cascade names one for every tile it draws.
+    if (cell != lookCell_ || isDark() != lookDark_) {
+        looks_.clear();
+        lookCell_ = cell;
+        lookDark_ = isDark();
+    }
+    const std::size_t index = std::size_t(value + 1);
+    if (index >= looks_.size())
+        looks_.resize(index + 1);
+    QString& look = looks_[index];
+    if (look.isEmpty()) {
+        const auto& config = engine_->config();
+        look = QStringLiteral("cluster_pop:%1:%2:%3:%4x%5")
+                   .arg(value < 0 ? QStringLiteral("empty%1").arg(isDark())
+                                  : QString::number(argb(config.colors[std::size_t(value) % config.colors.size()]).rgba()))
+                   .arg(value < 0 ? QString() : QString::fromStdString(config.icons[std::size_t(value) % config.icons.size()]))
+                   .arg(value < 0 ? 0 : 1)
+                   .arg(cell.width())
+                   .arg(cell.height());
+    }
+    return look;
+}
+
 void ClusterPopView::paintTile(QPainter& painter, const QRectF& cell, int value, double t, double ratio) const
 {
     // Each look is one picture per cell size and device scale: at rest it is copied in place, and while it
@@ -95,12 +117,7 @@ void ClusterPopView::paintTile(QPainter& painter, const QRectF& cell, int value,
     const auto& config = engine_->config();
     const QColor color = value < 0 ? QColor() : argb(config.colors[std::size_t(value) % config.colors.size()]);
     const std::string& icon = value < 0 ? std::string() : config.icons[std::size_t(value) % config.icons.size()];
-    const QString look = QStringLiteral("cluster_pop:%1:%2:%3:%4x%5")
-                             .arg(value < 0 ? QStringLiteral("empty%1").arg(isDark()) : QString::number(color.rgba()))
-                             .arg(QString::fromStdString(icon))
-                             .arg(value < 0 ? 0 : 1)
-                             .arg(cell.width())
-                             .arg(cell.height());
+    const QString& look = lookOf(value, cell.size());
     const QRectF reach = shape.adjusted(-1, -1, 1, 1);
     const auto paint = [&](QPainter& p) {
         if (value < 0) {
@@ -132,12 +149,10 @@ void ClusterPopView::paintTile(QPainter& painter, const QRectF& cell, int value,
     turn = QTransform(std::cos(angle), 0, -std::sin(angle) * 0.002, 0, 1, 0, 0, 0, 1) * turn; // perspective 0.002
     turn.scale(scale, scale);
     turn.translate(-cell.center().x(), -cell.center().y());
-    painter.setTransform(turn, true);
     QPoint corner;
     const QPixmap picture = spritePicture(look, reach, ratio, paint, &corner);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(cell.topLeft() + QPointF(corner) / ratio, QSizeF(picture.size()) / ratio), picture,
-        QRectF(picture.rect()));
+    const QPointF at = cell.topLeft() + QPointF(corner) / ratio;
+    drawTurnedPicture(painter, picture, QTransform::fromScale(1 / ratio, 1 / ratio) * QTransform::fromTranslate(at.x(), at.y()) * turn);
     painter.restore();
 }
 
@@ -152,17 +167,26 @@ QRectF ClusterPopView::boardRect() const
 
 QRectF ClusterPopView::gridRect() const { return cartoonBoardContent(boardRect(), boardStyle(isDark())); }
 
-QRectF ClusterPopView::cellRect(int row, int col) const
+QRectF ClusterPopView::cellRect(int row, int col) const { return cellRect(gridRect(), row, col); }
+
+QRectF ClusterPopView::cellRect(const QRectF& grid, int row, int col) const
 {
-    const QRectF grid = gridRect();
     const double shift = config_.hexOffset && row % 2 == 1 ? hexShift : 0;
     const double width = (grid.width() - shift) / config_.cols;
     const double height = grid.height() / config_.rows;
     return QRectF(grid.left() + shift + col * width, grid.top() + row * height, width, height);
 }
 
-void ClusterPopView::paintEvent(QPaintEvent*)
+QRect ClusterPopView::turnArea(const QRectF& cell)
 {
+    // A tile grows past its cell by its overshoot while it turns.
+    return cell.adjusted(-0.1 * cell.width() - 3, -0.1 * cell.height() - 3, 0.1 * cell.width() + 3, 0.1 * cell.height() + 3)
+        .toAlignedRect();
+}
+
+void ClusterPopView::paintEvent(QPaintEvent* event)
+{
+    const QRegion& exposed = event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ClusterPopEngine& engine = *engine_;
@@ -170,19 +194,26 @@ void ClusterPopView::paintEvent(QPaintEvent*)
     // plain frame through it.
     const double ratio = plainScale_.of(painter, devicePixelRatioF());
     const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
-    const QStringList chips { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
-        l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()) };
     const QRectF chipBox(content.left(), content.top(), content.width(), chipRowHeight());
-    drawSprite(painter, QStringLiteral("cluster_pop_chips:%1:%2:%3x%4").arg(chips.join(QChar(1))).arg(isDark()).arg(chipBox.width()).arg(chipBox.height()),
-        chipBox.topLeft(), QRectF(QPointF(0, 0), chipBox.size()).adjusted(-1, -1, 1, 1),
-        [&](QPainter& p) { paintChipRow(p, chipBox.width() / 2, 0, chips, 8, isDark()); }, ratio);
+    if (exposed.intersects(chipBox.adjusted(-2, -2, 2, 2).toAlignedRect())) {
+        const QStringList chips { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+            l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()) };
+        drawSprite(painter, QStringLiteral("cluster_pop_chips:%1:%2:%3x%4").arg(chips.join(QChar(1))).arg(isDark()).arg(chipBox.width()).arg(chipBox.height()),
+            chipBox.topLeft(), QRectF(QPointF(0, 0), chipBox.size()).adjusted(-1, -1, 1, 1),
+            [&](QPainter& p) { paintChipRow(p, chipBox.width() / 2, 0, chips, 8, isDark()); }, ratio);
+    }
     const QRectF board = boardRect();
     still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle(isDark()), isDark()); });
+    // A frame of the flips repaints only the tiles that turn and those about them.
+    const QRectF grid = cartoonBoardContent(board, boardStyle(isDark()));
     const qint64 now = driver_.now();
     for (int row = 0; row < config_.rows; ++row) {
         for (int col = 0; col < config_.cols; ++col) {
-            const QRectF cell = cellRect(row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
+            const QRectF box = cellRect(grid, row, col);
+            if (!exposed.intersects(turnArea(box)))
+                continue;
+            const QRectF cell = box.adjusted(cellInset, cellInset, -cellInset, -cellInset);
             const int value = engine.grid()[row][col];
             const Flip& flip = flips_[row][col];
             const double progress = flip.startMs ? std::clamp(double(now - flip.startMs) / flipMs, 0.0, 1.0) : 1.0;

@@ -26,7 +26,7 @@ public:
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
     void resetEngine() override;
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return tileAt(point).has_value(); }
 
@@ -34,6 +34,11 @@ private:
     std::optional<ClusterPopEngine::Cell> tileAt(QPointF point) const;
     QRectF boardRect() const;
     QRectF gridRect() const;
+    QRectF cellRect(const QRectF& grid, int row, int col) const;
+    // What a tile in `cell` may cover while it turns over.
+    static QRect turnArea(const QRectF& cell);
+    // The name of a value's look (-1 is an empty cell) for tiles of `cell`'s size.
+    const QString& lookOf(int value, QSizeF cell) const;
 
     const ClusterPopConfig config_;
     // Flips in what changed since the board was last drawn.
@@ -51,6 +56,9 @@ private:
     std::vector<std::vector<bool>> flipping_; // at the last frame the driver painted
     AnimationDriver driver_;
     StillArea still_;
+    mutable std::vector<QString> looks_; // by value + 1
+    mutable QSizeF lookCell_;
+    mutable bool lookDark_ = false;
     PlainScale plainScale_;
 };
 
