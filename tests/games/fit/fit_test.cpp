@@ -380,6 +380,39 @@ TEST_F(FitTest, TractorHandLinesAreEven)
     }
 }
 
+// A deal played on by the keys at the narrow minimum: whatever fills the middle of the table (the bottom
+// cards, the last play, the hint's message), the player's hand and the whole table stay in sight.
+TEST_F(FitTest, ClimbingTablesKeepTheHandInSightThroughADeal)
+{
+    for (const char* id : { "dou_dizhu", "big_two", "run_fast_cards" }) {
+        SCOPED_TRACE(id);
+        const auto game = open(id, minimum);
+        ASSERT_TRUE(game);
+        stagetest::StageInput& input = game->input();
+        auto& view = as<ClimbingCardView>(game->view());
+        // Dou dizhu's bidding first: the player calls and becomes the landlord.
+        input.key(Qt::Key_C);
+        int turns = 0;
+        for (; turns < 40 && game->session().status() == GameSessionStatus::playing; ++turns) {
+            // The hint's cards and their message, then the play, or a pass where nothing beats the table.
+            input.key(Qt::Key_H);
+            const bool hinted = !view.selection().empty();
+            for (int turn = 0; turn < 10; ++turn)
+                stagetest::StageInput::flush();
+            QStringList faults = outside(game->stage(), &view, climbingHand(&view));
+            ASSERT_TRUE(faults.isEmpty()) << "hinted on turn " << turns << ", scale " << game->stage().viewScale() << ":\n"
+                                          << faults.join(QLatin1Char('\n')).toStdString();
+            input.key(hinted ? Qt::Key_Return : Qt::Key_P);
+            for (int turn = 0; turn < 10; ++turn)
+                stagetest::StageInput::flush();
+            faults = outside(game->stage(), &view, climbingHand(&view));
+            ASSERT_TRUE(faults.isEmpty()) << "played on turn " << turns << ", scale " << game->stage().viewScale() << ":\n"
+                                          << faults.join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_GT(turns, 3);
+    }
+}
+
 // A control that cannot act yet (undo before the first move) is drawn dimmed, not left out: the stage shows
 // its pill over the board's background.
 TEST_F(FitTest, DimmedControlsAreDrawn)

@@ -4,6 +4,7 @@
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -346,6 +347,7 @@ void ClimbingCardView::resizeEvent(QResizeEvent* event)
 {
     arrange(width());
     GuardedResetGameView::resizeEvent(event);
+    fitHeight();
 }
 
 bool ClimbingCardView::eventFilter(QObject* watched, QEvent* event)
@@ -481,6 +483,15 @@ void ClimbingCardView::refresh()
     hand_->setHintIds(hintMarks_);
     if (hand_->cursorIndex() >= int(hand.size()))
         hand_->setCursorIndex(hand.empty() ? -1 : int(hand.size()) - 1);
+    fitHeight();
+}
+
+void ClimbingCardView::fitHeight()
+{
+    // The table takes any width, but the bottom cards, the last play and a message over a long hand may need
+    // more height than a short game area gives: the stage then shows the table scaled down to that height
+    // rather than cut through the hand (a design as wide as any stage is never scaled up).
+    setViewDesignSize(this, QSizeF(QWIDGETSIZE_MAX, minimumSizeHint().height()), true);
 }
 
 std::vector<CartoonPillButton*> ClimbingCardView::buttons() const { return buttons_; }

@@ -171,6 +171,7 @@ private:
     std::vector<DdzCard> selectedCards() const;
     void arrange(int viewWidth);
     void placeHand();
+    void fitHeight();
     void rebuild(QWidget* holder, QBoxLayout* layout, const std::vector<QWidget*>& widgets);
     void showSeat(std::size_t index, const PlayerSeat& seat);
 
