@@ -209,6 +209,28 @@ TEST_F(GoLudoViews, LudoScoresTokensHomeAndRestartsFresh)
     EXPECT_TRUE(view->rollButton()->isEnabled());
 }
 
+// The clock's ticks leave the view alone; a pause dims the roll button and a resume lights it again.
+TEST_F(GoLudoViews, LudoRepaintsNothingWhileOnlyTheClockRuns)
+{
+    auto session = openSession(QStringLiteral("ludo"), QStringLiteral("2026-12-14"), 4242);
+    const GameModulePtr module = makeLudoModule("ludo");
+    auto* view = openView<LudoView>(*module, *session);
+    settlePaints();
+    {
+        PaintedArea idle(view);
+        scheduler->advance(3000);
+        settlePaints();
+        ASSERT_EQ(session->elapsedSeconds(), 3);
+        EXPECT_TRUE(idle.region.isEmpty()) << "repainted " << areaOf(idle.region) << " px";
+    }
+    session->pause();
+    settle();
+    EXPECT_FALSE(view->rollButton()->isEnabled());
+    session->resume();
+    settle();
+    EXPECT_TRUE(view->rollButton()->isEnabled());
+}
+
 TEST_F(GoLudoViews, LudoPanelsScrollWhenTheViewIsLow)
 {
     auto session = openSession(QStringLiteral("ludo"), QStringLiteral("2026-12-14"), 4242);

@@ -82,7 +82,13 @@ void LudoView::initFresh()
     refresh(false);
 }
 
-void LudoView::onSessionNotified() { refresh(true); }
+void LudoView::onSessionNotified()
+{
+    // The session speaks at every tick of its clock too; of all it tells, the view shows only whether play goes
+    // on (the roll button), and a whole repaint each second would cost a game at rest a frame a second.
+    if (isPlaying() != shownPlaying_)
+        refresh(true);
+}
 
 QRectF LudoView::dieChipRect() const
 {
@@ -142,7 +148,8 @@ void LudoView::wheelEvent(QWheelEvent* event)
 
 void LudoView::refresh(bool animate)
 {
-    const bool canRoll = isPlaying() && !engine_->winner() && engine_->turn() == LudoEngine::player && !engine_->dice();
+    shownPlaying_ = isPlaying();
+    const bool canRoll = shownPlaying_ && !engine_->winner() && engine_->turn() == LudoEngine::player && !engine_->dice();
     setDimmedWhileDisabled(rollButton_, canRoll);
     const qint64 now = driver_.now();
     for (int side = 0; side < 2; ++side)

@@ -64,6 +64,7 @@ private:
     std::unique_ptr<LudoEngine> engine_;
     int lastRoll_ = 1;
     double scroll_ = 0;
+    bool shownPlaying_ = false;
     std::optional<int> cursor_;
     std::vector<AnimatedDouble> bars_;
     AnimationDriver driver_;
