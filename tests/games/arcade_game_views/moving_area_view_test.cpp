@@ -265,9 +265,12 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         auto* bird = dynamic_cast<FlyingBirdView*>(view);
         // Slabs are dropped onto the tower whenever the sliding one stands nearly over it.
         auto* tower = dynamic_cast<TowerStackView*>(view);
+        // Fruits fall unsliced and cost hearts in the pill.
+        auto* fruits = dynamic_cast<FruitSliceView*>(view);
+        int heartsLost = 0;
         // The jumper reaches the height where the view scrolls on its third bounce; the claw is thrown at an
         // item and reeled in with it.
-        const int frames = jumper || miner || bird || tower ? 180 : 90;
+        const int frames = fruits ? 300 : jumper || miner || bird || tower ? 180 : 90;
         for (int frame = 1; frame <= frames; ++frame) {
             if (jumper)
                 steerJumper(jumper);
@@ -288,9 +291,14 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
             if (tower && std::abs(tower->engine().movingX() - tower->engine().stack().back().x) < 10)
                 QTest::keyClick(view, Qt::Key_Space);
             const std::size_t bricks = breaker ? breaker->engine().bricks.size() : 0;
+            const int hearts = fruits ? fruits->engine().lives() : 0;
             PaintLog log(view);
             scheduler->advance(16);
             settle();
+            if (fruits && fruits->engine().lives() != hearts && session->status() == GameSessionStatus::playing) {
+                ++heartsLost;
+                EXPECT_LT(areaOf(log.painted), 1280 * 720 / 4) << "frame " << frame << " repainted the pill, not the view";
+            }
             if (tower && frame > 1 && tower->engine().stack().size() == slabs) {
                 EXPECT_LT(areaOf(log.painted), 1280 * 720 / 8) << "frame " << frame << " repainted the sliding slab, not the view";
             }
@@ -315,6 +323,9 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
         }
         if (tower) {
             EXPECT_GE(tower->engine().stack().size(), 3u);
+        }
+        if (fruits) {
+            EXPECT_GT(heartsLost, 0);
         }
         if (bird) {
             EXPECT_LT(bird->engine().pipes.front().x, FlyingBirdEngine::width - FlyingBirdEngine::pipeWidth) << "a pipe came into the scene";

@@ -46,7 +46,7 @@ void FruitSliceView::onFrame(double seconds)
     engine_->step(seconds);
     // A fruit let fall costs a heart in the pill, which a repaint of what moves leaves alone.
     if (engine_->lives() != lives)
-        update();
+        update(pillRowArea());
     if (!trail_.empty())
         trail_.pop_front();
     if (engine_->isGameOver())
@@ -60,6 +60,8 @@ QString FruitSliceView::livesText() const
         text += QStringLiteral("❤️");
     return text;
 }
+
+QRect FruitSliceView::pillRowArea() const { return QRect(0, 0, width(), int(std::ceil(4 + arcadePillRowHeight() + 8))); }
 
 QRectF FruitSliceView::fieldRect() const
 {
@@ -121,7 +123,7 @@ void FruitSliceView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (event->region().intersects(QRect(0, 0, width(), int(std::ceil(4 + arcadePillRowHeight() + 8)))))
+    if (event->region().intersects(pillRowArea()))
         paintArcadePills(painter, width(), 4, { { livesText(), QColor::fromRgba(paleYellowPill) } });
     const QRectF field = fieldRect();
     if (field.width() <= 0)

@@ -32,6 +32,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The pixels the row of pills covers, shadows included.
+    QRect pillRowArea() const;
     void slice(QPointF position);
 
     QString livesLabel_;
