@@ -103,6 +103,47 @@ TEST_F(ScrewParkingViewTest, AScrewPuzzleIsClearedThroughTapsAndUndoAfterTheWinR
     EXPECT_FALSE(log.calls.join(',').contains("saveGameState"));
 }
 
+// A pick repaints its hole, a move's frames the two holes and the plates falling from where they stood, and
+// the window keeps showing what a whole repaint shows.
+TEST_F(ScrewParkingViewTest, ScrewTapsAndMovesRepaintOnlyTheHolesAndPlatesTheyChange)
+{
+    auto session = openSession("screw_puzzle", QStringLiteral("2026-12-14"), 7);
+    session->setDifficulty(GameDifficulty::expert);
+    auto* view = openView<ScrewPuzzleView>(screws, *session);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ManualClock clock;
+    view->setClock(clock);
+    settlePaints();
+    const double whole = double(view->width()) * view->height();
+    double widestFrame = 0;
+    int drops = 0;
+    while (const auto move = players::nextScrewMove(view->engine())) {
+        const int before = view->engine().remainingPlates();
+        PaintedArea paints(view);
+        tapHole(view, move->first);
+        settlePaints();
+        EXPECT_LT(areaOf(paints.region), whole / 50) << "a pick repaints its hole";
+        tapHole(view, move->second);
+        for (int frame = 0; frame < 60 && view->isAnimating(); ++frame) {
+            settlePaints();
+            widestFrame = std::max(widestFrame, areaOf(paints.region));
+            paints.region = {};
+            clock.advance(32);
+            view->advanceFrame();
+        }
+        view->advanceFrame();
+        settlePaints();
+        ASSERT_FALSE(view->isAnimating());
+        drops += view->engine().remainingPlates() < before;
+        if (session->status() == GameSessionStatus::playing) {
+            ASSERT_EQ(shownPicture(view), wholePicture(view)) << "after move " << view->engine().moves();
+        }
+    }
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_GT(drops, 2);
+    EXPECT_LT(widestFrame, whole / 4) << "a frame repaints the holes and the falling plates, not the view";
+}
+
 TEST_F(ScrewParkingViewTest, ParkingTapsRemoveFreeCarsMarkBlockedOnesAndTheHintNamesACar)
 {
     // A lot with a car that cannot leave yet.

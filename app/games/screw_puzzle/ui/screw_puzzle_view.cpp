@@ -25,8 +25,15 @@ namespace {
     const BoardStyle slateBoard { QColor::fromRgba(0xFF475569), QColor::fromRgba(0xFFE2E8F0), { 8, 8, 8, 8 }, 22 };
     constexpr QRgb plateColors[6] = { 0xFFEF4444, 0xFF3B82F6, 0xFF10B981, 0xFFF59E0B, 0xFF8B5CF6, 0xFFEC4899 };
 
-    void paintPlate(QPainter& painter, const QRectF& area, const ScrewPuzzleEngine& engine, const ScrewPlate& plate,
-        double fall)
+    constexpr double plateDepth = 4;
+
+    // Where a plate `fall` of the way down is drawn: its face in its own coordinates, and those onto the board.
+    struct PlatePlace {
+        QRectF face;
+        QTransform transform;
+    };
+
+    PlatePlace platePlace(const QRectF& area, const ScrewPuzzleEngine& engine, const ScrewPlate& plate, double fall)
     {
         const ScrewHole& a = engine.holes()[std::size_t(plate.holeIds[0])];
         const ScrewHole& b = engine.holes()[std::size_t(plate.holeIds[1])];
@@ -35,13 +42,22 @@ namespace {
         const QPointF mid = (pa + pb) / 2;
         const double length = std::hypot(pb.x() - pa.x(), pb.y() - pa.y()) + 44;
         const double angle = std::atan2(pb.y() - pa.y(), pb.x() - pa.x()) * 180 / std::numbers::pi;
+        // A falling plate drops out of the board, tipping over as it goes.
+        QTransform transform;
+        transform.translate(mid.x(), mid.y() + fall * fall * area.height() * 0.9);
+        transform.rotate(angle + fall * 35);
+        return { QRectF(-length / 2, -18, length, 36), transform };
+    }
+
+    void paintPlate(QPainter& painter, const QRectF& area, const ScrewPuzzleEngine& engine, const ScrewPlate& plate,
+        double fall)
+    {
+        const PlatePlace place = platePlace(area, engine, plate, fall);
         painter.save();
-        // A falling plate drops out of the board, tipping over and fading as it goes.
-        painter.translate(mid + QPointF(0, fall * fall * area.height() * 0.9));
-        painter.rotate(angle + fall * 35);
+        painter.setTransform(place.transform, true);
+        // It fades as it falls.
         painter.setOpacity(0.92 * (1 - fall));
-        Cartoon3D::drawExtrudedBox(
-            painter, QRectF(-length / 2, -18, length, 36), QColor::fromRgba(plateColors[plate.colorIndex % 6]), 4, 18);
+        Cartoon3D::drawExtrudedBox(painter, place.face, QColor::fromRgba(plateColors[plate.colorIndex % 6]), plateDepth, 18);
         painter.restore();
     }
 
@@ -78,6 +94,7 @@ ScrewPuzzleView::ScrewPuzzleView(const GameBuildContext& context, GameSessionCon
     , platesLabel_(l10n::toQString(viewTexts(context).gamePlatesLeft()))
     , driver_(this, [this] { return isAnimating(); })
 {
+    driver_.setArea([this] { return moved_.dirty(animatedArea()); });
     CartoonPillButton::Options options;
     options.icon = QIcon(materialIcon(QStringLiteral("round/undo"), 24, QColor::fromRgba(ink::dark)));
     options.color = QColor::fromRgba(0xFFFACC15);
@@ -129,6 +146,31 @@ QString ScrewPuzzleView::chipText() const
 }
 
 QRectF ScrewPuzzleView::chipRect() const { return statusChipRect(chipText(), width() / 2.0, margin); }
+
+// The chip's picture reaches a pixel round it and its shadow below.
+QRect ScrewPuzzleView::chipArea() const { return paintedBox(chipRect().adjusted(-1, -1, 1, 5)); }
+
+QRect ScrewPuzzleView::holeArea(int id) const
+{
+    const QPointF c = holeCenter(id);
+    return paintedBox(QRectF(c.x() - boltSize / 2 - 1, c.y() - boltSize / 2 - 1, boltSize + 2, boltSize + 5));
+}
+
+QRegion ScrewPuzzleView::animatedArea() const
+{
+    const qint64 now = driver_.now();
+    QRegion area;
+    for (std::size_t i = 0; i < holeSizes_.size(); ++i)
+        if (holeSizes_[i].isRunning(now))
+            area += holeArea(int(i));
+    for (const Falling& f : falling_) {
+        if (!f.fall.isRunning(now))
+            continue;
+        const PlatePlace place = platePlace(innerArea(), *engine_, f.plate, std::clamp(f.fall.value(now), 0.0, 1.0));
+        area += paintedBox(place.transform.mapRect(Cartoon3D::extrudedBoxBounds(place.face, plateDepth)));
+    }
+    return area;
+}
 
 QRectF ScrewPuzzleView::boardRect() const
 {
@@ -211,7 +253,7 @@ void ScrewPuzzleView::paintHole(QPainter& painter, const ScrewHole& hole, double
     painter.restore();
 }
 
-void ScrewPuzzleView::paintEvent(QPaintEvent*)
+void ScrewPuzzleView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -240,6 +282,7 @@ void ScrewPuzzleView::paintEvent(QPaintEvent*)
             paintPlate(painter, innerArea(), *engine_, f.plate, std::clamp(f.fall.value(now), 0.0, 1.0));
     for (const ScrewHole& hole : engine_->holes())
         paintHole(painter, hole, ratio);
+    moved_.painted(event->region(), animatedArea());
 }
 
 void ScrewPuzzleView::mousePressEvent(QMouseEvent* event)
@@ -262,21 +305,30 @@ void ScrewPuzzleView::onTapHole(int id)
     const bool bolt = engine_->holes()[std::size_t(id)].hasBolt;
     if (selected_ == id) {
         selected_.reset();
-        update();
+        update(holeArea(id));
         return;
     }
     if (bolt) {
         session().audio().playTap();
+        if (selected_)
+            update(holeArea(*selected_));
         selected_ = id;
-        update();
+        update(holeArea(id));
         return;
     }
     if (!selected_)
         return;
     const auto platesBefore = engine_->plates();
+    const QRect chipBefore = chipArea();
     const ScrewMoveResult result = engine_->moveBolt(*selected_, id);
     if (!result.moved)
         return;
+    // Both holes grow or shrink; a plate that falls leaves its place in the board's picture, which its fall
+    // repaints from where it stood.
+    update(holeArea(*selected_));
+    update(holeArea(id));
+    if (result.platesDropped > 0)
+        update(QRegion(chipBefore) + chipArea());
     selected_.reset();
     const qint64 now = driver_.now();
     for (std::size_t i = 0; i < platesBefore.size(); ++i)

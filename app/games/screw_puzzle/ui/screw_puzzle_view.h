@@ -5,6 +5,7 @@
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
+#include "games/common/ui/moving_area.h"
 #include "games/screw_puzzle/logic/screw_puzzle_engine.h"
 #include "shared/widgets/animation_driver.h"
 
@@ -50,6 +51,8 @@ public:
     // The drawn diameter of a hole now (34 with a bolt, 24 without, easing between).
     double holeDiameter(int id) const;
     QWidget* undoButton() const;
+    // One frame of the holes' and plates' motion, by hand, for tests.
+    void advanceFrame() { driver_.frame(); }
 
 protected:
     void initFresh() override;
@@ -57,6 +60,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A move repaints the holes and plates it changed itself.
+    void repaintAfterMove() override { }
 
 private:
     struct Falling {
@@ -65,6 +70,11 @@ private:
     };
     QString chipText() const;
     QRectF chipRect() const;
+    QRect chipArea() const;
+    // The pixels a hole covers at its largest, bolt and shadow included.
+    QRect holeArea(int id) const;
+    // The holes that grow or shrink and the plates that fall, where they are drawn now.
+    QRegion animatedArea() const;
     void onTapHole(int id);
     void onUndo();
     void syncHoles(bool animate);
@@ -78,6 +88,7 @@ private:
     CartoonPillButton* undo_ = nullptr;
     AnimationDriver driver_;
     StillArea still_;
+    MovingArea moved_;
     PlainScale plainScale_;
 };
 
