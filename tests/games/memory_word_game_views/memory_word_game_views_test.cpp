@@ -390,6 +390,45 @@ TEST_F(MemoryWordViews, HangmanDrawsTheGallowsStageByStageAndRevealsTheWordWhenL
     saveShot(view, "hangman_lost");
 }
 
+// A guess repaints its key and what it hit or missed (tiles, or the gallows and the chip), not the column,
+// and the window shows what a whole repaint shows after every guess, the losing one too.
+TEST_F(MemoryWordViews, HangmanGuessRepaintsOnlyWhatItChanged)
+{
+    auto session = openSession("hangman_classic", QStringLiteral("2026-12-14"), 4242);
+    auto* view = static_cast<HangmanView*>(open("hangman_classic", *session, QSize(460, 620)));
+    const std::string secret = view->engine().secret();
+    std::string wrong;
+    for (char letter = 'Z'; wrong.size() < std::size_t(HangmanEngine::maxMisses); --letter)
+        if (secret.find(letter) == std::string::npos)
+            wrong += letter;
+    const double whole = double(view->width()) * view->height();
+    const auto guess = [&](char letter) {
+        settlePaints();
+        PaintedArea log(view);
+        click(view, view->keyRect(letter).center());
+        settlePaints();
+        return log.region;
+    };
+    const QRegion hit = guess(secret[0]);
+    EXPECT_TRUE(hit.contains(view->keyRect(secret[0]).center().toPoint()));
+    EXPECT_TRUE(hit.contains(view->tileRect(0).center().toPoint()));
+    EXPECT_FALSE(hit.contains(view->gallowsRect().center().toPoint()));
+    EXPECT_LT(areaOf(hit), 0.2 * whole);
+    EXPECT_TRUE(shownIsWhole(view)) << "after a hit";
+
+    const QRegion miss = guess(wrong[0]);
+    EXPECT_TRUE(miss.contains(view->gallowsRect().center().toPoint()));
+    EXPECT_TRUE(miss.contains(view->livesChipRect().center().toPoint()));
+    EXPECT_FALSE(miss.contains(view->tileRect(0).center().toPoint()));
+    EXPECT_LT(areaOf(miss), 0.4 * whole);
+    EXPECT_TRUE(shownIsWhole(view)) << "after a miss";
+
+    for (std::size_t i = 1; i < wrong.size(); ++i)
+        guess(wrong[i]);
+    ASSERT_TRUE(view->engine().isLost());
+    EXPECT_TRUE(shownIsWhole(view)) << "once lost, with the word moved to the top";
+}
+
 TEST_F(MemoryWordViews, PicturesInBothThemesAtTwoWidths)
 {
     for (const ModuleCase& c : moduleCases()) {

@@ -11,6 +11,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -134,53 +135,83 @@ std::vector<QPointF> HangmanView::playTargets() const
     return keys;
 }
 
-void HangmanView::paintEvent(QPaintEvent*)
+std::map<int, HangmanView::Part> HangmanView::parts(const Layout& l) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Layout l = layout();
+    enum : int { chipPart, gallowsPart, tilePart = 100, keyPart = 200 };
     const QColor ink = QColor::fromRgba(ink::dark);
-    // The chip, the gallows at each stage, the tiles and the keys are kept pictures per look: the stage draws
-    // the column enlarged, and a guess repaints it whole.
-    if (!l.chip.isEmpty())
-        drawKeptPicture(painter, QStringLiteral("hangman-chip|%1|%2").arg(isDark()).arg(livesText()), l.chip.adjusted(-4, -2, 4, 5),
-            [&](QPainter& p) { paintGameChip(p, l.chip, { livesText(), {} }, isDark()); });
-
-    drawKeptPicture(painter, QStringLiteral("hangman-gallows|%1|%2").arg(isDark()).arg(engine_.misses()), l.gallows.adjusted(-4, -4, 4, 4),
-        [&](QPainter& p) {
-            const QRectF canvas = paintCartoonBoard(p, l.gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
+    std::map<int, Part> parts;
+    if (!l.chip.isEmpty()) {
+        const QString lives = livesText();
+        parts[chipPart] = { l.chip.adjusted(-4, -2, 4, 5), QStringLiteral("hangman-chip|%1|%2").arg(isDark()).arg(lives),
+            [this, chip = l.chip, lives](QPainter& p) { paintGameChip(p, chip, { lives, {} }, isDark()); } };
+    }
+    parts[gallowsPart] = { l.gallows.adjusted(-4, -4, 4, 4), QStringLiteral("hangman-gallows|%1|%2").arg(isDark()).arg(engine_.misses()),
+        [this, gallows = l.gallows](QPainter& p) {
+            const QRectF canvas = paintCartoonBoard(p, gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
             p.translate(canvas.topLeft());
             paintGallows(p, canvas.size(), engine_.misses(), isDark());
-        });
+        } };
 
     for (std::size_t i = 0; i < engine_.secret().size(); ++i) {
         const char letter = engine_.secret()[i];
         const bool shown = engine_.isGuessed(letter);
         const bool told = shown || engine_.isLost();
         const QRectF tile = l.tiles[i];
-        drawKeptPicture(painter, QStringLiteral("hangman-tile|%1|%2").arg(shown).arg(told ? QChar(letter) : QChar()), tile.adjusted(-2, -2, 2, 2),
-            [&](QPainter& p) {
+        parts[tilePart + int(i)] = { tile.adjusted(-2, -2, 2, 2),
+            QStringLiteral("hangman-tile|%1|%2").arg(shown).arg(told ? QChar(letter) : QChar()), [=](QPainter& p) {
                 const BlockStyle style { shown ? QColor::fromRgba(0xFFFEF9C3) : QColor(Qt::white), 10, 3, 1.8 };
                 const QRectF face = tile.adjusted(0, 0, 0, -style.depth);
                 paintCartoonBlock(p, face, style);
                 if (told)
                     paintFittedText(p, face, QString(QChar(letter)), 22, QFont::Black, ink, 3);
-            });
+            } };
     }
 
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const bool tried = engine_.isGuessed(letter);
         const QRgb color = !tried ? 0xFF3B82F6 : (engine_.inSecret(letter) ? 0xFF4ADE80 : 0xFFCBD5E1);
         const QRectF box = l.keys[std::size_t(letter - 'A')];
-        drawKeptPicture(painter, QStringLiteral("hangman-key|%1|%2").arg(QChar(letter)).arg(color, 8, 16), box.adjusted(-2, -2, 2, 2),
-            [&](QPainter& p) {
+        parts[keyPart + (letter - 'A')] = { box.adjusted(-2, -2, 2, 2),
+            QStringLiteral("hangman-key|%1|%2").arg(QChar(letter)).arg(color, 8, 16), [=](QPainter& p) {
                 const BlockStyle style { QColor::fromRgba(color), 10, tried ? 1.5 : 3, 1.8 };
                 // A tried key sits lower by the depth it lost, as if pressed.
                 const QRectF face = box.adjusted(0, 3 - style.depth, 0, -3);
                 paintCartoonBlock(p, face, style);
                 paintFittedText(p, face, QString(QChar(letter)), 13, QFont::Black, tried ? ink : QColor(Qt::white), 3);
-            });
+            } };
     }
+    return parts;
+}
+
+void HangmanView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Every part is a kept picture per look: the stage draws the column enlarged, so a part drawn afresh
+    // at each paint would cost far more than its copy.
+    shown_.clear();
+    for (const auto& [id, part] : parts(layout())) {
+        shown_[id] = { part.reach, part.look };
+        if (event->region().intersects(part.reach.toAlignedRect()))
+            drawKeptPicture(painter, part.look, part.reach, part.paint);
+    }
+}
+
+void HangmanView::repaintAfterMove()
+{
+    // A guess changes its key and, as it hits or misses, tiles or the gallows and the chip: only those are
+    // painted again, not the whole column. A lost word moves to the top, and so everything moves.
+    QRegion changed;
+    const auto now = parts(layout());
+    for (const auto& [id, part] : now) {
+        const auto was = shown_.find(id);
+        if (was == shown_.end() || was->second.first != part.reach || was->second.second != part.look)
+            changed += part.reach.toAlignedRect();
+    }
+    for (const auto& [id, was] : shown_)
+        if (!now.count(id) || now.at(id).reach != was.first || now.at(id).look != was.second)
+            changed += was.first.toAlignedRect();
+    update(changed);
 }
 
 void HangmanView::guess(char letter)

@@ -9,6 +9,8 @@
 #include "games/hangman/logic/hangman_engine.h"
 
 #include <array>
+#include <functional>
+#include <map>
 
 namespace tavlorin {
 
@@ -41,6 +43,7 @@ public:
 protected:
     bool isTouched() const override { return !engine_.guessed().empty(); }
     void resetInPlace() override { engine_.reset(); }
+    void repaintAfterMove() override;
 
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,10 +58,19 @@ private:
     };
     Layout layout() const;
     Layout layout(double viewWidth) const;
+    // The chip, the gallows, the tiles and the keys as drawn now, each under a number of its own with the
+    // box it reaches and its kept picture's look.
+    struct Part {
+        QRectF reach;
+        QString look;
+        std::function<void(QPainter&)> paint;
+    };
+    std::map<int, Part> parts(const Layout& l) const;
     void guess(char letter);
 
     QString livesLabel_;
     HangmanEngine engine_;
+    std::map<int, std::pair<QRectF, QString>> shown_; // each part's reach and look as the last paint drew it
 };
 
 } // namespace tavlorin
