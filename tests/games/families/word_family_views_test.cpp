@@ -10,6 +10,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 
+
 using namespace tavlorin;
 using namespace tavlorin::families;
 using namespace tavlorin::viewtest;
@@ -309,6 +310,36 @@ TEST_F(WordFamilyViews, QuizIsPlayedToItsEndsByTaps)
     EXPECT_EQ(session->status(), GameSessionStatus::lost);
     EXPECT_EQ(session->score(), 0);
     EXPECT_EQ(count("playError"), 1);
+}
+
+// An answer that leaves the board where it stands repaints the board, not the page around it; one whose
+// question moves the board repaints the view. The window shows what a whole repaint shows after every answer.
+TEST_F(WordFamilyViews, AQuizAnswerRepaintsTheBoardNotThePage)
+{
+    auto session = openSession("space_trivia");
+    auto* view = dynamic_cast<QuizTriviaView*>(open("space_trivia", *session, QSize(1280, 720)));
+    ASSERT_NE(view, nullptr);
+    int kept = 0, moved = 0;
+    for (int round = 0; session->status() == GameSessionStatus::playing && round < 20; ++round) {
+        SCOPED_TRACE(round);
+        settlePaints();
+        const QRectF before = view->optionRect(0);
+        PaintedArea log(view);
+        click(view, view->optionRect(view->engine().current().correctIndex).center());
+        settlePaints();
+        if (view->optionRect(0) == before) {
+            ++kept;
+            EXPECT_TRUE(log.region.contains(before.center().toPoint()));
+            EXPECT_LT(areaOf(log.region), 0.5 * view->width() * view->height());
+        } else {
+            ++moved;
+            EXPECT_TRUE(log.region.contains(view->rect()));
+        }
+        EXPECT_TRUE(shownIsWhole(view));
+    }
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(moved, 0);
 }
 
 TEST_F(WordFamilyViews, TheQuizStartsOverOnlyWhenTheLanguageTurnsChineseOrBack)

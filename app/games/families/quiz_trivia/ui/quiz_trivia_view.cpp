@@ -65,6 +65,25 @@ struct QuizTriviaView::Layout {
     QRectF toScreen(const QRectF& box) const { return QRectF(origin + box.topLeft() * scale, box.size() * scale); }
 };
 
+// What a layout was made from, besides the engine's question.
+struct QuizTriviaView::KeptLayout {
+    QSize size;
+    Qt::LayoutDirection direction;
+    const l10n::AppLocalizations* texts;
+    const QuizTriviaEngine* engine;
+    int answered, streak, lives;
+    QuizQuestion question;
+    Layout layout;
+
+    bool madeFor(const QuizTriviaView& view) const
+    {
+        const QuizTriviaEngine& e = *view.engine_;
+        return size == view.size() && direction == view.layoutDirection() && texts == view.hudTexts_ && engine == &e
+            && answered == e.answered() && streak == e.streak() && lives == e.lives() && question.text == e.current().text
+            && question.options == e.current().options && question.ink == e.current().ink;
+    }
+};
+
 QuizTriviaView::QuizTriviaView(const GameBuildContext& context, GameSessionController& session, QuizTriviaConfig config)
     : FamilyView(context, session)
     , config_(std::move(config))
@@ -72,6 +91,8 @@ QuizTriviaView::QuizTriviaView(const GameBuildContext& context, GameSessionContr
     followLocale(texts().localeName());
     start();
 }
+
+QuizTriviaView::~QuizTriviaView() = default;
 
 void QuizTriviaView::followLocale(std::string_view localeName)
 {
@@ -92,7 +113,17 @@ void QuizTriviaView::changeEvent(QEvent* event)
         followLocale(l10n::AppLocalizations::of().localeName());
 }
 
-QuizTriviaView::Layout QuizTriviaView::layout() const
+const QuizTriviaView::Layout& QuizTriviaView::layout() const
+{
+    if (!kept_ || !kept_->madeFor(*this)) {
+        const QuizTriviaEngine& e = *engine_;
+        kept_ = std::make_unique<KeptLayout>(
+            KeptLayout { size(), layoutDirection(), hudTexts_, &e, e.answered(), e.streak(), e.lives(), e.current(), makeLayout() });
+    }
+    return kept_->layout;
+}
+
+QuizTriviaView::Layout QuizTriviaView::makeLayout() const
 {
     Layout l;
     const QuizTriviaEngine& engine = *engine_;
@@ -143,24 +174,30 @@ QRectF QuizTriviaView::optionRect(int option) const
 {
     if (option < 0 || option > 3)
         return {};
-    const Layout l = layout();
+    const Layout& l = layout();
     return l.toScreen(l.rows[std::size_t(option)]);
 }
 
 std::optional<int> QuizTriviaView::optionAt(QPointF point) const
 {
-    const Layout l = layout();
+    const Layout& l = layout();
     for (int option = 0; option < 4; ++option)
         if (l.toScreen(l.rows[std::size_t(option)]).contains(point))
             return option;
     return std::nullopt;
 }
 
+QRect QuizTriviaView::boardReach() const
+{
+    const Layout& l = layout();
+    return l.toScreen(l.board.adjusted(-2, -2, 2, boardShadow + 2)).toAlignedRect();
+}
+
 void QuizTriviaView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Layout l = layout();
+    const Layout& l = layout();
     painter.translate(l.origin);
     painter.scale(l.scale, l.scale);
     const double ratio = plainScale_.of(painter, devicePixelRatioF() * l.scale);
@@ -209,8 +246,17 @@ void QuizTriviaView::mousePressEvent(QMouseEvent* event)
     if (!option)
         return;
     // Every tap is reported; after the end the engine refuses it and the session ignores the repeated finish.
+    // The page around the board shows nothing of the quiz, so only the board is painted again. A question
+    // of another length resizes the board, whose picture is then made anew: made in a paint of part of the
+    // view, its fresh memory took several times longer to fault in than in a whole paint, so that answer
+    // repaints the view whole.
+    const QRect before = boardReach();
     engine_->answer(*option);
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    const QRect after = boardReach();
+    if (after == before)
+        reportMove(engine_->score(), engine_->won(), engine_->lost(), after);
+    else
+        reportMove(engine_->score(), engine_->won(), engine_->lost());
 }
 
 } // namespace tavlorin::families

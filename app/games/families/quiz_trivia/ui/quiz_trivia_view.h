@@ -15,6 +15,7 @@ namespace tavlorin::families {
 class QuizTriviaView : public FamilyView {
 public:
     QuizTriviaView(const GameBuildContext& context, GameSessionController& session, QuizTriviaConfig config);
+    ~QuizTriviaView() override;
 
     const QuizTriviaConfig& config() const { return config_; }
     const QuizTriviaEngine& engine() const { return *engine_; }
@@ -31,14 +32,22 @@ protected:
 
 private:
     struct Layout;
-    Layout layout() const;
+    struct KeptLayout;
+    // Laid out again only when what it shows or the size changes: measuring the wrapped question and
+    // answers shapes their text, which costs a good part of a frame, and every paint, tap and pointer move
+    // over the view asks for the boxes.
+    const Layout& layout() const;
+    Layout makeLayout() const;
     std::optional<int> optionAt(QPointF point) const;
+    // Everything the view draws (the board, its shadow and all on it), on screen.
+    QRect boardReach() const;
     // Takes the texts of `localeName` and makes the engine anew when the language of the questions changes.
     void followLocale(std::string_view localeName);
 
     const QuizTriviaConfig config_;
     const l10n::AppLocalizations* hudTexts_ = nullptr;
     std::unique_ptr<QuizTriviaEngine> engine_;
+    mutable std::unique_ptr<KeptLayout> kept_;
     StillArea still_;
     PlainScale plainScale_;
 };
