@@ -36,8 +36,9 @@ void PullShotView::mouseReleaseEvent(QMouseEvent* event)
     const ArcadeField f = pullField();
     if (pull && f.sx() > 0 && shootPull(pull->x() * strength_ / f.sx(), pull->y() * strength_ / f.sy()))
         session().audio().playTap();
-    // Whatever else the shot changes (a stroke count) the game repaints in `shootPull`.
-    repaintMoved();
+    // The whole view: the line let go of, the balls and the pill lie far apart, and the stage would repaint
+    // the box round them all as one part, which costs it more than a whole repaint.
+    update();
 }
 
 } // namespace tavlorin

@@ -15,8 +15,7 @@ protected:
 
     // Whether a pull may start now (nothing on the table moves).
     virtual bool atRest() const = 0;
-    // The shot in logical units per second; true when the engine took it. A view that names a moving area
-    // repaints here whatever else the shot changed.
+    // The shot in logical units per second; true when the engine took it.
     virtual bool shootPull(double vx, double vy) = 0;
     virtual ArcadeField pullField() const = 0;
 

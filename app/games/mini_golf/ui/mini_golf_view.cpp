@@ -103,16 +103,6 @@ void MiniGolfView::onFrame(double seconds)
     reportMatchStep(holed, engine_->score(), engine_->finished(), engine_->score(), true);
 }
 
-// A putt counts a stroke in the pill.
-bool MiniGolfView::shootPull(double vx, double vy)
-{
-    const QRect before = hudPillArea(hudText());
-    if (!engine_->putt(vx, vy))
-        return false;
-    update(QRegion(before) + hudPillArea(hudText()));
-    return true;
-}
-
 QString MiniGolfView::hudText() const
 {
     return QStringLiteral("⛳ %1 %2/%3  •  %4: %5")

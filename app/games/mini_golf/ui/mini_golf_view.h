@@ -27,7 +27,7 @@ protected:
     void onFrame(double seconds) override;
 
     bool atRest() const override { return !engine_->isMoving(); }
-    bool shootPull(double vx, double vy) override;
+    bool shootPull(double vx, double vy) override { return engine_->putt(vx, vy); }
     ArcadeField pullField() const override { return field(); }
 
     // The ball and the aim line: a pull redraws only them, and the course and pill wait for a stroke.
