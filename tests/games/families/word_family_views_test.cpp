@@ -171,9 +171,7 @@ TEST_F(WordFamilyViews, WordGuessTypingRepaintsItsTileAGuessItsRowAndBothLeaveTh
             return false;
         }
     };
-    const auto shown = [](QWidget* view) {
-        return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shown = [](QWidget* view) { return shownPicture(view); };
     const auto whole = [](QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     for (const bool dark : { false, true })
         for (const QSize size : { QSize(520, 720), QSize(420, 380) }) {

@@ -11,6 +11,7 @@
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
+#include <QtGui/QBackingStore>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
@@ -134,6 +135,15 @@ inline QColor pixelAt(QWidget* view, QPointF point)
 inline QImage shownPicture(QWidget* view)
 {
     settlePaints();
+    // The window's own buffer, in device pixels: a grab of the screen comes at logical size on a scaled one.
+    QWidget* window = view->window();
+    QPaintDevice* buffer = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    if (buffer && buffer->devType() == QInternal::Image) {
+        const QImage& image = *static_cast<QImage*>(buffer);
+        const qreal ratio = image.devicePixelRatio();
+        const QRect area(view->mapTo(window, QPoint(0, 0)) * ratio, view->size() * ratio);
+        return image.copy(area).convertToFormat(QImage::Format_RGB32);
+    }
     return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 inline QImage wholePicture(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }

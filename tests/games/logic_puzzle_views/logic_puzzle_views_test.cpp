@@ -285,8 +285,7 @@ TEST_F(LogicPuzzleViews, NumberConnectKeepsItsEmptyBoardPerSizeAndTheme)
     const auto check = [&](const char* when) {
         settle();
         const QImage kept = whole(view);
-        EXPECT_EQ(QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32), kept)
-            << when;
+        EXPECT_EQ(shownPicture(view), kept) << when;
         // Another size makes the kept picture anew.
         const QSize size = view->size();
         view->resize(size + QSize(2, 0));
