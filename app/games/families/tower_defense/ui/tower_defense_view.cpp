@@ -57,6 +57,13 @@ QRectF TowerDefenseView::boardRect(const QRectF& area) const
     return QRectF(content.left(), top, content.width(), height);
 }
 
+QRectF TowerDefenseView::legendRect() const
+{
+    const QRectF content = contentRect();
+    const double width = QFontMetricsF(legendFont()).horizontalAdvance(priceLegend) + 24;
+    return QRectF(content.center().x() - width / 2, content.top() + pillRow_ + 8, width, legendRow_ - 2);
+}
+
 QRectF TowerDefenseView::laneRect(int lane) const
 {
     const QRectF inner = cartoonBoardContent(boardRect(), fieldStyle).adjusted(inset, inset, -inset, -inset);
@@ -168,30 +175,30 @@ void TowerDefenseView::paintEvent(QPaintEvent* event)
     const QRectF board = boardRect();
     const QColor ink = argb(0xFF0F172A);
 
-    // The price legend, the field and its lane strips stand still; the turrets change only with a purchase
-    // and are drawn over them, so buying one repaints only its button.
-    still_.paint(painter, size(), quint64(isDark()), [&](QPainter& p) {
-        const QFont font = legendFont();
-        const double legendWidth = QFontMetricsF(font).horizontalAdvance(priceLegend) + 24;
-        const QRectF legend(content.center().x() - legendWidth / 2, content.top() + pillRow_ + 8, legendWidth,
-            legendRow_ - 2);
-        SurfaceStyle legendStyle;
-        legendStyle.color = QColor(Qt::white);
-        legendStyle.borderWidth = 1.6;
-        legendStyle.depth = 2;
-        paintCartoonSurface(p, legend, legendStyle, false);
-        p.setFont(font);
-        p.setPen(argb(0xFF475569));
-        p.drawText(legend, Qt::AlignCenter, priceLegend);
+    // The price legend, the field and its lane strips stand still, kept as one picture of the part of the
+    // view they cover; the turrets change only with a purchase and the cells with a tick, each copied from a
+    // picture per look, so a whole repaint copies pictures and a tick repaints only the cells it changed.
+    const double ratio = plainScale_.of(painter, devicePixelRatioF());
+    const QRectF legend = legendRect();
+    still_.paint(painter, QRectF(board.left(), legend.top(), board.width(), board.bottom() - legend.top()).adjusted(-1, -3, 1, boardShadow + 1),
+        quint64(isDark()), [&](QPainter& p) {
+            SurfaceStyle legendStyle;
+            legendStyle.color = QColor(Qt::white);
+            legendStyle.borderWidth = 1.6;
+            legendStyle.depth = 2;
+            paintCartoonSurface(p, legend, legendStyle, false);
+            p.setFont(legendFont());
+            p.setPen(argb(0xFF475569));
+            p.drawText(legend, Qt::AlignCenter, priceLegend);
 
-        const QRectF inner = paintCartoonBoard(p, board, fieldStyle, isDark());
-        paintArena(p, inner, 14, { argb(0xFF22C55E), argb(0xFF86EFAC), argb(0xFFBAE6FD), argb(0xFF38BDF8), 0.14, { .isGrass = true } });
-        for (int lane = 0; lane < config_.lanes; ++lane) {
-            const QPainterPath strip = roundedRectPath(stripRect(lane), 12);
-            p.fillPath(strip, withOpacity(Qt::white, 0.42));
-            p.strokePath(strip, QPen(withOpacity(ink, 0.25), 1.5));
-        }
-    });
+            const QRectF inner = paintCartoonBoard(p, board, fieldStyle, isDark());
+            paintArena(p, inner, 14, { argb(0xFF22C55E), argb(0xFF86EFAC), argb(0xFFBAE6FD), argb(0xFF38BDF8), 0.14, { .isGrass = true } });
+            for (int lane = 0; lane < config_.lanes; ++lane) {
+                const QPainterPath strip = roundedRectPath(stripRect(lane), 12);
+                p.fillPath(strip, withOpacity(Qt::white, 0.42));
+                p.strokePath(strip, QPen(withOpacity(ink, 0.25), 1.5));
+            }
+        });
 
     if (exposed.intersects(hudArea())) {
         const std::vector<FamilyPill> pills = hudPills();
@@ -205,14 +212,8 @@ void TowerDefenseView::paintEvent(QPaintEvent* event)
             continue;
         const int level = engine.turretLevels()[std::size_t(lane)];
         paintedLevels_[std::size_t(lane)] = level;
-        const QRectF turret = turretRect(lane).adjusted(0, 0, 0, -3.5);
-        paintCartoonBlock(painter, turret, { level > 0 ? argb(config_.accentColor) : argb(0xFFE2E8F0), 12, 3.5, 2 });
-        const QColor fore = level > 0 ? QColor(Qt::white) : ink;
-        paintFamilySymbol(painter, QRectF(turret.center().x() - 9, turret.top() + 4, 18, 18), config_.icon, fore);
-        painter.setFont(cartoonFont(11, QFont::Black));
-        painter.setPen(fore);
-        painter.drawText(QRectF(turret.left(), turret.top() + 23, turret.width(), turret.height() - 24),
-            Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Lv") + QString::number(level));
+        drawCellSprite(painter, QStringLiteral("td_turret:%1:%2:%3").arg(level).arg(config_.accentColor).arg(QString::fromStdString(config_.icon)),
+            turretRect(lane), 1, [&](QPainter& p, const QRectF& box) { paintTurret(p, box, level); }, ratio);
     }
 
     const std::vector<int> cells = cellsShown();
@@ -223,8 +224,22 @@ void TowerDefenseView::paintEvent(QPaintEvent* event)
             continue;
         paintedCells_[i] = cells[i];
         if (cells[i] > 0)
-            paintEnemy(painter, cellRect(lane, distance), cells[i]);
+            drawCellSprite(painter, QStringLiteral("td_enemy:%1:%2").arg(cells[i]).arg(QString::fromStdString(config_.enemyIcon)),
+                cellRect(lane, distance), 0, [&](QPainter& p, const QRectF& box) { paintEnemy(p, box, cells[i]); }, ratio);
     }
+}
+
+void TowerDefenseView::paintTurret(QPainter& painter, const QRectF& box, int level) const
+{
+    const QColor ink = argb(0xFF0F172A);
+    const QRectF turret = box.adjusted(0, 0, 0, -3.5);
+    paintCartoonBlock(painter, turret, { level > 0 ? argb(config_.accentColor) : argb(0xFFE2E8F0), 12, 3.5, 2 });
+    const QColor fore = level > 0 ? QColor(Qt::white) : ink;
+    paintFamilySymbol(painter, QRectF(turret.center().x() - 9, turret.top() + 4, 18, 18), config_.icon, fore);
+    painter.setFont(cartoonFont(11, QFont::Black));
+    painter.setPen(fore);
+    painter.drawText(QRectF(turret.left(), turret.top() + 23, turret.width(), turret.height() - 24),
+        Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Lv") + QString::number(level));
 }
 
 void TowerDefenseView::paintEnemy(QPainter& painter, const QRectF& cellBox, int hp) const

@@ -35,6 +35,7 @@ private:
     QRectF contentRect(const QRectF& area) const;
     QRectF boardRect() const;
     QRectF boardRect(const QRectF& area) const;
+    QRectF legendRect() const;
     QRectF laneRect(int lane) const;
     QRectF stripRect(int lane) const;
     int turretAt(QPointF point) const;
@@ -46,6 +47,7 @@ private:
     std::vector<int> cellsShown() const;
     // Where the pills, turrets and cells no longer show what the view last painted there.
     QRegion changedArea() const;
+    void paintTurret(QPainter& painter, const QRectF& box, int level) const;
     void paintEnemy(QPainter& painter, const QRectF& cell, int hp) const;
 
     // The heights of the pills and the legend, read once: measuring their fonts lays out text.
@@ -53,7 +55,8 @@ private:
     const double legendRow_;
     const TowerDefenseConfig config_;
     std::unique_ptr<TowerDefenseEngine> engine_;
-    StillPicture still_;
+    StillArea still_;
+    PlainScale plainScale_;
     CachedPillRow pills_;
     // What the last paints left on the screen (-1 where nothing was painted yet).
     QString paintedHud_;
