@@ -32,6 +32,7 @@
 #include "shared/widgets/game_3d_stage.h"
 #include "stage_input.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintEvent>
@@ -626,6 +627,18 @@ TEST_F(FamilyMovingAreaTest, TowerDefenseFramesLeaveThePictureOfAWholeRepaint)
         });
         EXPECT_FALSE(view->engine().enemies().empty());
         EXPECT_EQ(view->engine().turretLevels()[0], 1);
+        // A purchase repaints its turret and the pills' own box, not a band across the view.
+        if (!game) {
+            view->engine().setGold(300);
+            view->update();
+            settle();
+            PaintLog purchase(view);
+            clickAt(view, view->turretRect(1).center());
+            for (QDeadlineTimer deadline(5000); purchase.paints == 0 && !deadline.hasExpired();)
+                QTest::qWait(5);
+            EXPECT_EQ(view->engine().turretLevels()[1], 1);
+            EXPECT_LT(purchase.painted.boundingRect().width(), view->width() / 2);
+        }
         // Between ticks the view asks for no paint (the stage may still repaint it for its own effects).
         for (int frame = 1; frame <= 60 && !game; ++frame) {
             const int ticked = view->engine().ticks();

@@ -72,6 +72,14 @@ void paintPillRow(QPainter& painter, double centreX, double top, const std::vect
     }
 }
 
+double pillRowWidth(const std::vector<FamilyPill>& pills, double gap)
+{
+    double width = gap * std::max<double>(0, double(pills.size()) - 1);
+    for (const FamilyPill& pill : pills)
+        width += countPillRect(0, 0, pill.text).width();
+    return std::ceil(width) + 2;
+}
+
 void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
     bool rightToLeft)
 {
@@ -81,10 +89,7 @@ void CachedPillRow::paint(QPainter& painter, double centreX, double top, const s
         key += QChar(1) + pill.text + QChar(2) + QString::number(pill.fill.rgba()) + QChar(2) + QString::number(pill.ink.rgba());
     if (key != key_) {
         key_ = key;
-        double width = gap * std::max<double>(0, double(pills.size()) - 1);
-        for (const FamilyPill& pill : pills)
-            width += countPillRect(0, 0, pill.text).width();
-        width_ = std::ceil(width) + 2;
+        width_ = pillRowWidth(pills, gap);
         const QSize pixels(int(std::ceil(width_ * ratio)), int(std::ceil(pillRowHeight() * ratio)));
         cache_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
         cache_.setDevicePixelRatio(ratio);

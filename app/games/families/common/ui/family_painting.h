@@ -33,6 +33,9 @@ double pillRowHeight();
 void paintPillRow(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
     bool rightToLeft = false);
 
+// The width of the box a `CachedPillRow` of `pills`, `gap` apart, covers (centred on its centre).
+double pillRowWidth(const std::vector<FamilyPill>& pills, double gap);
+
 // The same row drawn once per change of its texts: glyphs such as the colour emoji are slow to draw
 // every frame.
 class CachedPillRow {

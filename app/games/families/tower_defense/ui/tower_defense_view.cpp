@@ -21,6 +21,7 @@ namespace {
     constexpr double turretWidth = 64;
     constexpr double stripGap = 8;
     constexpr double inset = 6;
+    constexpr double pillGap = 8;
     const BoardStyle fieldStyle { argb(0xFF15803D), argb(0xFFDCFCE7), { 8, 8, 8, 8 }, 22 };
     // The same in every language.
     const QString priceLegend = QStringLiteral("Lv1: 30  \u2022  Lv2: 60  \u2022  Lv3: 90");
@@ -129,10 +130,19 @@ QString TowerDefenseView::hudText() const
     return text;
 }
 
-QRect TowerDefenseView::hudArea() const
+QRect TowerDefenseView::hudBand() const
 {
     const QRectF content = contentRect();
     return QRectF(0, content.top() - 2, width(), pillRow_ + 4).toAlignedRect();
+}
+
+QRect TowerDefenseView::hudArea(const std::vector<FamilyPill>& pills) const
+{
+    // Only the pills' own box: a band across the view would have the stage take the whole width again at
+    // every kill and every purchase.
+    const QRectF content = contentRect();
+    const double width = pillRowWidth(pills, pillGap);
+    return QRectF(content.center().x() - width / 2, content.top(), width, pillRow_).adjusted(-2, -2, 2, 2).toAlignedRect();
 }
 
 std::vector<int> TowerDefenseView::cellsShown() const
@@ -153,7 +163,7 @@ QRegion TowerDefenseView::changedArea() const
 {
     QRegion dirty;
     if (hudText() != paintedHud_)
-        dirty += hudArea();
+        dirty += paintedHudArea_ | hudArea(hudPills());
     const std::vector<int>& levels = engine_->turretLevels();
     for (int lane = 0; lane < config_.lanes; ++lane)
         if (std::size_t(lane) >= paintedLevels_.size() || paintedLevels_[std::size_t(lane)] != levels[std::size_t(lane)])
@@ -200,10 +210,11 @@ void TowerDefenseView::paintEvent(QPaintEvent* event)
             }
         });
 
-    if (exposed.intersects(hudArea())) {
+    if (exposed.intersects(hudBand())) {
         const std::vector<FamilyPill> pills = hudPills();
-        pills_.paint(painter, content.center().x(), content.top(), pills, 8, layoutDirection() == Qt::RightToLeft);
+        pills_.paint(painter, content.center().x(), content.top(), pills, pillGap, layoutDirection() == Qt::RightToLeft);
         paintedHud_ = hudText();
+        paintedHudArea_ = hudArea(pills);
     }
 
     paintedLevels_.resize(std::size_t(config_.lanes), -1);

@@ -42,7 +42,9 @@ private:
     void tick();
     std::vector<FamilyPill> hudPills() const;
     QString hudText() const;
-    QRect hudArea() const;
+    // The band the pill row stands in, and the box the row of `pills` covers in it.
+    QRect hudBand() const;
+    QRect hudArea(const std::vector<FamilyPill>& pills) const;
     // What each cell shows, lane by lane from distance 1: the first enemy's hit points there, or 0.
     std::vector<int> cellsShown() const;
     // Where the pills, turrets and cells no longer show what the view last painted there.
@@ -60,6 +62,7 @@ private:
     CachedPillRow pills_;
     // What the last paints left on the screen (-1 where nothing was painted yet).
     QString paintedHud_;
+    QRect paintedHudArea_;
     std::vector<int> paintedLevels_;
     std::vector<int> paintedCells_;
 };
