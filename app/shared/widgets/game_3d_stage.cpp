@@ -671,18 +671,30 @@ namespace {
         return true;
     }
 
+    inline bool clearEight(const quint32* pixels)
+    {
+        quint64 words[4];
+        std::memcpy(words, pixels, sizeof words);
+        return (words[0] | words[1] | words[2] | words[3]) == 0;
+    }
+
     // The bounds of what is not transparent in `area` of a premultiplied picture.
     QRect paintedBounds(const QImage& picture, const QRect& area)
     {
         int left = area.right() + 1, right = area.left() - 1, top = -1, bottom = -1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+            // Most of what is looked at is clear (a view's page shows through it): eight pixels at a time.
             int x0 = area.left();
+            while (x0 + 8 <= area.right() + 1 && clearEight(row + x0))
+                x0 += 8;
             while (x0 <= area.right() && row[x0] == 0)
                 ++x0;
             if (x0 > area.right())
                 continue;
             int x1 = area.right();
+            while (x1 - 8 >= x0 && clearEight(row + x1 - 7))
+                x1 -= 8;
             while (row[x1] == 0)
                 --x1;
             left = std::min(left, x0);
