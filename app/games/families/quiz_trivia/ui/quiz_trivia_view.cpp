@@ -205,10 +205,18 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     const QuizQuestion& question = engine_->current();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
 
-    // The board is a picture per size and each block one per size, so a new question draws its words over
-    // copies and makes only such blocks as it resized; each pill is a picture per text, as the pills hold
-    // emoji, which Qt decodes again whenever it draws them.
-    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), l.board.width(), l.board.height()),
+    // The board is a picture per size (the last few sizes kept) and each block one per size, so a new
+    // question draws its words over copies and makes only such blocks as it resized; each pill is a picture
+    // per text, as the pills hold emoji, which Qt decodes again whenever it draws them.
+    const quint64 look = qHashMulti(0, isDark(), l.board.width(), l.board.height());
+    KeptBoard* board = &*std::min_element(
+        boards_.begin(), boards_.end(), [](const KeptBoard& a, const KeptBoard& b) { return a.lastUse < b.lastUse; });
+    for (KeptBoard& kept : boards_)
+        if (kept.lastUse > 0 && kept.look == look)
+            board = &kept;
+    board->look = look;
+    board->lastUse = ++boardUses_;
+    board->picture.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), look,
         [&](QPainter& p) {
             paintCartoonBoard(p, l.board, boardStyle(config_), isDark());
             paintCartoonBlock(p, l.header, { accent, 16, 3.5, 2 });

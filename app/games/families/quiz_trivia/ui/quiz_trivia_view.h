@@ -7,6 +7,7 @@
 #include "games/families/common/ui/family_view.h"
 #include "games/families/quiz_trivia/logic/quiz_trivia_engine.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -48,7 +49,15 @@ private:
     const l10n::AppLocalizations* hudTexts_ = nullptr;
     std::unique_ptr<QuizTriviaEngine> engine_;
     mutable std::unique_ptr<KeptLayout> kept_;
-    StillArea still_;
+    // The board's picture for each of the last few heights: questions of one, two or three lines take turns,
+    // and a board made anew for each costs a frame's worth of fills.
+    struct KeptBoard {
+        quint64 look = 0;
+        quint64 lastUse = 0;
+        StillArea picture;
+    };
+    std::array<KeptBoard, 3> boards_;
+    quint64 boardUses_ = 0;
     PlainScale plainScale_;
 };
 
