@@ -6,6 +6,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -41,35 +42,48 @@ private:
     bool dark_;
 };
 
-// A modal dialog over the whole frame listing every rule; a tap outside it or its button closes it.
+// A modal dialog over the whole frame listing every rule; a tap outside it or its button closes it. Rules
+// taller than the window leaves scroll between the title and the button (wheel, drag, arrow and page keys).
 class RulesDialog : public QWidget {
 public:
     RulesDialog(const QStringList& rules, bool dark, std::function<void()> onClosed, QWidget* parent);
     QRectF boxRect() const;
     QRectF resumeRect() const;
+    // The part of the dialog the rules are seen through, and one rule's box where it is drawn now.
+    QRectF rulesArea() const;
+    QRectF ruleRect(int index) const;
     int ruleCount() const { return int(rules_.size()); }
     void close();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Layout {
         QRectF box;
         QRectF title;
-        std::vector<QRectF> rules;
+        QRectF rulesArea;
+        std::vector<QRectF> rules; // scrolled
+        double scrollRange = 0;
+        double scroll = 0;
         QRectF resume;
     };
     Layout layoutDialog() const;
+    void scrollBy(double dy);
 
     QStringList rules_;
     bool dark_;
     bool pressedResume_ = false;
     bool pressOutside_ = false;
     bool closed_ = false;
+    double scroll_ = 0;
+    std::optional<double> dragY_;
+    bool dragged_ = false;
     std::function<void()> onClosed_;
 };
 
