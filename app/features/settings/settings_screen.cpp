@@ -10,16 +10,21 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavlorin {
 
@@ -62,12 +67,63 @@ namespace {
         bool dark_;
     };
 
+    bool hasCjk(const QString& text)
+    {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            const QChar::Script script = c.script();
+            return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
+                || script == QChar::Script_Hangul;
+        });
+    }
+
+    // Draws the CJK language names as outlines. Qt blends the glyphs of stem-darkened (CFF) fonts, which the
+    // CJK fonts are, with gamma correction: light on dark they come out bold beside the Latin names, dark on
+    // light thin. An outline is blended like every other shape, so each name keeps one weight in both themes.
+    class LanguageNameDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+
+        void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            QStyleOptionViewItem item(option);
+            initStyleOption(&item, index);
+            if (!hasCjk(item.text)) {
+                QStyledItemDelegate::paint(painter, option, index);
+                return;
+            }
+            const QString text = item.text;
+            item.text.clear();
+            const QWidget* widget = option.widget;
+            QStyle* style = widget ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+            item.text = text;
+            const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+            const QFontMetricsF metrics(item.font);
+            const bool rtl = item.direction == Qt::RightToLeft;
+            const double margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            const double width = metrics.horizontalAdvance(text);
+            const double x = rtl ? box.right() + 1 - margin - width : box.left() + margin;
+            const double baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+            QPainterPath outline;
+            outline.addText(QPointF(x, baseline), item.font, text);
+            const bool selected = item.state & QStyle::State_Selected;
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->fillPath(outline, item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->restore();
+        }
+    };
+
     // The language drop-down. The style sheet hides Qt's arrow button, which is a square laid over the
     // rounded border, so the box draws its own arrow; the open list gets an outline, as it lies over a card
     // of the same fill.
     class LanguageBox : public QComboBox {
     public:
-        explicit LanguageBox(bool dark) { setDark(dark); }
+        explicit LanguageBox(bool dark)
+        {
+            view()->setItemDelegate(new LanguageNameDelegate(view()));
+            setDark(dark);
+        }
         void setDark(bool dark)
         {
             dark_ = dark;

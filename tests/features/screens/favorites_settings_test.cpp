@@ -258,6 +258,37 @@ TEST(SettingsScreen, SwitchesAndThemeSegmentsTurnRoundRightToLeft)
         }
 }
 
+// The open language list draws every name at one weight in both themes. Qt blends the glyphs of the CJK
+// fonts (CFF outlines, stem-darkened) with gamma correction, which makes light-on-dark CJK names read bold
+// beside the Latin ones; the share of a row that the name inks must not swing with the theme.
+TEST(SettingsScreen, LanguageListNamesKeepTheirWeightInBothThemes)
+{
+    const auto inkShare = [](bool dark, int row) {
+        ShownSettings settings(dark);
+        QComboBox* box = settings.screen->languageBox();
+        box->showPopup();
+        QTest::qWait(20);
+        QAbstractItemView* list = box->view();
+        const QRect item = list->visualRect(box->model()->index(row, 0));
+        const QImage picture = list->viewport()->grab(item).toImage().convertToFormat(QImage::Format_RGB32);
+        box->hidePopup();
+        // The item's own fill is its left column of pixels; ink is how far each pixel moved towards the text.
+        const QRgb fill = picture.pixel(1, picture.height() / 2);
+        const QRgb text = dark ? qRgb(255, 255, 255) : qRgb(0x1e, 0x29, 0x3b);
+        double ink = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ink += std::abs(qGray(picture.pixel(x, y)) - qGray(fill)) / double(std::abs(qGray(text) - qGray(fill)));
+        return ink;
+    };
+    for (const int row : { 2, 4, 6 }) { // simplified Chinese, Japanese, Spanish
+        SCOPED_TRACE(row);
+        const double light = inkShare(false, row), dark = inkShare(true, row);
+        ASSERT_GT(light, 20);
+        EXPECT_NEAR(dark / light, 1.0, 0.08);
+    }
+}
+
 TEST(SettingsScreen, ANewLocaleRedrawsTheScreen)
 {
     ScreenFixture fx(catalogue());
