@@ -104,7 +104,14 @@ LevelPathView::LevelPathView(LevelMapData data, bool dark, std::function<void(in
 int LevelPathView::heightForWidth(int) const { return int(kLevelRows * (kNodeHeight + 4) + (kLevelRows - 1) * kRowGap + 8); }
 QSize LevelPathView::sizeHint() const { return QSize(360, heightForWidth(360)); }
 
-QRectF LevelPathView::nodeRect(int level) const
+// Right to left the whole path turns round, level 1 at the right: the rects are laid out left to right and
+// mirrored here, so painting and taps agree.
+QRectF LevelPathView::mirrored(const QRectF& r) const
+{
+    return layoutDirection() == Qt::RightToLeft ? QRectF(width() - r.right(), r.top(), r.width(), r.height()) : r;
+}
+
+QRectF LevelPathView::leftToRightNodeRect(int level) const
 {
     const int row = (level - 1) / kLevelsPerRow;
     const auto levels = levelRow(row);
@@ -114,17 +121,26 @@ QRectF LevelPathView::nodeRect(int level) const
     return QRectF(slot * (nodeWidth + kLinkWidth), y, nodeWidth, kNodeHeight);
 }
 
+QRectF LevelPathView::nodeRect(int level) const { return mirrored(leftToRightNodeRect(level)); }
+
 QRectF LevelPathView::horizontalLinkRect(int row, int slot) const
 {
-    const QRectF left = nodeRect(levelRow(row)[std::size_t(slot)]);
-    return QRectF(left.right(), left.center().y() - 2, kLinkWidth, 4);
+    const QRectF left = leftToRightNodeRect(levelRow(row)[std::size_t(slot)]);
+    return mirrored(QRectF(left.right(), left.center().y() - 2, kLinkWidth, 4));
 }
 
 QRectF LevelPathView::verticalLinkRect(int row) const
 {
     const double top = row * (kNodeHeight + 4 + kRowGap) + kNodeHeight + 4;
     const double x = row % 2 == 0 ? width() - 26 - 4 : 26;
-    return QRectF(x, top, 4, kRowGap);
+    return mirrored(QRectF(x, top, 4, kRowGap));
+}
+
+void LevelPathView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        update();
 }
 
 void LevelPathView::paintEvent(QPaintEvent*)
@@ -229,12 +245,21 @@ QRectF LevelMapSheet::headerRect() const
     return QRectF(sheet.left() + kSheetMargin, sheet.top() + 20, sheet.width() - 2 * kSheetMargin, kHeaderHeight - 20);
 }
 
+QRectF LevelMapSheet::mirrored(const QRectF& r) const
+{
+    if (layoutDirection() != Qt::RightToLeft)
+        return r;
+    const QRectF sheet = sheetRect();
+    return QRectF(sheet.left() + sheet.right() - r.right(), r.top(), r.width(), r.height());
+}
+
 void LevelMapSheet::place()
 {
     const QRectF sheet = sheetRect();
     const QRectF header = headerRect();
     const QSize closeSize = closeButton_->sizeHint();
-    closeButton_->setGeometry(int(header.right() - closeSize.width()), int(header.top() + 4), closeSize.width(), closeSize.height());
+    closeButton_->setGeometry(
+        mirrored(QRectF(header.right() - closeSize.width(), header.top() + 4, closeSize.width(), closeSize.height())).toRect());
     const double top = sheet.top() + kHeaderHeight + kPathTop;
     scroll_->setGeometry(
         QRectF(sheet.left() + kSheetMargin, top, sheet.width() - 2 * kSheetMargin, std::max(0.0, sheet.bottom() - top - 8)).toRect());
@@ -242,6 +267,13 @@ void LevelMapSheet::place()
 }
 
 void LevelMapSheet::resizeEvent(QResizeEvent*) { place(); }
+
+void LevelMapSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place();
+}
 
 void LevelMapSheet::dragBy(double dy)
 {
@@ -336,26 +368,30 @@ void LevelMapSheet::paintEvent(QPaintEvent*)
     p.drawPath(shape);
     p.fillRect(QRectF(sheet.center().x() - 22, sheet.top() + 8, 44, 5), mutedTextColor(dark_));
 
+    // Laid out left to right and mirrored within the sheet right to left, with the texts in their own direction.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    p.setLayoutDirection(layoutDirection());
+    const Qt::Alignment start = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const QRectF header = headerRect();
     const QRectF badge(header.left(), header.top() + 4, 44, 44);
-    paintCartoonShape(p, { badge, pillRadius, argb(kYellow), 2.2, frameInk(), 3, frameInk() });
-    paintMaterialIcon(p, badge.adjusted(11, 11, -11, -11), QStringLiteral("round/map"), frameInk());
+    paintCartoonShape(p, { mirrored(badge), pillRadius, argb(kYellow), 2.2, frameInk(), 3, frameInk() });
+    paintMaterialIcon(p, mirrored(badge).adjusted(11, 11, -11, -11), QStringLiteral("round/map"), frameInk());
     const double textLeft = badge.right() + 12;
-    const double textRight = closeButton_->geometry().left() - 8;
+    const double textRight = header.right() - closeButton_->width() - 8;
     p.setPen(textColor(dark_));
     p.setFont(cartoonFont(18, QFont::Black));
-    p.drawText(QRectF(textLeft, header.top(), textRight - textLeft, 26), Qt::AlignLeft | Qt::AlignVCenter, titleText());
+    p.drawText(mirrored(QRectF(textLeft, header.top(), textRight - textLeft, 26)), start | Qt::AlignVCenter, titleText());
     const QString stars = starText();
     p.setFont(cartoonFont(13, QFont::Bold));
     const double starWidth = p.fontMetrics().horizontalAdvance(stars) + 4;
     const QRectF bar(textLeft, header.top() + 34, std::max(20.0, textRight - textLeft - starWidth - 10), 8);
     p.setPen(Qt::NoPen);
     p.setBrush(argb(0xFFE2E8F0));
-    p.drawRoundedRect(bar, 4, 4);
+    p.drawRoundedRect(mirrored(bar), 4, 4);
     p.setBrush(argb(kOrange));
-    p.drawRoundedRect(QRectF(bar.left(), bar.top(), bar.width() * progress(), bar.height()), 4, 4);
+    p.drawRoundedRect(mirrored(QRectF(bar.left(), bar.top(), bar.width() * progress(), bar.height())), 4, 4);
     p.setPen(textColor(dark_));
-    p.drawText(QRectF(bar.right() + 10, bar.center().y() - 10, starWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, stars);
+    p.drawText(mirrored(QRectF(bar.right() + 10, bar.center().y() - 10, starWidth, 20)), start | Qt::AlignVCenter, stars);
 }
 
 // A press outside the sheet closes it on release; a press on the sheet's top drags it.

@@ -69,8 +69,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QRectF mirrored(const QRectF& r) const;
+    QRectF leftToRightNodeRect(int level) const;
+
     LevelMapData data_;
     bool dark_;
     std::function<void(int)> onChoose_;
@@ -104,11 +108,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QRectF mirrored(const QRectF& r) const;
     void place();
     void close();
     QRectF headerRect() const;

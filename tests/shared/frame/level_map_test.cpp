@@ -175,6 +175,7 @@ TEST(LevelMapSheet, ThePathDragsWithItsSheet)
 TEST(LevelMapSheet, NodesKeepTheirShapeOnAWideWindow)
 {
     fixtures::ensureQtApp();
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
     for (const QSize size : { QSize(1280, 720), QSize(1920, 1080), QSize(420, 640) }) {
         SCOPED_TRACE(size.width());
         QWidget host;
@@ -190,5 +191,39 @@ TEST(LevelMapSheet, NodesKeepTheirShapeOnAWideWindow)
         EXPECT_EQ(panel.width() == size.width(), size.width() < 600);
         const QRect path(sheet->path()->mapTo(&host, QPoint(0, 0)), sheet->path()->size());
         EXPECT_TRUE(panel.contains(path.topLeft()) && panel.right() >= path.right());
+    }
+}
+
+// Right to left the map turns round: level 1 at the right, the path turning down at the left under the first
+// row, the header's badge at the right and its close button at the left; a tap chooses the node drawn there.
+TEST(LevelMapSheet, RightToLeftTheMapTurnsRound)
+{
+    fixtures::ensureQtApp();
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        QWidget host;
+        host.setLayoutDirection(direction);
+        host.resize(420, 800);
+        int chosen = 0;
+        auto* sheet = new LevelMapSheet({ starsOn({ 1 }), 2, 2 }, false, [&](int level) { chosen = level; }, {}, &host);
+        host.show();
+        QCoreApplication::processEvents();
+        LevelPathView* path = sheet->path();
+        const double middle = path->width() / 2.0;
+        EXPECT_EQ(path->nodeRect(1).center().x() > middle, rtl);
+        EXPECT_EQ(path->nodeRect(5).center().x() < middle, rtl);
+        EXPECT_EQ(path->verticalLinkRect(0).center().x() < middle, rtl);
+        EXPECT_EQ(path->horizontalLinkRect(0, 0).center().x() > middle, rtl);
+        EXPECT_EQ(sheet->closeButton()->geometry().center().x() < sheet->sheetRect().center().x(), rtl);
+
+        QImage image(path->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        path->render(&image);
+        const QRectF current = path->nodeRect(2);
+        EXPECT_EQ(image.pixelColor(QPoint(int(current.left() + 8), int(current.center().y()))), QColor(kYellow));
+        dragPath(path, current.center(), {});
+        EXPECT_EQ(chosen, 2);
     }
 }
