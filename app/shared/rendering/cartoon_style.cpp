@@ -249,6 +249,23 @@ void fitPictureCacheToWindow(QSize size, qreal ratio)
         QPixmapCache::setCacheLimit(wanted);
 }
 
+QPixmap paintedPicture(QSize pixels, qreal ratio, const std::function<void(QPainter&)>& draw)
+{
+    const bool shrunk = ratio < 1;
+    QPixmap picture(pixels);
+    if (!shrunk)
+        picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        if (shrunk)
+            painter.scale(ratio, ratio);
+        draw(painter);
+    }
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 void CachedBackdrop::paint(QPainter& painter, const QRectF& region, quint64 key, const std::function<void(QPainter&)>& draw)
 {
     const QRectF whole = region.toAlignedRect();
@@ -257,15 +274,13 @@ void CachedBackdrop::paint(QPainter& painter, const QRectF& region, quint64 key,
     const std::optional<qreal> plain = plainDeviceScale(painter);
     const auto make = [&](qreal scale, QPointF offset) {
         const QSize pixels(int(std::ceil(whole.width() * scale + offset.x())), int(std::ceil(whole.height() * scale + offset.y())));
-        cache_ = QPixmap(pixels);
-        cache_.setDevicePixelRatio(scale);
-        cache_.fill(Qt::transparent);
         region_ = whole;
         key_ = key;
-        QPainter p(&cache_);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(offset / scale - whole.topLeft());
-        draw(p);
+        cache_ = paintedPicture(pixels, scale, [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(offset / scale - whole.topLeft());
+            draw(p);
+        });
     };
     if (!plain) {
         if (cache_.isNull() || region_ != whole || key_ != key) {

@@ -79,6 +79,11 @@ QFont withTextSuits(QFont font, const QString& text);
 // The painter's device pixel ratio (1 for devices without one).
 qreal painterPixelRatio(const QPainter& painter);
 
+// A transparent picture of `pixels` at pixel ratio `ratio`, painted by `draw` at that ratio even below one
+// (a view a stage shows shrunk), which a painter on its own takes as one: the drawing would come out enlarged
+// and cut off.
+QPixmap paintedPicture(QSize pixels, qreal ratio, const std::function<void(QPainter&)>& draw);
+
 // Grows Qt's shared picture cache (never shrinks it) so that, besides its default share, it holds two
 // pictures as large as a window of `size` (logical pixels) at `ratio`. Its default of 10 MB is less than one
 // such picture of a large window at pixel ratio 2, and a picture too large for the cache is never kept: a

@@ -41,14 +41,11 @@ void drawKeptPicture(QPainter& painter, const QString& look, const QRectF& reach
                             .arg(fy);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(pixels);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.setRenderHints(painter.renderHints());
-        p.translate(offset / ratio - reach.topLeft());
-        paint(p);
-        p.end();
+        picture = paintedPicture(pixels, ratio, [&](QPainter& p) {
+            p.setRenderHints(painter.renderHints());
+            p.translate(offset / ratio - reach.topLeft());
+            paint(p);
+        });
         QPixmapCache::insert(key, picture);
     }
     // Mapped one to one onto whole device pixels.

@@ -36,9 +36,9 @@ namespace {
         p.drawRoundedRect(box, 9, 9);
     }
 
-    // The painter's scales and the places a part stands at: whole pixels, and fractions that fall between
-    // device pixels after scaling.
-    constexpr double scales[] = { 1.0, 1.25, 2.0 };
+    // The painter's scales (a view the stage shows shrunk among them) and the places a part stands at: whole
+    // pixels, and fractions that fall between device pixels after scaling.
+    constexpr double scales[] = { 0.9, 1.0, 1.25, 2.0 };
     const QPointF places[] = { { 10, 8 }, { 10.3, 7.7 }, { 5.5, 3.125 } };
 
     // A canvas drawn on at `scale`, its origin between device pixels.
