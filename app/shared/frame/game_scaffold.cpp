@@ -529,6 +529,10 @@ void GameScaffold::refreshGameView()
         viewHolder_->layout()->addWidget(gameView_);
         gameView_->show();
         gameView_->setFocus(Qt::OtherFocusReason);
+        // Shown, the view posts itself a repaint of all of it, which would reach the stage only after the
+        // scene's first paint and have the view painted whole a second time a frame later: it goes now.
+        QCoreApplication::sendPostedEvents(gameView_, QEvent::UpdateLater);
+        QCoreApplication::sendPostedEvents(viewHolder_, QEvent::UpdateRequest);
     }
     refreshDesignSize();
     if (!stageStarted_) {

@@ -16,6 +16,8 @@
 #include <QtGui/QPixmapCache>
 #include <QtGui/QWindow>
 
+#include <map>
+
 using namespace tavlorin;
 using namespace tavlorin::fixtures;
 using Control = GameScaffold::Control;
@@ -358,6 +360,36 @@ TEST_F(GameFrame, APressHeldWhenTheGameEndsLeansTheViewNoMoreUnderTheCard)
     input.press(QPointF(2, 2));
     EXPECT_GT(std::abs(director.tiltX()) + std::abs(director.tiltY()), 0.03);
     input.release(QPointF(2, 2));
+}
+
+TEST_F(GameFrame, ANewGameViewIsPaintedWholeOnce)
+{
+    // Whole paints of each widget, counted from before the frame builds its view: a view shown into the
+    // stage's holder must not be painted whole a second time a frame after its first.
+    struct WholePaints : QObject {
+        std::map<const QObject*, int> count;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget
+                && static_cast<QPaintEvent*>(event)->region().boundingRect().contains(widget->rect()))
+                ++count[watched];
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    open();
+    Game3DStage& stage = *frame_->stage();
+    const auto playFrames = [&] {
+        for (int frame = 0; frame < 30; ++frame) {
+            clock_.advance(16);
+            stage.advanceFrame();
+            flush();
+        }
+    };
+    playFrames();
+    EXPECT_EQ(paints.count[view()], 1);
+    qApp->removeEventFilter(&paints);
 }
 
 TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)
