@@ -524,6 +524,9 @@ void GameScaffold::refreshGameView()
     context.localeCode = qtext(texts().localeName());
     context.resolveText = [](const QString& key) { return qtext(l10n::AppLocalizations::of().resolveKey(key.toStdString())); };
     gameView_ = module_->buildGame(context, *session_);
+    // Sized for its design before it is shown: shown first, a view that is shrunk to fit would be painted at
+    // the stage's size and again at its own, a frame later and into memory the stage has not used yet.
+    refreshDesignSize();
     if (gameView_) {
         gameView_->setParent(viewHolder_);
         viewHolder_->layout()->addWidget(gameView_);
@@ -534,7 +537,6 @@ void GameScaffold::refreshGameView()
         QCoreApplication::sendPostedEvents(gameView_, QEvent::UpdateLater);
         QCoreApplication::sendPostedEvents(viewHolder_, QEvent::UpdateRequest);
     }
-    refreshDesignSize();
     if (!stageStarted_) {
         stageStarted_ = true;
         stage_->start({ int(s.score()), s.restartNonce(), s.currentLevel(), s.status() == GameSessionStatus::won });
