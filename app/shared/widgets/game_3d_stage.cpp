@@ -1218,7 +1218,9 @@ void Game3DStage::applyTransform()
     const QSize cacheSize = mode == QGraphicsItem::ItemCoordinateCache
         ? (proxy_->boundingRect().size() * viewScale_).toSize() : QSize();
     const double ratio = devicePixelRatioF();
-    if (proxy_->cacheMode() != mode || cacheSize != cacheSize_ || ratio != proxy_->deviceRatio) {
+    // A view given its design size may come out the same size in pixels at another scale: its picture is
+    // made again at the new one all the same.
+    if (proxy_->cacheMode() != mode || cacheSize != cacheSize_ || ratio != proxy_->deviceRatio || viewScale_ != proxy_->pictureScale) {
         proxy_->pictureScale = viewScale_;
         proxy_->deviceRatio = ratio;
         proxy_->setCacheMode(mode, cacheSize);
