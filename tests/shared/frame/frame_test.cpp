@@ -17,6 +17,7 @@
 #include <QtGui/QWindow>
 
 #include <map>
+#include <memory>
 
 using namespace tavlorin;
 using namespace tavlorin::fixtures;
@@ -378,18 +379,16 @@ TEST_F(GameFrame, ANewGameViewIsPaintedWholeOnce)
         }
     } paints;
     qApp->installEventFilter(&paints);
+    // Taken off however the test ends: a filter left on the application would outlive this frame.
+    const std::unique_ptr<QObject, void (*)(QObject*)> removal(&paints, [](QObject* filter) { qApp->removeEventFilter(filter); });
     open();
     Game3DStage& stage = *frame_->stage();
-    const auto playFrames = [&] {
-        for (int frame = 0; frame < 30; ++frame) {
-            clock_.advance(16);
-            stage.advanceFrame();
-            flush();
-        }
-    };
-    playFrames();
+    for (int frame = 0; frame < 30; ++frame) {
+        clock_.advance(16);
+        stage.advanceFrame();
+        flush();
+    }
     EXPECT_EQ(paints.count[view()], 1);
-    qApp->removeEventFilter(&paints);
 }
 
 TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)
