@@ -8,10 +8,10 @@
 #include "l10n/qt_text.h"
 #include "qt_test_app.h"
 #include "session/session_fakes.h"
+#include "../../shared/drawkit/probes.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
-#include <QtGui/QBackingStore>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
@@ -135,16 +135,11 @@ inline QColor pixelAt(QWidget* view, QPointF point)
 inline QImage shownPicture(QWidget* view)
 {
     settlePaints();
-    // The window's own buffer, in device pixels: a grab of the screen comes at logical size on a scaled one.
+    // The view's part of what its window shows, in the window's own pixels.
     QWidget* window = view->window();
-    QPaintDevice* buffer = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
-    if (buffer && buffer->devType() == QInternal::Image) {
-        const QImage& image = *static_cast<QImage*>(buffer);
-        const qreal ratio = image.devicePixelRatio();
-        const QRect area(view->mapTo(window, QPoint(0, 0)) * ratio, view->size() * ratio);
-        return image.copy(area).convertToFormat(QImage::Format_RGB32);
-    }
-    return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = test::shownPicture(*window);
+    const qreal ratio = qreal(shown.width()) / window->width();
+    return shown.copy(QRect(view->mapTo(window, QPoint(0, 0)) * ratio, view->size() * ratio));
 }
 inline QImage wholePicture(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 // Whether the window shows what a whole repaint gives (the screen is taken first: the grab paints the view).
