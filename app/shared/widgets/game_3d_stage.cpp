@@ -2,10 +2,12 @@
 // press ripples and victory fireworks, drawn over a game view that keeps receiving its input.
 #include "shared/widgets/game_3d_stage.h"
 
+#include "shared/rendering/worker_pool.h"
 #include "shared/widgets/cover_layer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
+#include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
@@ -827,6 +829,7 @@ public:
                 QImage::Format_ARGB32_Premultiplied);
             picture.setDevicePixelRatio(ratio);
             drawn = {};
+            prepareSheet(std::size_t(size.width() + 1) * std::size_t(size.height() + 1));
         }
         const QTransform toPicture = QTransform::fromScale(scale, scale);
         const QRect exposed = toPicture.mapRect(option->exposedRect).toAlignedRect() & picture.rect();
@@ -875,17 +878,7 @@ private:
         widened.exposedRect = QRectF(units.adjusted(-1, -1, 1, 1)) & boundingRect();
         const QRect sheetArea = QTransform::fromScale(scale, scale).mapRect(widened.exposedRect).toAlignedRect() | exposed;
         const qreal ratio = picture.devicePixelRatio();
-        // The sheet's memory is kept from one repaint to the next: a sheet of megabytes taken new each time
-        // spent most of its frame faulting its pages in.
-        // Once it has to grow, it grows to the most a part can take, the whole picture a pixel wider each way,
-        // and is left unfilled: each repaint clears what it uses, so a page is only faulted in the first time a
-        // part reaches it, never a whole sheet at once, and never again for a larger part.
-        const std::size_t pixels = std::size_t(sheetArea.width()) * std::size_t(sheetArea.height());
-        if (sheetMemory_.size < pixels) {
-            const std::size_t most = std::size_t(picture.width() + 1) * std::size_t(picture.height() + 1);
-            sheetMemory_.size = std::max(pixels, most);
-            sheetMemory_.pixels.reset(new quint32[sheetMemory_.size]);
-        }
+        growSheet(std::size_t(sheetArea.width()) * std::size_t(sheetArea.height()));
         QImage sheet(reinterpret_cast<uchar*>(sheetMemory_.pixels.get()), sheetArea.width(), sheetArea.height(),
             qsizetype(sheetArea.width()) * 4, QImage::Format_ARGB32_Premultiplied);
         sheet.setDevicePixelRatio(ratio);
@@ -902,6 +895,38 @@ private:
         const qsizetype bytes = qsizetype(exposed.width()) * 4;
         for (int y = 0; y < exposed.height(); ++y)
             std::memcpy(picture.scanLine(exposed.y() + y) + exposed.x() * 4, sheet.constScanLine(from.y() + y) + from.x() * 4, bytes);
+    }
+
+    // The sheet's memory is kept from one repaint to the next, and is left unfilled: each repaint clears what
+    // it uses. A page of memory taken new costs a fault the first time it is written (on a virtual machine,
+    // the host's fault too), and the first large part to reach the pages of a sheet of megabytes spent tens
+    // of milliseconds on them. So a sheet for the whole picture (the most a part can take, a pixel wider each
+    // way) is written through by a worker as soon as the picture has its size, and taken over once ready;
+    // a part that needs more before then grows the sheet itself.
+    void growSheet(std::size_t pixels)
+    {
+        if (sheetMemory_.size >= pixels)
+            return;
+        sheetMemory_.size = pixels;
+        sheetMemory_.pixels.reset(new quint32[pixels]);
+    }
+
+    void prepareSheet(std::size_t pixels)
+    {
+        if (sheetMemory_.size >= pixels || preparingSheet_ >= pixels)
+            return;
+        preparingSheet_ = pixels;
+        workerPool().start([proxy = QPointer<QObject>(this), pixels] {
+            auto sheet = std::make_shared<Sheet>();
+            sheet->pixels.reset(new quint32[pixels]);
+            sheet->size = pixels;
+            std::memset(sheet->pixels.get(), 0, pixels * sizeof(quint32));
+            // Dropped with the memory if the application is gone; checked on the UI thread if the proxy is.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [proxy, sheet] {
+                if (auto* self = static_cast<ViewProxy*>(proxy.data()); self && self->sheetMemory_.size < sheet->size)
+                    self->sheetMemory_ = std::move(*sheet);
+            }, Qt::QueuedConnection);
+        });
     }
 
     // The memory of the picture and of the sheet outlives the stage: the next game's stage takes it over.
@@ -923,6 +948,7 @@ private:
 
     std::vector<quint32> pictureMemory_;
     Sheet sheetMemory_;
+    std::size_t preparingSheet_ = 0;
 };
 
 Game3DStage::Game3DStage(QWidget* parent)
