@@ -4,6 +4,7 @@
 #include "core/storage/game_storage.h"
 #include "features/catalog/catalog_screen.h"
 #include "games/game_2048/ui/game_2048_module.h"
+#include "l10n/qt_text.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/rendering/worker_pool.h"
 #include "shared/widgets/game_card.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
@@ -211,6 +213,41 @@ TEST(TavlorinApp, GamePagesStandOverTheFrameAndGoBack)
     f.container->router().pop();
     EXPECT_EQ(f.app->topPage(), nullptr);
     EXPECT_EQ(f.app->navShell()->currentBranch(), Branch::favorites);
+}
+
+// In every language, each destination's label stands whole in the bottom bar of the narrowest window, in the
+// fonts the language is drawn with, however it is fitted (smaller, or on two lines), and nothing is drawn
+// past the bar's bottom edge.
+TEST(TavlorinApp, BottomBarLabelsStandWholeInEveryLanguageAtTheLeastWidth)
+{
+    fixtures::ensureQtApp();
+    AppFixture f;
+    f.start();
+    f.app->resize(kLeastWindowSize);
+    QCoreApplication::processEvents();
+    NavigationBarWidget* bar = f.app->navShell()->navigation();
+    ASSERT_EQ(f.app->navShell()->layoutKind(), NavLayout::bottomBar);
+    const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (const l10n::Locale& locale : l10n::supportedLocales()) {
+        SCOPED_TRACE(locale.name());
+        f.container->preferences().setLocaleCode(QString::fromStdString(locale.name())).waitForFinished();
+        const l10n::AppLocalizations& t = l10n::AppLocalizations::of();
+        const std::string_view texts[] = { t.navHome(), t.navAllGames(), t.navFavorites(), t.navAchievements(), t.navSettings() };
+        for (int i = 0; i < kBranchCount; ++i) {
+            const NavigationBarWidget::BarLabel label = bar->barLabel(i);
+            const QString text = l10n::toQString(texts[i]);
+            EXPECT_EQ(withoutBlanks(label.lines.join(QString())).toStdString(), withoutBlanks(text).toStdString());
+            EXPECT_LE(label.lines.size(), 2) << text.toStdString();
+            EXPECT_GE(label.font.pixelSize(), 10) << text.toStdString();
+            const QFontMetricsF metrics(label.font);
+            for (const QString& line : label.lines)
+                EXPECT_LE(metrics.horizontalAdvance(line), bar->destinationRect(i).width() - 4) << line.toStdString();
+        }
+        const QImage picture = bar->grab().toImage();
+        const QRgb ground = picture.pixel(0, picture.height() - 1);
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(picture.pixel(x, picture.height() - 1), ground) << "ink on the bar's last row at x " << x;
+    }
 }
 
 namespace {

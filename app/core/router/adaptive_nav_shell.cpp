@@ -9,7 +9,10 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QStackedWidget>
+
+#include <algorithm>
 
 namespace tavlorin {
 namespace {
@@ -20,7 +23,29 @@ namespace {
     constexpr int kRailPadding = 12;
     constexpr int kItemGap = 8;
 
+    constexpr int kBarLabelLargest = 12;
+    constexpr int kBarLabelSmallest = 10;
+    constexpr qreal kBarLabelInset = 2;
+
     int itemHeight(NavLayout layout) { return layout == NavLayout::wideRail ? 48 : 64; }
+
+    // The lines `text` breaks into within `width`: between words only, or (with `anywhere`) also inside a
+    // word too long for a line. Between words only, a line may stay wider than `width`.
+    QStringList wrappedLines(const QString& text, const QFont& font, qreal width, bool anywhere)
+    {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return lines;
+    }
 
 } // namespace
 
@@ -96,8 +121,10 @@ QSize NavigationBarWidget::sizeHint() const
 QRectF NavigationBarWidget::destinationRect(int index) const
 {
     if (layout_ == NavLayout::bottomBar) {
+        // Right to left the first destination stands at the right end, as a row of that language reads.
         const qreal w = width() / qreal(kBranchCount);
-        return { index * w, 0, w, qreal(height()) };
+        const int slot = layoutDirection() == Qt::RightToLeft ? kBranchCount - 1 - index : index;
+        return { slot * w, 0, w, qreal(height()) };
     }
     const qreal top = kRailHeaderHeight + 2 * kRailPadding + index * (itemHeight(layout_) + kItemGap);
     return { qreal(kRailPadding), top, qreal(width() - 2 * kRailPadding), qreal(itemHeight(layout_)) };
@@ -249,32 +276,73 @@ void NavigationBarWidget::paintRail(QPainter& painter)
     }
 }
 
+NavigationBarWidget::BarLabel NavigationBarWidget::barLabel(int index) const
+{
+    const QString& text = destinations_[std::size_t(index)].label;
+    const qreal room = destinationRect(index).width() - 2 * kBarLabelInset;
+    // Measured at the selected weight, the widest, so a label keeps its size and breaks as the selection moves.
+    QFont font = this->font();
+    font.setWeight(QFont::Black);
+    for (int size = kBarLabelLargest; size >= kBarLabelSmallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= room)
+            return { font, { text } };
+    }
+    // Two lines broken between words, at the largest size that holds them; else broken anywhere at the least.
+    for (int size = kBarLabelLargest; size >= kBarLabelSmallest; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        const QStringList lines = wrappedLines(text, font, room, false);
+        if (lines.size() <= 2
+            && std::all_of(lines.begin(), lines.end(), [&](const QString& line) { return metrics.horizontalAdvance(line) <= room; }))
+            return { font, lines };
+    }
+    QStringList lines = wrappedLines(text, font, room, true);
+    if (lines.size() > 2) {
+        // No language's label comes to this; were one to, its end is cut rather than drawn off the bar.
+        const QString rest = text.mid(text.indexOf(lines[1], lines[0].size()));
+        lines = { lines[0], QFontMetricsF(font).elidedText(rest, Qt::ElideRight, room) };
+    }
+    return { font, lines };
+}
+
 void NavigationBarWidget::paintBar(QPainter& painter)
 {
     const QColor ink = QColor::fromRgba(kInk);
     const QColor text = dark_ ? QColor(0xE2, 0xE8, 0xF0) : ink;
     painter.setPen(QPen(dark_ ? QColor(0x47, 0x55, 0x69) : ink, 2));
     painter.drawLine(QPointF(0, 1), QPointF(width(), 1));
+    std::array<BarLabel, kBranchCount> labels;
+    bool twoLines = false;
+    for (int i = 0; i < kBranchCount; ++i) {
+        labels[std::size_t(i)] = barLabel(i);
+        twoLines = twoLines || labels[std::size_t(i)].lines.size() > 1;
+    }
+    // A label on two lines takes the room of the gaps above and below the pill, in every destination alike.
+    const qreal pillTop = twoLines ? 5 : 10;
+    const qreal labelGap = twoLines ? 2 : 4;
     for (int i = 0; i < kBranchCount; ++i) {
         const QRectF item = destinationRect(i);
         const bool selected = i == selected_;
-        const QRectF pill(item.center().x() - 30, item.top() + 10, 60, 30);
+        const QRectF pill(item.center().x() - 30, item.top() + pillTop, 60, 30);
         if (selected) {
             painter.setPen(QPen(ink, 2));
             painter.setBrush(QColor::fromRgba(kYellow));
             painter.drawRoundedRect(pill, 15, 15);
         }
-        const NavDestination& d = destinations_[i];
+        const NavDestination& d = destinations_[std::size_t(i)];
         paintMaterialIcon(painter, QRectF(pill.center().x() - 11, pill.center().y() - 11, 22, 22),
             selected ? d.activeIcon : d.icon, selected ? ink : text);
-        QFont font = this->font();
-        font.setPixelSize(12);
+        const BarLabel& label = labels[std::size_t(i)];
+        QFont font = label.font;
         font.setWeight(selected ? QFont::Black : QFont::DemiBold);
         painter.setFont(font);
         painter.setPen(text);
-        const QRectF labelRect(item.left() + 2, pill.bottom() + 4, item.width() - 4, 18);
-        painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop,
-            QFontMetrics(font).elidedText(d.label, Qt::ElideRight, int(labelRect.width())));
+        const qreal step = QFontMetricsF(font).height();
+        for (int line = 0; line < label.lines.size(); ++line)
+            painter.drawText(QRectF(item.left() + kBarLabelInset, pill.bottom() + labelGap + line * step,
+                                 item.width() - 2 * kBarLabelInset, step),
+                Qt::AlignHCenter | Qt::AlignTop, label.lines[line]);
     }
 }
 

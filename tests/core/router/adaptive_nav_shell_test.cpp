@@ -128,3 +128,51 @@ TEST(AdaptiveNavShell, RightToLeftMirrorsTheRailAtOnce)
     EXPECT_GT(inkAt(true), 20);
     EXPECT_EQ(inkAt(false), 0);
 }
+
+// Right to left the bottom bar reads from the right: the first destination, selected, stands at the right
+// end, and a click near the left end goes to the last.
+TEST(AdaptiveNavShell, RightToLeftTurnsTheBottomBarRound)
+{
+    fixtures::ensureQtApp();
+    AdaptiveNavShell shell([](Branch, QWidget*) { return new QWidget; });
+    shell.navigation()->setDestinations(destinations());
+    shell.setLayoutDirection(Qt::RightToLeft);
+    shell.resize(420, 640);
+    shell.show();
+    ASSERT_EQ(shell.layoutKind(), NavLayout::bottomBar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.navigation()->selectionAnimating(); }, 5000));
+    NavigationBarWidget* nav = shell.navigation();
+    const QImage image = nav->grab().toImage();
+    const auto yellowIn = [&](int left, int right) {
+        int count = 0;
+        for (int x = left; x < right; ++x)
+            count += image.pixelColor(x, 25).rgb() == QColor(0xFA, 0xCC, 0x15).rgb();
+        return count;
+    };
+    EXPECT_GT(yellowIn(nav->width() - 84, nav->width()), 10);
+    EXPECT_EQ(yellowIn(0, nav->width() - 84), 0);
+    QTest::mouseClick(nav, Qt::LeftButton, {}, QPoint(20, 36));
+    EXPECT_EQ(shell.currentBranch(), Branch::settings);
+}
+
+// A label too long for one line even at the least size breaks between its words onto two lines, each within
+// its destination, and the bar still holds them.
+TEST(AdaptiveNavShell, ALongBarLabelTakesTwoLines)
+{
+    fixtures::ensureQtApp();
+    AdaptiveNavShell shell([](Branch, QWidget*) { return new QWidget; });
+    auto labels = destinations();
+    labels[4].label = QStringLiteral("Configuración general");
+    shell.navigation()->setDestinations(labels);
+    shell.resize(420, 640);
+    shell.show();
+    NavigationBarWidget* nav = shell.navigation();
+    const NavigationBarWidget::BarLabel label = nav->barLabel(4);
+    ASSERT_EQ(label.lines, QStringList({ QStringLiteral("Configuración"), QStringLiteral("general") }));
+    for (const QString& line : label.lines)
+        EXPECT_LE(QFontMetricsF(label.font).horizontalAdvance(line), nav->destinationRect(4).width() - 4);
+    EXPECT_EQ(nav->barLabel(0).lines, QStringList { QStringLiteral("Home") });
+    const QImage image = nav->grab().toImage();
+    for (int x = 0; x < image.width(); ++x)
+        ASSERT_EQ(image.pixel(x, image.height() - 1), image.pixel(0, image.height() - 1)) << x;
+}
