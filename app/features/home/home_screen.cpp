@@ -122,12 +122,23 @@ namespace {
         }
 
     protected:
-        void resizeEvent(QResizeEvent*) override
+        // Laid out left to right, then mirrored across the slide for a language written right to left.
+        QRect placed(const QRect& rect) const
         {
-            const QSize p = primary_->sizeHint(), s = secondary_->sizeHint();
-            const int y = height() - 4 - 16 - p.height();
-            primary_->setGeometry(20, y, std::min(p.width(), width() - 40 - s.width() - 10), p.height());
-            secondary_->setGeometry(primary_->geometry().right() + 10, y + (p.height() - s.height()) / 2, s.width(), s.height());
+            return layoutDirection() == Qt::RightToLeft ? QRect(width() - rect.right() - 1, rect.top(), rect.width(), rect.height()) : rect;
+        }
+        QRectF placed(const QRectF& rect) const
+        {
+            return layoutDirection() == Qt::RightToLeft ? QRectF(width() - rect.right(), rect.top(), rect.width(), rect.height()) : rect;
+        }
+
+        void resizeEvent(QResizeEvent*) override { placeButtons(); }
+
+        void changeEvent(QEvent* event) override
+        {
+            QWidget::changeEvent(event);
+            if (event->type() == QEvent::LayoutDirectionChange)
+                placeButtons();
         }
 
         void paintEvent(QPaintEvent*) override
@@ -135,6 +146,11 @@ namespace {
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
+            // Spelled out: a painter on a grab's pixmap does not take the widget's direction, and the texts'
+            // punctuation and mixed runs order by it.
+            const bool rtl = layoutDirection() == Qt::RightToLeft;
+            p.setLayoutDirection(layoutDirection());
+            const Qt::Alignment leading = Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
             const QRectF panel(0, 0, width(), height() - 4);
             QLinearGradient gradient(panel.topLeft(), panel.bottomRight());
             for (int i = 0; i < 3; ++i)
@@ -143,8 +159,8 @@ namespace {
 
             p.save();
             p.setClipPath(roundedRectPath(panel.adjusted(2, 2, -2, -2), 22));
-            p.translate(panel.right() - 70, panel.top() + 40);
-            p.rotate(-14);
+            p.translate(rtl ? panel.left() + 70 : panel.right() - 70, panel.top() + 40);
+            p.rotate(rtl ? 14 : -14);
             paintMaterialIcon(p, QRectF(-70, -70, 140, 140), slide_.decorIcon, QColor(255, 255, 255, 46));
             p.restore();
 
@@ -153,7 +169,7 @@ namespace {
             const QFont badgeFont = cartoonFont(12, QFont::Black);
             const QFontMetricsF badgeMetrics(badgeFont);
             const QString badge = badgeMetrics.elidedText(slide_.badge, Qt::ElideRight, right - 20 - 20);
-            const QRectF badgeRect(20, 16, badgeMetrics.horizontalAdvance(badge) + 20, 26);
+            const QRectF badgeRect = placed(QRectF(20, 16, badgeMetrics.horizontalAdvance(badge) + 20, 26));
             paintCartoonShape(p, { badgeRect, pillRadius, QColor::fromRgba(slide_.badgeColor), 1.8, QColor::fromRgba(ink::frame), 0, QColor() });
             p.setFont(badgeFont);
             p.setPen(QColor::fromRgba(ink::frame));
@@ -162,16 +178,16 @@ namespace {
             const QFont titleFont = cartoonFont(22, QFont::Black);
             p.setFont(titleFont);
             p.setPen(Qt::white);
-            p.drawText(QRectF(20, 50, right - 20, 32), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(placed(QRectF(20, 50, right - 20, 32)), leading,
                 QFontMetricsF(titleFont).elidedText(slide_.title, Qt::ElideRight, right - 20));
             const QFont subFont = cartoonFont(13.5, QFont::DemiBold);
             p.setFont(subFont);
             p.setPen(QColor(255, 255, 255, 235));
-            p.drawText(QRectF(20, 84, right - 20, 22), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(placed(QRectF(20, 84, right - 20, 22)), leading,
                 QFontMetricsF(subFont).elidedText(slide_.subtitle, Qt::ElideRight, right - 20));
 
             if (logo) {
-                const QRectF frame(panel.right() - 20 - 84, panel.center().y() - 42, 84, 84);
+                const QRectF frame = placed(QRectF(panel.right() - 20 - 84, panel.center().y() - 42, 84, 84));
                 paintCartoonShape(p, { frame, 20, QColor(Qt::white), 2.4, QColor::fromRgba(ink::frame), 3, QColor::fromRgba(ink::frame) });
                 const QPixmap image = brandLogo();
                 if (!image.isNull()) {
@@ -185,6 +201,15 @@ namespace {
         }
 
     private:
+        void placeButtons()
+        {
+            const QSize p = primary_->sizeHint(), s = secondary_->sizeHint();
+            const int y = height() - 4 - 16 - p.height();
+            const QRect primary(20, y, std::min(p.width(), width() - 40 - s.width() - 10), p.height());
+            primary_->setGeometry(placed(primary));
+            secondary_->setGeometry(placed(QRect(primary.right() + 10, y + (p.height() - s.height()) / 2, s.width(), s.height())));
+        }
+
         HeroBannerSlide slide_;
         bool dark_;
         CartoonPillButton* primary_;
@@ -356,7 +381,9 @@ void HeroBannerCarousel::placePages()
 {
     const double at = position();
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        const QRect place(int(std::lround((double(i) - at) * width())), 0, width(), pageHeight());
+        // Right to left the next slide waits at the left and comes in from there.
+        const double offset = layoutDirection() == Qt::RightToLeft ? at - double(i) : double(i) - at;
+        const QRect place(int(std::lround(offset * width())), 0, width(), pageHeight());
         pages_[i]->setGeometry(place);
         // Pages out of sight stay hidden, so they are laid out (their buttons measured) when they come in,
         // not all of them for the first frame.
@@ -417,7 +444,8 @@ QRectF HeroBannerCarousel::dotRect(int index) const
     double x = (width() - total) / 2;
     for (int i = 0; i < index; ++i)
         x += (i == currentIndex_ ? 24 : 9) + 6;
-    return QRectF(x, pageHeight() + 10, index == currentIndex_ ? 24 : 9, 9);
+    const double w = index == currentIndex_ ? 24 : 9;
+    return QRectF(layoutDirection() == Qt::RightToLeft ? width() - x - w : x, pageHeight() + 10, w, 9);
 }
 
 void HeroBannerCarousel::paintEvent(QPaintEvent*)
@@ -432,6 +460,20 @@ void HeroBannerCarousel::paintEvent(QPaintEvent*)
 }
 
 void HeroBannerCarousel::resizeEvent(QResizeEvent*) { placePages(); }
+
+void HeroBannerCarousel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placePages();
+}
+
+double HeroBannerCarousel::pagesMoved(QPointF at) const
+{
+    // Dragging towards the reading direction's start brings the next slide (negative: forwards).
+    const double dx = (at.x() - dragStart_.x()) / width();
+    return layoutDirection() == Qt::RightToLeft ? -dx : dx;
+}
 
 void HeroBannerCarousel::mousePressEvent(QMouseEvent* event)
 {
@@ -452,7 +494,7 @@ void HeroBannerCarousel::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragPosition_ || width() <= 0)
         return;
-    const double moved = (event->position().x() - dragStart_.x()) / width();
+    const double moved = pagesMoved(event->position());
     dragPosition_ = std::clamp(dragFrom_ - moved, 0.0, double(std::max(0, slideCount() - 1)));
     placePages();
 }
@@ -461,7 +503,7 @@ void HeroBannerCarousel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!dragPosition_)
         return;
-    const double moved = width() > 0 ? (event->position().x() - dragStart_.x()) / width() : 0;
+    const double moved = width() > 0 ? pagesMoved(event->position()) : 0;
     const double at = *dragPosition_;
     dragPosition_.reset();
     from_ = to_ = at;

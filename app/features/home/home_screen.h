@@ -95,6 +95,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -105,6 +106,8 @@ private:
     void settle();
     void pageChanged(int index);
     int pageHeight() const;
+    // How far the pointer has moved from where the drag began, in slides along the reading direction.
+    double pagesMoved(QPointF at) const;
 
     std::unique_ptr<PeriodicTimer> timer_;
     std::vector<HeroBannerSlide> slides_;

@@ -31,6 +31,14 @@ public:
     bool running = false;
 };
 
+// Options whose carousel timer is a HandTimer, reported through `timer`.
+HomeScreenOptions handTimed(HandTimer** timer)
+{
+    HomeScreenOptions options;
+    options.timer = [timer] { return std::make_unique<HandTimer>(timer); };
+    return options;
+}
+
 QStringList idsOf(const std::vector<GameModulePtr>& modules)
 {
     QStringList out;
@@ -149,9 +157,7 @@ TEST(HomeScreen, CarouselTurnsWrapsAndWaitsAFullPeriodAfterAChange)
 {
     ScreenFixture fx(manyModules(4));
     HandTimer* timer = nullptr;
-    HomeScreenOptions options;
-    options.timer = [&timer] { return std::make_unique<HandTimer>(&timer); };
-    HomeScreen screen(*fx.container, options);
+    HomeScreen screen(*fx.container, handTimed(&timer));
     ManualClock clock;
     HeroBannerCarousel* carousel = screen.carousel();
     carousel->setClock(clock);
@@ -196,6 +202,58 @@ TEST(HomeScreen, CarouselTurnsWrapsAndWaitsAFullPeriodAfterAChange)
     EXPECT_EQ(carousel->currentIndex(), 3);
     EXPECT_GT(timer->starts, starts);
     EXPECT_TRUE(timer->running);
+}
+
+// Right to left the banner reads from the right: a slide's badge and buttons stand at its right, the next
+// slide and the next dot lie to the left, and a swipe to the right turns to the next slide.
+TEST(HomeScreen, BannerTurnsRoundRightToLeft)
+{
+    ScreenFixture fx(manyModules(4));
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        HandTimer* timer = nullptr;
+        HomeScreen screen(*fx.container, handTimed(&timer));
+        ManualClock clock;
+        HeroBannerCarousel* carousel = screen.carousel();
+        carousel->setClock(clock);
+        screen.setLayoutDirection(direction);
+        screen.resize(700, 700);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QCoreApplication::processEvents();
+        QWidget* slide = carousel->slideWidget(0);
+        const int w = slide->width();
+        // The start and the end of the reading direction, as x ranges of the slide.
+        const auto leading = [&](int from, int to) { return rtl ? std::make_pair(w - to, w - from) : std::make_pair(from, to); };
+        const QImage picture = slide->grab().toImage();
+        const auto yellowIn = [&](std::pair<int, int> span) {
+            int count = 0;
+            for (int x = span.first; x < span.second; ++x)
+                count += picture.pixelColor(x, 29).rgb() == QColor(0xFA, 0xCC, 0x15).rgb();
+            return count;
+        };
+        EXPECT_GT(yellowIn(leading(20, 60)), 10) << "the badge stands at the reading start";
+        EXPECT_EQ(yellowIn(leading(w / 2, w)), 0);
+        const auto buttons = slide->findChildren<QWidget*>();
+        ASSERT_EQ(buttons.size(), 2);
+        for (QWidget* button : buttons) {
+            const int centre = button->geometry().center().x();
+            EXPECT_TRUE(rtl ? centre > w / 2 : centre < w / 2) << centre;
+        }
+        EXPECT_EQ(carousel->slideWidget(1)->x(), rtl ? -w : w);
+        EXPECT_EQ(carousel->dotRect(0).center().x() > carousel->dotRect(1).center().x(), rtl);
+
+        const QPoint middle = carousel->mapTo(&screen, QPoint(carousel->width() / 2, 120));
+        QWidget* under = screen.childAt(middle);
+        ASSERT_NE(under, nullptr);
+        const QPoint towardsTheEnd(rtl ? 150 : -150, 0);
+        QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(&screen, middle));
+        QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(&screen, middle + towardsTheEnd));
+        clock.advance(1000);
+        carousel->frame();
+        EXPECT_EQ(carousel->currentIndex(), 1);
+    }
 }
 
 TEST(AchievementsScreen, RowsLeaderboardAndPoster)
