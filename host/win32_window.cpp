@@ -73,6 +73,15 @@ void Win32Window::setContentChild(QWidget* child)
     child->setGeometry(clientArea());
     child->show();
     child->setFocus();
+    adoptContentMinimum();
+}
+
+void Win32Window::adoptContentMinimum()
+{
+    // The content knows the least room its pages are laid out for; a player shrinking the window further
+    // would only cut them off.
+    if (child_)
+        setMinimumSize(child_->minimumSizeHint().expandedTo(child_->minimumSize()).expandedTo(QSize(0, 0)));
 }
 
 QRect Win32Window::clientArea() const { return rect(); }
@@ -86,6 +95,9 @@ bool Win32Window::event(QEvent* event)
         break;
     case QEvent::ThemeChange:
         applyTitleBarTheme();
+        break;
+    case QEvent::LayoutRequest:
+        adoptContentMinimum();
         break;
     default:
         break;

@@ -1,5 +1,5 @@
 // The plain top-level window: DPI-scaled creation, the system's title-bar theme, one content child
-// that covers the client area, and the end of the program when it closes.
+// that covers the client area and sets its least size, and the end of the program when it closes.
 #pragma once
 
 #include "host_rules.h"
@@ -34,6 +34,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     void applyTitleBarTheme();
+    // Keeps the window at least as large as its content asks to be.
+    void adoptContentMinimum();
 
 private:
     bool created_ = false;

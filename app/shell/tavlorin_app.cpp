@@ -169,6 +169,7 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     , stack_(new QStackedLayout(this))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
+    setMinimumSize(kLeastWindowSize);
     // The screens read the language and theme while they are built, so both are in force first.
     applyPreferences();
     shell_ = new AdaptiveNavShell(

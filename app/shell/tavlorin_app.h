@@ -26,6 +26,9 @@ l10n::Locale systemUiLocale(const QStringList& uiLanguages);
 // Whether the theme in force is dark for a theme mode and the system's preference (none: unknown, light).
 bool themeIsDark(ThemeMode mode, std::optional<bool> systemPrefersDark);
 
+// The least size the screens are laid out for; the main window keeps at least this much room for them.
+inline constexpr QSize kLeastWindowSize { 420, 640 };
+
 struct ShellViews {
     // A branch screen; a plain placeholder when null.
     std::function<QWidget*(Branch, AppContainer&, QWidget* parent)> branchScreen;

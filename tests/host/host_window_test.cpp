@@ -1,4 +1,5 @@
-// The real program under X: one hidden-until-drawn window "tavlorin" of 1280 × 720, exit codes.
+// The real program under X: one hidden-until-drawn window "tavlorin" of 1280 × 720 that shrinks to 420 × 640
+// at least, exit codes.
 #include "build_paths.h"
 
 #include <QtCore/QDir>
@@ -107,17 +108,23 @@ bool haveX() { return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths
 
 } // namespace
 
-class HostWindowAtDpi : public ::testing::TestWithParam<std::pair<const char*, const char*>> { };
+struct DpiCase {
+    const char* scale;
+    const char* size;
+    const char* leastSize;
+};
+
+class HostWindowAtDpi : public ::testing::TestWithParam<DpiCase> { };
 
 // 96 DPI is the X server's own; 120 DPI is Qt's scale factor 1.25 on the same server.
 INSTANTIATE_TEST_SUITE_P(Dpi, HostWindowAtDpi,
-    ::testing::Values(std::make_pair("1", "1280x720"), std::make_pair("1.25", "1600x900")));
+    ::testing::Values(DpiCase { "1", "1280x720", "420 by 640" }, DpiCase { "1.25", "1600x900", "525 by 800" }));
 
 TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
 {
     if (!haveX())
         GTEST_SKIP() << "needs an X display and xdotool";
-    const auto [scale, expectedSize] = GetParam();
+    const auto [scale, expectedSize, leastSize] = GetParam();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess program;
@@ -130,6 +137,11 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     ASSERT_FALSE(id.isEmpty()) << whatTheProgramShows(program);
     const QString geometry = run(QStringLiteral("xdotool"), { "getwindowgeometry", id });
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: ") + QLatin1String(expectedSize))) << geometry.toStdString();
+    // The window manager is told how far the player may shrink the window: to the screens' least size.
+    if (!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+        const QString hints = run(QStringLiteral("xprop"), { "-id", id, "WM_NORMAL_HINTS" });
+        EXPECT_TRUE(hints.contains(QStringLiteral("minimum size: ") + QLatin1String(leastSize))) << hints.toStdString();
+    }
     // One top-level window only.
     const QString all = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", "." });
     EXPECT_EQ(all.split('\n', Qt::SkipEmptyParts).size(), 1) << all.toStdString();
