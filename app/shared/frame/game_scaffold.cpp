@@ -217,6 +217,7 @@ GameScaffold::~GameScaffold()
     // with any view that was only scheduled for deletion.
     setFocusProxy(nullptr);
     delete stage_;
+    delete discarded_;
 }
 
 bool GameScaffold::dark() const { return container_.isDarkTheme(); }
@@ -259,6 +260,14 @@ void GameScaffold::discard(QWidget* widget)
     if (!widget)
         return;
     widget->hide();
+    // A child deleted marks its place in its parent to be painted again, hidden or not: a frame after the
+    // next game view or card was painted there whole, it would be painted whole again. Kept under a hidden
+    // parent until then, it goes without a trace.
+    if (!discarded_) {
+        discarded_ = new QWidget(this);
+        discarded_->hide();
+    }
+    widget->setParent(discarded_);
     widget->deleteLater();
 }
 

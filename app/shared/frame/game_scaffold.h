@@ -109,7 +109,7 @@ private:
     void pressPause();
     bool dark() const;
     bool keysInGame() const;
-    static void discard(QWidget* widget);
+    void discard(QWidget* widget);
 
     AppContainer& container_;
     GameModulePtr module_;
@@ -138,6 +138,7 @@ private:
     QWidget* captureBoundary_ = nullptr;
     Game3DStage* stage_ = nullptr;
     QWidget* viewHolder_ = nullptr;
+    QWidget* discarded_ = nullptr;
     QPointer<QWidget> gameView_;
     QString gameViewKey_;
     bool stageStarted_ = false;

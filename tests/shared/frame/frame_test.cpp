@@ -383,11 +383,24 @@ TEST_F(GameFrame, ANewGameViewIsPaintedWholeOnce)
     const std::unique_ptr<QObject, void (*)(QObject*)> removal(&paints, [](QObject* filter) { qApp->removeEventFilter(filter); });
     open();
     Game3DStage& stage = *frame_->stage();
-    for (int frame = 0; frame < 30; ++frame) {
-        clock_.advance(16);
-        stage.advanceFrame();
-        flush();
-    }
+    const auto play = [&] {
+        for (int frame = 0; frame < 30; ++frame) {
+            clock_.advance(16);
+            stage.advanceFrame();
+            flush();
+        }
+    };
+    play();
+    EXPECT_EQ(paints.count[view()], 1);
+
+    // A restart builds the next view while the stage stands still and then plays its entrance.
+    clock_.advance(5000);
+    stage.advanceFrame();
+    flush();
+    paints.count.clear();
+    frame_->session().restart();
+    flush();
+    play();
     EXPECT_EQ(paints.count[view()], 1);
 }
 
