@@ -1,5 +1,6 @@
 // Paint time of one full stage frame (a card table under the stage with a score burst, fireworks and
 // press ripples) at 1280 × 720, flat and tilted. Run with the offscreen platform.
+#include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/game_3d_stage.h"
 
@@ -8,6 +9,8 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -94,9 +97,54 @@ void stageFrameCalm(benchmark::State& state)
     }
 }
 
+// A runner's field enlarged to fill a game area of 1256 × 577, leaning after a drag round a circle: each frame
+// moves the pointer as a player's drag does, and the stage shows the view through the new lean.
+void stageLeanDrag(benchmark::State& state)
+{
+    class Field : public QWidget {
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), QColor(0xFFE2E8F0));
+            const QRectF board = QRectF(rect()).adjusted(50, 8, -50, -8);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(QColor(0xFF16A34A));
+            p.drawRoundedRect(board.adjusted(-4, -4, 4, 4), 10, 10);
+            p.translate(board.topLeft());
+            Cartoon3D::drawPerspectiveArena(p, board.size(), QColor(0xFFFDE68A), QColor(0xFFF59E0B), QColor(0xFFE0F2FE),
+                QColor(0xFF7DD3FC), 0.8);
+        }
+    };
+    ManualClock clock;
+    Game3DStage stage;
+    stage.setClock(clock);
+    stage.setChild(new Field);
+    stage.setDesignSize(QSizeF(540, 248));
+    stage.resize(1256, 577);
+    stage.show();
+    stage.start({});
+    clock.advance(1000);
+    stage.advanceFrame();
+    QImage frame(stage.size() * stage.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(stage.devicePixelRatioF());
+    StageDirector& director = stage.director();
+    director.pointerDown(QPointF(628, 288));
+    int step = 0;
+    for (auto _ : state) {
+        const double angle = 2 * M_PI * ++step / 90;
+        director.pointerMove(QPointF(628 + 150 * std::cos(angle), 288 + 150 * std::sin(angle)));
+        clock.advance(16);
+        stage.advanceFrame();
+        static_cast<QWidget&>(stage).render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
 void stageFrameFlat(benchmark::State& state) { runFrames(state, false); }
 void stageFrameTilted(benchmark::State& state) { runFrames(state, true); }
 
+BENCHMARK(stageLeanDrag)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(stageFrameCalm)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(stageFrameFlat)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(stageFrameTilted)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -291,6 +291,43 @@ namespace {
         }
     }
 
+    // The source a projection reads: premultiplied pixels, and the opacity as a weight of 0 .. 256.
+    struct Texels {
+        const quint32* bits;
+        qsizetype stride;
+        int width, height;
+        quint32 alpha;
+    };
+
+    // The projection's inverse, taken apart by rows: where the centre of a target pixel lands in the source, in
+    // fixed point with 16 bits of fraction. The exact position is taken at every sixteenth pixel of the whole
+    // stage, so it costs one division and no call.
+    class SourceLens {
+    public:
+        explicit SourceLens(const QTransform& inverse) : m_(inverse) { }
+
+        // The terms of the row whose pixel centres lie at `cy`.
+        struct Row {
+            double u, v, w;
+        };
+        Row row(double cy) const { return { m_.m21() * cy + m_.m31(), m_.m22() * cy + m_.m32(), m_.m23() * cy + m_.m33() }; }
+
+        std::pair<qint64, qint64> at(const Row& row, int x) const
+        {
+            const double cx = x + 0.5;
+            const double scale = 65536 / (m_.m13() * cx + row.w);
+            // Texel centres lie half a texel in, and the position is rounded to the nearest step: floor(t) taken
+            // as the truncation of t + bias, which stays positive for any position a drawn pixel can have.
+            constexpr double bias = double(1 << 30);
+            const double u = (m_.m11() * cx + row.u) * scale + (bias - 32767.5);
+            const double v = (m_.m12() * cx + row.v) * scale + (bias - 32767.5);
+            return { qint64(u) - qint64(bias), qint64(v) - qint64(bias) };
+        }
+
+    private:
+        QTransform m_;
+    };
+
 #if defined(__SSE2__)
     // Four neighbouring pixels of `source` at the fixed-point positions (fx, fy) + k (dx, dy), k = 0 .. 3, with
     // every texel they read inside the source: the sums of sampleBilinear, two pixels to a register, so the
@@ -429,30 +466,54 @@ namespace {
         return _mm256_packus_epi16(pair8(top01, bottom01, upper, lower, left, right, 0), pair8(top23, bottom23, upper, lower, left, right, 1));
     }
 
-    // Eight pixels of a row at a time while every texel they read lies inside the source; returns the first
-    // pixel left.
-    int projectEight(quint32* row, int x, int end, qint64& fx, qint64& fy, qint64 dx, qint64 dy, const quint32* src, qsizetype stride,
-        int sw, int sh, quint32 alpha)
+    // The pixels x0 .. x1 of a target row whose terms are `terms`, eight at a time. The groups of eight lie on
+    // fixed columns of the target as the exact positions do, and a group is sampled whole even where the span
+    // takes only some of its pixels: each pixel comes out the same however it is grouped. The lens is compiled
+    // here as on the plain path (the instruction set has no fused multiply-add that could round it otherwise).
+    void projectSpan8(quint32* row, int x0, int x1, const SourceLens& lens, const SourceLens::Row& terms, const Texels& t)
     {
-        const __m256i stepsX = stepsOf8(dx), stepsY = stepsOf8(dy);
-        for (; x + 8 <= end; x += 8, fx += 8 * dx, fy += 8 * dy) {
-            const qint64 lx = fx + 7 * dx, ly = fy + 7 * dy;
-            if (std::min(fx, lx) < 0 || std::min(fy, ly) < 0 || (std::max(fx, lx) >> 16) + 1 >= sw || (std::max(fy, ly) >> 16) + 1 >= sh)
-                break;
-            const __m256i c = sampleBilinear8(src, stride, fx, fy, dx, dy, stepsX, stepsY, alpha);
-            const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(c, opaque), opaque)) == -1) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), c);
-                continue;
+        constexpr int step = 16;
+        const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+        int column = x0 - x0 % step;
+        auto [sx, sy] = lens.at(terms, column);
+        for (int x = x0; x <= x1; column += step) {
+            const auto [ex, ey] = lens.at(terms, column + step);
+            const qint64 dx = (ex - sx) / step, dy = (ey - sy) / step;
+            const int end = std::min(x1 + 1, column + step);
+            // Each position of the column lies between its two ends, so where both ends read inside the source, so
+            // does every pixel between.
+            const bool inside = std::min(sx, ex) >= 0 && std::min(sy, ey) >= 0 && (std::max(sx, ex) >> 16) + 1 < t.width
+                && (std::max(sy, ey) >> 16) + 1 < t.height;
+            const __m256i stepsX = stepsOf8(dx), stepsY = stepsOf8(dy);
+            for (int group = column + (x - column) / 8 * 8; group < end; group += 8) {
+                const int from = std::max(x, group), to = std::min(end, group + 8);
+                const qint64 fx = sx + dx * (group - column), fy = sy + dy * (group - column);
+                const qint64 lx = fx + 7 * dx, ly = fy + 7 * dy;
+                if (!inside
+                    && (std::min(fx, lx) < 0 || std::min(fy, ly) < 0 || (std::max(fx, lx) >> 16) + 1 >= t.width
+                        || (std::max(fy, ly) >> 16) + 1 >= t.height)) {
+                    for (int k = from; k < to; ++k)
+                        blendOver(row[k], sampleBilinear(t.bits, t.stride, t.width, t.height, fx + (k - group) * dx, fy + (k - group) * dy, t.alpha));
+                    continue;
+                }
+                const __m256i c = sampleBilinear8(t.bits, t.stride, fx, fy, dx, dy, stepsX, stepsY, t.alpha);
+                if (to - from == 8) {
+                    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(c, opaque), opaque)) == -1) {
+                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + group), c);
+                        continue;
+                    }
+                    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(c, _mm256_setzero_si256())) == -1)
+                        continue;
+                }
+                alignas(32) quint32 colors[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(colors), c);
+                for (int k = from; k < to; ++k)
+                    blendOver(row[k], colors[k - group]);
             }
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(c, _mm256_setzero_si256())) == -1)
-                continue;
-            alignas(32) quint32 colors[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(colors), c);
-            for (int k = 0; k < 8; ++k)
-                blendOver(row[x + k], colors[k]);
+            x = end;
+            sx = ex;
+            sy = ey;
         }
-        return x;
     }
 #pragma GCC pop_options
 
@@ -531,29 +592,25 @@ namespace {
         const quint32 alpha = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
         if (alpha == 0)
             return;
-        const auto* src = reinterpret_cast<const quint32*>(source.constBits());
-        const qsizetype stride = source.bytesPerLine() / 4;
-        constexpr int step = 16;
-        const auto sourceAt = [&](int x, double cy) {
-            const double cx = x + 0.5;
-            const double w = inverse.m13() * cx + inverse.m23() * cy + inverse.m33();
-            const double u = (inverse.m11() * cx + inverse.m21() * cy + inverse.m31()) / w - 0.5;
-            const double v = (inverse.m12() * cx + inverse.m22() * cy + inverse.m32()) / w - 0.5;
-            return std::pair<qint64, qint64>(qint64(std::floor(u * 65536 + 0.5)), qint64(std::floor(v * 65536 + 0.5)));
-        };
-        const auto span = [&](quint32* row, int y, int x0, int x1) {
-            const double cy = y + 0.5;
+        const Texels texels { reinterpret_cast<const quint32*>(source.constBits()), source.bytesPerLine() / 4, sw, sh, alpha };
+        const SourceLens lens(inverse);
+        const auto span = [&](quint32* row, const SourceLens::Row& terms, int x0, int x1) {
+#if defined(TAVLORIN_STAGE_AVX2)
+            if (hasAvx2) {
+                projectSpan8(row, x0, x1, lens, terms, texels);
+                return;
+            }
+#endif
+            const quint32* const src = texels.bits;
+            const qsizetype stride = texels.stride;
+            constexpr int step = 16;
             int column = x0 - x0 % step;
-            auto [sx, sy] = sourceAt(column, cy);
+            auto [sx, sy] = lens.at(terms, column);
             for (int x = x0; x <= x1; column += step) {
-                const auto [ex, ey] = sourceAt(column + step, cy);
+                const auto [ex, ey] = lens.at(terms, column + step);
                 const qint64 dx = (ex - sx) / step, dy = (ey - sy) / step;
                 qint64 fx = sx + dx * (x - column), fy = sy + dy * (x - column);
                 const int end = std::min(x1 + 1, column + step);
-#if defined(TAVLORIN_STAGE_AVX2)
-                if (hasAvx2)
-                    x = projectEight(row, x, end, fx, fy, dx, dy, src, stride, sw, sh, alpha);
-#endif
 #if defined(__SSE2__)
                 for (; x + 4 <= end; x += 4, fx += 4 * dx, fy += 4 * dy) {
                     const qint64 lx = fx + 3 * dx, ly = fy + 3 * dy;
@@ -601,10 +658,11 @@ namespace {
             if (x0 > x1)
                 return;
             auto* row = reinterpret_cast<quint32*>(bits + y * bytesPerLine);
+            const SourceLens::Row terms = lens.row(cy);
             for (const QRect& rect : rects)
                 if (rect.top() <= y && y <= rect.bottom())
                     if (const int from = std::max(x0, rect.left()), to = std::min(x1, rect.right()); from <= to)
-                        span(row, y, from, to);
+                        span(row, terms, from, to);
         });
     }
 
