@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QStylePainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -144,13 +145,24 @@ namespace {
         }
 
     protected:
-        void paintEvent(QPaintEvent* event) override
+        // The name is drawn here too: under a style sheet Qt draws it from the left of its field in either
+        // direction, and with a left-to-right paragraph, so right to left it stood beside the arrow.
+        void paintEvent(QPaintEvent*) override
         {
-            QComboBox::paintEvent(event);
+            QStylePainter p(this);
             QStyleOptionComboBox option;
             initStyleOption(&option);
+            const QString name = option.currentText;
+            option.currentText.clear();
+            p.drawComplexControl(QStyle::CC_ComboBox, option);
+            p.drawControl(QStyle::CE_ComboBoxLabel, option);
+            const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+            const bool rtl = layoutDirection() == Qt::RightToLeft;
+            p.setLayoutDirection(layoutDirection());
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(field, Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                fontMetrics().elidedText(name, Qt::ElideRight, field.width()));
             const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
-            QPainter p(this);
             paintMaterialIcon(p, QRectF(arrow.center().x() - 11, arrow.center().y() - 11, 22, 22), QStringLiteral("round/arrow_drop_down"),
                 QColor::fromRgba(dark_ ? 0xFFE2E8F0 : ink::frame));
         }

@@ -228,7 +228,7 @@ TEST(SettingsScreen, TheSyncButtonIsATonalPill)
     }
 }
 
-TEST(SettingsScreen, SwitchesAndThemeSegmentsTurnRoundRightToLeft)
+TEST(SettingsScreen, SwitchesThemeSegmentsAndLanguageBoxTurnRoundRightToLeft)
 {
     for (const bool dark : { false, true })
         for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
@@ -255,6 +255,22 @@ TEST(SettingsScreen, SwitchesAndThemeSegmentsTurnRoundRightToLeft)
             EXPECT_NE(shown.pixelColor(settings.at(right, QPoint(right->width() - 4, 3))).name(), fill);
             // ... and square where two segments meet.
             EXPECT_EQ(shown.pixelColor(settings.at(left, QPoint(left->width() - 4, 4))).name(), fill);
+
+            // The language box's name begins at the reading start, just inside the box's padding; its arrow
+            // stands at the far end.
+            const QComboBox* box = settings.screen->languageBox();
+            const QColor boxFill = shown.pixelColor(settings.at(box, QPoint(box->width() / 2, 5)));
+            const auto inkBetween = [&](int from, int to) {
+                int ink = 0;
+                for (int x = from; x < to; ++x)
+                    for (int y = 8; y < box->height() - 8; ++y) {
+                        const QColor pixel = shown.pixelColor(settings.at(box, QPoint(rtl ? box->width() - 1 - x : x, y)));
+                        ink += std::abs(pixel.lightness() - boxFill.lightness()) > 60;
+                    }
+                return ink;
+            };
+            EXPECT_GT(inkBetween(8, 30), 10);
+            EXPECT_GT(inkBetween(box->width() - 30, box->width() - 8), 10);
         }
 }
 
