@@ -3,6 +3,8 @@
 #include "core/storage/app_database.h"
 #include "core/storage/game_storage.h"
 #include "features/catalog/catalog_screen.h"
+#include "features/settings/cloud_sync_card.h"
+#include "features/settings/settings_screen.h"
 #include "games/game_2048/ui/game_2048_module.h"
 #include "l10n/qt_text.h"
 #include "shared/frame/game_scaffold.h"
@@ -28,11 +30,13 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <gtest/gtest.h>
 
 #include "page_faults.h"
 
 #include "fake_game_module.h"
+#include "memory_credential_store.h"
 #include "qt_test_app.h"
 #include "unwritable.h"
 
@@ -97,12 +101,16 @@ struct AppFixture {
     std::unique_ptr<TavlorinApp> app;
 
     QString databasePath = dir.filePath(QStringLiteral("db.sqlite"));
+    // Set, the sync code is kept here instead of the desktop keychain.
+    std::optional<std::map<QString, QString>> credentials;
 
     void start(std::function<std::vector<GameModulePtr>()> modules = {}, bool realViews = false)
     {
         ContainerOptions options;
         options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
         options.databasePath = databasePath;
+        if (credentials)
+            options.credentialStore = [this] { return std::make_unique<fixtures::MemoryCredentialStore>(&*credentials); };
         if (!modules)
             modules = [] { return fixtures::fakeModules({ "sudoku", "chess" }); };
         options.catalogSources = [modules] {
@@ -262,6 +270,51 @@ bool waitUntil(const std::function<bool()>& condition)
 }
 
 } // namespace
+
+// At the narrowest window, in every language and in the fonts it is drawn with, no branch screen is wider
+// than the window (a page that scrolls only up and down would cut its right side off), and no label is
+// shorter than its wrapped text or narrower than its line.
+TEST(TavlorinApp, EveryBranchFitsTheNarrowestWindowInEveryLanguage)
+{
+    fixtures::ensureQtApp();
+    AppFixture f;
+    f.credentials.emplace();
+    f.start([] { return fixtures::fakeModules({ "sudoku", "chess", "game_2048" }); }, true);
+    f.app->resize(kLeastWindowSize);
+    // The sync card shows its code, the longest line of the settings.
+    f.container->router().go(branchLocation(Branch::settings));
+    auto* settings = qobject_cast<SettingsScreen*>(f.app->navShell()->branchWidget(Branch::settings));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !settings->syncCard()->codeLine().endsWith(QLatin1String("...")); }));
+    const Branch branches[] = { Branch::home, Branch::catalog, Branch::favorites, Branch::achievements, Branch::settings };
+    for (const l10n::Locale& locale : l10n::supportedLocales())
+        for (const ThemeMode theme : { ThemeMode::light, ThemeMode::dark }) {
+        SCOPED_TRACE(locale.name() + (theme == ThemeMode::dark ? " dark" : " light"));
+        f.container->preferences().setLocaleCode(QString::fromStdString(locale.name())).waitForFinished();
+        f.container->preferences().setThemeMode(theme).waitForFinished();
+        for (const Branch branch : branches) {
+            SCOPED_TRACE(branchLocation(branch));
+            f.container->router().go(branchLocation(branch));
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            QWidget* screen = f.app->navShell()->branchWidget(branch);
+            for (const QScrollArea* area : screen->findChildren<QScrollArea*>()) {
+                if (area->isVisible() && area->widget() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+                    EXPECT_LE(area->widget()->width(), area->viewport()->width());
+                }
+            }
+            for (const QLabel* label : screen->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                if (label->wordWrap()) {
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+                } else {
+                    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                }
+            }
+        }
+    }
+}
 
 TEST(TavlorinApp, AGameOpenedFromItsTileTakesTheKeyboardAtOnce)
 {

@@ -115,7 +115,9 @@ QString ThemeData::styleSheet() const
             "QPushButton[variant=\"tonal\"] { background: %3; color: %4; }"
             "QPushButton[variant=\"chip\"] { background: #1e293b; color: white; padding: 6px 22px; font-size: 13.5px; font-weight: 800; }"
             "QPushButton[variant=\"chip\"]:checked { background: #facc15; color: #1e293b; font-weight: 900; }"
-            "QPushButton[variant=\"segment\"] { background: #1e293b; color: #e2e8f0; border: 1.8px solid #475569; border-radius: 0; }"
+            // The light theme's measure: the buttons' larger padding and type would widen the row past a narrow page.
+            "QPushButton[variant=\"segment\"] { background: #1e293b; color: #e2e8f0; border: 1.8px solid #475569; border-radius: 0;"
+            " padding: 10px 12px; font-size: 14px; font-weight: 700; }"
             "QPushButton[variant=\"segment\"]:checked { background: #2563eb; color: white; }"
             "QLineEdit { background: #1e293b; color: white; border: 2px solid #475569; border-radius: 22px; padding: 0 16px;"
             " min-height: 40px; max-height: 40px; }"

@@ -15,12 +15,15 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QValidator>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavlorin {
 namespace {
@@ -141,12 +144,14 @@ CloudSyncCard::CloudSyncCard(AppContainer& container, QWidget* parent)
     spinner_->hide();
     connect(sync_, &QPushButton::clicked, this, [this] { syncNow(); });
 
-    auto* top = new QHBoxLayout;
-    auto* cloud = new QLabel;
-    cloud->setPixmap(materialIcon(QStringLiteral("round/cloud_sync"), 24, QColor::fromRgba(0xFF2563EB), devicePixelRatioF()));
-    top->addWidget(cloud);
-    top->addWidget(title_, 1);
-    top->addWidget(sync_);
+    top_ = new QGridLayout;
+    top_->setVerticalSpacing(8);
+    top_->setColumnStretch(1, 1);
+    cloud_ = new QLabel;
+    cloud_->setPixmap(materialIcon(QStringLiteral("round/cloud_sync"), 24, QColor::fromRgba(0xFF2563EB), devicePixelRatioF()));
+    top_->addWidget(cloud_, 0, 0);
+    top_->addWidget(title_, 0, 1);
+    placeSyncButton(true);
 
     codeLabel_ = plainLabel(QString());
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -154,6 +159,9 @@ CloudSyncCard::CloudSyncCard(AppContainer& container, QWidget* parent)
     mono.setWeight(QFont::Bold);
     codeLabel_->setFont(mono);
     codeLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // In a long language the words "sync code" alone fill a narrow window: the code then goes under them,
+    // instead of the card growing past the page's right edge.
+    codeLabel_->setWordWrap(true);
     const auto smallButton = [this](const char* icon, auto onTap) {
         auto* button = new QToolButton;
         button->setAutoRaise(true);
@@ -177,12 +185,50 @@ CloudSyncCard::CloudSyncCard(AppContainer& container, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
-    column->addLayout(top);
+    column->addLayout(top_);
     column->addLayout(codeRow);
     column->addWidget(statusLabel_);
 
     retranslate();
     loadCode();
+}
+
+QSize CloudSyncCard::minimumSizeHint() const
+{
+    // The narrow arrangement's, the button under the title: the wide one is taken only where it fits.
+    const QMargins margins = layout()->contentsMargins();
+    const int title = cloud_->sizeHint().width() + top_->horizontalSpacing() + title_->minimumSizeHint().width();
+    const int code = codeLabel_->minimumSizeHint().width() + copy_->sizeHint().width() + edit_->sizeHint().width() + 12;
+    const int widest = std::max({ title, code, sync_->sizeHint().width() });
+    return QSize(margins.left() + widest + margins.right(), QWidget::minimumSizeHint().height());
+}
+
+void CloudSyncCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeTop();
+}
+
+void CloudSyncCard::arrangeTop()
+{
+    // The title keeps a readable width beside the button, or the button goes under it at the trailing end.
+    const QMargins margins = layout()->contentsMargins();
+    const int title = std::min(title_->fontMetrics().horizontalAdvance(title_->text()), kReadableTitle);
+    const int wide = margins.left() + cloud_->sizeHint().width() + 2 * top_->horizontalSpacing() + title
+        + sync_->sizeHint().width() + margins.right();
+    placeSyncButton(width() >= wide);
+}
+
+void CloudSyncCard::placeSyncButton(bool wide)
+{
+    if (wide == syncBesideTitle_)
+        return;
+    syncBesideTitle_ = wide;
+    top_->removeWidget(sync_);
+    if (wide)
+        top_->addWidget(sync_, 0, 2);
+    else
+        top_->addWidget(sync_, 1, 0, 1, 3, Qt::AlignTrailing);
 }
 
 void CloudSyncCard::setClock(const Clock& clock)
@@ -205,6 +251,8 @@ void CloudSyncCard::retranslate()
     copy_->setToolTip(uiText(uiTexts().hudSyncCode()));
     edit_->setToolTip(uiText(uiTexts().hudSyncCode()));
     showState();
+    arrangeTop();
+    updateGeometry();
 }
 
 QString CloudSyncCard::codeLine() const

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,10 +59,18 @@ public:
     // Opens the dialog; a saved code of at least six characters (trimmed) is stored, shown and synced.
     SyncCodeDialog* editSyncCode();
 
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Below this the title's lines grow too short to read beside the sync button.
+    static constexpr int kReadableTitle = 150;
+
+    void arrangeTop();
+    void placeSyncButton(bool wide);
     void loadCode();
     void applyCode(const QString& text);
     void showState();
@@ -71,7 +80,10 @@ private:
     bool syncing_ = false;
     std::optional<QString> status_;
     bool dark_ = false;
+    QGridLayout* top_;
+    QLabel* cloud_;
     QLabel* title_;
+    std::optional<bool> syncBesideTitle_;
     QLabel* codeLabel_;
     QLabel* statusLabel_;
     QPushButton* sync_;

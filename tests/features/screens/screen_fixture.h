@@ -14,6 +14,7 @@
 #include <QtWidgets/QWidget>
 
 #include "fake_game_module.h"
+#include "memory_credential_store.h"
 #include "qt_test_app.h"
 #include "http_plugin_client.h"
 #include "test_http_server.h"
@@ -93,29 +94,6 @@ inline double residentMb()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
 }
-
-// Keeps the sync code in memory instead of the desktop keychain.
-class MemoryCredentialStore : public CredentialStore {
-public:
-    explicit MemoryCredentialStore(std::map<QString, QString>* values) : values_(values) { }
-    void read(const QString& key, std::function<void(const CredentialRead&)> done) override
-    {
-        CredentialRead result { true, std::nullopt, {} };
-        if (values_->count(key))
-            result.value = (*values_)[key];
-        QTimer::singleShot(0, &guard_, [done, result] { done(result); });
-    }
-    void write(const QString& key, const QString& value, std::function<void(const QString&)> done) override
-    {
-        (*values_)[key] = value;
-        QTimer::singleShot(0, &guard_, [done] { done(QString()); });
-    }
-
-private:
-    std::map<QString, QString>* values_;
-    // Answers still queued when the container goes are dropped with it.
-    QObject guard_;
-};
 
 struct ScreenFixture {
     enum class Database { usable, unreadable };
