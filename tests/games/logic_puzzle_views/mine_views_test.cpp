@@ -3,9 +3,11 @@
 #include "games/hex_minesweeper/ui/hex_minesweeper_module.h"
 #include "games/minesweeper/ui/minesweeper_module.h"
 #include "logic_puzzle_players.h"
+#include "stage_input.h"
 #include "view_test_support.h"
 
 #include <limits>
+#include <memory>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -238,4 +240,85 @@ TEST_F(HexMinesweeperViewTest, ARestartResetsATouchedEngineInPlaceOnlyOnceTheSes
     session->setDifficulty(GameDifficulty::hard);
     EXPECT_FALSE(view->engine().minesPlaced()) << "a change of difficulty restarts too";
     EXPECT_EQ(view->seenRestartNonce(), session->restartNonce());
+}
+
+// A move repaints the cells it changed (a flood, a flag, the mines a loss shows), the flag mode the chips and a
+// cursor step the cells it left and reached, and the window keeps showing what a whole repaint shows: alone at
+// a narrow size, where the board is scaled down and the cells fall between pixels, and through the stage, which
+// takes the view's repaints into its own picture of it.
+TEST_F(HexMinesweeperViewTest, MovesRepaintTheCellsTheyChangedAndLeaveThePictureOfAWholeRepaint)
+{
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone, narrow");
+        auto session = openSession("hex_minesweeper");
+        auto* view = dynamic_cast<HexMinesweeperView*>(module.buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        std::unique_ptr<stagetest::StagedView> stage;
+        if (staged) {
+            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 620));
+        } else {
+            views.emplace_back(view);
+            view->resize(390, 560);
+            view->show();
+            view->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+        }
+        settle();
+        const auto rest = [&] {
+            if (stage) {
+                stage->clock().advance(3000);
+                stage->stage().advanceFrame();
+            }
+            settlePaints();
+        };
+        const auto tapAt = [&](QPointF at) {
+            if (stage)
+                stage->input().click(at);
+            else
+                click(view, at);
+        };
+        const auto key = [&](Qt::Key key) {
+            if (stage)
+                stage->input().key(key);
+            else
+                pressKey(view, key);
+        };
+        // A view in a stage's proxy is a window of its own, which the stage's window shows.
+        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
+        const double cellArea = view->cellRect(0, 0).width() * view->cellRect(0, 0).height();
+        const QRect board = (view->cellRect(0, 0) | view->cellRect(HexMinesweeperEngine::side - 1, HexMinesweeperEngine::side - 1))
+                                .toAlignedRect();
+        const auto expectRepaint = [&](const char* move, const std::function<void()>& play, double mostCells, bool chips) {
+            rest();
+            PaintedArea painted(view);
+            play();
+            rest();
+            // The stage paints the whole view again of its own accord once its picture of the view has been
+            // kept for a while, so what a move repaints is measured on the view alone.
+            if (!stage) {
+                EXPECT_FALSE(painted.region.isEmpty()) << move;
+                EXPECT_LT(areaOf(painted.region & board), mostCells * cellArea) << move << " repainted its cells";
+                EXPECT_EQ(painted.region.intersects(view->flagChip().toAlignedRect()), chips) << move;
+            }
+            EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window)) << move;
+        };
+        expectRepaint("the first opening", [&] { tapAt(view->cellRect(3, 3).center()); }, 49, false);
+        ASSERT_TRUE(view->engine().minesPlaced());
+        expectRepaint("flag mode", [&] { tapAt(view->flagChip().center()); }, 0.01, true);
+        const auto mine = players::closedMine(view->engine());
+        ASSERT_TRUE(mine);
+        expectRepaint("a flag", [&] { tapAt(view->cellRect(mine->row, mine->col).center()); }, 3, false);
+        EXPECT_TRUE(view->engine().isFlagged(mine->row, mine->col));
+        expectRepaint("flag mode off", [&] { tapAt(view->flagChip().center()); }, 0.01, true);
+        expectRepaint("a cursor", [&] { key(Qt::Key_Right); }, 3, false);
+        expectRepaint("a cursor move", [&] { key(Qt::Key_Down); }, 5, false);
+        for (int row = 4; row != mine->row; row += mine->row > row ? 1 : -1)
+            key(mine->row > row ? Qt::Key_Down : Qt::Key_Up);
+        for (int col = 3; col != mine->col; col += mine->col > col ? 1 : -1)
+            key(mine->col > col ? Qt::Key_Right : Qt::Key_Left);
+        expectRepaint("a flag taken off by key", [&] { key(Qt::Key_F); }, 3, false);
+        EXPECT_FALSE(view->engine().isFlagged(mine->row, mine->col));
+        expectRepaint("a loss", [&] { tapAt(view->cellRect(mine->row, mine->col).center()); }, 3 * view->engine().mineCount(), false);
+        EXPECT_EQ(session->status(), GameSessionStatus::lost);
+    }
 }

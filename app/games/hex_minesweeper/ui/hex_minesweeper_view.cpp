@@ -3,12 +3,14 @@
 
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -44,6 +46,7 @@ HexMinesweeperView::HexMinesweeperView(const GameBuildContext& context, GameSess
     , engine_(level(), seed())
 {
     setFocusPolicy(Qt::StrongFocus);
+    rememberShown();
     start();
 }
 
@@ -53,6 +56,8 @@ void HexMinesweeperView::resetInPlace()
 {
     engine_.reset();
     cursor_.reset();
+    // The reset is shown by a whole repaint.
+    rememberShown();
 }
 
 HexMinesweeperView::Layout HexMinesweeperView::layout() const
@@ -85,6 +90,56 @@ QRectF HexMinesweeperView::cellRect(int row, int col) const
     return { l.panel.topLeft() + inPanel.topLeft() * l.scale, inPanel.size() * l.scale };
 }
 
+QRect HexMinesweeperView::cellBox(const Layout& l, int row, int col) const
+{
+    // A face's picture reaches 2 units past its cell, the cursor's ring 3 past its face.
+    const QRectF reach = cellInPanel(row, col).adjusted(-3.5, -3.5, 3.5, 3.5);
+    return paintedBox(QRectF(l.panel.topLeft() + reach.topLeft() * l.scale, reach.size() * l.scale));
+}
+
+QRegion HexMinesweeperView::chipsArea(const Layout& l) const
+{
+    QRegion area;
+    for (const QRectF& chip : l.chips)
+        area += paintedBox(chip.adjusted(-2, -2, 2, 6));
+    return area;
+}
+
+int HexMinesweeperView::faceOf(int row, int col) const
+{
+    if (!engine_.isRevealed(row, col))
+        return engine_.isFlagged(row, col) ? 1 : 0;
+    return engine_.hasMine(row, col) ? 2 : 3 + engine_.adjacent(row, col);
+}
+
+void HexMinesweeperView::rememberShown()
+{
+    shownFaces_.clear();
+    for (int row = 0; row < side; ++row)
+        for (int col = 0; col < side; ++col)
+            shownFaces_.push_back(faceOf(row, col));
+}
+
+void HexMinesweeperView::repaintChanges()
+{
+    const Layout l = layout();
+    QRegion changed;
+    for (int row = 0; row < side; ++row)
+        for (int col = 0; col < side; ++col)
+            if (faceOf(row, col) != shownFaces_[std::size_t(row * side + col)])
+                changed += cellBox(l, row, col);
+    update(changed);
+    rememberShown();
+}
+
+void HexMinesweeperView::repaintCursor(std::optional<games::GridCell> before)
+{
+    const Layout l = layout();
+    for (const auto& at : { before, cursor_ })
+        if (at)
+            update(cellBox(l, at->row, at->col));
+}
+
 std::optional<games::GridCell> HexMinesweeperView::cellAt(QPointF point) const
 {
     for (int row = 0; row < side; ++row)
@@ -94,13 +149,17 @@ std::optional<games::GridCell> HexMinesweeperView::cellAt(QPointF point) const
     return std::nullopt;
 }
 
-void HexMinesweeperView::paintEvent(QPaintEvent*)
+// A move repaints the cells it changed, a cursor step the cells it left and reached, the flag mode the chips.
+void HexMinesweeperView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout l = layout();
-    paintGameChip(painter, l.chips[0], countChip(engine_.mineCount()), isDark());
-    paintGameChip(painter, l.chips[1], flagChipOf(flagMode_), isDark());
+    const QRegion& exposed = event->region();
+    if (exposed.intersects(chipsArea(l))) {
+        paintGameChip(painter, l.chips[0], countChip(engine_.mineCount()), isDark());
+        paintGameChip(painter, l.chips[1], flagChipOf(flagMode_), isDark());
+    }
     painter.translate(l.panel.topLeft());
     painter.scale(l.scale, l.scale);
     // The board and each cell's look are kept pictures: a flag and a mine are emoji, which Qt decodes at every
@@ -111,6 +170,8 @@ void HexMinesweeperView::paintEvent(QPaintEvent*)
     const QColor ink = QColor::fromRgba(ink::dark);
     for (int row = 0; row < side; ++row) {
         for (int col = 0; col < side; ++col) {
+            if (!exposed.intersects(cellBox(l, row, col)))
+                continue;
             const bool open = engine_.isRevealed(row, col);
             const bool flagged = engine_.isFlagged(row, col);
             QRgb color = flagged ? 0xFFFACC15 : 0xFF14B8A6;
@@ -144,29 +205,28 @@ void HexMinesweeperView::tap(int row, int col)
         return;
     if (flagMode_) {
         engine_.toggleFlag(row, col);
-        update();
+        repaintChanges();
         return;
     }
-    if (!engine_.reveal(row, col)) {
-        update();
+    if (!engine_.reveal(row, col))
         return;
-    }
     reportMove(engine_.score(),
         engine_.won() ? MoveOutcome::won : (engine_.lost() ? MoveOutcome::lost : MoveOutcome::continues));
 }
 
 void HexMinesweeperView::keyPressEvent(QKeyEvent* event)
 {
+    const std::optional<games::GridCell> before = cursor_;
     switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), side, side)) {
     case CellKeyAction::moved:
-        update();
+        repaintCursor(before);
         return;
     case CellKeyAction::open:
         tap(cursor_->row, cursor_->col);
         return;
     case CellKeyAction::flag:
         if (isPlaying() && engine_.toggleFlag(cursor_->row, cursor_->col))
-            update();
+            repaintChanges();
         return;
     case CellKeyAction::none:
         break;
@@ -178,7 +238,7 @@ void HexMinesweeperView::mousePressEvent(QMouseEvent* event)
 {
     if (flagChip().contains(event->position())) {
         flagMode_ = !flagMode_;
-        update();
+        update(chipsArea(layout()));
         return;
     }
     if (const auto cell = cellAt(event->position()))

@@ -8,6 +8,7 @@
 #include "games/hex_minesweeper/logic/hex_minesweeper_engine.h"
 
 #include <optional>
+#include <vector>
 
 namespace tavlorin {
 
@@ -32,8 +33,9 @@ public:
 protected:
     bool isTouched() const override { return engine_.minesPlaced(); }
     void resetInPlace() override;
+    void repaintAfterMove() override { repaintChanges(); }
 
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -46,11 +48,21 @@ private:
     Layout layout() const;
     QRectF cellInPanel(int row, int col) const;
     std::optional<games::GridCell> cellAt(QPointF point) const;
+    // The pixels a cell's face, or the cursor's ring around it, may touch.
+    QRect cellBox(const Layout& l, int row, int col) const;
+    QRegion chipsArea(const Layout& l) const;
+    // The face each cell shows, as the last repaint asked for it.
+    int faceOf(int row, int col) const;
+    void rememberShown();
+    // Repaints the cells whose faces changed since the view last asked.
+    void repaintChanges();
+    void repaintCursor(std::optional<games::GridCell> before);
     void tap(int row, int col);
 
     HexMinesweeperEngine engine_;
     bool flagMode_ = false;
     std::optional<games::GridCell> cursor_;
+    std::vector<int> shownFaces_;
 };
 
 } // namespace tavlorin
