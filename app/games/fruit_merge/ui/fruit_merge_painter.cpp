@@ -177,7 +177,12 @@ void FruitMergePainter::paint(QPainter& painter, const QRectF& jar, const FruitM
     const double sx = jar.width() / engine.world().width, sy = jar.height() / FruitMergeEngine::height;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(jar.topLeft(), background(jar.size(), ratio, behind));
+    // On a whole device pixel: drawn between pixels, a repaint clipped to a few rectangles rounds the image's
+    // place otherwise than a whole one and leaves a seam along the jar's wall.
+    const auto onDevicePixel = [ratio](QPointF at) {
+        return QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
+    };
+    painter.drawImage(onDevicePixel(jar.topLeft()), background(jar.size(), ratio, behind));
     painter.setClipRect(jar);
     painter.translate(jar.topLeft());
 
