@@ -33,10 +33,8 @@
 #include "stage_input.h"
 
 #include <QtCore/QDeadlineTimer>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintEvent>
-#include <QtGui/QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +47,9 @@ namespace {
 
 class MovingAreaTest : public FakeSessionTest {
 protected:
-    // What the window shows, as its last paints left it.
-    static QImage shown(QWidget* view)
-    {
-        return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    static QImage whole(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the window shows, as its last paints left it, in device pixels.
+    static QImage shown(QWidget* view) { return shownPicture(view); }
+    static QImage whole(QWidget* view) { return wholePicture(view); }
 
     QWidget* make(const QString& game, GameSessionController& session)
     {
@@ -196,11 +191,12 @@ protected:
     void play(QWidget* view, int frames, const std::function<void(int)>& input)
     {
         QWidget* window = game ? game : view;
-        // The pixels the view covers whole: the one it covers in part at the stage's edge is the stage's.
-        QRect covered = view->rect();
+        // The device pixels the view covers whole: the one it covers in part at the stage's edge is the stage's.
+        const qreal ratio = window->devicePixelRatioF();
+        QRect covered(QPoint(0, 0), view->size() * ratio);
         if (game) {
             const QTransform toWindow = game->childTransform() * game->viewportTransform()
-                * QTransform::fromTranslate(game->viewport()->x(), game->viewport()->y());
+                * QTransform::fromTranslate(game->viewport()->x(), game->viewport()->y()) * QTransform::fromScale(ratio, ratio);
             const QRectF shownAt = toWindow.mapRect(QRectF(view->rect()));
             covered = QRect(QPoint(int(std::ceil(shownAt.left())), int(std::ceil(shownAt.top()))),
                 QPoint(int(std::floor(shownAt.right())) - 1, int(std::floor(shownAt.bottom())) - 1));

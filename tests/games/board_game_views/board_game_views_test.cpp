@@ -9,9 +9,7 @@
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QPixmapCache>
-#include <QtGui/QScreen>
 
 #include <ctime>
 #include <functional>
@@ -245,8 +243,7 @@ TEST_F(BoardGameViews, FourInARowRepaintsTheFallingDiscOverItsKeptGrid)
     };
     const auto check = [&](const char* when) {
         const QImage kept = whole(view);
-        EXPECT_EQ(QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32), kept)
-            << when;
+        EXPECT_EQ(shownPicture(view), kept) << when;
         EXPECT_EQ(kept, afresh(view)) << when;
         // The resizes' own repaints.
         settlePaints();

@@ -197,10 +197,9 @@ TEST_F(BoardGameViewsMore, FourInARowRingsTheWinningLineAndTellsTheEndOnlyOnceIt
     scheduler->advance(FourInARowView::lineShownMs / 2);
     settle();
     EXPECT_EQ(session->status(), GameSessionStatus::playing) << "the result card would cover the line";
-    const QImage shown = view->grab().toImage();
     const auto ringAt = [&](int row, int col) {
         const QRectF cell = view->cellRect(row, col);
-        return shown.pixelColor((cell.center() + QPointF(0.45 * std::min(cell.width(), cell.height()) + 1, 0)).toPoint());
+        return pixelAt(view, cell.center() + QPointF(0.45 * std::min(cell.width(), cell.height()) + 1, 0));
     };
     for (int row = 2; row < 6; ++row)
         EXPECT_GT(ringAt(row, 1).lightness(), 230) << "row " << row << " of the line is ringed in white";

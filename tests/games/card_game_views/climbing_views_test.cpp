@@ -9,7 +9,6 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtGui/QScreen>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -240,13 +239,10 @@ TEST_F(ClimbingViews, ATapRepaintsOnlyTheHandAndEachPartialRepaintLooksAsAWholeO
             avatar->setClock(clock);
         // The screen holds what the partial repaints left; once the moves have played out it must equal a
         // whole repaint of the view.
-        const auto shown = [view] {
-            return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        };
+        const auto shown = [view] { return shownPicture(view); };
         const auto check = [&](const char* when) {
             clock.advance(1000);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == view->grab().toImage().convertToFormat(QImage::Format_RGB32); }, 5000))
-                << when;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == wholePicture(view); }, 5000)) << when;
         };
         if (std::string_view(id) == "dou_dizhu")
             pressKey(view, Qt::Key_C);

@@ -7,7 +7,6 @@
 #include "view_test_support.h"
 
 #include <QtGui/QPaintEvent>
-#include <QtGui/QScreen>
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -87,9 +86,9 @@ TEST_F(CasinoCardViews, KlondikeTapsMoveCardsThatTravelAndReportTheScore)
     EXPECT_EQ(openView<SolitaireView>(*module, *again)->engine().toJson(), before);
 
     // The hand pointer shows over what a tap would act on; a face-down card is not such a place.
-    QTest::mouseMove(view, view->stockRect().center().toPoint());
+    hover(view, view->stockRect().center());
     EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseMove(view, view->tableauCardRect(6, 0).center().toPoint());
+    hover(view, view->tableauCardRect(6, 0).center());
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
     click(view, view->stockRect().center());
     EXPECT_EQ(view->engine().waste().size(), 1u);
@@ -145,10 +144,6 @@ TEST_F(CasinoCardViews, ATravellingCardRepaintsOnlyItsPathAndTheScreenStaysAsAWh
             return false;
         }
     } regions;
-    const auto shownIsWhole = [view] {
-        return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32)
-            == view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
     click(view, view->stockRect().center());
     settle();
     ASSERT_TRUE(view->motion().isMoving());
@@ -162,7 +157,7 @@ TEST_F(CasinoCardViews, ATravellingCardRepaintsOnlyItsPathAndTheScreenStaysAsAWh
         for (const QRegion& region : regions.painted)
             EXPECT_TRUE(path.contains(region.boundingRect())) << "painted beyond the card's path";
         regions.painted.clear();
-        EXPECT_TRUE(shownIsWhole()) << step;
+        EXPECT_TRUE(shownIsWhole(view)) << step;
     }
     EXPECT_FALSE(view->motion().isMoving());
 }

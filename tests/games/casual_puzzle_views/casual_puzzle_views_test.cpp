@@ -298,12 +298,16 @@ TEST_F(CasualPuzzleViewTest, JigsawPiecesAreSharpAndOneSizeInEveryState)
     click(view, view->grid().cell(selected / n, selected % n).center());
     const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const double side = view->pieceRect(plain).width();
+    // In device pixels: at pixel ratio 2 a piece drawn at its logical size and enlarged would be blurred.
+    const qreal ratio = shown.devicePixelRatio();
+    const int margin = int(6 * ratio);
     for (const int slot : { plain, selected, locked }) {
         SCOPED_TRACE(slot);
         const QRectF piece = view->pieceRect(slot);
         EXPECT_EQ(piece.width(), piece.height());
         EXPECT_EQ(piece.width(), side);
-        QImage expected(piece.size().toSize(), QImage::Format_ARGB32);
+        QImage expected((piece.size() * ratio).toSize(), QImage::Format_ARGB32);
+        expected.setDevicePixelRatio(ratio);
         expected.fill(Qt::transparent);
         QPainter painter(&expected);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -313,9 +317,10 @@ TEST_F(CasualPuzzleViewTest, JigsawPiecesAreSharpAndOneSizeInEveryState)
         // Away from the rounded corners, pixel for pixel.
         double difference = 0;
         int samples = 0;
-        for (int y = 6; y < expected.height() - 6; ++y)
-            for (int x = 6; x < expected.width() - 6; ++x) {
-                const QColor a = expected.pixelColor(x, y), b = shown.pixelColor(int(piece.left()) + x, int(piece.top()) + y);
+        const QPoint origin(int(piece.left() * ratio), int(piece.top() * ratio));
+        for (int y = margin; y < expected.height() - margin; ++y)
+            for (int x = margin; x < expected.width() - margin; ++x) {
+                const QColor a = expected.pixelColor(x, y), b = shown.pixelColor(origin + QPoint(x, y));
                 difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
                 ++samples;
             }

@@ -112,6 +112,14 @@ inline void click(QWidget* view, QPointF point)
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, point.toPoint());
 }
 
+// The pointer moved over the view with no button held, as its window delivers it. (A test's cursor move, which
+// a move with no button becomes, lands elsewhere on a scaled offscreen screen.)
+inline void hover(QWidget* view, QPointF at)
+{
+    QWidget* window = view->window();
+    QTest::mouseMove(window->windowHandle(), view->mapTo(window, at.toPoint()));
+}
+
 // Writes a picture of the view for a person to look at, when TAVLORIN_SHOT_DIR names a folder.
 inline void saveShot(QWidget* view, const QString& name)
 {

@@ -288,8 +288,8 @@ TEST_F(PhysicsViews, HudPillsAreYellowAndTheCourtHasNoBoardAroundIt)
                  open<SpaceShooterView>(*shooter, QSize(1280, 720), dark) }) {
             const QImage image = view->grab().toImage();
             int yellowPixels = 0;
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, 12 + 14);
+            for (int x = 0; x < view->width(); ++x) {
+                const QColor c = test::pixel(image, x, 12 + 14);
                 yellowPixels += std::abs(c.red() - yellow.red()) + std::abs(c.green() - yellow.green()) + std::abs(c.blue() - yellow.blue()) < 8;
             }
             EXPECT_GT(yellowPixels, 20) << view->metaObject()->className();
@@ -300,7 +300,7 @@ TEST_F(PhysicsViews, HudPillsAreYellowAndTheCourtHasNoBoardAroundIt)
         const QRectF board = hoop->field().board;
         // Where a panel's frame would lie beside the court, the view's background shows as it does farther out.
         const int y = int(board.center().y());
-        EXPECT_EQ(image.pixelColor(int(board.left()) - 5, y), image.pixelColor(int(board.left()) - 40, y));
-        EXPECT_EQ(image.pixelColor(int(board.right()) + 5, y), image.pixelColor(int(board.right()) + 40, y));
+        EXPECT_EQ(test::pixel(image, int(board.left()) - 5, y), test::pixel(image, int(board.left()) - 40, y));
+        EXPECT_EQ(test::pixel(image, int(board.right()) + 5, y), test::pixel(image, int(board.right()) + 40, y));
     }
 }

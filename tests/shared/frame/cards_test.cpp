@@ -1,10 +1,10 @@
 // The pause and result card: its entrance on an injected clock, the shade and the buttons.
 #include "shared/frame/overlay_card.h"
+#include "../drawkit/probes.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -134,10 +134,8 @@ TEST(OverlayCard, EntranceFramesRepaintOnlyTheCardAndLeaveThePictureOfAWholeRepa
     card->setGeometry(page.rect());
     page.show();
     QCoreApplication::processEvents();
-    const auto shown = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(page.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    const auto whole = [&] { return page.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto shown = [&] { return test::shownPicture(page); };
+    const auto whole = [&] { return test::wholePicture(page); };
     for (int frame = 1; frame * 16 <= OverlayCard::starMs(3) + 32; ++frame) {
         CardPaints paints(card);
         rig.clock.advance(16);

@@ -11,6 +11,7 @@
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 #include "stage_input.h"
+#include "../drawkit/probes.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmapCache>
@@ -95,7 +96,7 @@ TEST_F(GameFrame, TheTitleStandsBesideTheExitButtonWhoseArrowPointsOutInBothDire
         int nearExit = 0, farFromExit = 0;
         for (int y = exit.top(); y <= exit.bottom(); ++y)
             for (int x = from; x < to; ++x)
-                if (bar.pixelColor(x, y).lightnessF() > 0.95)
+                if (test::pixel(bar, x, y).lightnessF() > 0.95)
                     ((x > (from + to) / 2) == rtl ? nearExit : farFromExit) += 1;
         EXPECT_GT(nearExit, 0);
         EXPECT_EQ(farFromExit, 0);
@@ -295,7 +296,7 @@ TEST_F(GameFrame, StageEffectsSpillPastTheStagesBox)
     int changedOutside = 0;
     for (int y = std::max(0, box.top() - 40); y < box.top() + 40; ++y)
         for (int x = std::max(0, box.left() - 40); x < box.left() + 40; ++x)
-            if (!box.contains(x, y) && sparked.pixel(x, y) != calm.pixel(x, y))
+            if (!box.contains(x, y) && test::pixel(sparked, x, y) != test::pixel(calm, x, y))
                 ++changedOutside;
     EXPECT_GT(changedOutside, 0);
     saveFrameShot(sparked, QStringLiteral("stage_effects_spill"));
