@@ -142,11 +142,14 @@ function(tavlorin_unity target)
 endfunction()
 
 # One test program per subsystem; runs headless under ctest.
-#   tavlorin_test(name SOURCES ... [DEPS ...] [WINDOW] [SEPARATE] [TIMEOUT s])
+#   tavlorin_test(name SOURCES ... [DEPS ...] [WINDOW] [SEPARATE] [TIMEOUT s] [RATIO2 | RATIO2_FILTER pattern])
 # WINDOW tests need a real X display (the test script runs ctest under Xvfb); all others use the
 # offscreen platform. SEPARATE keeps the sources out of unity batches (files that reuse each other's names).
+# RATIO2 runs the program a second time as `name_ratio2` on a screen of pixel ratio 2, as a HiDPI player's
+# window paints, where a partial repaint must still leave what a whole one shows; RATIO2_FILTER runs only the
+# GoogleTest tests it names there (a program whose other tests cost much and check no painting).
 function(tavlorin_test name)
-  cmake_parse_arguments(ARG "WINDOW;SEPARATE" "TIMEOUT;SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOW;SEPARATE;RATIO2" "TIMEOUT;SHARDS;RATIO2_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   tavlorin_test_code_model(${name})
@@ -187,6 +190,14 @@ function(tavlorin_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  endif()
+  if(ARG_RATIO2 OR ARG_RATIO2_FILTER)
+    set(filter "")
+    if(ARG_RATIO2_FILTER)
+      set(filter "--gtest_filter=${ARG_RATIO2_FILTER}")
+    endif()
+    add_test(NAME ${name}_ratio2 COMMAND ${name} ${filter})
+    set_tests_properties(${name}_ratio2 PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env};QT_SCALE_FACTOR=2")
   endif()
 endfunction()
 
