@@ -8,8 +8,10 @@
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 namespace tavlorin {
@@ -153,11 +155,17 @@ QRectF ReactionTestView::panelRect() const
     return QRectF(16, top, width() - 32, height() - top - 12).marginsRemoved(frame);
 }
 
-void ReactionTestView::paintEvent(QPaintEvent*)
+void ReactionTestView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintArcadePills(painter, width(), arcadeHudTop, { { pillText(), QColor::fromRgba(paleYellowPill) } });
+    // Every phase repaints the view whole, and the pill's emoji is slow to draw: the pill is kept as a picture
+    // until its text changes with a result.
+    if (const QRect pillRow = arcadePillRowArea(width()); event->region().intersects(pillRow)) {
+        const QString pill = pillText();
+        drawKeptPicture(painter, QStringLiteral("reaction_test_pill|%1|%2").arg(pill).arg(width()), pillRow,
+            [&](QPainter& p) { paintArcadePills(p, width(), arcadeHudTop, { { pill, QColor::fromRgba(paleYellowPill) } }); });
+    }
     const QRectF panel = panelRect();
     if (panel.width() <= 0 || panel.height() <= 0)
         return;
@@ -193,7 +201,7 @@ void ReactionTestView::paintEvent(QPaintEvent*)
         p.setFont(font);
         p.setPen(ink);
         p.drawText(QRectF(block.left() + 8, top + 68, block.width() - 16, textHeight), Qt::AlignCenter, text);
-    });
+    }, &board_);
 }
 
 GameModulePtr makeReactionTestModule(std::string_view gameId)

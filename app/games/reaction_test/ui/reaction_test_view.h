@@ -4,6 +4,7 @@
 #pragma once
 
 #include "games/common/ui/arcade_game_view.h"
+#include "games/common/ui/arcade_hud.h"
 #include "games/reaction_test/logic/reaction_test_engine.h"
 
 #include <memory>
@@ -41,6 +42,7 @@ private:
     qint64 pausedUs_ = 0;
     std::optional<qint64> pauseStartUs_;
     std::optional<qint64> greenDueUs_; // play time at which the pending signal is due
+    FramedBoardCache board_;
 };
 
 GameModulePtr makeReactionTestModule(std::string_view gameId);
