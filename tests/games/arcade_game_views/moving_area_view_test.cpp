@@ -567,19 +567,35 @@ TEST_F(FamilyMovingAreaTest, TimingTapFramesLeaveThePictureOfAWholeRepaint)
 {
     eachWay<families::TimingTapView>("knife_hit_pin", [&](families::TimingTapView* view) {
         // The marker runs through the zone and back (the stage's block turning yellow and back), and taps
-        // move the zone and change the pills, but not the button.
+        // move the zone and change the pills, but not the button. The block turns in the middle of the stage,
+        // and the pills fill the middle of the row above the board.
         PaintLog log(view);
-        // Off the frames that compare the pictures, whose whole repaint the log would take in.
+        PaintLog frameLog(view);
+        const QRect stage = view->stageRect().toAlignedRect();
+        const QRect aboveBoard(0, 0, view->width(), stage.top() - 8);
+        bool inZone = view->engine().inZone();
+        int turns = 0;
+        // Off the frames that compare the pictures, whose whole repaint the logs would take in.
         play(view, 240, [&](int frame) {
             if (frame % 70 == 6 && !game) {
                 EXPECT_FALSE(log.painted.intersects(view->buttonRect().toAlignedRect())) << "frame " << frame;
+                EXPECT_LT(log.painted.intersected(aboveBoard).boundingRect().width(), view->width() / 2) << "frame " << frame;
             }
+            if (!game && view->engine().inZone() != inZone && frame % 70 != 6 && (frame - 1) % 20 != 0) {
+                ++turns;
+                EXPECT_LT(frameLog.painted.intersected(stage).boundingRect().width(), stage.width() / 2) << "frame " << frame;
+            }
+            inZone = view->engine().inZone();
+            frameLog.painted = {};
             if (frame % 70 == 5) {
                 log.painted = {};
                 key(view, Qt::Key_Space);
             }
         });
         EXPECT_GT(view->engine().taps(), 0);
+        if (!game) {
+            EXPECT_GT(turns, 1);
+        }
     });
 }
 

@@ -26,6 +26,9 @@ namespace {
     constexpr double buttonDepth = 4;
     constexpr double zoneDepth = 3;
     constexpr double markerRadius = 13;
+    constexpr double pillGap = 8;
+    constexpr double blockSize = 68;
+    constexpr double starburstRadius = 48;
 
     BoardStyle boardStyle(const TimingTapConfig& config)
     {
@@ -72,6 +75,30 @@ QRectF TimingTapView::boardRect(const QRectF& area) const
 
 QRect TimingTapView::pillBand() const { return QRectF(0, contentRect().top() - 2, width(), pillRow_ + gap).toAlignedRect(); }
 
+QRect TimingTapView::pillsArea(double width) const
+{
+    const QRectF content = contentRect();
+    return paintedBox(QRectF(content.center().x() - width / 2, content.top(), width, pillRow_));
+}
+
+std::vector<FamilyPill> TimingTapView::pills() const
+{
+    const TimingTapEngine& engine = *engine_;
+    return { { l10n::toQString(texts().hudStreak()) + QStringLiteral(": ") + QString::number(engine.streak()) + QStringLiteral("x"),
+                 argb(0xFFFACC15) },
+        { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()), argb(0xFFFEE2E2) },
+        { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
+            argb(0xFFFEF9C3) } };
+}
+
+// The rays reach past the block on every side; the stage is higher than both.
+QRect TimingTapView::stageMarkArea() const
+{
+    const QRectF stage = stageRect();
+    const double reach = std::max(starburstRadius + 1.5, blockSize / 2 + 4);
+    return paintedBox(QRectF(stage.center() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)) & stage);
+}
+
 QRectF TimingTapView::stageRect() const
 {
     const QRectF inner = cartoonBoardContent(boardRect(), boardStyle(config_));
@@ -94,9 +121,12 @@ void TimingTapView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
 void TimingTapView::trigger()
 {
+    const double pillsBefore = pillRowWidth(pills(), pillGap);
     engine_->tap();
-    // A tap changes the pills, may move the zone and turn the stage's block, and leaves the button alone.
-    const QRegion changed = QRegion(pillBand()) + paintedBox(stageRect()) + paintedBox(barRect());
+    // A tap changes the pills (their row as wide as it was or is now), may move the zone and turn the stage's
+    // block, and leaves the button alone.
+    const QRegion changed = QRegion(pillsArea(std::max(pillsBefore, pillRowWidth(pills(), pillGap)))) + stageMarkArea()
+        + paintedBox(barRect());
     reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
@@ -145,7 +175,7 @@ void TimingTapView::repaintFrame()
     QRegion dirty = moved_.dirty(markerArea());
     // The stage's block turns yellow, with its starburst, while the marker is in the zone.
     if (engine_->inZone() != stageInZone_)
-        dirty += stageRect().toAlignedRect();
+        dirty += stageMarkArea();
     update(dirty);
 }
 
@@ -175,28 +205,21 @@ void TimingTapView::paintEvent(QPaintEvent* event)
         paintTapButton(p, rtl);
     });
     // The pills change only with a tap.
-    if (exposed.intersects(pillBand())) {
-        pills_.paint(painter, content.center().x(), content.top(),
-            { { l10n::toQString(texts().hudStreak()) + QStringLiteral(": ") + QString::number(engine.streak())
-                      + QStringLiteral("x"),
-                  argb(0xFFFACC15) },
-                { l10n::toQString(texts().gameLives()) + QStringLiteral(": ") + QString::number(engine.lives()),
-                    argb(0xFFFEE2E2) },
-                { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
-                    argb(0xFFFEF9C3) } },
-            8, rtl);
-    }
+    if (exposed.intersects(pillBand()))
+        pills_.paint(painter, content.center().x(), content.top(), pills(), pillGap, rtl);
 
-    // The stage: a starburst while the marker is in the zone, and the round block in the middle.
-    if (exposed.intersects(stage.toAlignedRect())) {
-        stageInZone_ = inZone;
+    // The stage: a starburst while the marker is in the zone, and the round block in the middle. The look is
+    // taken as shown only where all of it was painted.
+    if (const QRect mark = stageMarkArea(); exposed.intersects(mark)) {
+        if (QRegion(mark).subtracted(exposed).isEmpty())
+            stageInZone_ = inZone;
         if (inZone) {
             painter.save();
             painter.setClipPath(roundedRectPath(stage, 14), Qt::IntersectClip);
-            Cartoon3D::drawStarburst(painter, stage.center(), 48, 10);
+            Cartoon3D::drawStarburst(painter, stage.center(), starburstRadius, 10);
             painter.restore();
         }
-        const double block = 68;
+        const double block = blockSize;
         const QRectF face(stage.center().x() - block / 2, stage.center().y() - block / 2 - 2, block, block);
         paintCartoonBlock(painter, face, { inZone ? argb(0xFFFACC15) : argb(config_.accentColor), block / 2, 4, 2 });
         paintFamilySymbol(painter, QRectF(face.center() - QPointF(20, 20), QSizeF(40, 40)), config_.icon,

@@ -39,8 +39,12 @@ private:
     QRectF contentRect(const QRectF& area) const;
     QRectF boardRect() const;
     QRectF boardRect(const QRectF& area) const;
-    // The line of pills over the board.
+    // The line of pills over the board, and the pills' own box when the row is `width` wide.
     QRect pillBand() const;
+    QRect pillsArea(double width) const;
+    std::vector<FamilyPill> pills() const;
+    // The stage's block with the starburst about it: all of the stage that the zone turns.
+    QRect stageMarkArea() const;
     void trigger();
     // The zone and the marker where they stand now, in the view's coordinates; no marker on a bar too short.
     struct BarPieces {
