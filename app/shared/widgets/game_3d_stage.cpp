@@ -1154,10 +1154,15 @@ void Game3DStage::setStageKey(const QString& key)
     kick();
 }
 
+// The session notifies at the game's own steps and at each second of its clock, apart from the stage's frames:
+// what a notice starts (a punch, an entrance) and a lean the pointer changed meanwhile go out with the next
+// frame, as a lean does from the pointer itself, rather than paint the whole view once more between two frames.
 void Game3DStage::onSessionChanged(const StageSessionState& state)
 {
     director_.onSessionChanged(state);
-    kick();
+    refreshEffects();
+    if (!ticker_.isActive())
+        scheduleFrame();
 }
 
 void Game3DStage::cancelPointer()
@@ -1240,6 +1245,15 @@ void Game3DStage::requestFrame()
 // that both reach the screen in one repaint of the stage.
 bool Game3DStage::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window is about to paint. Whatever asked for it first (the sparks of a score the game's tick reported,
+    // a pill), the game view's repaint of the same tick waits behind it, and the stage's frame and the scene's
+    // update wait behind that: taken into this paint, the stage is projected once, not a part now and the whole
+    // lean a moment later.
+    if (event->type() == QEvent::UpdateRequest && watched == watchedWindow_ && watched != proxy_->widget()) {
+        if (QWidget* view = proxy_->widget())
+            QCoreApplication::sendPostedEvents(view, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(&scene_, QEvent::MetaCall);
+    }
     if (event->type() == QEvent::UpdateRequest && watched == proxy_->widget()) {
         const qint64 now = director_.clock().nowMs();
         lastViewRepaintAt_ = now;
@@ -1310,6 +1324,30 @@ void Game3DStage::applyTransform()
         proxy_->setCacheMode(mode, cacheSize);
         cacheSize_ = cacheSize;
     }
+}
+
+void Game3DStage::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    watchWindow();
+}
+
+void Game3DStage::changeEvent(QEvent* event)
+{
+    QGraphicsView::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        watchWindow();
+}
+
+void Game3DStage::watchWindow()
+{
+    QWidget* const shown = window();
+    if (shown == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = shown;
+    shown->installEventFilter(this);
 }
 
 void Game3DStage::resizeEvent(QResizeEvent* event)

@@ -164,6 +164,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -184,6 +186,7 @@ private:
     void pointerPressed(QPointF position);
     void scheduleFrame();
     void refreshEffects();
+    void watchWindow();
 
     StageDirector director_;
     QGraphicsScene scene_;
@@ -192,6 +195,7 @@ private:
     QTimer keepPicture_; // how long the view's picture outlives the stage's last move
     bool pictureExpired_ = false; // the view rested long enough to draw straight into the stage again
     QPointer<QWidget> effectsLayer_;
+    QPointer<QWidget> watchedWindow_; // the window the stage is painted in, watched for its repaints
     QSizeF designSize_;
     bool designShrinks_ = false;
     double viewScale_ = 1;

@@ -709,10 +709,12 @@ namespace {
         fixtures::PaintCounter counted;
         s.stage.viewport()->installEventFilter(&counted);
 
-        // A move between two frames of the view: drawn at once, the whole stage would be painted once more.
+        // A move between two frames of the view: drawn at once, the whole stage would be painted once more. The
+        // session's notices (its clock's second) come between the frames too.
         const QTransform level = s.stage.childTransform();
         s.clock.advance(6);
         QTest::mouseMove(s.stage.viewport(), QPoint(380, 280));
+        s.stage.onSessionChanged({});
         s.settle();
         EXPECT_EQ(counted.paints, 0);
         EXPECT_EQ(s.stage.childTransform(), level);
@@ -802,6 +804,39 @@ namespace {
         QCoreApplication::processEvents();
         EXPECT_EQ(counted.paints, 0) << "a notice that changes nothing on the stage repaints nothing around it";
         EXPECT_FALSE(stage->director().needsFrames());
+    }
+
+    TEST(StageRepaints, AScoreBurstALeanAndTheGameViewsFrameGoOutInOneRepaint)
+    {
+        // A game steps its session and asks for its own repaint in one tick of its frame loop; the burst's
+        // sparks over the stage, the pointer's lean and the view's moved parts are one repaint of the stage, not
+        // a part under the sparks first and the whole lean after it.
+        FramedStage frame;
+        Game3DStage* stage = frame.stage;
+        auto* view = new MovingSquare;
+        stage->setChild(view);
+        const auto viewFrame = [&](QPoint square) {
+            frame.clock.advance(16);
+            view->moveTo(square);
+            SquareStage::settle();
+        };
+        QTest::mousePress(stage->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
+        viewFrame(QPoint(50, 40));
+        viewFrame(QPoint(60, 40));
+        fixtures::PaintCounter counted;
+        stage->viewport()->installEventFilter(&counted);
+
+        const QTransform before = stage->childTransform();
+        frame.clock.advance(6);
+        QTest::mouseMove(stage->viewport(), QPoint(780, 520));
+        frame.clock.advance(10);
+        stage->onSessionChanged({ 50, 0, 1, false });
+        view->moveTo(QPoint(70, 40));
+        SquareStage::settle();
+        ASSERT_NE(stage->childTransform(), before) << "leaning further";
+        ASSERT_TRUE(stage->director().effects().isAlive());
+        EXPECT_EQ(counted.paints, 1);
+        QTest::mouseRelease(stage->viewport(), Qt::LeftButton, {}, QPoint(780, 520));
     }
 
     TEST(StageRepaints, SparksInFlightRepaintOnlyWhereTheyFlyAndLeaveThePictureOfAWholeRepaint)
