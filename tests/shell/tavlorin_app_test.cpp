@@ -223,38 +223,43 @@ TEST(TavlorinApp, GamePagesStandOverTheFrameAndGoBack)
     EXPECT_EQ(f.app->navShell()->currentBranch(), Branch::favorites);
 }
 
-// In every language, each destination's label stands whole in the bottom bar of the narrowest window, in the
-// fonts the language is drawn with, however it is fitted (smaller, or on two lines), and nothing is drawn
-// past the bar's bottom edge.
-TEST(TavlorinApp, BottomBarLabelsStandWholeInEveryLanguageAtTheLeastWidth)
+// In every language, each destination's label stands whole in the bottom bar of the narrowest window and in
+// the compact rail, in the fonts the language is drawn with, however it is fitted (smaller, or in the bar on
+// two lines), and nothing is drawn past the bar's bottom edge.
+TEST(TavlorinApp, NavigationLabelsStandWholeInEveryLanguage)
 {
     fixtures::ensureQtApp();
     AppFixture f;
     f.start();
-    f.app->resize(kLeastWindowSize);
-    QCoreApplication::processEvents();
-    NavigationBarWidget* bar = f.app->navShell()->navigation();
-    ASSERT_EQ(f.app->navShell()->layoutKind(), NavLayout::bottomBar);
+    NavigationBarWidget* nav = f.app->navShell()->navigation();
     const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
-    for (const l10n::Locale& locale : l10n::supportedLocales()) {
-        SCOPED_TRACE(locale.name());
-        f.container->preferences().setLocaleCode(QString::fromStdString(locale.name())).waitForFinished();
-        const l10n::AppLocalizations& t = l10n::AppLocalizations::of();
-        const std::string_view texts[] = { t.navHome(), t.navAllGames(), t.navFavorites(), t.navAchievements(), t.navSettings() };
-        for (int i = 0; i < kBranchCount; ++i) {
-            const NavigationBarWidget::BarLabel label = bar->barLabel(i);
-            const QString text = l10n::toQString(texts[i]);
-            EXPECT_EQ(withoutBlanks(label.lines.join(QString())).toStdString(), withoutBlanks(text).toStdString());
-            EXPECT_LE(label.lines.size(), 2) << text.toStdString();
-            EXPECT_GE(label.font.pixelSize(), 10) << text.toStdString();
-            const QFontMetricsF metrics(label.font);
-            for (const QString& line : label.lines)
-                EXPECT_LE(metrics.horizontalAdvance(line), bar->destinationRect(i).width() - 4) << line.toStdString();
+    for (const QSize size : { kLeastWindowSize, QSize(800, 640) }) {
+        f.app->resize(size);
+        QCoreApplication::processEvents();
+        const bool bar = size.width() < 720;
+        ASSERT_EQ(f.app->navShell()->layoutKind(), bar ? NavLayout::bottomBar : NavLayout::compactRail);
+        for (const l10n::Locale& locale : l10n::supportedLocales()) {
+            SCOPED_TRACE(locale.name() + (bar ? " bar" : " rail"));
+            f.container->preferences().setLocaleCode(QString::fromStdString(locale.name())).waitForFinished();
+            const l10n::AppLocalizations& t = l10n::AppLocalizations::of();
+            const std::string_view texts[] = { t.navHome(), t.navAllGames(), t.navFavorites(), t.navAchievements(), t.navSettings() };
+            for (int i = 0; i < kBranchCount; ++i) {
+                const NavigationBarWidget::DestinationLabel label = nav->destinationLabel(i);
+                const QString text = l10n::toQString(texts[i]);
+                EXPECT_EQ(withoutBlanks(label.lines.join(QString())).toStdString(), withoutBlanks(text).toStdString());
+                EXPECT_LE(label.lines.size(), bar ? 2 : 1) << text.toStdString();
+                EXPECT_GE(label.font.pixelSize(), bar ? 10 : 8) << text.toStdString();
+                const QFontMetricsF metrics(label.font);
+                for (const QString& line : label.lines)
+                    EXPECT_LE(metrics.horizontalAdvance(line), nav->destinationRect(i).width() - 4) << line.toStdString();
+            }
+            if (!bar)
+                continue;
+            const QImage picture = nav->grab().toImage();
+            const QRgb ground = picture.pixel(0, picture.height() - 1);
+            for (int x = 0; x < picture.width(); ++x)
+                ASSERT_EQ(picture.pixel(x, picture.height() - 1), ground) << "ink on the bar's last row at x " << x;
         }
-        const QImage picture = bar->grab().toImage();
-        const QRgb ground = picture.pixel(0, picture.height() - 1);
-        for (int x = 0; x < picture.width(); ++x)
-            ASSERT_EQ(picture.pixel(x, picture.height() - 1), ground) << "ink on the bar's last row at x " << x;
     }
 }
 

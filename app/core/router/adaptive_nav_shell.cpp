@@ -23,9 +23,9 @@ namespace {
     constexpr int kRailPadding = 12;
     constexpr int kItemGap = 8;
 
-    constexpr int kBarLabelLargest = 12;
-    constexpr int kBarLabelSmallest = 10;
-    constexpr qreal kBarLabelInset = 2;
+    constexpr qreal kLabelInset = 2;
+    // The compact rail's items stand closer to its edges than the header tile, for labels of long languages.
+    constexpr int kCompactItemInset = 6;
 
     int itemHeight(NavLayout layout) { return layout == NavLayout::wideRail ? 48 : 64; }
 
@@ -127,7 +127,8 @@ QRectF NavigationBarWidget::destinationRect(int index) const
         return { slot * w, 0, w, qreal(height()) };
     }
     const qreal top = kRailHeaderHeight + 2 * kRailPadding + index * (itemHeight(layout_) + kItemGap);
-    return { qreal(kRailPadding), top, qreal(width() - 2 * kRailPadding), qreal(itemHeight(layout_)) };
+    const int inset = layout_ == NavLayout::compactRail ? kCompactItemInset : kRailPadding;
+    return { qreal(inset), top, qreal(width() - 2 * inset), qreal(itemHeight(layout_)) };
 }
 
 int NavigationBarWidget::indexAt(QPointF point) const
@@ -248,13 +249,13 @@ void NavigationBarWidget::paintRail(QPainter& painter)
         } else {
             const QRectF iconRect(item.center().x() - 11, item.top() + 10, 22, 22);
             paintMaterialIcon(painter, iconRect, iconName, color);
-            font.setPixelSize(10);
+            const DestinationLabel label = destinationLabel(i);
+            font = label.font;
             font.setWeight(selected ? QFont::Black : QFont::DemiBold);
             painter.setFont(font);
             painter.setPen(color);
-            const QRectF labelRect(item.left() + 2, iconRect.bottom() + 4, item.width() - 4, 16);
-            painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop,
-                QFontMetrics(font).elidedText(d.label, Qt::ElideRight, int(labelRect.width())));
+            const QRectF labelRect(item.left() + kLabelInset, iconRect.bottom() + 4, item.width() - 2 * kLabelInset, 16);
+            painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, label.lines.value(0));
         }
     }
 
@@ -276,20 +277,26 @@ void NavigationBarWidget::paintRail(QPainter& painter)
     }
 }
 
-NavigationBarWidget::BarLabel NavigationBarWidget::barLabel(int index) const
+NavigationBarWidget::DestinationLabel NavigationBarWidget::destinationLabel(int index) const
 {
     const QString& text = destinations_[std::size_t(index)].label;
-    const qreal room = destinationRect(index).width() - 2 * kBarLabelInset;
+    const qreal room = destinationRect(index).width() - 2 * kLabelInset;
+    const bool bar = layout_ == NavLayout::bottomBar;
+    const int largest = bar ? 12 : 10;
+    const int smallest = bar ? 10 : 8;
     // Measured at the selected weight, the widest, so a label keeps its size and breaks as the selection moves.
     QFont font = this->font();
     font.setWeight(QFont::Black);
-    for (int size = kBarLabelLargest; size >= kBarLabelSmallest; --size) {
+    for (int size = largest; size >= smallest; --size) {
         font.setPixelSize(size);
         if (QFontMetricsF(font).horizontalAdvance(text) <= room)
             return { font, { text } };
     }
-    // Two lines broken between words, at the largest size that holds them; else broken anywhere at the least.
-    for (int size = kBarLabelLargest; size >= kBarLabelSmallest; --size) {
+    // The rail's item has room for one line only; in the bar, two lines broken between words, at the largest
+    // size that holds them, else broken anywhere at the least.
+    if (!bar)
+        return { font, { QFontMetricsF(font).elidedText(text, Qt::ElideRight, room) } };
+    for (int size = largest; size >= smallest; --size) {
         font.setPixelSize(size);
         const QFontMetricsF metrics(font);
         const QStringList lines = wrappedLines(text, font, room, false);
@@ -312,10 +319,10 @@ void NavigationBarWidget::paintBar(QPainter& painter)
     const QColor text = dark_ ? QColor(0xE2, 0xE8, 0xF0) : ink;
     painter.setPen(QPen(dark_ ? QColor(0x47, 0x55, 0x69) : ink, 2));
     painter.drawLine(QPointF(0, 1), QPointF(width(), 1));
-    std::array<BarLabel, kBranchCount> labels;
+    std::array<DestinationLabel, kBranchCount> labels;
     bool twoLines = false;
     for (int i = 0; i < kBranchCount; ++i) {
-        labels[std::size_t(i)] = barLabel(i);
+        labels[std::size_t(i)] = destinationLabel(i);
         twoLines = twoLines || labels[std::size_t(i)].lines.size() > 1;
     }
     // A label on two lines takes the room of the gaps above and below the pill, in every destination alike.
@@ -333,15 +340,15 @@ void NavigationBarWidget::paintBar(QPainter& painter)
         const NavDestination& d = destinations_[std::size_t(i)];
         paintMaterialIcon(painter, QRectF(pill.center().x() - 11, pill.center().y() - 11, 22, 22),
             selected ? d.activeIcon : d.icon, selected ? ink : text);
-        const BarLabel& label = labels[std::size_t(i)];
+        const DestinationLabel& label = labels[std::size_t(i)];
         QFont font = label.font;
         font.setWeight(selected ? QFont::Black : QFont::DemiBold);
         painter.setFont(font);
         painter.setPen(text);
         const qreal step = QFontMetricsF(font).height();
         for (int line = 0; line < label.lines.size(); ++line)
-            painter.drawText(QRectF(item.left() + kBarLabelInset, pill.bottom() + labelGap + line * step,
-                                 item.width() - 2 * kBarLabelInset, step),
+            painter.drawText(QRectF(item.left() + kLabelInset, pill.bottom() + labelGap + line * step,
+                                 item.width() - 2 * kLabelInset, step),
                 Qt::AlignHCenter | Qt::AlignTop, label.lines[line]);
     }
 }

@@ -40,13 +40,14 @@ public:
     bool selectionAnimating() const { return selection_.state() == QAbstractAnimation::Running; }
     // The rectangle of destination i, for tests and hit testing.
     QRectF destinationRect(int index) const;
-    // Destination i's label as the bottom bar draws it: at the largest size from 12 down to 10 pixels that
-    // holds it on one line, else on two lines at the largest size that holds those.
-    struct BarLabel {
+    // Destination i's label as the bottom bar or the compact rail draws it: in the bar at the largest size
+    // from 12 down to 10 pixels that holds it on one line, else on two lines at the largest size that holds
+    // those; in the compact rail on one line from 10 down to 8 pixels.
+    struct DestinationLabel {
         QFont font;
         QStringList lines;
     };
-    BarLabel barLabel(int index) const;
+    DestinationLabel destinationLabel(int index) const;
     QSize sizeHint() const override;
 
 signals:

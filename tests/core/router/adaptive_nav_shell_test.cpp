@@ -167,11 +167,11 @@ TEST(AdaptiveNavShell, ALongBarLabelTakesTwoLines)
     shell.resize(420, 640);
     shell.show();
     NavigationBarWidget* nav = shell.navigation();
-    const NavigationBarWidget::BarLabel label = nav->barLabel(4);
+    const NavigationBarWidget::DestinationLabel label = nav->destinationLabel(4);
     ASSERT_EQ(label.lines, QStringList({ QStringLiteral("Configuración"), QStringLiteral("general") }));
     for (const QString& line : label.lines)
         EXPECT_LE(QFontMetricsF(label.font).horizontalAdvance(line), nav->destinationRect(4).width() - 4);
-    EXPECT_EQ(nav->barLabel(0).lines, QStringList { QStringLiteral("Home") });
+    EXPECT_EQ(nav->destinationLabel(0).lines, QStringList { QStringLiteral("Home") });
     const QImage image = nav->grab().toImage();
     for (int x = 0; x < image.width(); ++x)
         ASSERT_EQ(image.pixel(x, image.height() - 1), image.pixel(0, image.height() - 1)) << x;
