@@ -1,5 +1,5 @@
 // The pictures the puzzle boards copy in place of painting their still layers and tiles again: a still
-// area lands on exactly the pixels a direct paint touches, at any scale and offset, and is made again only
+// area lands on exactly the pixels a direct paint touches, at any scale and offset (below one too), and is made again only
 // when its key, area or scale changes; a sprite under a stage's lean is its plain picture drawn through it.
 #include "games/common/ui/device_pictures.h"
 #include "qt_test_app.h"
@@ -65,7 +65,9 @@ TEST(BoardPicturesTest, AStillAreaLandsOnThePixelsOfADirectPaintAtAnyScaleAndOff
         double scale;
         QPointF offset;
     };
-    for (const Case& c : { Case { 1, { 0, 0 } }, Case { 1.5, { 0.25, 0.6 } }, Case { 1.37, { 3.5, 1.1 } }, Case { 2, { 0.5, 0 } } }) {
+    // Below one: a view that shrinks itself to fit a narrow window, or one a stage shows shrunk.
+    for (const Case& c : { Case { 1, { 0, 0 } }, Case { 1.5, { 0.25, 0.6 } }, Case { 1.37, { 3.5, 1.1 } }, Case { 2, { 0.5, 0 } },
+             Case { 0.73, { 0.4, 0.2 } }, Case { 0.5, { 0, 0 } } }) {
         SCOPED_TRACE(c.scale);
         QImage direct = blank(), copied = blank();
         {

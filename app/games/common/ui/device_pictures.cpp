@@ -1,6 +1,7 @@
 // Pictures kept at the resolution they land on the screen at.
 #include "games/common/ui/device_pictures.h"
 
+#include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/device_scale.h"
 
 #include <QtGui/QPaintDevice>
@@ -29,13 +30,12 @@ void drawDevicePicture(QPainter& painter, const QPixmap& picture)
 
 QPixmap makeDevicePicture(QSize pixels, double ratio, const std::function<void(QPainter&)>& draw)
 {
-    QPixmap picture(pixels);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    return picture;
+    // Through paintedPicture: a painter takes a picture's ratio under one (a view shrunk to fit a narrow
+    // window) as one, and the drawing came out enlarged and cut off.
+    return paintedPicture(pixels, ratio, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+    });
 }
 
 QPixmap spritePicture(const QString& look, const QRectF& reach, double ratio, const std::function<void(QPainter&)>& paint,
