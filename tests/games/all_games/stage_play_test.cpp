@@ -4,6 +4,7 @@
 // answer they must see.
 #include "core/providers/app_container.h"
 #include "core/providers/catalog_assembly.h"
+#include "core/registry/game_targets.h"
 #include "games/block_puzzle/ui/block_puzzle_view.h"
 #include "games/bubble_shooter/ui/bubble_shooter_view.h"
 #include "games/common/ui/climbing_card_view.h"
@@ -23,11 +24,13 @@
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "session_fakes.h"
 #include "staged_game.h"
 #include "stage_pictures.h"
+#include "../../shared/drawkit/probes.h"
 
 namespace tavlorin {
 namespace {
@@ -399,6 +402,62 @@ TEST_F(StagePlay, FamilyWordGuessMarksARepeatedLetterOnlyAsOftenAsTheWordHoldsIt
     for (int position = 0; position < int(secret.size()); ++position)
         EXPECT_STREQ(mark(position), secret[std::size_t(position)] == letter ? "exact" : "absent")
             << secret << " at " << position;
+}
+
+// Board and card tables played in the frame by mouse and keys, in both themes at a desktop and at the narrowest
+// window: with the stage at rest, the stage's part of the window shows what a whole repaint shows after every few
+// moves, so no partial repaint of a move, a hint, a dealt card or the result card leaves a stale band behind.
+TEST_F(StagePlay, BoardsAndCardTablesPlayedByMouseAndKeysShowWhatAWholeRepaintShows)
+{
+    const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Space, Qt::Key_Left, Qt::Key_Up };
+    for (const char* id : { "reversi", "mancala_kalah", "solitaire", "freecell", "sevens_fan_tan", "tractor_cards" })
+        for (const QSize size : { QSize(1280, 720), QSize(420, 640) })
+            for (const bool dark : { false, true }) {
+                SCOPED_TRACE(::testing::Message() << id << " at " << size.width() << " x " << size.height()
+                                                  << (dark ? " dark" : " light"));
+                home_->container().setDarkTheme(dark);
+                QWidget* view = open<QWidget>(id, size);
+                ASSERT_NE(view, nullptr);
+                // The stage's part of the window, in device pixels: the frame's own buttons fade on the real clock.
+                QWidget* viewport = game_->stage().viewport();
+                const qreal ratio = frame().devicePixelRatioF();
+                const QRect table(viewport->mapTo(&frame(), QPoint(0, 0)) * ratio, viewport->size() * ratio);
+                std::mt19937 random(7);
+                int changes = 0;
+                for (int action = 0; action < 40; ++action) {
+                    const QImage before = test::wholePicture(frame()).copy(table);
+                    auto* reversi = dynamic_cast<ReversiView*>(game_->view());
+                    if (action % 4 == 3) {
+                        input().key(keys[random() % std::size(keys)]);
+                    } else if (const auto moves = reversi ? reversi->engine().legalMoves(reversi->engine().turn())
+                                                           : std::vector<ReversiEngine::Square> {};
+                               !moves.empty()) {
+                        const auto& move = moves[random() % moves.size()];
+                        input().click(reversi->cellRect(move.first, move.second).center());
+                    } else if (const auto* targets = dynamic_cast<const GameTargets*>(game_->view());
+                               targets && !targets->playTargets().empty()) {
+                        const std::vector<QPointF> points = targets->playTargets();
+                        input().click(points[random() % points.size()]);
+                    } else {
+                        const QSizeF area = game_->view()->size();
+                        input().click(QPointF(area.width() * (random() % 1000) / 1000.0, area.height() * (random() % 1000) / 1000.0));
+                    }
+                    play(2000);
+                    // Frame by frame until the press's sparks have gone: a frame moves them a frame's step at most.
+                    for (int step = 0; step < 100; ++step) {
+                        game_->clock().advance(30);
+                        game_->stage().advanceFrame();
+                    }
+                    StageInput::flush();
+                    changes += test::wholePicture(frame()).copy(table) != before;
+                    if (action % 5 == 4) {
+                        EXPECT_EQ(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table))
+                            << "after action " << action;
+                    }
+                }
+                EXPECT_GE(changes, 2) << "the play changed the table";
+            }
+    home_->container().setDarkTheme(false);
 }
 
 } // namespace
