@@ -8,6 +8,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 
 
@@ -370,4 +371,33 @@ TEST_F(WordFamilyViews, TheQuizStartsOverOnlyWhenTheLanguageTurnsChineseOrBack)
     EXPECT_FALSE(view->engine().isChinese());
     EXPECT_EQ(view->engine().current().text, first);
     EXPECT_EQ(session->status(), GameSessionStatus::playing);
+}
+
+// A view the stage shows shrunk paints its board's picture below one device pixel a unit: the picture is drawn
+// at that scale, frame and all, not enlarged and cut off at its own edges.
+TEST_F(WordFamilyViews, AQuizShownShrunkKeepsItsWholeBoard)
+{
+    auto session = openSession("space_trivia");
+    auto* view = dynamic_cast<QuizTriviaView*>(open("space_trivia", *session, QSize(420, 640)));
+    ASSERT_NE(view, nullptr);
+    // The colour at the board's right edge, half-way down the second answer row, seen at `scale`.
+    const auto boardEdge = [&](double scale) {
+        QImage image((QSizeF(view->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.end();
+        const int y = int(view->optionRect(1).center().y() * scale);
+        int x = image.width() - 1;
+        while (x > 0 && image.pixelColor(x, y) == QColor(Qt::white))
+            --x;
+        // The darkest of the few pixels in from there.
+        int darkest = 255;
+        for (int in = 0; in < 6 && x - in >= 0; ++in)
+            darkest = std::min(darkest, image.pixelColor(x - in, y).lightness());
+        return darkest;
+    };
+    EXPECT_LT(boardEdge(1), 100) << "the board's dark outline";
+    EXPECT_LT(boardEdge(0.8), 100) << "the outline, not the surface cut off";
 }

@@ -114,21 +114,29 @@ void StillPicture::paint(QPainter& painter, QSize size, quint64 key, const std::
     drawDevicePicture(painter, picture_);
 }
 
+std::optional<AreaPixels> areaPixels(const QTransform& device, const QRectF& area)
+{
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || ratio <= 0 || !qFuzzyCompare(ratio, device.m22()))
+        return std::nullopt;
+    const QRectF shown = device.mapRect(area);
+    const QPoint corner(int(std::floor(shown.left())), int(std::floor(shown.top())));
+    return AreaPixels { ratio, corner, shown.topLeft() - QPointF(corner),
+        QSize(int(std::ceil(shown.right())) - corner.x(), int(std::ceil(shown.bottom())) - corner.y()) };
+}
+
 void StillArea::paint(QPainter& painter, const QRectF& area, quint64 key, const std::function<void(QPainter&)>& draw)
 {
     const QTransform device = painter.deviceTransform();
-    const double ratio = device.m11();
-    if (device.type() > QTransform::TxScale || ratio <= 0 || !qFuzzyCompare(ratio, device.m22())) {
+    const std::optional<AreaPixels> placed = areaPixels(device, area);
+    if (!placed) {
         if (!picture_.isNull() && key_ == key && area_ == area)
             painter.drawPixmap(covered_, picture_, QRectF(picture_.rect()));
         else
             draw(painter);
         return;
     }
-    const QRectF shown = device.mapRect(area);
-    const QPoint corner(int(std::floor(shown.left())), int(std::floor(shown.top())));
-    const QPointF phase = shown.topLeft() - QPointF(corner);
-    const QSize pixels(int(std::ceil(shown.right())) - corner.x(), int(std::ceil(shown.bottom())) - corner.y());
+    const auto [ratio, corner, phase, pixels] = *placed;
     if (pixels.isEmpty())
         return;
     if (picture_.size() != pixels || ratio_ != ratio || key_ != key || area_ != area || phase_ != phase) {

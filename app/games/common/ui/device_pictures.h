@@ -7,8 +7,10 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QPixmap>
+#include <QtGui/QTransform>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -57,6 +59,17 @@ QPixmap spritePicture(const QString& look, const QRectF& reach, double ratio, co
 
 // A transparent picture of `pixels` device pixels at `ratio`, painted by `draw` with antialiasing.
 QPixmap makeDevicePicture(QSize pixels, double ratio, const std::function<void(QPainter&)>& draw);
+
+// The device pixels a direct paint of `area` touches under the device transform `device`: its scale, the
+// top-left pixel, where the area's corner falls within it and the pixels across and down. None when the
+// transform is not a plain scale, the same both ways (a turn or a stage's lean).
+struct AreaPixels {
+    double ratio = 0;
+    QPoint corner;
+    QPointF phase;
+    QSize pixels;
+};
+std::optional<AreaPixels> areaPixels(const QTransform& device, const QRectF& area);
 
 // A picture of a view's still layers over the view's whole `size` from its origin (which the screen shows on
 // whole device pixels, unlike a box inside a scaled view), made again by `draw`, in the view's coordinates,

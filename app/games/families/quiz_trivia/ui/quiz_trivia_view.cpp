@@ -208,15 +208,9 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     // The board is a picture per size (the last few sizes kept) and each block one per size, so a new
     // question draws its words over copies and makes only such blocks as it resized; each pill is a picture
     // per text, as the pills hold emoji, which Qt decodes again whenever it draws them.
-    const quint64 look = qHashMulti(0, isDark(), l.board.width(), l.board.height());
-    KeptBoard* board = &*std::min_element(
-        boards_.begin(), boards_.end(), [](const KeptBoard& a, const KeptBoard& b) { return a.lastUse < b.lastUse; });
-    for (KeptBoard& kept : boards_)
-        if (kept.lastUse > 0 && kept.look == look)
-            board = &kept;
-    board->look = look;
-    board->lastUse = ++boardUses_;
-    board->picture.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), look,
+    // The most the board's picture may cover: as wide as now, as tall as the view.
+    const QSizeF most(l.board.width() + 2, height() / l.scale + 2);
+    boards_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), l.board.width(), l.board.height()), most,
         [&](QPainter& p) {
             paintCartoonBoard(p, l.board, boardStyle(config_), isDark());
             paintCartoonBlock(p, l.header, { accent, 16, 3.5, 2 });

@@ -6,8 +6,8 @@
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/quiz_trivia/logic/quiz_trivia_engine.h"
+#include "games/families/quiz_trivia/ui/quiz_board_pictures.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -51,13 +51,7 @@ private:
     mutable std::unique_ptr<KeptLayout> kept_;
     // The board's picture for each of the last few heights: questions of one, two or three lines take turns,
     // and a board made anew for each costs a frame's worth of fills.
-    struct KeptBoard {
-        quint64 look = 0;
-        quint64 lastUse = 0;
-        StillArea picture;
-    };
-    std::array<KeptBoard, 3> boards_;
-    quint64 boardUses_ = 0;
+    QuizBoardPictures boards_;
     PlainScale plainScale_;
 };
 
