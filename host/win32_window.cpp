@@ -69,10 +69,13 @@ void Win32Window::destroyWindow()
 void Win32Window::setContentChild(QWidget* child)
 {
     child_ = child;
+    // Moved into the window, the content loses the widget it had given the keys to (a game it opened as it
+    // started): that widget gets them back.
+    const QPointer<QWidget> inner = child->focusWidget();
     child->setParent(this);
     child->setGeometry(clientArea());
     child->show();
-    child->setFocus();
+    (inner && child->isAncestorOf(inner) ? inner.data() : child)->setFocus();
     adoptContentMinimum();
 }
 
@@ -90,7 +93,9 @@ bool Win32Window::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        if (child_)
+        // The content takes the keys when nothing in it had them. What had them keeps them: a game played by
+        // keys must still take them when the player comes back to the window.
+        if (child_ && focusWidget() != child_ && !child_->isAncestorOf(focusWidget()))
             child_->setFocus();
         break;
     case QEvent::ThemeChange:
