@@ -16,17 +16,33 @@ QApplication& app()
     return *instance;
 }
 
-TEST(HostWindowFocus, ActivationGivesTheContentTheKeysAndLeavesThemWhereTheContentPutThem)
-{
-    app();
+// A window, and a content with a field of its own, such as a game, that the content may give the keys to.
+class HostWindowFocus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.create(QStringLiteral("focus"), QPoint(0, 0), QSize(400, 300)));
+        content->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // Takes the content in, shows the window and activates it.
+    void show()
+    {
+        window.setContentChild(content);
+        ASSERT_TRUE(window.showWindow());
+        QApplication::setActiveWindow(&window);
+    }
+
     host::Win32Window window;
-    ASSERT_TRUE(window.create(QStringLiteral("focus"), QPoint(0, 0), QSize(400, 300)));
-    auto* content = new QWidget;
-    content->setFocusPolicy(Qt::StrongFocus);
-    auto* field = new QLineEdit(content);
-    window.setContentChild(content);
-    ASSERT_TRUE(window.showWindow());
-    QApplication::setActiveWindow(&window);
+    QWidget* content = new QWidget;
+    QLineEdit* field = new QLineEdit(content);
+};
+
+TEST_F(HostWindowFocus, ActivationGivesTheContentTheKeysAndLeavesThemWhereTheContentPutThem)
+{
+    show();
     EXPECT_EQ(QApplication::focusWidget(), content);
 
     // The content hands the keys to a widget of its own (a game's view, say); the player leaves and comes back.
@@ -38,18 +54,10 @@ TEST(HostWindowFocus, ActivationGivesTheContentTheKeysAndLeavesThemWhereTheConte
 }
 
 // A content that opened a game as it started keeps the keys on that game once it is in the window.
-TEST(HostWindowFocus, TheWidgetTheContentGaveTheKeysToBeforeItCameKeepsThem)
+TEST_F(HostWindowFocus, TheWidgetTheContentGaveTheKeysToBeforeItCameKeepsThem)
 {
-    app();
-    host::Win32Window window;
-    ASSERT_TRUE(window.create(QStringLiteral("focus"), QPoint(0, 0), QSize(400, 300)));
-    auto* content = new QWidget;
-    content->setFocusPolicy(Qt::StrongFocus);
-    auto* field = new QLineEdit(content);
     field->setFocus();
-    window.setContentChild(content);
-    ASSERT_TRUE(window.showWindow());
-    QApplication::setActiveWindow(&window);
+    show();
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
