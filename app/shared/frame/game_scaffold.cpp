@@ -237,10 +237,33 @@ namespace {
         { "tune", 16, ink::frame }, { "arrow_drop_down", 16, ink::frame }, { "lightbulb", 22, kOrange },
     };
 
+    // A result card with every text a result card can show in this language, and all three stars.
+    OverlayCardConfig sampleResultCard()
+    {
+        const auto& t = texts();
+        OverlayCardConfig config;
+        config.title = qtext(t.gameYouWin()) + QLatin1Char(' ') + qtext(t.gameOver());
+        config.subtitle = qtext(t.gameLevel()) + QStringLiteral(" 0123456789  •  ") + qtext(t.gameScore())
+            + QStringLiteral(": ") + qtext(t.gameBest()) + QStringLiteral(": ");
+        config.stars = 3;
+        config.primaryLabel = qtext(t.levelNext()) + QLatin1Char(' ') + qtext(t.gameRestart());
+        config.onPrimary = [] {};
+        config.secondaryLabel = qtext(t.gameExit());
+        config.onSecondary = [] {};
+        config.shareLabel = QStringLiteral("📤 ") + qtext(ShareCopy::of(l10n::Locale::parse(t.localeName())).sheetTitle);
+        config.onShare = [] {};
+        return config;
+    }
+
     void prepareIconsFrom(QPointer<QObject> context, std::size_t index, qreal devicePixelRatio)
     {
-        if (!context || index >= std::size(kOpeningIcons))
+        if (!context || index > std::size(kOpeningIcons))
             return;
+        // Last, on a turn of its own: the fonts and glyphs of the card a game ends with.
+        if (index == std::size(kOpeningIcons)) {
+            OverlayCard::prepare(sampleResultCard(), devicePixelRatio);
+            return;
+        }
         const OpeningIcon& icon = kOpeningIcons[index];
         const QString name = QLatin1String(icon.name);
         if (icon.size == 0)

@@ -45,7 +45,8 @@ public:
 
     // Draws the icons a frame shows as it opens (its bar's buttons and chips, the score pills, the guide's
     // bulb) into the icon cache ahead of the first game, one an event-loop turn while `context` lives, so no
-    // turn holds the screen shown meanwhile for long. `devicePixelRatio` is the window's.
+    // turn holds the screen shown meanwhile for long; last, the fonts and glyphs of a result card.
+    // `devicePixelRatio` is the window's.
     static void prepareIcons(QObject* context, qreal devicePixelRatio);
 
     enum class Control { exit, levelChip, difficulty, share, rules, restart, sound, pause };

@@ -48,6 +48,22 @@ OverlayCard::OverlayCard(OverlayCardConfig config, bool dark, const Clock& clock
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void OverlayCard::prepare(OverlayCardConfig config, qreal devicePixelRatio)
+{
+    OverlayCard card(std::move(config), false);
+    card.resize(800, 600);
+    const QRect area = card.restingArea();
+    QImage picture(area.size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
+    card.paintFace(p);
+    card.started_ = true;
+    card.paintStars(p, card.startMs_ + starMs(3));
+}
+
 void OverlayCard::setConfig(OverlayCardConfig config)
 {
     config_ = std::move(config);
@@ -274,9 +290,12 @@ void OverlayCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), withOpacity(frameInk(), dark_ ? 0.72 : 0.55));
-    if (!started_)
+    // The entrance starts from nothing: its first frame has only the shade to show, and leaves the card's
+    // face to the next, so the frame the game ends in does not draw it as well.
+    const double opacity = std::clamp(cardProgressAt(shownMs_), 0.0, 1.0);
+    if (!started_ || opacity <= 0)
         return;
-    p.setOpacity(std::clamp(cardProgressAt(shownMs_), 0.0, 1.0));
+    p.setOpacity(opacity);
     p.setTransform(cardTransformAt(shownMs_), true);
     const qreal ratio = devicePixelRatioF();
     // At a fractional pixel ratio the settled picture could not land on whole pixels.

@@ -54,6 +54,11 @@ public:
     // One entrance frame by hand, for tests and benchmarks; the card's own timer calls the same.
     void advanceFrame() { driver_.frame(); }
 
+    // Lays out and draws a card of `config` into a picture nobody sees, so that the fonts, glyphs and
+    // star icons a card needs are loaded before a game ends: the first card of a run would otherwise load
+    // them within the frame it enters in. `devicePixelRatio` is the window's.
+    static void prepare(OverlayCardConfig config, qreal devicePixelRatio);
+
     static constexpr int kCardMs = 380;
     static int starMs(int index) { return 360 + 140 * index; } // index 1..3
 
