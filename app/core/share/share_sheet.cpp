@@ -17,7 +17,6 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
-#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -139,8 +138,9 @@ public:
         update();
     }
 
-    QSize sizeHint() const override { return { QFontMetrics(font()).horizontalAdvance(text()) + 60, 46 }; }
-    QSize minimumSizeHint() const override { return { 60, 46 }; }
+    QSize sizeHint() const override { return { labelRoom() + 14, 46 }; }
+    // Narrower than this the label is cut short.
+    QSize minimumSizeHint() const override { return { labelRoom(), 46 }; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -176,6 +176,9 @@ protected:
     }
 
 private:
+    // The border, the icon, the gap after it and the padding, beside the label's own width.
+    int labelRoom() const { return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 46; }
+
     ShareIcon icon_;
     bool filled_;
     bool dark_;
@@ -256,6 +259,154 @@ private:
     QPointer<QWidget> poster_;
 };
 
+// A layout that keeps its items in a list and places them itself.
+class ItemListLayout : public QLayout {
+public:
+    ~ItemListLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override
+    {
+        return index >= 0 && index < count() ? items_[std::size_t(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= count())
+            return nullptr;
+        QLayoutItem* item = items_[std::size_t(index)];
+        items_.erase(items_.begin() + index);
+        return item;
+    }
+
+protected:
+    std::vector<QLayoutItem*> items_;
+};
+
+// Lays the format chips out in lines, each chip at its own width, so every chip is seen whole however narrow
+// the card: a row that scrolls sideways shows the chip at its edge cut in half.
+class ChipFlowLayout : public ItemListLayout {
+public:
+    static constexpr int kSpacing = 8, kLineSpacing = 8;
+
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (QLayoutItem* item : items_)
+            width += item->sizeHint().width() + (width ? kSpacing : 0);
+        return { width, heightForWidth(width) };
+    }
+    // No narrower than the widest chip.
+    QSize minimumSize() const override
+    {
+        int width = 0;
+        for (QLayoutItem* item : items_)
+            width = std::max(width, item->sizeHint().width());
+        return { width, heightForWidth(width) };
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    // The height the lines take in `rect`'s width; places the chips when `place` is set, from the start side.
+    int arrange(const QRect& rect, bool place) const
+    {
+        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        int x = 0, y = 0, lineHeight = 0;
+        for (QLayoutItem* item : items_) {
+            const QSize size = item->sizeHint();
+            if (x > 0 && x + size.width() > rect.width()) {
+                x = 0;
+                y += lineHeight + kLineSpacing;
+                lineHeight = 0;
+            }
+            if (place) {
+                const int left = rtl ? rect.right() + 1 - x - size.width() : rect.left() + x;
+                item->setGeometry(QRect(QPoint(left, rect.top() + y), size));
+            }
+            x += size.width() + kSpacing;
+            lineHeight = std::max(lineHeight, size.height());
+        }
+        return y + lineHeight;
+    }
+};
+
+// The share-image and copy-link buttons side by side at 3 : 2, or one above the other when either label
+// would be cut short at that share of the width (long labels in a narrow window).
+class ActionRowLayout : public ItemListLayout {
+public:
+    static constexpr int kSpacing = 10;
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        int height = 0;
+        for (QLayoutItem* item : items_)
+            height = stacked(width) ? height + item->sizeHint().height() + (height ? kSpacing : 0)
+                                    : std::max(height, item->sizeHint().height());
+        return height;
+    }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (QLayoutItem* item : items_)
+            width += item->sizeHint().width() + (width ? kSpacing : 0);
+        return { width, heightForWidth(width) };
+    }
+    // A label too long for the whole width is cut rather than pushing the card out of the window.
+    QSize minimumSize() const override { return { 120, heightForWidth(120) }; }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (items_.size() != 2)
+            return;
+        if (stacked(rect.width())) {
+            int y = rect.top();
+            for (QLayoutItem* item : items_) {
+                item->setGeometry(QRect(rect.left(), y, rect.width(), item->sizeHint().height()));
+                y += item->sizeHint().height() + kSpacing;
+            }
+            return;
+        }
+        const int first = shares(rect.width()).first;
+        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        QRect a(rect.left(), rect.top(), first, rect.height());
+        QRect b(rect.left() + first + kSpacing, rect.top(), rect.width() - first - kSpacing, rect.height());
+        if (rtl) {
+            a.moveRight(rect.right());
+            b.moveLeft(rect.left());
+        }
+        items_[0]->setGeometry(a);
+        items_[1]->setGeometry(b);
+    }
+
+private:
+    std::pair<int, int> shares(int width) const
+    {
+        const int first = (width - kSpacing) * 3 / 5;
+        return { first, width - kSpacing - first };
+    }
+    bool stacked(int width) const
+    {
+        if (items_.size() != 2)
+            return false;
+        const auto [first, second] = shares(width);
+        // The buttons' own least widths: a layout item would give a button its comfortable width.
+        const auto least = [](QLayoutItem* item) { return item->widget() ? item->widget()->minimumSizeHint().width() : 0; };
+        return least(items_[0]) > first || least(items_[1]) > second;
+    }
+};
+
 } // namespace
 
 ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget* window)
@@ -303,22 +454,9 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
     header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
 
-    auto* chipScroll = new QScrollArea(card_);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:horizontal { height: 6px; background: transparent; }"
-        "QScrollBar::handle:horizontal { background: #94A3B8; border-radius: 3px; min-width: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
-    auto* chipRow = new QWidget;
-    auto* chipLayout = new QHBoxLayout(chipRow);
-    chipLayout->setContentsMargins(0, 0, 0, 0);
-    chipLayout->setSpacing(8);
+    auto* chipLayout = new ChipFlowLayout;
     for (SharePlatformPreset preset : orderedFor(options_.locale)) {
-        auto* chip = new ChipButton(dark, chipRow);
+        auto* chip = new ChipButton(dark, card_);
         chip->setObjectName(QStringLiteral("sharePresetChip"));
         chip->setProperty("preset", int(preset));
         connect(chip, &QAbstractButton::clicked, this,
@@ -326,32 +464,26 @@ ShareSheet::ShareSheet(SharePayload payload, ShareSheetOptions options, QWidget*
         chipLayout->addWidget(chip);
         chips_.push_back(chip);
     }
-    chipLayout->addStretch(1);
-    chipScroll->setWidget(chipRow);
-    layout->addWidget(chipScroll);
+    layout->addLayout(chipLayout);
 
     auto* box = new PosterBox(card_);
     posterBox_ = box;
     layout->addWidget(box);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    auto* buttons = new ActionRowLayout;
     auto* share = new ActionButton(ShareIcon::share, true, dark, card_);
     share->setObjectName(QStringLiteral("shareImageButton"));
     connect(share, &QAbstractButton::clicked, this, &ShareSheet::shareImage);
     auto* copy = new ActionButton(ShareIcon::link, false, dark, card_);
     copy->setObjectName(QStringLiteral("copyLinkButton"));
     connect(copy, &QAbstractButton::clicked, this, &ShareSheet::copyLink);
-    buttons->addWidget(share, 3);
-    buttons->addWidget(copy, 2);
+    buttons->addWidget(share);
+    buttons->addWidget(copy);
     shareButton_ = share;
     copyButton_ = copy;
     layout->addLayout(buttons);
 
     scroll->setWidget(card_);
-    // The chip row is one chip high plus room for its scroll bar when the chips overflow.
-    chipScroll->setFixedHeight(
-        chips_.front()->sizeHint().height() + chipScroll->horizontalScrollBar()->sizeHint().height());
 
     snackBar_ = new QLabel(this);
     snackBar_->setObjectName(QStringLiteral("shareSnackBar"));

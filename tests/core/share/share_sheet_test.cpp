@@ -3,6 +3,7 @@
 #include "core/share/share_sheet.h"
 
 #include "channels.h"
+#include "l10n/app_localizations.h"
 #include "l10n/qt_text.h"
 
 #include <QtCore/QBuffer>
@@ -16,6 +17,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -417,5 +419,40 @@ TEST(SharePoster, CapturedStageFillsThePictureArea)
         const bool rtl = std::string_view(locale) == "ar";
         EXPECT_EQ(image.pixelColor(rtl ? 330 : 70, 105), QColor(0xFFFF0000u)) << locale;
         EXPECT_NE(image.pixelColor(rtl ? 70 : 330, 105), QColor(0xFFFF0000u)) << locale;
+    }
+}
+
+// In every language, at the narrowest window and the default one, every format chip stands whole inside the
+// card, in sight, and both buttons inside the card with room for their labels: the chips wrap onto more lines
+// and the buttons stack when the labels are long, rather than a chip or a label being cut.
+TEST_F(SheetFixture, ChipsAndButtonsStandWholeInTheCardInEveryLanguage)
+{
+    for (const QSize size : { QSize(420, 640), QSize(1280, 720) }) {
+        window.resize(size);
+        for (const l10n::Locale& locale : l10n::supportedLocales()) {
+            SCOPED_TRACE(locale.name() + " at " + std::to_string(size.width()));
+            auto* sheet = open(samplePayload(), locale.name().c_str());
+            QCoreApplication::processEvents();
+            const auto whereIs = [&](const QWidget* widget) { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); };
+            auto* card = sheet->findChild<QAbstractButton*>(QStringLiteral("shareCloseButton"))->parentWidget();
+            // Inside the card's 3-pixel border, and inside the window.
+            const QRect inner = whereIs(card).adjusted(3, 3, -3, -3).intersected(window.rect());
+            const auto chips = sheet->findChildren<QAbstractButton*>(QStringLiteral("sharePresetChip"));
+            ASSERT_EQ(chips.size(), 4);
+            for (QAbstractButton* chip : chips) {
+                EXPECT_TRUE(inner.contains(whereIs(chip))) << chip->text().toStdString() << " at " << whereIs(chip).x() << ", "
+                                                           << whereIs(chip).y() << " in " << inner.width();
+                EXPECT_EQ(chip->visibleRegion(), QRegion(chip->rect())) << chip->text().toStdString() << " is cut from sight";
+                EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+            }
+            for (const char* name : { "shareImageButton", "copyLinkButton" }) {
+                QAbstractButton* action = button(sheet, name);
+                EXPECT_GE(whereIs(action).left(), inner.left()) << name;
+                EXPECT_LE(whereIs(action).right(), inner.right()) << name;
+                EXPECT_GE(action->width(), action->minimumSizeHint().width()) << name << ": " << action->text().toStdString();
+            }
+            sheet->close();
+            QCoreApplication::processEvents();
+        }
     }
 }
