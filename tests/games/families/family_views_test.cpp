@@ -443,31 +443,48 @@ TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
     }
 }
 
-// 48 tiles at the frame's game size keep their full width and scroll, with a cue, instead of shrinking; rows
-// out of sight take no taps.
-TEST_F(FamilyViewsTest, ATallTripleBoardScrollsInsteadOfShrinking)
+// The deal that fits the frame's game size shows every row at once, its cells shrunk below the width's size;
+// the largest deal a remote entry may ask for (108 tiles) scrolls, with a cue, once its cells reach the
+// smallest size a pointer hits with ease, and rows out of sight take no taps.
+TEST_F(FamilyViewsTest, ATripleBoardShrinksToShowEveryRowAndScrollsOnlyBelowTappableTiles)
 {
+    auto fitting = openSession("tile_triple_match");
+    auto* whole = dynamic_cast<TripleTileView*>(open("tile_triple_match", *fitting, QSize(1230, 560)));
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->engine().board().size(), 48u);
+    EXPECT_EQ(whole->scrollOffset(), 0.0);
+    EXPECT_TRUE(whole->boardViewport().adjusted(-0.5, -0.5, 0.5, 0.5).contains(whole->boardCellRect(47))) << "the last row in sight";
+    EXPECT_GE(whole->boardCellRect(0).width(), TripleTileView::minimumCell);
+    EXPECT_LE(whole->boardViewport().bottom(), whole->traySlotRect(0).top()) << "the board stays above the tray";
+
     auto session = openSession("tile_triple_match");
-    auto* view = dynamic_cast<TripleTileView*>(open("tile_triple_match", *session, QSize(1230, 560)));
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->engine().board().size(), 48u);
-    EXPECT_GE(view->boardCellRect(0).width(), 60.0) << "six tiles across the board's width";
+    TripleTileConfig largest = whole->config();
+    largest.symbolCount = 9;
+    largest.matchGroupSize = 3;
+    largest.setsPerSymbol = 4;
+    auto* view = new TripleTileView(englishContext(nullptr), *session, largest);
+    views.emplace_back(view);
+    view->resize(1230, 560);
+    view->show();
+    settle();
+    ASSERT_EQ(view->engine().board().size(), 108u);
+    EXPECT_EQ(view->boardCellRect(0).width(), TripleTileView::minimumCell) << "no smaller than a pointer hits with ease";
     const QRectF viewport = view->boardViewport();
     EXPECT_LE(viewport.bottom(), view->traySlotRect(0).top()) << "the board stays above the tray";
-    const QRectF last = view->boardCellRect(47);
+    const QRectF last = view->boardCellRect(107);
     ASSERT_GT(last.center().y(), viewport.bottom()) << "the last row lies below the board's view";
     // A tap just below the board's view, where the next row lies hidden under the frame, takes nothing.
     click(view, QPointF(last.center().x(), viewport.bottom() + 4));
     EXPECT_EQ(view->engine().moves(), 0);
     // The cue: the track's thumb in the board's right padding differs from the board beside it.
     const QImage before = view->grab().toImage();
-    wheel(view, viewport.center(), -120 * 20);
+    wheel(view, viewport.center(), -120 * 40);
     EXPECT_GT(view->scrollOffset(), 0.0);
-    EXPECT_LE(view->boardCellRect(47).bottom(), viewport.bottom() + 0.5) << "scrolled to the end and no further";
+    EXPECT_LE(view->boardCellRect(107).bottom(), viewport.bottom() + 0.5) << "scrolled to the end and no further";
     EXPECT_NE(view->grab().toImage(), before);
-    click(view, view->boardCellRect(47).center());
+    click(view, view->boardCellRect(107).center());
     EXPECT_EQ(view->engine().moves(), 1);
-    wheel(view, viewport.center(), 120 * 40);
+    wheel(view, viewport.center(), 120 * 80);
     EXPECT_EQ(view->scrollOffset(), 0.0);
 }
 

@@ -9,6 +9,7 @@
 #include "games/hangman/ui/hangman_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
+#include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "games/families/tower_defense/ui/tower_defense_view.h"
 #include "games/ludo/ui/ludo_view.h"
@@ -139,6 +140,17 @@ std::vector<Sight> climbingHand(QWidget* widget)
     return { { placeOf(as<ClimbingCardView>(widget).handWidget(), widget), QRectF(widget->rect()) } };
 }
 
+// Every tile of the deal in the board's view at once, each still a target a pointer hits with ease.
+std::vector<Sight> everyTile(QWidget* widget)
+{
+    auto& view = as<families::TripleTileView>(widget);
+    std::vector<Sight> sights;
+    for (int i = 0; i < int(view.engine().board().size()); ++i)
+        sights.push_back({ view.boardCellRect(i), view.boardViewport() });
+    EXPECT_GE(view.boardCellRect(0).width(), families::TripleTileView::minimumCell);
+    return sights;
+}
+
 std::vector<Sight> lastOption(QWidget* widget) { return { { as<ChineseIdiomView>(widget).optionRect(3), {} } }; }
 
 struct FitCase {
@@ -267,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(Games, FitTest,
         FitCase { "TowerDefenseSmall", "lane_tower_defense", smallDesktop, everyLane },
         FitCase { "TowerDefenseMinimum", "lane_tower_defense", minimum, everyLane },
         FitCase { "TowerDefenseShort", "lane_tower_defense", QSize(1000, 480), everyLane },
+        FitCase { "TileTripleMatchDesktop", "tile_triple_match", desktop, everyTile },
+        FitCase { "TileTripleMatchMinimum", "tile_triple_match", minimum, everyTile },
+        FitCase { "FruitOnetMinimum", "fruit_onet_connect", minimum, everyTile },
+        FitCase { "AnimalOnetMinimum", "animal_onet_connect", minimum, everyTile },
         FitCase { "PoetryFillShort", "poetry_fill_in", QSize(1280, 560), lastOption, {}, true },
         FitCase { "TractorDesktop", "tractor_cards", desktop, tractorTable },
         FitCase { "TractorMinimum", "tractor_cards", minimum, tractorTable },

@@ -36,28 +36,39 @@ TripleTileView::Layout TripleTileView::layout() const
     Layout l;
     const QRectF area = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     const double width = std::min(area.width(), 460.0);
-    const double left = area.center().x() - width / 2;
+    const double center = area.center().x();
     const double top = area.top() + chipRowHeight() + gap;
     // What the frame and padding take from a board's box, across and down.
     const QRectF probe(0, 0, 100, 100);
     const QRectF probeInner = cartoonBoardContent(probe, boardStyle);
     const double padX = probe.width() - probeInner.width();
     const double padY = probe.height() - probeInner.height();
-    // The tray: one row of seven square slots.
-    const double slot = (width - padX) / TripleTileEngine::trayCapacity;
-    const double trayHeight = slot + padY;
+    const double widthCell = (width - padX) / boardColumns;
+    const double widthSlot = (width - padX) / TripleTileEngine::trayCapacity;
     const int rows = (int(engine_->board().size()) + boardColumns - 1) / boardColumns;
-    // The board takes the height its rows need, up to what is left above the tray (one row at least); the
-    // cells keep the width's size and the rows scroll when they need more height.
-    const double roomForBoard = area.bottom() - boardShadow - trayHeight - gap - boardShadow - top - padY;
-    l.cell = std::max(4.0, (width - padX) / boardColumns);
+    // Below the chips: the board's rows and the tray's slot, each panel with its frame, shadow and the gap.
+    const double room = area.bottom() - top - 2 * (padY + boardShadow) - gap;
+    // A tray slot holds its tile at the board tiles' size (its tiles sit 4 px in, the board's 2 px), and is
+    // never wider than a seventh of the panel.
+    const auto slotFor = [&](double cell) { return std::min(widthSlot, cell + 4); };
+    // The whole board in sight: the cells shrink from the width's size until every row fits above the tray,
+    // but not below a size a pointer still hits with ease; only then do the rows scroll.
+    double fit = (room - 4) / (rows + 1);
+    if (slotFor(fit) < fit + 4)
+        fit = (room - widthSlot) / rows;
+    l.cell = std::max(1.0, std::min(widthCell, std::max(fit, minimumCell)));
+    const double slot = slotFor(l.cell);
     const double rowsHeight = l.cell * rows;
-    const double shown = std::min(rowsHeight, std::max(l.cell, roomForBoard));
+    // Half a pixel of rounding is no reason to scroll.
+    const double shown = rowsHeight <= room - slot + 0.5 ? rowsHeight : std::max(l.cell, room - slot);
     l.maxScroll = rowsHeight - shown;
     l.scroll = std::clamp(scroll_, 0.0, l.maxScroll);
-    l.board = QRectF(left, top, width, shown + padY);
+    // Each panel hugs its cells, centred.
+    const double boardWidth = l.cell * boardColumns + padX;
+    l.board = QRectF(center - boardWidth / 2, top, boardWidth, shown + padY);
     l.boardInner = cartoonBoardContent(l.board, boardStyle);
-    l.tray = QRectF(left, l.board.bottom() + boardShadow + gap, width, trayHeight);
+    const double trayWidth = slot * TripleTileEngine::trayCapacity + padX;
+    l.tray = QRectF(center - trayWidth / 2, l.board.bottom() + boardShadow + gap, trayWidth, slot + padY);
     l.trayInner = cartoonBoardContent(l.tray, trayStyle);
     return l;
 }

@@ -14,6 +14,9 @@ namespace tavlorin::families {
 class TripleTileView : public FamilyView {
 public:
     static constexpr int boardColumns = 6;
+    // The smallest board cell, the tap's target (its tile is drawn 4 px smaller), before the rows scroll
+    // instead of shrinking further: eight rows fit the narrowest window at 33 px.
+    static constexpr double minimumCell = 32;
 
     TripleTileView(const GameBuildContext& context, GameSessionController& session, TripleTileConfig config);
 
@@ -24,7 +27,8 @@ public:
     // visible part).
     QRectF boardCellRect(int index) const;
     QRectF traySlotRect(int slot) const;
-    // The part of the board that shows cells; the rows scroll through it when they need more height.
+    // The part of the board that shows cells; the rows scroll through it when even cells of `minimumCell`
+    // need more height than is left above the tray.
     QRectF boardViewport() const { return layout().boardInner; }
     double scrollOffset() const { return layout().scroll; }
 
