@@ -12,6 +12,8 @@
 
 #include <QtGui/QPainter>
 
+#include <set>
+
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 
@@ -483,6 +485,40 @@ TEST_F(MemoryWordViews, CursorAndHintInkStandOutInBothThemes)
             const QColor card = pixelAt(view, QPointF(view->cardRect().left() + 12, view->cardRect().center().y()));
             EXPECT_GE(contrastRatio(view->hintInk(), card), 4.5) << view->hintInk().name().toStdString() << " on " << card.name().toStdString();
             session->dispose();
+        }
+    }
+}
+
+// The card breaks every prompt of the three quizzes as Chinese text is broken, at every width from a narrow
+// window's card to a wide one: no line begins with a closing mark ("】" alone at the start of a line after
+// "【 ？") or ends with an opening one, and no character is lost on the way.
+TEST(ChineseWordPrompts, NoLineBeginsWithClosingOrEndsWithOpeningPunctuation)
+{
+    fixtures::ensureQtApp();
+    const QString opening = QStringLiteral("【「『《（〔〈“‘"), closing = QStringLiteral("】」』》）〕〉”’，。、！？：；");
+    // Every question each quiz asks over a run of seeds.
+    std::set<std::string> prompts;
+    for (const ChineseWordMode mode : { ChineseWordMode::idiomChain, ChineseWordMode::idiomGuess, ChineseWordMode::poetryFill })
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            ChineseIdiomEngine engine(mode, seed, 60);
+            while (!engine.isWon()) {
+                prompts.insert(engine.current().prompt);
+                engine.answer(engine.current().answerIndex);
+            }
+        }
+    ASSERT_GE(prompts.size(), 16u + 16u + 20u);
+    const auto withoutBlanks = [](QString text) { return text.remove(QLatin1Char(' ')).remove(QChar(0x00A0)); };
+    for (const std::string& prompt : prompts) {
+        const QString text = QString::fromStdString(prompt);
+        for (int width = 180; width <= 430; ++width) {
+            const QStringList lines = ChineseIdiomView::promptLines(text, width).lines;
+            ASSERT_FALSE(lines.isEmpty());
+            for (const QString& line : lines) {
+                ASSERT_FALSE(line.isEmpty()) << prompt << " at " << width;
+                EXPECT_FALSE(closing.contains(line.front())) << prompt << " at " << width << ": " << line.toStdString();
+                EXPECT_FALSE(opening.contains(line.back())) << prompt << " at " << width << ": " << line.toStdString();
+            }
+            EXPECT_EQ(withoutBlanks(lines.join(QString())), withoutBlanks(text)) << prompt << " at " << width;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 #include <QtGui/QWheelEvent>
 
 #include <algorithm>
@@ -23,14 +24,53 @@ namespace {
 
     QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-    // The prompt wrapped to `width`, and its height.
-    QRectF promptBox(const QString& prompt, double width)
+    // A line may not begin with closing punctuation nor end with opening punctuation. Qt's breaker takes
+    // every space as a chance to break, so the spaces inside a bracket pair ("【 ？ 】", "【 章 _ _ _ 】")
+    // and those before a closing mark or after an opening one become no-break spaces: the blank stays whole.
+    QString keepPunctuationTogether(QString text)
     {
-        return QFontMetricsF(chineseFont(promptSize, QFont::Black))
-            .boundingRect(QRectF(0, 0, width, 1000), Qt::AlignHCenter | Qt::TextWordWrap, prompt);
+        static const QString opening = QStringLiteral("【「『《（〔〈“‘");
+        static const QString closing = QStringLiteral("】」』》）〕〉”’，。、！？：；");
+        int depth = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (opening.contains(c))
+                ++depth;
+            else if (closing.contains(c))
+                depth = std::max(0, depth - 1);
+            if (c != QLatin1Char(' '))
+                continue;
+            qsizetype next = i;
+            while (next < text.size() && text[next] == QLatin1Char(' '))
+                ++next;
+            const bool beforeClosing = next < text.size() && closing.contains(text[next]);
+            const bool afterOpening = i > 0 && opening.contains(text[i - 1]);
+            if (depth > 0 || beforeClosing || afterOpening)
+                text[i] = QChar(0x00A0);
+        }
+        return text;
     }
 
 } // namespace
+
+ChineseIdiomView::PromptLines ChineseIdiomView::promptLines(const QString& prompt, double width)
+{
+    const QFont font = chineseFont(promptSize, QFont::Black);
+    const QString text = keepPunctuationTogether(prompt);
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    PromptLines lines;
+    lines.lineHeight = QFontMetricsF(font).height();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
 
 QFont chineseFont(double pixelSize, QFont::Weight weight)
 {
@@ -88,7 +128,7 @@ ChineseIdiomView::Layout ChineseIdiomView::layout() const
     // Measured at the width it is drawn in: inside the card's frame as well as its padding.
     const QRectF probe(0, 0, w, 1000);
     const QRectF inner = cartoonBoardContent(probe, cardStyle);
-    const double prompt = promptBox(utf8(engine_.current().prompt), inner.width()).height();
+    const double prompt = promptLines(utf8(engine_.current().prompt), inner.width()).height();
     l.card = QRectF(left, l.chips[0].bottom() + sectionGap, w, probe.height() - inner.height() + hint + hintGap + prompt + boardShadow);
     double top = l.card.bottom() + sectionGap;
     for (QRectF& option : l.options) {
@@ -133,8 +173,12 @@ void ChineseIdiomView::paintEvent(QPaintEvent*)
     painter.setFont(chineseFont(promptSize, QFont::Black));
     // The card's surface turns dark in the dark theme; the prompt turns light with it.
     painter.setPen(isDark() ? QColor(Qt::white) : ink);
-    painter.drawText(QRectF(content.left(), content.top() + hintHeight + hintGap, content.width(), content.height()),
-        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, utf8(question.prompt));
+    const PromptLines prompt = promptLines(utf8(question.prompt), content.width());
+    double y = content.top() + hintHeight + hintGap;
+    for (const QString& line : prompt.lines) {
+        painter.drawText(QRectF(content.left(), y, content.width(), prompt.lineHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
+        y += prompt.lineHeight;
+    }
 
     for (std::size_t i = 0; i < l.options.size(); ++i) {
         const BlockStyle style { Qt::white, 14, 3.5, 2 };

@@ -7,6 +7,8 @@
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
 
+#include <QtCore/QStringList>
+
 #include <array>
 #include <optional>
 
@@ -40,6 +42,14 @@ public:
     QRectF cardRect() const;
     // The hint line's colour: the entry's accent, made readable on the card in either theme.
     QColor hintInk() const;
+    // The lines the card draws a prompt in at `width`, broken as Chinese text is: no line begins with
+    // closing punctuation or ends with opening punctuation.
+    struct PromptLines {
+        QStringList lines;
+        double lineHeight = 0;
+        double height() const { return lineHeight * double(lines.size()); }
+    };
+    static PromptLines promptLines(const QString& prompt, double width);
 
 protected:
     bool isTouched() const override { return engine_.answered() > 0; }
