@@ -17,13 +17,4 @@ public:
     virtual std::vector<QPointF> playTargets() const = 0;
 };
 
-// A view whose keys act on a selection the player makes with the mouse, and whose selection may start where
-// no key does anything (a given cell), names the spot a player clicks before typing, as it stands. The check
-// clicks it and only then asks the keys alone for a change.
-class GameKeySelection {
-public:
-    virtual ~GameKeySelection() = default;
-    virtual QPointF keySelectionTarget() const = 0;
-};
-
 } // namespace tavlorin

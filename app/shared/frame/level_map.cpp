@@ -5,6 +5,7 @@
 #include "shared/icons/material_icon.h"
 #include "shared/widgets/frame_controls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollArea>
@@ -203,6 +204,7 @@ LevelMapSheet::LevelMapSheet(LevelMapData data, bool dark, std::function<void(in
     , total_(totalStars(data_.levelStars))
     , onClose_(std::move(onClose))
 {
+    setFocusPolicy(Qt::StrongFocus);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -345,6 +347,13 @@ bool LevelMapSheet::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void LevelMapSheet::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Escape)
+        close();
 }
 
 void LevelMapSheet::close()

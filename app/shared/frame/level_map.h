@@ -81,7 +81,8 @@ private:
 };
 
 // The modal sheet over the whole frame: a shade, then the sheet from the bottom. It opens at 72% of the
-// height, can be dragged between 25% and 90%, and closes when dragged down to 25% or tapped outside.
+// height, can be dragged between 25% and 90%, and closes when dragged down to 25%, tapped outside or on
+// Escape. It takes every key while it shows, so none reaches the game beneath.
 class LevelMapSheet : public QWidget {
 public:
     LevelMapSheet(LevelMapData data, bool dark, std::function<void(int)> onChoose, std::function<void()> onClose,
@@ -112,6 +113,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF mirrored(const QRectF& r) const;

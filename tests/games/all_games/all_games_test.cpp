@@ -356,9 +356,7 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
 }
 
 // A game whose guide or rules name keys answers them as the window delivers them, to its focus widget,
-// with nothing pressed first: the focus must reach the view inside the stage by itself. A game whose keys
-// act on a selection the player makes first (see GameKeySelection) is clicked there before the keys, and
-// must still change after that from the keys alone.
+// with nothing pressed first: the focus must reach the view inside the stage by itself.
 TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
 {
     const QString id = QString::fromStdString(GetParam());
@@ -377,11 +375,6 @@ TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
     if (movesOnItsOwn(game))
         GTEST_SKIP() << "moves on its own before any input";
     QPointer<QWidget> guard(game.view());
-    if (const auto* selection = dynamic_cast<const GameKeySelection*>(game.view())) {
-        game.input().click(selection->keySelectionTarget());
-        game.play();
-        ASSERT_TRUE(guard) << "selecting where the keys act replaced the game";
-    }
     // The keys the guides name, the moving ones first (a digit fills no given cell, a drop ends nothing).
     static const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Space,
         Qt::Key_Return, Qt::Key_D, Qt::Key_S, Qt::Key_A, Qt::Key_W, Qt::Key_L, Qt::Key_1, Qt::Key_2, Qt::Key_3,

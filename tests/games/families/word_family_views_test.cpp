@@ -311,6 +311,34 @@ TEST_F(WordFamilyViews, QuizIsPlayedToItsEndsByTaps)
     EXPECT_EQ(count("playError"), 1);
 }
 
+// By keys alone: a row's letter or its number answers it, a held key answers once, and other keys nothing.
+TEST_F(WordFamilyViews, AQuizIsPlayedToItsEndByTheRowsLettersAndNumbers)
+{
+    auto session = openSession("speed_mental_math");
+    auto* view = dynamic_cast<QuizTriviaView*>(open("speed_mental_math", *session, QSize(1280, 720)));
+    ASSERT_NE(view, nullptr);
+    for (const Qt::Key other : { Qt::Key_E, Qt::Key_5, Qt::Key_0, Qt::Key_Space })
+        QTest::keyClick(view, other);
+    EXPECT_EQ(view->engine().answered(), 0);
+    int keys = 0;
+    while (session->status() == GameSessionStatus::playing && keys < 20) {
+        const int right = view->engine().current().correctIndex;
+        QTest::keyClick(view, Qt::Key((keys % 2 ? Qt::Key_1 : Qt::Key_A) + right));
+        ++keys;
+        if (keys == 1) {
+            QTest::keyPress(view, Qt::Key_A, Qt::NoModifier);
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
+            QCoreApplication::sendEvent(view, &held);
+            QTest::keyRelease(view, Qt::Key_A, Qt::NoModifier);
+            EXPECT_EQ(view->engine().answered(), 2) << "a held key answered more than once";
+            ++keys;
+        }
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_EQ(view->engine().answered(), 8);
+}
+
 // An answer that leaves the board where it stands repaints the board, not the page around it; one whose
 // question moves the board repaints the view. The window shows what a whole repaint shows after every answer.
 TEST_F(WordFamilyViews, AQuizAnswerRepaintsTheBoardNotThePage)

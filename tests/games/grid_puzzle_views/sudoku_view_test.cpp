@@ -97,17 +97,30 @@ TEST_F(SudokuViewTest, WrongDigitsCostSixtyEachAndGivenCellsRefuseInput)
     EXPECT_EQ(log.calls, QStringList {});
 }
 
-// Only the main row's digits and the erase keys play: the arrows leave the selection where it is and the
-// keypad's digits fill nothing, even on an open cell.
-TEST_F(SudokuViewTest, ArrowsAndKeypadDigitsAreIgnored)
+// By keys alone: the arrows and WASD walk the selection, stopping at the grid's edges, and the main row's
+// digits fill it; the keypad's digits fill nothing.
+TEST_F(SudokuViewTest, TheArrowsWalkTheSelectionAndTheDigitsFillIt)
 {
     auto session = openSession("sudoku");
     auto* view = open(*session);
-    const auto cell = firstOpenCell(view->engine());
-    select(view, cell.row, cell.col);
-    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up })
+    ASSERT_EQ(view->selected(), (SudokuEngine::Cell { 0, 0 }));
+    for (const Qt::Key key : { Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_D, Qt::Key_W })
         pressKey(view, key);
-    EXPECT_EQ(view->selected(), cell);
+    EXPECT_EQ(view->selected(), (SudokuEngine::Cell { 1, 2 }));
+    for (int i = 0; i < 12; ++i)
+        pressKey(view, Qt::Key_Right);
+    EXPECT_EQ(view->selected(), (SudokuEngine::Cell { 1, 8 }));
+
+    const auto cell = firstOpenCell(view->engine());
+    for (int i = 0; i < 8; ++i) {
+        pressKey(view, Qt::Key_Up);
+        pressKey(view, Qt::Key_Left);
+    }
+    for (int r = 0; r < cell.row; ++r)
+        pressKey(view, Qt::Key_Down);
+    for (int c = 0; c < cell.col; ++c)
+        pressKey(view, Qt::Key_Right);
+    ASSERT_EQ(view->selected(), cell);
     QTest::keyClick(view, Qt::Key_7, Qt::KeypadModifier);
     EXPECT_EQ(view->engine().valueAt(cell.row, cell.col), 0);
     pressKey(view, Qt::Key_7);

@@ -45,6 +45,21 @@ protected:
         ASSERT_TRUE(rect.has_value());
         click(card(), rect->center());
     }
+    // Opens the frame in the active window with the keys in the game, as a player finds it.
+    void openWithKeys()
+    {
+        open();
+        frame_->activateWindow();
+        QApplication::setActiveWindow(frame_);
+        frame_->setFocus();
+        flush();
+    }
+    // A key as the window delivers it, to its focus widget.
+    static void key(Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        flush();
+    }
 };
 
 TEST_F(GameFrame, TitleBarHasTwoRowsBelow560Pixels)
@@ -200,17 +215,55 @@ TEST_F(GameFrame, KeysReachTheGameViewAfterFramePresses)
     EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right }));
 }
 
+// Escape is the pause button's key: it pauses a game that has the keys and resumes it from its pause card,
+// and a result card stays.
+TEST_F(GameFrame, EscapePausesAndResumesTheGameThatHasTheKeys)
+{
+    openWithKeys();
+    GameSessionController& session = frame_->session();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(session.status(), GameSessionStatus::paused);
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(view()->keys.isEmpty()) << "the game got the Escape";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(session.status(), GameSessionStatus::playing);
+    EXPECT_EQ(card(), nullptr);
+    key(Qt::Key_Left);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Left }));
+
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    ASSERT_EQ(session.status(), GameSessionStatus::won);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(session.status(), GameSessionStatus::won);
+    EXPECT_NE(card(), nullptr);
+}
+
+// The level sheet covers the game: the keys are the sheet's while it shows, Escape closes it, and the game has
+// them back after either way of closing it.
+TEST_F(GameFrame, TheLevelMapTakesTheKeysFromTheGameUntilItCloses)
+{
+    openWithKeys();
+    press(Control::levelChip);
+    ASSERT_NE(frame_->levelMap(), nullptr);
+    key(Qt::Key_Left);
+    EXPECT_TRUE(view()->keys.isEmpty()) << "the game under the level sheet got a key";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(frame_->levelMap(), nullptr);
+    key(Qt::Key_Right);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right }));
+
+    press(Control::levelChip);
+    ASSERT_NE(frame_->levelMap(), nullptr);
+    click(frame_->levelMap()->closeButton(), frame_->levelMap()->closeButton()->rect().center());
+    flush();
+    EXPECT_EQ(frame_->levelMap(), nullptr);
+    key(Qt::Key_Up);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Right, Qt::Key_Up }));
+}
+
 TEST_F(GameFrame, TheCardsPlayByKeysAndGiveTheKeysBackToTheGame)
 {
-    open();
-    frame_->activateWindow();
-    QApplication::setActiveWindow(frame_);
-    frame_->setFocus();
-    flush();
-    const auto key = [](Qt::Key k) {
-        QTest::keyClick(QApplication::focusWidget(), k);
-        flush();
-    };
+    openWithKeys();
     GameSessionController& session = frame_->session();
 
     // A win: Return waits for the card to stand, then presses Next Level; the new level's view has the keys.

@@ -1,6 +1,7 @@
 // The sudoku playing view and its icon.
 #include "games/sudoku/ui/sudoku_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -240,6 +241,15 @@ void SudokuView::resizeEvent(QResizeEvent*) { layoutButtons(); }
 
 void SudokuView::keyPressEvent(QKeyEvent* event)
 {
+    // The arrows (and WASD) walk the selection, held down too, so the game plays by keys alone.
+    std::optional<games::GridCell> cursor = games::GridCell { selected_.row, selected_.col };
+    if (cellKeyAction(cursor, event->key(), event->isAutoRepeat(), SudokuEngine::side, SudokuEngine::side)
+        == CellKeyAction::moved) {
+        selected_ = { cursor->row, cursor->col };
+        update();
+        event->accept();
+        return;
+    }
     if (event->isAutoRepeat()) {
         event->accept();
         return;
@@ -270,14 +280,6 @@ void SudokuView::mousePressEvent(QMouseEvent* event)
             enterValue(digit);
             return;
         }
-}
-
-QPointF SudokuView::keySelectionTarget() const
-{
-    for (int i = 0; i < SudokuEngine::cellCount; ++i)
-        if (!engine_->isFixed(i / 9, i % 9) && engine_->valueAt(i / 9, i % 9) == 0)
-            return grid().cell(i / 9, i % 9).center();
-    return grid().cell(0, 0).center();
 }
 
 void SudokuView::mouseMoveEvent(QMouseEvent* event)

@@ -1,7 +1,6 @@
 // The sudoku playing view: the grid, a digit pad, and the notes, erase and hint buttons; and its icon.
 #pragma once
 
-#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
@@ -24,7 +23,7 @@ protected:
 // Paints the 9 × 9 grid with the selection's highlights, digits and notes into `grid` (a square).
 void paintSudokuGrid(QPainter& painter, const QRectF& grid, const SudokuEngine& engine, SudokuEngine::Cell selected);
 
-class SudokuView : public FreshEngineGameView, public GameKeySelection {
+class SudokuView : public FreshEngineGameView {
 public:
     static constexpr double maxBoardSide = 430;
 
@@ -40,8 +39,6 @@ public:
     QWidget* notesButton() const;
     QWidget* eraseButton() const;
     QWidget* hintButton() const;
-    // The first open cell: the digit keys act on the selection, which starts on a cell that may be given.
-    QPointF keySelectionTarget() const override;
 
 protected:
     void initFresh() override;

@@ -9,6 +9,7 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -244,16 +245,35 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
 
 void QuizTriviaView::mousePressEvent(QMouseEvent* event)
 {
-    const auto option = optionAt(event->position());
-    if (!option)
+    if (const auto option = optionAt(event->position()))
+        answer(*option);
+}
+
+void QuizTriviaView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const int option = key >= Qt::Key_A && key <= Qt::Key_D ? key - Qt::Key_A
+        : key >= Qt::Key_1 && key <= Qt::Key_4                ? key - Qt::Key_1
+                                                               : -1;
+    if (option < 0) {
+        FamilyView::keyPressEvent(event);
         return;
-    // Every tap is reported; after the end the engine refuses it and the session ignores the repeated finish.
+    }
+    event->accept();
+    // A held key answers once, not the questions after it too.
+    if (!event->isAutoRepeat())
+        answer(option);
+}
+
+void QuizTriviaView::answer(int option)
+{
+    // Every answer is reported; after the end the engine refuses it and the session ignores the repeated finish.
     // The page around the board shows nothing of the quiz, so only the board is painted again. A question
     // of another length resizes the board, whose picture is then made anew: made in a paint of part of the
     // view, its fresh memory took several times longer to fault in than in a whole paint, so that answer
     // repaints the view whole.
     const QRect before = boardReach();
-    engine_->answer(*option);
+    engine_->answer(option);
     const QRect after = boardReach();
     if (after == before)
         reportMove(engine_->score(), engine_->won(), engine_->lost(), after);

@@ -28,6 +28,8 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The rows' letters, or their numbers 1 to 4, answer by keys.
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return optionAt(point).has_value(); }
 
@@ -40,6 +42,7 @@ private:
     const Layout& layout() const;
     Layout makeLayout() const;
     std::optional<int> optionAt(QPointF point) const;
+    void answer(int option);
     // Everything the view draws (the board, its shadow and all on it), on screen.
     QRect boardReach() const;
     // Takes the texts of `localeName` and makes the engine anew when the language of the questions changes.
