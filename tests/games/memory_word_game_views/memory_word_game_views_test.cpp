@@ -8,6 +8,7 @@
 #include "games/memory_match/ui/memory_match_module.h"
 #include "games/simon_sequence/ui/simon_sequence_module.h"
 #include "shared/rendering/cartoon_style.h"
+#include "stage_input.h"
 #include "view_test_support.h"
 
 #include <QtGui/QPainter>
@@ -349,6 +350,105 @@ TEST_F(MemoryWordViews, SimonPlaybackKeepsItsTimingsAndStopsOnPauseRestartAndRem
     ASSERT_TRUE(view->playingBack());
     views.clear();
     scheduler->advance(10000);
+}
+
+// The pads take the player's taps as soon as the last pad of the playback goes out: a tap in a gap after it
+// would be dropped, and the rest of the answer judged one pad out of step.
+TEST_F(MemoryWordViews, SimonTakesTapsOnceTheLastPadGoesOut)
+{
+    auto session = openSession("simon_sequence", QStringLiteral("2026-12-14"), 5);
+    auto* view = static_cast<SimonSequenceView*>(open("simon_sequence", *session));
+    const std::vector<int> first = view->engine().sequence();
+    scheduler->advance(350 + 600 + 419);
+    ASSERT_EQ(view->litPad(), first[1]);
+    scheduler->advance(1);
+    ASSERT_FALSE(view->litPad());
+    pressKey(view, Qt::Key(Qt::Key_1 + first[0]));
+    click(view, view->padRect(first[1]).center());
+    EXPECT_EQ(session->score(), 80);
+    EXPECT_TRUE(view->playingBack()) << "the round is complete and the next one plays";
+}
+
+// The playback's flashes, and the player's, repaint only the pads whose light changed, frame by frame as their
+// discs grow and shrink, and a new round the pill; the window keeps showing what a whole repaint shows: alone,
+// and through the stage, which takes the view's repaints into its own picture of it.
+TEST_F(MemoryWordViews, SimonFlashesRepaintTheirPadsAndLeaveThePictureOfAWholeRepaint)
+{
+    ManualClock discs; // outlives the views
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone");
+        auto session = openSession("simon_sequence", QStringLiteral("2026-12-14"), 5);
+        auto* view = dynamic_cast<SimonSequenceView*>(moduleCase("simon_sequence").module->buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        view->setScheduler(scheduler);
+        view->setClock(discs);
+        std::unique_ptr<stagetest::StagedView> stage;
+        if (staged) {
+            stage = std::make_unique<stagetest::StagedView>(view, QSize(640, 640));
+        } else {
+            views.emplace_back(view);
+            view->resize(460, 640);
+            view->show();
+        }
+        settlePaints();
+        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
+        const QRect pill(0, 0, view->width(), int(view->padRect(0).top()) - 20);
+        // The discs grow or shrink over 120 ms: a frame halfway, one at the end and one after.
+        const auto expectFrames = [&](const std::string& what, std::optional<int> pad) {
+            for (int step = 0; step < 3; ++step) {
+                SCOPED_TRACE(what + ", disc frame " + std::to_string(step));
+                PaintedArea painted(view);
+                discs.advance(60);
+                view->discFrame();
+                settlePaints();
+                if (!stage && pad && step < 2) {
+                    EXPECT_FALSE(painted.region.isEmpty()) << "the disc moves";
+                    const QRectF box = view->padRect(*pad);
+                    EXPECT_TRUE((painted.region - box.adjusted(-4, -4, 4, 4).toAlignedRect()).isEmpty()) << "only its pad repaints";
+                    if (step == 1) {
+                        EXPECT_LT(areaOf(painted.region), 0.15 * box.width() * box.height()) << "and then only its disc";
+                    }
+                }
+                EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window));
+            }
+        };
+        // A press leans the stage; the pictures are compared once it stands level again.
+        const auto tap = [&](int pad) {
+            if (!stage)
+                return click(view, view->padRect(pad).center());
+            stage->input().click(view->padRect(pad).center());
+            stage->clock().advance(3000);
+            stage->stage().advanceFrame();
+        };
+        const std::vector<int> first = view->engine().sequence();
+        scheduler->advance(350);
+        ASSERT_EQ(view->litPad(), first[0]);
+        expectFrames("the first pad lights", first[0]);
+        scheduler->advance(420);
+        ASSERT_FALSE(view->litPad());
+        expectFrames("and goes out", first[0]);
+        scheduler->advance(180);
+        ASSERT_EQ(view->litPad(), first[1]);
+        expectFrames("the second pad lights", first[1]);
+        finishPlayback(view);
+        expectFrames("the playback ends", std::nullopt);
+
+        tap(first[0]);
+        ASSERT_EQ(session->score(), 40);
+        expectFrames("the player's tap", first[0]);
+        scheduler->advance(180);
+        expectFrames("its flash ends", first[0]);
+        PaintedArea round(view);
+        tap(first[1]);
+        ASSERT_TRUE(view->playingBack()) << "the round is complete";
+        settlePaints();
+        if (!stage) {
+            EXPECT_TRUE(round.region.intersects(pill)) << "the pill counts the new round";
+        }
+        expectFrames("a new round", first[1]);
+        EXPECT_EQ(view->roundText(), QStringLiteral("🧠 Round: 3/6"));
+        session->dispose();
+    }
 }
 
 TEST_F(MemoryWordViews, HangmanDrawsTheGallowsStageByStageAndRevealsTheWordWhenLost)

@@ -3,11 +3,13 @@
 
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -16,6 +18,12 @@ namespace tavlorin {
 namespace {
 
     constexpr double padding = 16, pillGap = 14, gap = 14, padShadowRoom = 4;
+    // The disc's diameter, out and lit, on a 150 px pad.
+    constexpr double minDisc = 22, maxDisc = 34;
+    // The steps a disc's light is drawn in: finer than its 120 ms allow at 60 frames a second.
+    constexpr int discLevels = 12;
+    // How far a part's outline and antialiasing reach beyond its box.
+    constexpr double outlineRoom = 3;
     constexpr QRgb padColors[SimonSequenceEngine::padCount] { 0xFFEF4444, 0xFF2563EB, 0xFF10B981, 0xFFFACC15 };
     const BoardStyle boardStyle { QColor::fromRgba(0xFF7C3AED), QColor::fromRgba(0xFFEDE9FE), { 8, 8, 8, 8 }, 22 };
     QFont pillFont() { return cartoonFont(13.5, QFont::Black); }
@@ -39,6 +47,8 @@ SimonSequenceView::SimonSequenceView(const GameBuildContext& context, GameSessio
         return std::any_of(discs_.begin(), discs_.end(), [now](const AnimatedDouble& disc) { return disc.isRunning(now); });
     })
 {
+    // A flash repaints the pads whose light changed, not the board and the pill around them.
+    discDriver_.setArea([this] { return changedArea(); });
     setFocusPolicy(Qt::StrongFocus);
     start();
     statusListener_ = session.addListener([this] { onSessionStatus(); });
@@ -77,7 +87,8 @@ void SimonSequenceView::playSequence()
     // The tap that completed the round keeps its flash; the lead-in is longer than the flash.
     if (!flash_)
         setLit(std::nullopt);
-    update();
+    // A new round or a restart changes the pill's count.
+    update(changedArea());
     if (!isPlaying()) {
         // A paused game shows no sequence; it plays once the game resumes.
         step_.reset();
@@ -90,15 +101,15 @@ void SimonSequenceView::playSequence()
 void SimonSequenceView::showStep(std::size_t index)
 {
     // The timers belong to the view: a view that is gone, or a playback that was replaced, runs no step.
-    if (index >= engine_.sequence().size()) {
-        step_.reset();
-        playingBack_ = false;
-        update();
-        return;
-    }
     setLit(engine_.sequence()[index]);
     step_ = scheduler_->startOneShot(padLit, [this, index] {
         setLit(std::nullopt);
+        // The player answers as soon as the last pad goes out; a tap in a gap after it would be dropped.
+        if (index + 1 >= engine_.sequence().size()) {
+            step_.reset();
+            playingBack_ = false;
+            return;
+        }
         step_ = scheduler_->startOneShot(padGap, [this, index] { showStep(index + 1); });
     });
 }
@@ -131,57 +142,117 @@ void SimonSequenceView::setLit(std::optional<int> pad)
 
 double SimonSequenceView::discLight(int pad) const { return discs_[std::size_t(pad)].value(discDriver_.now()); }
 
-QRectF SimonSequenceView::pillRect() const
-{
-    const QFontMetricsF metrics(pillFont());
-    const QSizeF size(textWidth(pillFont(), roundText()) + 28, metrics.height() + 12);
-    return { QPointF(width() / 2.0 - size.width() / 2, padding), size };
-}
+int SimonSequenceView::discLevel(int pad) const { return int(std::lround(discLight(pad) * discLevels)); }
 
-QRectF SimonSequenceView::boardRect() const
+const SimonSequenceView::Layout& SimonSequenceView::layout() const
 {
-    const double top = pillRect().bottom() + 3 + pillGap;
+    // Kept while the size and the round stand: a frame of the discs asks for it several times, and measuring
+    // the pill's text is what it would cost most.
+    const int round = int(engine_.sequence().size());
+    if (layout_.size == size() && layout_.round == round)
+        return layout_;
+    Layout& l = layout_;
+    l.size = size();
+    l.round = round;
+    l.text = roundText();
+    const QFontMetricsF metrics(pillFont());
+    const QSizeF pillSize(textWidth(pillFont(), l.text) + 28, metrics.height() + 12);
+    l.pill = { QPointF(width() / 2.0 - pillSize.width() / 2, padding), pillSize };
+    const double top = l.pill.bottom() + 3 + pillGap;
     const double w = std::min(maxWidth, width() - 2 * padding);
     const double h = height() - padding - top;
-    return topCentredSquare(QRectF(width() / 2.0 - w / 2, top, w, h), maxWidth, h);
+    l.board = topCentredSquare(QRectF(width() / 2.0 - w / 2, top, w, h), maxWidth, h);
+    const SquareGrid grid = boardGrid(l.board, 2, gap);
+    for (int pad = 0; pad < SimonSequenceEngine::padCount; ++pad)
+        l.pads[std::size_t(pad)] = grid.cell(pad / 2, pad % 2).adjusted(0, 0, 0, -padShadowRoom);
+    return l;
 }
 
-QRectF SimonSequenceView::padRect(int pad) const
+QRectF SimonSequenceView::padRect(int pad) const { return layout().pads[std::size_t(pad)]; }
+
+QRectF SimonSequenceView::padFace(int pad, bool lit) const
 {
-    return boardGrid(boardRect(), 2, gap).cell(pad / 2, pad % 2).adjusted(0, 0, 0, -padShadowRoom);
+    // A lit pad is pressed in: its face sits lower by the depth it lost.
+    return padRect(pad).adjusted(0, lit ? 3 : 0, 0, -5);
 }
 
-void SimonSequenceView::paintEvent(QPaintEvent*)
+QRectF SimonSequenceView::discReach(int pad, bool lit) const
 {
+    const QRectF face = padFace(pad, lit);
+    const double half = maxDisc * face.width() / 150 / 2 + outlineRoom;
+    return { face.center() - QPointF(half, half), QSizeF(2 * half, 2 * half) };
+}
+
+QRegion SimonSequenceView::changedArea() const
+{
+    const Layout& l = layout();
+    QRegion changed;
+    const QRectF pill = l.pill.adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom + 3);
+    if (pill != shownPill_.reach || l.text != shownPill_.text)
+        changed += pill.toAlignedRect() | shownPill_.reach.toAlignedRect();
+    for (int pad = 0; pad < SimonSequenceEngine::padCount; ++pad) {
+        const ShownPad& shown = shownPads_[std::size_t(pad)];
+        const bool lit = litPad_ == pad;
+        const QRectF reach = l.pads[std::size_t(pad)].adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom);
+        // A pad that lights or goes out is drawn anew; while its disc grows or shrinks only the disc is.
+        if (reach != shown.reach || lit != shown.lit)
+            changed += reach.toAlignedRect() | shown.reach.toAlignedRect();
+        else if (discLevel(pad) != shown.level)
+            changed += discReach(pad, lit).toAlignedRect();
+    }
+    return changed;
+}
+
+void SimonSequenceView::paintEvent(QPaintEvent* event)
+{
+    const Layout& l = layout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill = pillRect();
-    SurfaceStyle pillStyle;
-    pillStyle.color = QColor::fromRgba(0xFFFEF9C3);
-    pillStyle.padding = { 14, 6, 14, 6 };
-    paintCartoonSurface(painter, pill, pillStyle, isDark());
-    painter.setFont(pillFont());
-    painter.setPen(QColor::fromRgba(ink::dark));
-    painter.drawText(pill, Qt::AlignCenter, roundText());
+    const QRegion& area = event->region();
+    // Every part is copied from a picture kept per look: a frame of a flash copies the board, its pad and its
+    // disc within the pad's box, or within the disc's alone.
+    const QRectF pill = l.pill.adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom + 3);
+    if (area.intersects(pill.toAlignedRect())) {
+        drawKeptPicture(painter, QStringLiteral("simon-pill|%1|%2").arg(isDark()).arg(l.text), pill, [&](QPainter& p) {
+            SurfaceStyle pillStyle;
+            pillStyle.color = QColor::fromRgba(0xFFFEF9C3);
+            pillStyle.padding = { 14, 6, 14, 6 };
+            paintCartoonSurface(p, l.pill, pillStyle, isDark());
+            p.setFont(pillFont());
+            p.setPen(QColor::fromRgba(ink::dark));
+            p.drawText(l.pill, Qt::AlignCenter, l.text);
+        });
+        shownPill_ = { pill, l.text };
+    }
 
-    paintCartoonBoard(painter, boardRect().adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+    const QRectF boardReach = l.board.adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom);
+    if (area.intersects(boardReach.toAlignedRect()))
+        drawKeptPicture(painter, QStringLiteral("simon-board|%1").arg(isDark()), boardReach, [&](QPainter& p) {
+            paintCartoonBoard(p, l.board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+        });
     for (int pad = 0; pad < SimonSequenceEngine::padCount; ++pad) {
+        const QRectF reach = l.pads[std::size_t(pad)].adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom);
+        if (!area.intersects(reach.toAlignedRect()))
+            continue;
         const bool lit = litPad_ == pad;
         const QColor color = QColor::fromRgba(padColors[pad]);
         // A dim pad is its colour at 42 % over the board, blended here so its shadow does not show through.
-        const QColor board = isDark() ? QColor::fromRgba(0xFF1E293B) : boardStyle.surfaceColor;
-        const BlockStyle style { lit ? color : lerpColor(board, color, 0.42), 22, lit ? 2.0 : 5.0, lit ? 3.0 : 2.4 };
-        const QRectF box = padRect(pad);
-        // A lit pad is pressed in: its face sits lower by the depth it lost.
-        const QRectF face = box.adjusted(0, 5 - style.depth, 0, -5);
-        paintCartoonBlock(painter, face, style);
+        const QColor boardColor = isDark() ? QColor::fromRgba(0xFF1E293B) : boardStyle.surfaceColor;
+        const BlockStyle style { lit ? color : lerpColor(boardColor, color, 0.42), 22, lit ? 2.0 : 5.0, lit ? 3.0 : 2.4 };
+        const QRectF face = padFace(pad, lit);
+        drawKeptPicture(painter, QStringLiteral("simon-pad|%1|%2|%3").arg(pad).arg(lit).arg(isDark()), reach,
+            [&](QPainter& p) { paintCartoonBlock(p, face, style); });
         // The disc sizes are those of a 150 px pad, scaled with the pad; the disc grows and brightens as
         // the pad lights.
-        const double light = discLight(pad);
-        const double disc = (22 + 12 * light) * face.width() / 150;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(Qt::white, 0.22 + 0.43 * light));
-        painter.drawEllipse(face.center(), disc / 2, disc / 2);
+        const int level = discLevel(pad);
+        const double light = double(level) / discLevels;
+        const double disc = (minDisc + (maxDisc - minDisc) * light) * face.width() / 150;
+        drawKeptPicture(painter, QStringLiteral("simon-disc|%1").arg(level), discReach(pad, lit), [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(withOpacity(Qt::white, 0.22 + 0.43 * light));
+            p.drawEllipse(face.center(), disc / 2, disc / 2);
+        });
+        shownPads_[std::size_t(pad)] = { reach, lit, level };
     }
 }
 

@@ -40,8 +40,9 @@ public:
     QRectF padRect(int pad) const;
     // Tests drive the playback by hand; the playback under way moves to the new scheduler from its start.
     void setScheduler(std::shared_ptr<SessionScheduler> scheduler);
-    // The discs' motion reads this clock.
+    // The discs' motion reads this clock; a test moves them a frame on by hand.
     void setClock(const Clock& clock) { discDriver_.setClock(clock); }
+    void discFrame() { discDriver_.frame(); }
     // How far pad `pad`'s centre disc stands between out (0) and lit (1) at the clock's time.
     double discLight(int pad) const;
 
@@ -49,13 +50,26 @@ protected:
     bool isTouched() const override { return engine_.score() > 0; }
     void resetInPlace() override;
 
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QRectF pillRect() const;
-    QRectF boardRect() const;
+    struct Layout {
+        QSize size;
+        int round = -1;
+        QString text;
+        QRectF pill, board;
+        std::array<QRectF, SimonSequenceEngine::padCount> pads;
+    };
+    const Layout& layout() const;
+    // Where pad `pad`'s face lies, lit or out, and what its disc at its largest touches.
+    QRectF padFace(int pad, bool lit) const;
+    QRectF discReach(int pad, bool lit) const;
+    // The step of pad `pad`'s disc between out (0) and lit, as drawn.
+    int discLevel(int pad) const;
+    // The parts whose picture differs from the one last painted, where they were and are.
+    QRegion changedArea() const;
     void playSequence();
     void showStep(std::size_t index);
     void stopPlayback();
@@ -77,6 +91,18 @@ private:
     // A playback a pause cut short, shown again from its start once the game resumes.
     bool replayOnResume_ = false;
     ListenerList::ListenerId statusListener_ = 0;
+    mutable Layout layout_;
+    // What the last paints left on the screen, for changedArea.
+    struct ShownPill {
+        QRectF reach;
+        QString text;
+    } shownPill_;
+    struct ShownPad {
+        QRectF reach;
+        bool lit = false;
+        int level = -1;
+    };
+    std::array<ShownPad, SimonSequenceEngine::padCount> shownPads_ {};
 };
 
 } // namespace tavlorin
