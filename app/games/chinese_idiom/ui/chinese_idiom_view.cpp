@@ -135,19 +135,29 @@ ChineseIdiomView::Layout ChineseIdiomView::layout() const
         option = QRectF(left, top + optionMargin, w, optionHeight);
         top = option.bottom() + optionMargin;
     }
-    // The column scrolls when it is taller than the view.
-    l.scrollRange = std::max(0.0, top + padding - height());
-    const double shift = -std::clamp(scroll_, 0.0, l.scrollRange);
-    for (QRectF& chip : l.chips)
-        chip.translate(0, shift);
-    l.card.translate(0, shift);
-    for (QRectF& option : l.options)
-        option.translate(0, shift);
+    // A column a little taller than the view is shown a little smaller, as far as `leastScale`, so the last
+    // option is not cut at the bottom of a short window; only a column taller still scrolls.
+    const double natural = top + padding;
+    l.scale = std::clamp(height() / natural, leastScale, 1.0);
+    l.scrollRange = std::max(0.0, natural * l.scale - height());
+    const double centre = width() / 2.0;
+    l.toView.translate(centre, -std::clamp(scroll_, 0.0, l.scrollRange));
+    l.toView.scale(l.scale, l.scale);
+    l.toView.translate(-centre, 0);
     return l;
 }
 
-QRectF ChineseIdiomView::optionRect(int index) const { return layout().options[std::size_t(index)]; }
-QRectF ChineseIdiomView::cardRect() const { return layout().card; }
+QRectF ChineseIdiomView::optionRect(int index) const
+{
+    const Layout l = layout();
+    return l.toView.mapRect(l.options[std::size_t(index)]);
+}
+
+QRectF ChineseIdiomView::cardRect() const
+{
+    const Layout l = layout();
+    return l.toView.mapRect(l.card);
+}
 
 QColor ChineseIdiomView::hintInk() const
 {
@@ -159,6 +169,8 @@ void ChineseIdiomView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout l = layout();
+    painter.save();
+    painter.setTransform(l.toView, true);
     const auto texts = chipTexts();
     for (std::size_t i = 0; i < texts.size(); ++i)
         paintGameChip(painter, l.chips[i], { texts[i], {} }, isDark());
@@ -188,6 +200,7 @@ void ChineseIdiomView::paintEvent(QPaintEvent*)
         painter.setPen(ink);
         painter.drawText(face, Qt::AlignCenter, utf8(question.options[i]));
     }
+    painter.restore();
     paintScrollCue(painter, QRectF(rect()).adjusted(0, 0, -3, 0), std::clamp(scroll_, 0.0, l.scrollRange), l.scrollRange,
         layoutDirection() == Qt::RightToLeft);
 }
@@ -237,7 +250,7 @@ std::optional<int> ChineseIdiomView::optionAt(QPointF point) const
 {
     const Layout l = layout();
     for (int i = 0; i < 4; ++i)
-        if (l.options[std::size_t(i)].contains(point))
+        if (l.toView.mapRect(l.options[std::size_t(i)]).contains(point))
             return i;
     return std::nullopt;
 }

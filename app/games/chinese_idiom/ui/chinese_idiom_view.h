@@ -8,6 +8,7 @@
 #include "games/common/ui/level_driven_game_view.h"
 
 #include <QtCore/QStringList>
+#include <QtGui/QTransform>
 
 #include <array>
 #include <optional>
@@ -31,6 +32,8 @@ QFont chineseFont(double pixelSize, QFont::Weight weight);
 class ChineseIdiomView : public LevelDrivenGameView {
 public:
     static constexpr double maxWidth = 460;
+    // The least the column is shrunk to before it scrolls instead.
+    static constexpr double leastScale = 0.85;
 
     ChineseIdiomView(const GameBuildContext& context, GameSessionController& session, ChineseWordMode mode, QColor accent);
     ~ChineseIdiomView() override;
@@ -62,11 +65,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The column at its own size; `toView` shows it in the view, shrunk and scrolled.
     struct Layout {
         std::vector<QRectF> chips;
         QRectF card;
         std::array<QRectF, 4> options;
-        double scrollRange = 0; // how far the column scrolls; 0 when it fits
+        double scale = 1;
+        double scrollRange = 0; // how far the column scrolls, in the view's pixels; 0 when it fits
+        QTransform toView;
     };
     Layout layout() const;
     void answer(int index);
