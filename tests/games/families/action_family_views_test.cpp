@@ -321,6 +321,24 @@ TEST_F(ActionFamilyViewsTest, TimingTapCountsOneTapPerSpacePressAndTheButton)
     EXPECT_NE(view->engine().markerPos(), at);
 }
 
+// The stage, the bar and the button stand inside the board's frame, not over its bottom edge, at the view's
+// size in the narrowest window and in a wide one.
+TEST_F(ActionFamilyViewsTest, TimingTapButtonStaysInsideTheBoardsFrame)
+{
+    auto session = openSession("beat_tapper");
+    auto* view = dynamic_cast<TimingTapView*>(open("beat_tapper", *session));
+    ASSERT_NE(view, nullptr);
+    for (const QSize size : { QSize(396, 458), QSize(464, 640) }) {
+        view->resize(size);
+        settle();
+        // The board's surface inside its frame, with no padding of its own.
+        const QRectF surface = cartoonBoardContent(view->boardRect(), BoardStyle { {}, {}, {}, 0 });
+        for (const QRectF& part : { view->stageRect(), view->barRect(), view->buttonRect() })
+            EXPECT_TRUE(surface.contains(part)) << size.width() << " × " << size.height() << ": part reaches " << part.bottom()
+                                                << ", the frame begins at " << surface.bottom();
+    }
+}
+
 TEST_F(ActionFamilyViewsTest, WaveShooterTakesArrowsLettersAndLanes)
 {
     auto session = openSession("space_invaders");

@@ -68,8 +68,10 @@ QRectF TimingTapView::boardRect() const { return boardRect(rect()); }
 QRectF TimingTapView::boardRect(const QRectF& area) const
 {
     const QRectF content = contentRect(area);
-    const BoardStyle style = boardStyle(config_);
-    const double height = style.padding.top() + stageHeight + gap + barHeight + gap + buttonHeight + style.padding.bottom();
+    // The frame and the padding around the stage, bar and button, as the board takes them from its box.
+    const QRectF probe(0, 0, 100, 100);
+    const double frame = probe.height() - cartoonBoardContent(probe, boardStyle(config_)).height();
+    const double height = frame + stageHeight + gap + barHeight + gap + buttonHeight;
     return QRectF(content.left(), content.top() + pillRow_ + gap, content.width(), height);
 }
 

@@ -21,6 +21,8 @@ public:
     const TimingTapConfig& config() const { return config_; }
     const TimingTapEngine& engine() const { return *engine_; }
     TimingTapEngine& engine() { return *engine_; }
+    // The framed board that holds the stage, the bar and the button.
+    QRectF boardRect() const;
     QRectF stageRect() const;
     QRectF barRect() const;
     QRectF buttonRect() const;
@@ -37,7 +39,6 @@ protected:
 private:
     QRectF contentRect() const;
     QRectF contentRect(const QRectF& area) const;
-    QRectF boardRect() const;
     QRectF boardRect(const QRectF& area) const;
     // The line of pills over the board, and the pills' own box when the row is `width` wide.
     QRect pillBand() const;
