@@ -2,6 +2,7 @@
 // area lands on exactly the pixels a direct paint touches, at any scale and offset (below one too), and is made again only
 // when its key, area or scale changes; a sprite under a stage's lean is its plain picture drawn through it.
 #include "games/common/ui/device_pictures.h"
+#include "games/families/common/ui/family_painting.h"
 #include "qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +174,32 @@ TEST(BoardPicturesTest, UnderALeanTheKeptPicturesAreDrawnThroughItInsteadOfPaint
     painter.setTransform(leaning);
     still.paint(painter, QRectF(16, 16, 122, 102), 1, board);
     EXPECT_EQ(made, 1);
+}
+
+// A HUD pill row kept as a picture lands as sharp as one painted in place, also where the stage shows the view
+// enlarged (a picture made at the screen's ratio and stretched there blurred the pills' words) or shrunk.
+TEST(BoardPicturesTest, AKeptPillRowIsAsSharpAsADirectPaintAtAnyScale)
+{
+    fixtures::ensureQtApp();
+    const std::vector<FamilyPill> pills { { QStringLiteral("Streak: 3x"), QColor(0xFACC15) }, { QStringLiteral("Goal: 700"), QColor(0xFEF9C3) } };
+    constexpr double gap = 8;
+    // Where the row's box starts on whole device pixels at every scale below.
+    const double centreX = 20 + pillRowWidth(pills, gap) / 2, top = 20;
+    for (const double scale : { 1.0, 1.6, 2.0, 0.75 }) {
+        SCOPED_TRACE(scale);
+        QImage direct = blank(), kept = blank();
+        {
+            QPainter painter(&direct);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            paintPillRow(painter, centreX, top, pills, gap);
+        }
+        CachedPillRow row;
+        QPainter painter(&kept);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        row.paint(painter, centreX, top, pills, gap);
+        painter.end();
+        EXPECT_LE(largestDifference(direct, kept), 8);
+    }
 }

@@ -83,22 +83,17 @@ double pillRowWidth(const std::vector<FamilyPill>& pills, double gap)
 void CachedPillRow::paint(QPainter& painter, double centreX, double top, const std::vector<FamilyPill>& pills, double gap,
     bool rightToLeft)
 {
-    const qreal ratio = painterPixelRatio(painter);
-    QString key = QString::number(ratio) + QChar(1) + QString::number(gap) + (rightToLeft ? QChar('r') : QChar('l'));
+    QString key = QString::number(gap) + (rightToLeft ? QChar('r') : QChar('l'));
     for (const FamilyPill& pill : pills)
         key += QChar(1) + pill.text + QChar(2) + QString::number(pill.fill.rgba()) + QChar(2) + QString::number(pill.ink.rgba());
     if (key != key_) {
         key_ = key;
         width_ = pillRowWidth(pills, gap);
-        const QSize pixels(int(std::ceil(width_ * ratio)), int(std::ceil(pillRowHeight() * ratio)));
-        cache_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
-        cache_.setDevicePixelRatio(ratio);
-        cache_.fill(Qt::transparent);
-        QPainter p(&cache_);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintPillRow(p, width_ / 2, 0, pills, gap, rightToLeft);
     }
-    painter.drawPixmap(QPointF(centreX - width_ / 2, top), cache_);
+    // Made at the scale the row lands on the screen: one made at the screen's ratio was stretched, blurred,
+    // wherever the stage shows the view enlarged.
+    drawSprite(painter, QStringLiteral("family_pill_row:") + key_, QPointF(centreX - width_ / 2, top),
+        QRectF(0, 0, width_, pillRowHeight()), [&](QPainter& p) { paintPillRow(p, width_ / 2, 0, pills, gap, rightToLeft); });
 }
 
 void paintFamilySymbol(QPainter& painter, const QRectF& box, const std::string& iconName, const QColor& color)

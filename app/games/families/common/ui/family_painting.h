@@ -45,7 +45,6 @@ public:
 
 private:
     QString key_;
-    QPixmap cache_;
     double width_ = 0;
 };
 
