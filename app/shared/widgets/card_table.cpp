@@ -214,9 +214,19 @@ QSize PlayedCards3DStack::sizeHint() const
 
 void PlayedCards3DStack::paintEvent(QPaintEvent*)
 {
+    // The cards lean back through a perspective, which the painter draws pixel by pixel: the pile is kept as
+    // one picture per set, so a repaint around it (a message shown beside it, a seat's turn) copies it.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QString look = QStringLiteral("played-pile|%1|%2|").arg(int(chinese_)).arg(caption_);
+    for (const DdzCard& card : cards_)
+        look += QStringLiteral("%1.%2.%3,").arg(card.id).arg(card.rank).arg(card.suit);
+    drawKeptPicture(p, look, rect(), [this](QPainter& q) { paintPile(q); });
+}
+
+void PlayedCards3DStack::paintPile(QPainter& p) const
+{
     const double offsetX = (width() - sizeHint().width()) / 2.0;
     const QSizeF caption = captionSize();
     if (!caption.isEmpty()) {
@@ -557,15 +567,20 @@ int CardRuleHintBanner::heightForWidth(int width) const
 
 void CardRuleHintBanner::paintEvent(QPaintEvent*)
 {
+    // From a kept picture: the message's emoji are decoded again at every draw, and the banner is repainted
+    // whenever the pile or the buttons beside it change.
     QPainter p(this);
     const QRectF box = boxRect();
-    const QColor fill = QColor::fromRgba(isError_ ? 0xFFFEF2F2 : 0xFFFEF9C3);
-    const QColor border = isError_ ? QColor::fromRgba(0xFFEF4444) : inkQColor;
-    paintCartoonShape(p, { box, 14, fill, 2, border, 3, inkQColor });
-    // A hint lists cards by rank and suit; the suits take the text's ink rather than an emoji's colours.
-    p.setFont(withTextSuits(bannerFont(), message_));
-    p.setPen(isError_ ? QColor::fromRgba(0xFFB91C1C) : inkQColor);
-    p.drawText(box.adjusted(bannerPadX, 0, -bannerPadX, 0), Qt::AlignCenter | Qt::TextWordWrap, message_);
+    drawKeptPicture(p, QStringLiteral("rule-banner|%1|%2|%3x%4").arg(int(isError_)).arg(message_).arg(box.width()).arg(box.height()),
+        rect(), [&](QPainter& q) {
+            const QColor fill = QColor::fromRgba(isError_ ? 0xFFFEF2F2 : 0xFFFEF9C3);
+            const QColor border = isError_ ? QColor::fromRgba(0xFFEF4444) : inkQColor;
+            paintCartoonShape(q, { box, 14, fill, 2, border, 3, inkQColor });
+            // A hint lists cards by rank and suit; the suits take the text's ink rather than an emoji's colours.
+            q.setFont(withTextSuits(bannerFont(), message_));
+            q.setPen(isError_ ? QColor::fromRgba(0xFFB91C1C) : inkQColor);
+            q.drawText(box.adjusted(bannerPadX, 0, -bannerPadX, 0), Qt::AlignCenter | Qt::TextWordWrap, message_);
+        });
 }
 
 // ---- seat avatar -------------------------------------------------------------------------------------
@@ -605,45 +620,41 @@ CartoonPlayerAvatar::CartoonPlayerAvatar(PlayerSeat seat, QWidget* parent)
     , driver_(this, [this] { return active_.isRunning(driver_.now()) || landlord_.isRunning(driver_.now()); })
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    measure();
 }
 
 void CartoonPlayerAvatar::setSeat(PlayerSeat seat)
 {
+    const bool remeasure = seat.name != seat_.name || seat.roleLabel != seat_.roleLabel || seat.cardsLeft != seat_.cardsLeft;
     seat_ = std::move(seat);
     active_.setTarget(seat_.isActive ? 1 : 0, driver_.now());
     landlord_.setTarget(seat_.isLandlord ? 1 : 0, driver_.now());
-    updateGeometry();
+    if (remeasure) {
+        measure();
+        updateGeometry();
+    }
     driver_.kick();
 }
 
-QRectF CartoonPlayerAvatar::namePlateRect() const
+void CartoonPlayerAvatar::measure()
 {
-    const QSizeF text = textSize(plateText(seat_), plateFont());
-    const QSizeF plate(text.width() + 16 + 2.8, text.height() + 6 + 2.8);
-    const QSizeF chip = cardsChipRect().size();
+    const QSizeF plateText = textSize(tavlorin::plateText(seat_), plateFont());
+    const QSizeF plate(plateText.width() + 16 + 2.8, plateText.height() + 6 + 2.8);
+    const QSizeF chipText = textSize(cardsLeftText(seat_.cardsLeft), chipFont());
+    const QSizeF chip(chipText.width() + 14 + 2.4, chipText.height() + 4 + 2.4);
     const double column = plate.height() + columnGap + chip.height();
     const double rowHeight = std::max(faceSize, column);
-    return QRectF(QPointF(avatarMargin + faceSize + faceGap, avatarMargin + (rowHeight - column) / 2), plate);
+    const double top = avatarMargin + (rowHeight - column) / 2;
+    plateRect_ = QRectF(QPointF(avatarMargin + faceSize + faceGap, top), plate);
+    chipRect_ = QRectF(QPointF(avatarMargin + faceSize + faceGap, top + plate.height() + columnGap), chip);
+    faceRect_ = QRectF(avatarMargin, avatarMargin + (rowHeight - faceSize) / 2, faceSize, faceSize);
 }
 
-QRectF CartoonPlayerAvatar::cardsChipRect() const
-{
-    const QSizeF text = textSize(cardsLeftText(seat_.cardsLeft), chipFont());
-    const QSizeF chip(text.width() + 14 + 2.4, text.height() + 4 + 2.4);
-    const QSizeF plateText = textSize(tavlorin::plateText(seat_), plateFont());
-    const double plateHeight = plateText.height() + 6 + 2.8;
-    const double column = plateHeight + columnGap + chip.height();
-    const double rowHeight = std::max(faceSize, column);
-    const double top = avatarMargin + (rowHeight - column) / 2 + plateHeight + columnGap;
-    return QRectF(QPointF(avatarMargin + faceSize + faceGap, top), chip);
-}
+QRectF CartoonPlayerAvatar::namePlateRect() const { return plateRect_; }
 
-QRectF CartoonPlayerAvatar::faceRect() const
-{
-    const QRectF chip = cardsChipRect();
-    const double rowHeight = std::max(faceSize, chip.bottom() - namePlateRect().top());
-    return QRectF(avatarMargin, avatarMargin + (rowHeight - faceSize) / 2, faceSize, faceSize);
-}
+QRectF CartoonPlayerAvatar::cardsChipRect() const { return chipRect_; }
+
+QRectF CartoonPlayerAvatar::faceRect() const { return faceRect_; }
 
 QSize CartoonPlayerAvatar::sizeHint() const
 {
@@ -653,16 +664,10 @@ QSize CartoonPlayerAvatar::sizeHint() const
     return QSize(int(std::ceil(right)), int(std::ceil(bottom)));
 }
 
-void CartoonPlayerAvatar::paintEvent(QPaintEvent*)
+void CartoonPlayerAvatar::paintFace(QPainter& p, double active, double landlord) const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const qint64 now = driver_.now();
-    const double active = active_.value(now), landlord = landlord_.value(now);
     const QRectF face = faceRect();
     const QColor gold = QColor::fromRgba(0xFFFACC15);
-
     // The look of the inactive seat (ink outline, hard shadow) fades into the glow of the active one.
     if (active < 1) {
         p.setPen(Qt::NoPen);
@@ -687,17 +692,52 @@ void CartoonPlayerAvatar::paintEvent(QPaintEvent*)
     const QRectF badge(face.right() + 4 - badgeSize, face.top() - 6, badgeSize, badgeSize);
     paintCartoonShape(p, { badge, badgeSize / 2, QColor::fromRgba(seat_.isLandlord ? 0xFFFACC15 : 0xFF22C55E), 1.5, inkQColor, 0, {} });
     drawCentredText(p, badge, seat_.isLandlord ? QStringLiteral("👑") : QStringLiteral("🌾"), badgeFont, inkQColor);
+}
 
-    const QRectF plate = namePlateRect();
-    const QColor plateFill = seat_.isHuman ? gold : withOpacity(Qt::black, 0.42);
-    const QColor plateBorder = seat_.isLandlord ? gold : withOpacity(Qt::white, 0.38);
-    paintCartoonShape(p, { plate, pillRadius, plateFill, 1.4, plateBorder, 0, {} });
-    drawCentredText(p, plate, plateText(seat_), plateFont(), seat_.isHuman ? inkQColor : QColor(Qt::white));
+void CartoonPlayerAvatar::drawFace(QPainter& p, double active, double landlord) const
+{
+    // Room for the glow's blur beyond the face, and for the badge over its corner.
+    const QRectF reach = faceRect().adjusted(-20, -20, 20, 20);
+    drawKeptPicture(p,
+        QStringLiteral("seat-face|%1|%2|%3|%4").arg(seatFaceEmoji(seat_.faceSeed, seat_.isLandlord)).arg(int(seat_.isLandlord)).arg(active).arg(landlord),
+        reach, [&](QPainter& q) { paintFace(q, active, landlord); });
+}
 
-    const QRectF chip = cardsChipRect();
-    const bool low = seat_.cardsLeft == 1 || seat_.cardsLeft == 2;
-    paintCartoonShape(p, { chip, 8, QColor::fromRgba(low ? 0xFFEF4444 : 0xFF1E293B), 1.2, withOpacity(Qt::white, 0.54), 0, {} });
-    drawCentredText(p, chip, cardsLeftText(seat_.cardsLeft), chipFont(), Qt::white);
+void CartoonPlayerAvatar::paintEvent(QPaintEvent*)
+{
+    // Every part comes from a kept picture, so a seat repaints each frame of a change of turn with a few copies:
+    // drawn afresh, its glow, shapes and emoji cost milliseconds a frame while the turn goes round the table.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const qint64 now = driver_.now();
+    const double active = active_.value(now), landlord = landlord_.value(now);
+    const auto atRest = [](double value) { return value == 0 || value == 1; };
+    if (!atRest(landlord)) {
+        paintFace(p, active, landlord);
+    } else if (atRest(active)) {
+        drawFace(p, active, landlord);
+    } else {
+        // A change of turn fades the glow of the active look in over the inactive one.
+        drawFace(p, 0, landlord);
+        p.setOpacity(active);
+        drawFace(p, 1, landlord);
+        p.setOpacity(1);
+    }
+
+    const QRectF plate = namePlateRect(), chip = cardsChipRect();
+    const QColor gold = QColor::fromRgba(0xFFFACC15);
+    drawKeptPicture(p,
+        QStringLiteral("seat-plate|%1|%2|%3|%4").arg(tavlorin::plateText(seat_)).arg(int(seat_.isHuman)).arg(int(seat_.isLandlord)).arg(seat_.cardsLeft),
+        plate.united(chip).adjusted(-3, -3, 3, 3), [&](QPainter& q) {
+            const QColor plateFill = seat_.isHuman ? gold : withOpacity(Qt::black, 0.42);
+            const QColor plateBorder = seat_.isLandlord ? gold : withOpacity(Qt::white, 0.38);
+            paintCartoonShape(q, { plate, pillRadius, plateFill, 1.4, plateBorder, 0, {} });
+            drawCentredText(q, plate, tavlorin::plateText(seat_), plateFont(), seat_.isHuman ? inkQColor : QColor(Qt::white));
+            const bool low = seat_.cardsLeft == 1 || seat_.cardsLeft == 2;
+            paintCartoonShape(q, { chip, 8, QColor::fromRgba(low ? 0xFFEF4444 : 0xFF1E293B), 1.2, withOpacity(Qt::white, 0.54), 0, {} });
+            drawCentredText(q, chip, cardsLeftText(seat_.cardsLeft), chipFont(), Qt::white);
+        });
 }
 
 } // namespace tavlorin

@@ -80,6 +80,7 @@ protected:
 
 private:
     QSizeF captionSize() const;
+    void paintPile(QPainter& p) const;
 
     std::vector<DdzCard> cards_;
     bool chinese_;
@@ -224,7 +225,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Measures the plate and the chip again (their texts' widths), which the layout and every paint ask for.
+    void measure();
+    // The face, its glow or shadow and the badge, at `active` and `landlord` between 0 and 1.
+    void paintFace(QPainter& p, double active, double landlord) const;
+    // The same from a kept picture, for the looks at rest.
+    void drawFace(QPainter& p, double active, double landlord) const;
+
     PlayerSeat seat_;
+    QRectF plateRect_, chipRect_, faceRect_;
     AnimatedDouble active_;
     AnimatedDouble landlord_;
     AnimationDriver driver_;

@@ -2,6 +2,8 @@
 // button, direction pad, title bar and polka-dot background.
 #include "shared/widgets/cartoon_controls.h"
 
+#include "shared/rendering/kept_picture.h"
+
 #include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
@@ -317,9 +319,16 @@ void CartoonPillButton::paintEvent(QPaintEvent*)
     }
     const QFont font = cartoonFont(options_.compact ? 13 : 14, QFont::Black);
     const QFontMetricsF metrics(font);
+    const QPointF origin(x, cy - metrics.height() / 2 + metrics.ascent());
+    // At rest the label comes from a kept picture: an emoji in it is decoded again at every draw, and a table's
+    // buttons are repainted with every part around them. Pressed, it moves by fractions of a pixel each frame.
+    if (k == 0) {
+        drawTextPicture(p, origin, font, options_.foregroundColor, label_);
+        return;
+    }
     p.setFont(font);
     p.setPen(options_.foregroundColor);
-    p.drawText(QPointF(x, cy - metrics.height() / 2 + metrics.ascent()), label_);
+    p.drawText(origin, label_);
 }
 
 // ---- direction pad -----------------------------------------------------------------------------------

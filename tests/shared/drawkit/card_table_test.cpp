@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QPixmapCache>
 #include <QtTest/QTest>
 
 namespace tavlorin {
@@ -332,6 +333,59 @@ namespace {
         EXPECT_LT(hue, QColor::fromRgba(0xFFFDE047).hslHueF());
         // The active outline is gold, 3.2 wide, on the face's left edge.
         EXPECT_TRUE(near(pixel(image, int(face.left()) + 1, int(face.center().y())), QColor::fromRgba(0xFFFACC15), 30));
+    }
+
+    // The seats, the pile and the banner draw from pictures kept per look: after each change each shows what it
+    // shows drawn afresh with no picture kept, at rest and halfway through a change of turn.
+    TEST(KeptTableParts, EachChangeShowsWhatAFreshDrawShows)
+    {
+        // What the widget shows with the pictures it keeps, and drawn afresh.
+        const auto showsAsFresh = [](QWidget& widget) {
+            const QImage shown = widget.grab().toImage();
+            QPixmapCache::clear();
+            return shown == widget.grab().toImage();
+        };
+        ManualClock clock;
+        CartoonPlayerAvatar avatar({ QStringLiteral("Bo"), QStringLiteral("AI"), 13, false, false, 3, false });
+        avatar.setClock(clock);
+        avatar.resize(avatar.sizeHint());
+        const PlayerSeat seats[] = { { QStringLiteral("Bo"), QStringLiteral("AI"), 12, false, true, 3, false },
+            { QStringLiteral("Bo"), QStringLiteral("AI"), 12, false, false, 3, false },
+            { QStringLiteral("Bo"), QStringLiteral("AI"), 2, false, false, 3, false },
+            { QStringLiteral("Bo"), QStringLiteral("Landlord"), 2, true, true, 3, false },
+            { QStringLiteral("You"), QStringLiteral("Farmer"), 1, false, false, 4, true } };
+        for (const PlayerSeat& seat : seats) {
+            SCOPED_TRACE((seat.name + QLatin1Char(' ') + QString::number(seat.cardsLeft)).toStdString());
+            avatar.grab();
+            avatar.setSeat(seat);
+            avatar.resize(avatar.sizeHint());
+            clock.advance(90);
+            EXPECT_TRUE(showsAsFresh(avatar)) << "halfway";
+            clock.advance(200);
+            EXPECT_TRUE(showsAsFresh(avatar)) << "at rest";
+        }
+
+        PlayedCards3DStack pile({ card(5, 0) }, false);
+        const std::vector<std::pair<std::vector<DdzCard>, QString>> sets = { { { card(5, 1) }, {} },
+            { { card(7, 0), card(7, 1) }, {} }, { { card(7, 0), card(7, 2) }, QStringLiteral("Pass") },
+            { { card(7, 0), card(7, 2) }, QStringLiteral("AI 2") } };
+        for (const auto& [cards, caption] : sets) {
+            pile.resize(pile.sizeHint());
+            pile.grab();
+            pile.setCards(cards, caption);
+            pile.resize(pile.sizeHint());
+            EXPECT_TRUE(showsAsFresh(pile)) << cards.size() << " cards " << caption.toStdString();
+        }
+
+        CardRuleHintBanner banner(QStringLiteral("💡 Try: 3♠"), false);
+        for (const auto& [message, error] : { std::pair { QStringLiteral("💡 Try: 4♠"), false }, std::pair { QStringLiteral("💡 Try: 4♠"), true },
+                 std::pair { QStringLiteral("❌ Invalid play!\n💡 Try: 5♥"), true } }) {
+            banner.resize(banner.sizeHint());
+            banner.grab();
+            banner.setMessage(message, error);
+            banner.resize(banner.sizeHint());
+            EXPECT_TRUE(showsAsFresh(banner)) << message.toStdString();
+        }
     }
 
 } // namespace
