@@ -1,6 +1,7 @@
 // Renders every painter and control of the drawing kit to PNG sheets, light and dark, for review, or with
 // --games every game of the catalogue in the real frame:
 //   tavlorin_gallery <output folder> [--games [game id ...]]
+// TAVLORIN_GALLERY_LOCALE (a locale code such as de or ar) pictures the games in that language.
 #include "game_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/frame_glyphs.h"

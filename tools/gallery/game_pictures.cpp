@@ -76,7 +76,10 @@ namespace {
 
 int writeGamePictures(const QString& folder, const QStringList& only)
 {
-    l10n::setCurrentLocale(l10n::Locale::parse(qEnvironmentVariable("TAVLORIN_GALLERY_LOCALE", QStringLiteral("en")).toStdString()));
+    const l10n::Locale locale = l10n::Locale::parse(qEnvironmentVariable("TAVLORIN_GALLERY_LOCALE", QStringLiteral("en")).toStdString());
+    l10n::setCurrentLocale(locale);
+    // The program's window mirrors itself for these languages; the frame here stands alone.
+    const bool rtl = locale.canonicalLanguage() == "ar" || locale.canonicalLanguage() == "he";
     QTemporaryDir home;
     KeyValueStore store(home.filePath(QStringLiteral("prefs.ini")));
     ContainerOptions options;
@@ -106,6 +109,7 @@ int writeGamePictures(const QString& folder, const QStringList& only)
                 ManualClock clock;
                 auto* frame = new GameScaffold(container, module, std::nullopt, std::nullopt);
                 frame->setClock(clock);
+                frame->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
                 applyTheme(frame, AppTheme::forBrightness(dark));
                 frame->resize(size);
                 frame->show();

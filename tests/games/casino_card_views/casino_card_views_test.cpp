@@ -4,6 +4,7 @@
 #include "games/texas_holdem/ui/texas_holdem_view.h"
 #include "games/uno/ui/uno_view.h"
 #include "games/war_card/ui/war_card_view.h"
+#include "l10n/app_localizations.h"
 #include "view_test_support.h"
 
 #include <QtGui/QPaintEvent>
@@ -237,6 +238,28 @@ TEST_F(CasinoCardViews, HoldemButtonsBetAndFoldingEveryHandLoses)
     landCards();
     saveShot(view, QStringLiteral("holdem_end"));
     EXPECT_TRUE(view->buttonRect(TexasHoldemView::Button::next).isEmpty()) << "no Next once the game is over";
+}
+
+// In every language, at the view's size in the narrowest window, the player's hand stands above the betting
+// buttons: long chip words wrap the badges onto a second line, and the cards then shrink to make room.
+TEST_F(CasinoCardViews, HoldemHandStaysClearOfTheButtonsInEveryLanguage)
+{
+    auto module = makeTexasHoldemModule("texas_holdem_offline");
+    for (const l10n::Locale& locale : l10n::supportedLocales()) {
+        SCOPED_TRACE(locale.name());
+        auto session = openSession("texas_holdem_offline");
+        const GameBuildContext context { nullptr, false, QString::fromStdString(locale.name()), [](const QString& key) { return key; } };
+        auto* view = dynamic_cast<TexasHoldemView*>(module->buildGame(context, *session));
+        ASSERT_NE(view, nullptr);
+        views.emplace_back(view);
+        view->resize(396, 458);
+        view->show();
+        settle();
+        const QRectF hand = view->playerCardRect(0).united(view->playerCardRect(1));
+        for (const auto button : { TexasHoldemView::Button::fold, TexasHoldemView::Button::check, TexasHoldemView::Button::raise })
+            EXPECT_LE(hand.bottom(), view->buttonRect(button).top()) << "the hand reaches " << hand.bottom();
+        EXPECT_GE(hand.height(), 0.6 * TexasHoldemView::cardHeight);
+    }
 }
 
 TEST_F(CasinoCardViews, UnoCardsByTapColoursByKeyAndAGameToItsEnd)

@@ -108,23 +108,33 @@ void TexasHoldemView::layoutScene(CardTapTargets& targets)
     }
 
     const double top = badges_.back().bottom() + gap, bottom = buttons_.front().top() - gap;
-    const double seatHeight = labelHeight + 6 + cardHeight;
-    const double spare = std::max(0.0, (bottom - top) - (2 * seatHeight + cardHeight)) / 4;
+    // The three rows of cards shrink when the badges or the buttons wrap onto a second line in a short view
+    // (long chip words), rather than the player's hand sliding under the buttons.
+    const double labels = 2 * (labelHeight + 6);
+    const double scale = std::clamp((bottom - top - labels) / (3 * cardHeight), 0.6, 1.0);
+    const double cw = cardWidth * scale, ch = cardHeight * scale;
+    const double spare = std::max(0.0, (bottom - top) - (labels + 3 * ch)) / 4;
     const auto seat = [&](double y, QRectF& label, QRectF* cards) {
         const QString text = QStringLiteral("🤖 %1 · %2").arg(ai_, pokerHandName(8, chinese_));
         const double labelWidth = std::min(area.width(), tablePillWidth(text, 13) + 10);
         label = QRectF(area.center().x() - labelWidth / 2, y, labelWidth, labelHeight);
         for (int i = 0; i < 2; ++i)
-            cards[i] = place(QRectF(area.center().x() - cardWidth - 4 + i * (cardWidth + 8), y + labelHeight + 6, cardWidth, cardHeight));
+            cards[i] = place(QRectF(area.center().x() - cw - 4 + i * (cw + 8), y + labelHeight + 6, cw, ch));
     };
     seat(top + spare, aiLabel_, aiCards_);
     const double boardTop = aiCards_[0].bottom() + spare;
-    const double boardGap = std::min(8.0, (area.width() - 5 * cardWidth) / 4);
-    const double boardLeft = area.center().x() - (5 * cardWidth + 4 * boardGap) / 2;
+    const double boardGap = std::min(8.0, (area.width() - 5 * cw) / 4);
+    const double boardLeft = area.center().x() - (5 * cw + 4 * boardGap) / 2;
     for (int i = 0; i < 5; ++i)
-        board_[i] = place(QRectF(boardLeft + i * (cardWidth + boardGap), boardTop, cardWidth, cardHeight));
+        board_[i] = place(QRectF(boardLeft + i * (cw + boardGap), boardTop, cw, ch));
     deck_ = board_[2];
     seat(board_[0].bottom() + spare, playerLabel_, playerCards_);
+}
+
+QRectF TexasHoldemView::playerCardRect(int index)
+{
+    relayout();
+    return playerCards_[std::clamp(index, 0, 1)];
 }
 
 QRectF TexasHoldemView::buttonRect(Button button)

@@ -25,6 +25,8 @@ public:
     const TexasHoldemEngine& engine() const { return *engine_; }
     // Where a button is, or an empty box when it is not shown.
     QRectF buttonRect(Button button);
+    // Where the player's card `index` (0 or 1) is dealt.
+    QRectF playerCardRect(int index);
     void press(Button button);
 
 protected:
