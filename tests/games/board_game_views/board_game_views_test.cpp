@@ -141,6 +141,65 @@ TEST_F(BoardGameViews, EachGameTakesAMoveByInputAndRecordsItsEnd)
     }
 }
 
+// Keys alone play gomoku: the first arrow brings the cursor to the middle, the arrows walk it (stopping at the
+// edge), Space or Enter places a stone there, and the ring shows in the picture where the cursor stands.
+TEST_F(BoardGameViews, GomokuIsPlayedToAWinByKeys)
+{
+    auto session = openSession("gomoku");
+    auto* view = openView<GomokuView>(*makeGomokuModule("gomoku"), *session, QSize(640, 600));
+    tapMode(view, false);
+    view->setFocus();
+    pressKey(view, Qt::Key_Left);
+    ASSERT_EQ(view->keyCursor(), (games::GridCell { 7, 7 }));
+    for (int i = 0; i < 9; ++i)
+        pressKey(view, Qt::Key_Up);
+    EXPECT_EQ(view->keyCursor(), (games::GridCell { 0, 7 }));
+    const auto goTo = [&](int row, int col) {
+        while (view->keyCursor()->row != row)
+            pressKey(view, view->keyCursor()->row < row ? Qt::Key_S : Qt::Key_W);
+        while (view->keyCursor()->col != col)
+            pressKey(view, view->keyCursor()->col < col ? Qt::Key_Right : Qt::Key_Left);
+    };
+    goTo(3, 4);
+    settle();
+    const QImage shown = view->grab().toImage();
+    const QPointF ring = view->pointCentre(3, 4) - QPointF(0, (view->pointCentre(1, 0).y() - view->pointCentre(0, 0).y()) / 2 + 1);
+    EXPECT_EQ(shown.pixelColor((ring * shown.devicePixelRatio()).toPoint()), QColor::fromRgba(0xFF4F46E5)) << "no cursor ring";
+
+    // Black along row 3, white along row 4, by turns; the fifth black stone wins.
+    for (int move = 0; move < 9 && session->status() == GameSessionStatus::playing; ++move) {
+        goTo(3 + move % 2, 4 + move / 2);
+        pressKey(view, move % 2 ? Qt::Key_Return : Qt::Key_Space);
+        ASSERT_TRUE(playOut(view));
+        EXPECT_NE(view->engine().cell(3 + move % 2, 4 + move / 2), GomokuEngine::empty) << "move " << move;
+    }
+    settle();
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+}
+
+// Reversi's cursor plays too, and a refused cell (no disc turns there) changes nothing.
+TEST_F(BoardGameViews, ReversiPlaysItsMovesByKeys)
+{
+    auto session = openSession("reversi");
+    auto* view = openView<ReversiView>(*makeReversiModule("reversi"), *session, QSize(640, 600));
+    tapMode(view, false);
+    view->setFocus();
+    pressKey(view, Qt::Key_Down);
+    ASSERT_EQ(view->keyCursor(), (games::GridCell { 4, 4 }));
+    pressKey(view, Qt::Key_Space);
+    EXPECT_EQ(view->engine().countDiscs(ReversiEngine::black), 2) << "a taken cell was played";
+    pressKey(view, Qt::Key_D);
+    pressKey(view, Qt::Key_Return);
+    ASSERT_TRUE(playOut(view));
+    EXPECT_EQ(view->engine().cell(4, 5), ReversiEngine::black);
+    EXPECT_EQ(view->engine().countDiscs(ReversiEngine::black), 4);
+    // White answers from the keys too.
+    pressKey(view, Qt::Key_Down);
+    pressKey(view, Qt::Key_Space);
+    ASSERT_TRUE(playOut(view));
+    EXPECT_EQ(view->engine().cell(5, 5), ReversiEngine::white);
+}
+
 // Two players at one screen play each game to one move before a draw by input; that move reports the draw
 // with its score.
 TEST_F(BoardGameViews, TheLastMoveOfADrawnGameReportsTheDraw)

@@ -8,6 +8,7 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -88,6 +89,26 @@ CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, boo
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
         return CellKeyAction::open;
     return key == Qt::Key_F ? CellKeyAction::flag : CellKeyAction::none;
+}
+
+bool playCellKey(QWidget& view, std::optional<games::GridCell>& cursor, const QKeyEvent& event, int rows, int cols,
+    const std::function<QRect(games::GridCell)>& ringArea, const std::function<void(games::GridCell)>& open)
+{
+    const std::optional<games::GridCell> before = cursor;
+    switch (cellKeyAction(cursor, event.key(), event.isAutoRepeat(), rows, cols)) {
+    case CellKeyAction::moved:
+        for (const auto& at : { before, cursor })
+            if (at)
+                view.update(ringArea(*at));
+        return true;
+    case CellKeyAction::open:
+        open(*cursor);
+        return true;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    return false;
 }
 
 void paintCellCursor(QPainter& painter, const QRectF& cell, double radius, const QColor& color)

@@ -8,10 +8,13 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QPainter;
+class QWidget;
 
 namespace tavlorin {
 
@@ -33,6 +36,12 @@ std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cur
 // under it, F flags that cell. Moves `cursor` when the key moved it.
 enum class CellKeyAction { none, moved, open, flag };
 CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols);
+
+// A key on a board whose only key action is to place or open a cell: a move of the cursor repaints its ring
+// where it was and is (`ringArea` of a cell, in the view's coordinates), Space or Enter calls `open` on the
+// cursor's cell. Answers whether the key was the cursor's; the view passes any other on.
+bool playCellKey(QWidget& view, std::optional<games::GridCell>& cursor, const QKeyEvent& event, int rows, int cols,
+    const std::function<QRect(games::GridCell)>& ringArea, const std::function<void(games::GridCell)>& open);
 
 // The focus ring drawn around the cursor's cell.
 void paintCellCursor(QPainter& painter, const QRectF& cell, double radius, const QColor& color = QColor::fromRgba(0xFF4F46E5));

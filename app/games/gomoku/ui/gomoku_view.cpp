@@ -2,11 +2,13 @@
 #include "games/gomoku/ui/gomoku_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/game_chips.h"
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -126,6 +128,23 @@ void GomokuView::paintEvent(QPaintEvent*)
         painter.setBrush(QColor::fromRgba(0xFFEF4444));
         painter.drawEllipse(pointCentre(*last / n, *last % n), 0.14 * s, 0.14 * s);
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, pointSquare(cursor_->row, cursor_->col), 4);
+}
+
+QRectF GomokuView::pointSquare(int row, int col) const
+{
+    const double s = gridRect().width() / n;
+    const QPointF centre = pointCentre(row, col);
+    return { centre.x() - s / 2, centre.y() - s / 2, s, s };
+}
+
+void GomokuView::keyPressEvent(QKeyEvent* event)
+{
+    // The ring reaches a little outside its square.
+    const auto ring = [this](games::GridCell at) { return pointSquare(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, n, n, ring, [this](games::GridCell at) { onTapCell(at.row, at.col); }))
+        TwoPlayerGameView::keyPressEvent(event);
 }
 
 void GomokuView::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 // The gomoku playing view: the mode switch above a wooden 15 × 15 grid of stones. A new stone grows in, and
-// the computer answers once the player's stone has.
+// the computer answers once the player's stone has. Keys play too: the arrows or WASD bring a cursor onto the
+// grid and move it, Space or Enter places a stone under it.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -8,6 +9,7 @@
 #include "games/gomoku/logic/gomoku_engine.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tavlorin {
@@ -25,6 +27,7 @@ public:
     QPointF pointCentre(int row, int col) const;
     // Whether a new stone is still growing in; no tap counts meanwhile.
     bool isAnimating() const { return animation_.isRunning(); }
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
 protected:
     void initFresh() override;
@@ -32,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF boardRect() const;
@@ -43,10 +47,13 @@ private:
     void checkEnd();
     // The point of the stone growing in.
     QRegion growingArea() const;
+    // The square of a point, where the cursor's ring is drawn.
+    QRectF pointSquare(int row, int col) const;
 
     std::unique_ptr<GomokuEngine> engine_;
     MoveAnimation animation_;
     StillPicture board_;
+    std::optional<games::GridCell> cursor_;
 };
 
 GameModulePtr makeGomokuModule(std::string_view gameId);

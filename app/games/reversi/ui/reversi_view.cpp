@@ -2,12 +2,14 @@
 #include "games/reversi/ui/reversi_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -137,6 +139,17 @@ void ReversiView::paintEvent(QPaintEvent*)
                 painter.drawEllipse(cell.center(), 5.5, 5.5);
             }
         }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col), 5);
+}
+
+void ReversiView::keyPressEvent(QKeyEvent* event)
+{
+    // The ring reaches a little outside its cell.
+    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, ReversiEngine::size, ReversiEngine::size, ring,
+            [this](games::GridCell at) { onTap(at.row, at.col); }))
+        TwoPlayerGameView::keyPressEvent(event);
 }
 
 void ReversiView::mouseMoveEvent(QMouseEvent* event)

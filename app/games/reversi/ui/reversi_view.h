@@ -1,5 +1,6 @@
 // The reversi playing view: the mode switch and the disc count above a green 8 × 8 board whose turned
-// discs change colour as they turn.
+// discs change colour as they turn. Keys play too: the arrows or WASD bring a cursor onto the board and move
+// it, Space or Enter plays the cell under it.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -8,6 +9,7 @@
 #include "games/reversi/logic/reversi_engine.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tavlorin {
@@ -23,6 +25,7 @@ public:
     QRectF cellRect(int row, int col) const;
     // Whether discs are still turning; no move is taken until they have.
     bool isAnimating() const { return turn_.isRunning(); }
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
 protected:
     void initFresh() override;
@@ -31,6 +34,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString countText() const;
@@ -49,6 +53,7 @@ private:
     ReversiEngine::Board before_ {};
     MoveAnimation turn_;
     StillPicture board_;
+    std::optional<games::GridCell> cursor_;
 };
 
 GameModulePtr makeReversiModule(std::string_view gameId);
