@@ -200,6 +200,26 @@ TEST_F(BoardGameViews, ReversiPlaysItsMovesByKeys)
     EXPECT_EQ(view->engine().cell(5, 5), ReversiEngine::white);
 }
 
+// Chess by keys: Space takes the piece under the cursor, Enter moves it to where the cursor went.
+TEST_F(BoardGameViews, ChessMovesAPieceByKeys)
+{
+    auto session = openSession("chess");
+    auto* view = openView<ChessView>(*makeChessModule("chess"), *session, QSize(640, 600));
+    tapMode(view, false);
+    view->setFocus();
+    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_S })
+        pressKey(view, key);
+    ASSERT_EQ(view->keyCursor(), (games::GridCell { 6, 4 }));
+    pressKey(view, Qt::Key_Space);
+    EXPECT_EQ(view->selectedSquare(), square("e2"));
+    pressKey(view, Qt::Key_Up);
+    pressKey(view, Qt::Key_Up);
+    pressKey(view, Qt::Key_Return);
+    EXPECT_TRUE(view->engine().board()[std::size_t(square("e4"))].has_value());
+    EXPECT_FALSE(view->engine().board()[std::size_t(square("e2"))].has_value());
+    EXPECT_EQ(view->engine().turn(), ChessColor::black);
+}
+
 // Two players at one screen play each game to one move before a draw by input; that move reports the draw
 // with its score.
 TEST_F(BoardGameViews, TheLastMoveOfADrawnGameReportsTheDraw)

@@ -2,6 +2,7 @@
 #include "games/chess/ui/chess_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -11,6 +12,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -128,6 +130,16 @@ void ChessView::paintEvent(QPaintEvent*)
         if (squares[std::size_t(index)])
             paintPiece(painter, square, *squares[std::size_t(index)]);
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, squareRect(cursor_->row * 8 + cursor_->col), 0);
+}
+
+void ChessView::keyPressEvent(QKeyEvent* event)
+{
+    // The ring reaches a little outside its square.
+    const auto ring = [this](games::GridCell at) { return squareRect(at.row * 8 + at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, 8, 8, ring, [this](games::GridCell at) { onTapSquare(at.row * 8 + at.col); }))
+        TwoPlayerGameView::keyPressEvent(event);
 }
 
 void ChessView::mousePressEvent(QMouseEvent* event)

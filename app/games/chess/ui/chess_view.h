@@ -1,9 +1,11 @@
 // The chess playing view: the mode choice and thinking chip above a wooden 8 × 8 board. The computer's
 // search runs on a worker thread on a copy of the board; its answer is dropped once it no longer belongs to
-// the game shown.
+// the game shown. Keys play too: the arrows or WASD bring a cursor onto the board and move it, Space or Enter
+// taps the square under it (a piece to move, then where it goes).
 #pragma once
 
 #include "games/chess/logic/chess_engine.h"
+#include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/two_player_game_view.h"
 
@@ -25,6 +27,7 @@ public:
     bool isThinking() const { return aiThinking_; }
     std::optional<int> selectedSquare() const { return selected_; }
     const std::vector<int>& targets() const { return targets_; }
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
     // Where square 0..63 is drawn, in view coordinates.
     QRectF squareRect(int index) const;
     QRectF thinkingChipRect() const;
@@ -39,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF boardRect() const;
@@ -51,6 +55,7 @@ private:
     QString thinkingLabel_;
     std::unique_ptr<ChessEngine> engine_;
     std::optional<int> selected_;
+    std::optional<games::GridCell> cursor_;
     std::vector<int> targets_;
     bool aiThinking_ = false;
     StillPicture board_;
