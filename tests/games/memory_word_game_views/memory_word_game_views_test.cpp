@@ -622,3 +622,42 @@ TEST(ChineseWordPrompts, NoLineBeginsWithClosingOrEndsWithOpeningPunctuation)
         }
     }
 }
+
+// A flip, a mismatch turned back, a cursor step and a match repaint the cards they change with the ring's
+// room about them, and the window keeps showing what a whole repaint shows, at a size where the cards fall
+// between pixels too.
+TEST_F(MemoryWordViews, MemoryMatchMovesRepaintTheirCardsAndLeaveThePictureOfAWholeRepaint)
+{
+    for (const QSize size : { QSize(520, 720), QSize(397, 541) }) {
+        SCOPED_TRACE(size.width());
+        auto session = openSession("memory_match");
+        auto* view = static_cast<MemoryMatchView*>(open("memory_match", *session, size));
+        view->activateWindow();
+        view->setFocus();
+        settlePaints();
+        const double cardArea = view->cardRect(0).width() * view->cardRect(0).height();
+        const int last = int(view->engine().cards().size()) - 1;
+        const auto expectRepaint = [&](const char* move, const std::function<void()>& play, double mostCards) {
+            settlePaints();
+            PaintedArea painted(view);
+            play();
+            settlePaints();
+            EXPECT_FALSE(painted.region.isEmpty()) << move;
+            EXPECT_LT(areaOf(painted.region), mostCards * 1.5 * cardArea) << move << " repainted its cards, not "
+                                                                          << areaOf(painted.region) / cardArea;
+            EXPECT_EQ(shownPicture(view), wholePicture(view)) << move;
+        };
+        const int partner = partnerOf(view->engine(), 0);
+        const int stranger = partner == 1 ? 2 : 1;
+        expectRepaint("a flip", [&] { click(view, view->cardRect(0).center()); }, 1);
+        expectRepaint("a mismatch", [&] { click(view, view->cardRect(stranger).center()); }, 1);
+        expectRepaint("the turn-back", [&] { scheduler->advance(int(MemoryMatchView::mismatchShown.count())); }, 2);
+        ASSERT_FALSE(view->engine().cards()[0].revealed);
+        expectRepaint("a cursor", [&] { pressKey(view, Qt::Key_Right); }, 1);
+        expectRepaint("a cursor step", [&] { pressKey(view, Qt::Key_Down); }, 2);
+        click(view, view->cardRect(0).center());
+        expectRepaint("a match", [&] { click(view, view->cardRect(partner).center()); }, 2);
+        EXPECT_TRUE(view->engine().cards()[0].matched);
+        EXPECT_FALSE(view->engine().cards()[std::size_t(last)].revealed);
+    }
+}

@@ -51,6 +51,7 @@ void MemoryMatchView::initFresh()
     hideTimer_.reset();
     hideOnResume_ = false;
     cursor_.reset();
+    askedLooks_.clear();
     engine_ = std::make_unique<MemoryMatchEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
 }
 
@@ -77,14 +78,59 @@ QRectF MemoryMatchView::cardRect(int index) const
     return { content.left() + col * (cell + gap), content.top() + row * (cell + gap), cell, cell };
 }
 
-void MemoryMatchView::paintEvent(QPaintEvent*)
+namespace {
+    // The cursor's ring reaches 4.5 past a card; a card repaints with this much of the board about it.
+    QRect repaintBox(const QRectF& card) { return card.adjusted(-6, -6, 6, 6).toAlignedRect(); }
+}
+
+int MemoryMatchView::lookOf(int index) const
+{
+    const MemoryCardItem& card = engine_->cards()[std::size_t(index)];
+    const bool cursor = cursor_ && cursor_->row * engine_->layout().columns + cursor_->col == index && hasFocus();
+    return int(card.revealed) | int(card.matched) << 1 | int(cursor) << 2;
+}
+
+void MemoryMatchView::repaintChanged()
+{
+    // A flip, a turn-back or a cursor step changes one or two cards: repainting the board and every card for
+    // it cost a frame milliseconds at pixel ratio 2.
+    const int count = int(engine_->cards().size());
+    if (int(askedLooks_.size()) != count) {
+        // Not painted since the deal or the size changed: the next paint is whole anyway.
+        update();
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int look = lookOf(i);
+        if (look != askedLooks_[std::size_t(i)]) {
+            askedLooks_[std::size_t(i)] = look;
+            update(repaintBox(cardRect(i)));
+        }
+    }
+}
+
+void MemoryMatchView::resizeEvent(QResizeEvent* event)
+{
+    askedLooks_.clear();
+    FreshEngineGameView::resizeEvent(event);
+}
+
+void MemoryMatchView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCartoonBoard(painter, boardRect(), boardStyle, isDark());
+    const QRectF board = boardRect();
+    board_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), quint64(isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle, isDark()); });
     const auto& cards = engine_->cards();
     const int columns = engine_->layout().columns;
+    // What a paint shows is what the next change is told apart from, the first paint's whole board included.
+    if (askedLooks_.size() != cards.size())
+        askedLooks_.assign(cards.size(), -1);
     for (const MemoryCardItem& card : cards) {
+        if (!event->region().intersects(repaintBox(cardRect(card.id))))
+            continue;
+        askedLooks_[std::size_t(card.id)] = lookOf(card.id);
         const MemorySymbol& symbol = memorySymbol(card.pairId);
         const QColor color = QColor::fromRgba(symbol.color);
         const bool faceUp = card.revealed || card.matched;
@@ -115,7 +161,7 @@ void MemoryMatchView::tapCard(int index)
     const MemoryFlipResult result = engine_->flip(index);
     if (!result.accepted)
         return;
-    update();
+    repaintChanged();
     if (result.matched) {
         session().audio().playMerge();
         reportMove(engine_->score(), result.won ? MoveOutcome::won : MoveOutcome::continues, std::nullopt);
@@ -133,7 +179,7 @@ void MemoryMatchView::startHideTimer()
         // Destroying the timer from its own callback is allowed; the view owns it, so it is alive here.
         hideTimer_.reset();
         engine_->hideMismatch();
-        update();
+        repaintChanged();
     });
 }
 
@@ -153,7 +199,7 @@ void MemoryMatchView::keyPressEvent(QKeyEvent* event)
     const MemoryLayout l = engine_->layout();
     switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), l.rows, l.columns)) {
     case CellKeyAction::moved:
-        update();
+        repaintChanged();
         return;
     case CellKeyAction::open:
         tapCard(cursor_->row * l.columns + cursor_->col);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/session/session_services.h"
+#include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/memory_match/logic/memory_match_engine.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavlorin {
 
@@ -42,13 +44,20 @@ public:
 
 protected:
     void initFresh() override;
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A report repaints the cards the move changed (the match), not the whole board.
+    void repaintAfterMove() override { repaintChanged(); }
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QRectF boardRect() const;
     QColor cursorColor() const;
+    // What card `index` shows: face up, matched, under the cursor.
+    int lookOf(int index) const;
+    // Asks to repaint the cards whose look changed since the last ask, with the ring's room about them.
+    void repaintChanged();
     void tapCard(int index);
     void startHideTimer();
     void onSessionStatus();
@@ -57,6 +66,8 @@ private:
     std::shared_ptr<SessionScheduler> scheduler_;
     std::unique_ptr<SessionTimer> hideTimer_;
     std::optional<games::GridCell> cursor_;
+    std::vector<int> askedLooks_; // per card, as repaintChanged last asked to show it
+    StillArea board_;
     // A mismatch a pause caught while it was shown: it gets its full time again once the game resumes.
     bool hideOnResume_ = false;
     ListenerList::ListenerId statusListener_ = 0;
