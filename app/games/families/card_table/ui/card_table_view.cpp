@@ -96,12 +96,42 @@ CardTableView::Layout CardTableView::layout() const { return layout(rect(), scro
 
 CardTableView::Layout CardTableView::layout(const QRectF& area, double scroll) const
 {
+    Layout l = arranged(area, scroll);
+    const auto map = [&](QRectF& box) {
+        if (!box.isNull())
+            box = l.toView.mapRect(box);
+    };
+    for (auto* boxes : { &l.chips, &l.dealer, &l.player, &l.tableau })
+        for (QRectF& box : *boxes)
+            map(box);
+    for (QRectF* box : { &l.open, &l.first, &l.second })
+        map(*box);
+    return l;
+}
+
+CardTableView::Layout CardTableView::arranged(const QRectF& area, double scroll) const
+{
+    // A column a little taller than the felt is shown a little smaller (its rows then also hold more cards)
+    // before it scrolls, so the Draw button stays in sight in the narrowest window.
+    Layout l = arrangedAt(area, scroll, 1);
+    for (const double scale : { 0.95, 0.9, 0.85, 0.8 }) {
+        if (l.scrollRange <= 0)
+            break;
+        l = arrangedAt(area, scroll, scale);
+    }
+    return l;
+}
+
+CardTableView::Layout CardTableView::arrangedAt(const QRectF& area, double scroll, double scale) const
+{
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const CardTableEngine& e = *engine_;
     Layout l;
     l.table = area.adjusted(4, 4, -4, -4);
-    const QRectF content = cardTableContent(l.table).adjusted(4, 6, -4, -4);
-    l.column = content;
+    l.column = cardTableContent(l.table).adjusted(4, 6, -4, -4);
+    l.scale = scale;
+    // The column is laid out in its own units, from the felt's top left corner.
+    const QRectF content(0, 0, l.column.width() / scale, l.column.height() / scale);
     const double width = std::min(columnWidth, content.width());
     const double centre = content.center().x();
     const QStringList chips = chipTexts();
@@ -159,8 +189,10 @@ CardTableView::Layout CardTableView::layout(const QRectF& area, double scroll) c
     // The column stands in the middle of the felt when it fits; otherwise it starts at the felt's top and
     // scrolls.
     l.columnHeight = y;
-    l.scrollRange = std::max(0.0, y - content.height());
-    const double shift = content.top() + std::max(0.0, (content.height() - y) / 2) - std::clamp(scroll, 0.0, l.scrollRange);
+    l.scrollRange = std::max(0.0, y * scale - l.column.height());
+    const double shift = std::max(0.0, (content.height() - y) / 2) - std::clamp(scroll, 0.0, l.scrollRange) / scale;
+    l.toView.translate(l.column.left(), l.column.top());
+    l.toView.scale(scale, scale);
     for (auto* boxes : { &l.chips, &l.dealer, &l.player, &l.tableau })
         for (QRectF& box : *boxes)
             if (!box.isNull())
@@ -207,14 +239,21 @@ void CardTableView::paintEvent(QPaintEvent*)
         const QColor table = argb(config_.tableColor);
         paintCardTable(p, l.table, shiftLightness(table, 0.08, 0.15, 0.65), shiftLightness(table, -0.14, 0.05, 0.45));
     });
+    const Layout own = arranged(rect(), scroll_);
+    const auto paintOwn = [&] {
+        painter.save();
+        painter.setTransform(own.toView, true);
+        paintColumn(painter, own);
+        painter.restore();
+    };
     if (l.scrollRange > 0) {
         // A scrolled column stays on the felt, and a bar at its side shows there is more of it.
         painter.setClipRect(l.column.adjusted(-4, -6, 4, 4));
-        paintColumn(painter, l);
+        paintOwn();
         paintScrollCue(painter, l.column.adjusted(0, 0, 2, 0), std::clamp(scroll_, 0.0, l.scrollRange), l.scrollRange, rtl);
         return;
     }
-    paintColumn(painter, l);
+    paintOwn();
 }
 
 void CardTableView::paintColumn(QPainter& painter, const Layout& l) const

@@ -8,6 +8,8 @@
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 
+#include <QtGui/QTransform>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,9 +34,12 @@ public:
         QRectF first;                  // Hit or Draw
         QRectF second;                 // Stand (blackjack)
         QRectF column;                 // the felt's room for the column
-        double columnHeight = 0;       // the column's whole height
-        double scrollRange = 0;        // how far it scrolls; 0 when it fits
+        double columnHeight = 0;       // the column's whole height, in its own units
+        double scrollRange = 0;        // how far it scrolls, in the view's pixels; 0 when it fits
+        double scale = 1;              // how much smaller than its own units the column is shown
+        QTransform toView;             // from the column's own units to the view
     };
+    // Where everything is shown, in the view's coordinates.
     Layout layout() const;
     Layout layout(const QRectF& area, double scroll) const;
     QStringList chipTexts() const;
@@ -55,6 +60,10 @@ protected:
 private:
     bool blackjack() const { return config_.mode == CardTableMode::blackjack21; }
     void refreshDesignSize();
+    // The column in its own units (`toView` shows it), at the largest scale down to 0.8 at which it fits the
+    // felt, or at 0.8 and scrolled.
+    Layout arranged(const QRectF& area, double scroll) const;
+    Layout arrangedAt(const QRectF& area, double scroll, double scale) const;
     void paintColumn(QPainter& painter, const Layout& l) const;
     // Each part the column shows (a chip, a card, a button), by a name that stays with it from one move to the
     // next, with the box it may paint and what it shows; a move repaints the parts whose box or look changed.
