@@ -283,6 +283,23 @@ TEST_F(BoardGameViewsMore, CheckersSelectsThenMovesAndTwoPlayersFinishAsWon)
     EXPECT_EQ(count("playSuccess") + count("playError"), 1);
 }
 
+// Keys alone select a piece and move it: the cursor starts on the middle square (4, 4).
+TEST_F(BoardGameViewsMore, CheckersSelectsAndMovesByKeys)
+{
+    auto session = openSession(QStringLiteral("checkers"));
+    auto* view = openView<CheckersView>(*makeCheckersModule("checkers"), *session);
+    view->setFocus();
+    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_S, Qt::Key_Left, Qt::Key_A })
+        pressKey(view, key);
+    ASSERT_EQ(view->keyCursor(), (games::GridCell { 5, 2 }));
+    pressKey(view, Qt::Key_Space);
+    EXPECT_EQ(view->selected(), std::pair(5, 2));
+    pressKey(view, Qt::Key_Up);
+    pressKey(view, Qt::Key_Right);
+    pressKey(view, Qt::Key_Return);
+    EXPECT_EQ(view->engine().piece(4, 3), CheckersEngine::redMan);
+}
+
 TEST_F(BoardGameViewsMore, MancalaSowsByTapAndReportsTheStoreScore)
 {
     auto session = openSession(QStringLiteral("mancala_kalah"));

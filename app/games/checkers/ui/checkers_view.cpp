@@ -3,6 +3,7 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
@@ -10,6 +11,7 @@
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -103,6 +105,8 @@ void CheckersView::paintEvent(QPaintEvent*)
                 continue;
             paintPiece(cell.center(), cell.size(), piece);
         }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col), 0);
     if (!sliding)
         return;
     const CheckerMove& move = motion_->move;
@@ -137,6 +141,14 @@ void CheckersView::mousePressEvent(QMouseEvent* event)
 {
     if (const auto cell = boardGrid(boardRect(), 8, 0).cellAt(event->position()))
         onTap(cell->first, cell->second);
+}
+
+void CheckersView::keyPressEvent(QKeyEvent* event)
+{
+    // The ring reaches a little outside its square.
+    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, 8, 8, ring, [this](games::GridCell at) { onTap(at.row, at.col); }))
+        TwoPlayerGameView::keyPressEvent(event);
 }
 
 void CheckersView::onTap(int row, int col)

@@ -1,9 +1,11 @@
 // The checkers playing view: the mode switch above a wooden 8 × 8 board, a piece selected by a tap and
 // moved by a tap on one of its marked destinations. A moved piece slides to its square and a captured one
-// fades out; the computer answers once the player's piece has landed.
+// fades out; the computer answers once the player's piece has landed. Keys play too: the arrows or WASD move
+// a cursor over the board, Space or Enter taps the square under it.
 #pragma once
 
 #include "games/checkers/logic/checkers_engine.h"
+#include "games/common/logic/grid.h"
 #include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
 
@@ -27,6 +29,7 @@ public:
     QRectF cellRect(int row, int col) const;
     // Whether a move is still sliding; no tap counts meanwhile.
     bool isAnimating() const { return animation_.isRunning(); }
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
 protected:
     void initFresh() override;
@@ -34,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF boardRect() const;
@@ -47,6 +51,7 @@ private:
 
     std::unique_ptr<CheckersEngine> engine_;
     std::optional<std::pair<int, int>> selected_;
+    std::optional<games::GridCell> cursor_;
     // The move sliding, the piece as it left its square and the piece it takes.
     struct Motion {
         CheckerMove move;
