@@ -4,6 +4,7 @@
 // changes what arrives (a release reaches only a widget that took its press).
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "shared/rendering/animation.h"
 #include "shared/widgets/game_3d_stage.h"
 
@@ -15,6 +16,22 @@
 #include <memory>
 
 namespace tavlorin::stagetest {
+
+// The arrow key that steers a grid game in `direction`.
+inline Qt::Key arrowKey(games::Direction direction)
+{
+    switch (direction) {
+    case games::Direction::up:
+        return Qt::Key_Up;
+    case games::Direction::down:
+        return Qt::Key_Down;
+    case games::Direction::left:
+        return Qt::Key_Left;
+    case games::Direction::right:
+        break;
+    }
+    return Qt::Key_Right;
+}
 
 class StageInput {
 public:

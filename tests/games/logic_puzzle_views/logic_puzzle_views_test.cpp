@@ -6,6 +6,7 @@
 #include "games/sokoban/ui/sokoban_module.h"
 #include "logic_puzzle_players.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "stage_input.h"
 #include "view_test_support.h"
 
 #include <QtGui/QGuiApplication>
@@ -23,21 +24,6 @@ bool near(QColor a, QRgb b)
 {
     const QColor c = QColor::fromRgba(b);
     return std::abs(a.red() - c.red()) + std::abs(a.green() - c.green()) + std::abs(a.blue() - c.blue()) < 40;
-}
-
-Qt::Key keyOf(Direction direction)
-{
-    switch (direction) {
-    case Direction::up:
-        return Qt::Key_Up;
-    case Direction::down:
-        return Qt::Key_Down;
-    case Direction::left:
-        return Qt::Key_Left;
-    case Direction::right:
-        break;
-    }
-    return Qt::Key_Right;
 }
 
 // Drags along the centres of `path`'s cells, one cell per move.
@@ -131,7 +117,7 @@ protected:
             const auto plan = players::sokobanPlan(view->engine());
             ASSERT_TRUE(plan);
             for (Direction d : *plan)
-                pressKey(view, keyOf(d));
+                pressKey(view, stagetest::arrowKey(d));
         } else {
             auto* view = static_cast<NumberConnectView*>(widget);
             for (const auto& piece : view->engine().solution())

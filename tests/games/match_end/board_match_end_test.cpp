@@ -16,6 +16,7 @@
 #include "games/reversi/logic/reversi_engine.h"
 #include "games/tic_tac_toe/logic/tic_tac_toe_engine.h"
 #include "games/xiangqi/logic/xiangqi_engine.h"
+#include "game_solvers.h"
 #include "match_end_support.h"
 #include "winnability_support.h"
 
@@ -182,18 +183,6 @@ Match chess(Difficulty difficulty, std::uint64_t seed)
 
 // The player tries each of its moves on a copy, which shows the computer's answer to come, and plays the one
 // that leaves it most material ahead.
-int xiangqiLead(const XiangqiEngine& engine)
-{
-    if (engine.winner() != 0)
-        return engine.winner() == 1 ? 1'000'000 : -1'000'000;
-    int lead = 0;
-    for (const auto& line : engine.board())
-        for (const auto& piece : line)
-            if (piece)
-                lead += (piece->isRed ? 1 : -1) * XiangqiEngine::pieceValue(piece->type);
-    return lead;
-}
-
 Match xiangqi(Difficulty, std::uint64_t seed)
 {
     SeededRandom random(seed);
@@ -209,7 +198,7 @@ Match xiangqi(Difficulty, std::uint64_t seed)
                         XiangqiEngine ahead = engine;
                         ahead.tapCell(row, col);
                         ahead.tapCell(to.row, to.col);
-                        const int lead = xiangqiLead(ahead);
+                        const int lead = solvers::xiangqiLead(ahead);
                         if (lead > bestLead)
                             best.clear(), bestLead = lead;
                         if (lead == bestLead)
@@ -227,17 +216,6 @@ Match xiangqi(Difficulty, std::uint64_t seed)
 
 // The player tries each point on a copy, which shows the computer's answer to come, and keeps the one that
 // leaves it furthest ahead by the final count (stones, and two for a capture).
-int goLead(const GoBadukEngine& engine)
-{
-    if (engine.winner() != 0)
-        return engine.winner() == GoBadukEngine::human ? 1000 : -1000;
-    int lead = 2 * (engine.humanCaptures() - engine.aiCaptures());
-    for (int row = 0; row < GoBadukEngine::size; ++row)
-        for (int col = 0; col < GoBadukEngine::size; ++col)
-            lead += engine.cell(row, col) == GoBadukEngine::human ? 1 : engine.cell(row, col) == GoBadukEngine::ai ? -1 : 0;
-    return lead;
-}
-
 Match goBaduk(Difficulty, std::uint64_t seed)
 {
     SeededRandom random(seed);
@@ -251,7 +229,7 @@ Match goBaduk(Difficulty, std::uint64_t seed)
             GoBadukEngine ahead = engine;
             if (!ahead.playHuman(point / n, point % n))
                 continue;
-            const int lead = goLead(ahead);
+            const int lead = solvers::goLead(ahead);
             if (lead > bestLead)
                 best.clear(), bestLead = lead;
             if (lead == bestLead)

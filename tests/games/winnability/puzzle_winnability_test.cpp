@@ -9,6 +9,7 @@
 #include "games/sliding_puzzle/logic/sliding_puzzle_engine.h"
 #include "games/sokoban/logic/sokoban_engine.h"
 #include "games/sudoku/logic/sudoku_engine.h"
+#include "game_solvers.h"
 #include "winnability_support.h"
 
 #include <gtest/gtest.h>
@@ -112,133 +113,24 @@ TEST(Winnability, EverySlidingPuzzleDealHasTheSolvedBoardsParity)
 
 // ---- searches --------------------------------------------------------------------------------------------
 
-// Whether moves of bolts into empty holes let every plate fall: a depth-first search over copies, each
-// arrangement of bolts and fallen plates visited once, trying first the moves into holes no standing plate
-// is pinned at.
-bool screwsClearable(const ScrewPuzzleEngine& engine, std::set<std::vector<bool>>& seen)
-{
-    if (engine.isWon())
-        return true;
-    std::vector<bool> key;
-    for (const ScrewHole& hole : engine.holes())
-        key.push_back(hole.hasBolt);
-    for (const ScrewPlate& plate : engine.plates())
-        key.push_back(plate.fallen);
-    if (!seen.insert(std::move(key)).second)
-        return false;
-    std::vector<bool> pinning(engine.holes().size(), false);
-    for (const ScrewPlate& plate : engine.plates())
-        for (const int hole : plate.holeIds)
-            pinning[std::size_t(hole)] = pinning[std::size_t(hole)] || !plate.fallen;
-    for (const bool intoPinning : { false, true })
-        for (const ScrewHole& from : engine.holes())
-            for (const ScrewHole& to : engine.holes()) {
-                if (pinning[std::size_t(to.id)] != intoPinning || !engine.canMoveBolt(from.id, to.id))
-                    continue;
-                ScrewPuzzleEngine next = engine;
-                next.moveBolt(from.id, to.id);
-                if (screwsClearable(next, seen))
-                    return true;
-            }
-    return false;
-}
-
 TEST(Winnability, EveryScrewDealFallsToASearch)
 {
     for (const Difficulty difficulty : games::everyDifficulty)
         // The dearest search here: the daily seeds and only a few plain ones.
         for (const Deal& deal : generatedDeals("screw_puzzle", 20)) {
             SCOPED_TRACE(traceOf(difficulty, deal));
-            std::set<std::vector<bool>> seen;
-            EXPECT_TRUE(screwsClearable(ScrewPuzzleEngine(difficulty, deal.seed), seen));
+            EXPECT_TRUE(solvers::screwMoves(ScrewPuzzleEngine(difficulty, deal.seed)).has_value());
         }
 }
 
 // ---- fixed figures and maps ------------------------------------------------------------------------------
 
-// A stroke over every line: from each dot in turn, lines tried depth first, taking the step back when stuck.
-bool strokeFrom(OneLinePuzzleEngine& engine)
-{
-    if (engine.isWon())
-        return true;
-    const int current = *engine.currentNode();
-    const auto& path = engine.path();
-    const int previous = path.size() >= 2 ? path[path.size() - 2] : -1;
-    for (int i = 0; i < int(engine.edges().size()); ++i) {
-        const GraphEdge& edge = engine.edges()[std::size_t(i)];
-        if (engine.isEdgeUsed(i) || (edge.a != current && edge.b != current))
-            continue;
-        // A tap on the dot before the current one steps back rather than drawing.
-        const int next = edge.a == current ? edge.b : edge.a;
-        if (next == previous || !engine.tapNode(next))
-            continue;
-        if (strokeFrom(engine))
-            return true;
-        engine.undo();
-    }
-    return false;
-}
-
-// Whether pushes put a crate on every pad: a breadth-first search over the worker's and the crates' places,
-// on the map as the engine reads it.
-bool sokobanSolvable(const SokobanEngine& map)
-{
-    const int rows = map.rows(), cols = map.cols();
-    // A place: the worker's cell, then one byte per cell, 1 for a crate.
-    std::string start(std::size_t(1 + rows * cols), 0);
-    start[0] = char(map.player().row * cols + map.player().col);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col)
-            start[std::size_t(1 + row * cols + col)] = map.hasBox(row, col);
-    const auto solved = [&](const std::string& place) {
-        for (int row = 0; row < rows; ++row)
-            for (int col = 0; col < cols; ++col)
-                if (map.isGoal(row, col) && !place[std::size_t(1 + row * cols + col)])
-                    return false;
-        return true;
-    };
-    const auto open = [&](int row, int col) { return row >= 0 && row < rows && col >= 0 && col < cols && !map.isWall(row, col); };
-    std::set<std::string> seen { start };
-    std::deque<std::string> queue { start };
-    for (; !queue.empty(); queue.pop_front()) {
-        const std::string& place = queue.front();
-        if (solved(place))
-            return true;
-        const int row = int(static_cast<unsigned char>(place[0])) / cols, col = int(static_cast<unsigned char>(place[0])) % cols;
-        for (const auto& [dr, dc] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } }) {
-            const int r = row + dr, c = col + dc;
-            if (!open(r, c))
-                continue;
-            std::string next = place;
-            if (next[std::size_t(1 + r * cols + c)]) {
-                if (!open(r + dr, c + dc) || next[std::size_t(1 + (r + dr) * cols + c + dc)])
-                    continue;
-                next[std::size_t(1 + r * cols + c)] = 0;
-                next[std::size_t(1 + (r + dr) * cols + c + dc)] = 1;
-            }
-            next[0] = char(r * cols + c);
-            if (seen.insert(next).second)
-                queue.push_back(std::move(next));
-        }
-    }
-    return false;
-}
-
 TEST(Winnability, EveryOneLineFigureAndSokobanMapIsSolved)
 {
     for (const Difficulty difficulty : games::everyDifficulty) {
         SCOPED_TRACE(std::string(games::difficultyName(difficulty)));
-        OneLinePuzzleEngine figure(difficulty);
-        bool traced = false;
-        for (const GraphNode& dot : figure.nodes()) {
-            OneLinePuzzleEngine stroke = figure;
-            if (stroke.tapNode(dot.id) && strokeFrom(stroke)) {
-                traced = true;
-                break;
-            }
-        }
-        EXPECT_TRUE(traced) << "no stroke draws every line";
-        EXPECT_TRUE(sokobanSolvable(SokobanEngine(difficulty)));
+        EXPECT_TRUE(solvers::oneLineStroke(OneLinePuzzleEngine(difficulty)).has_value()) << "no stroke draws every line";
+        EXPECT_TRUE(solvers::sokobanSteps(SokobanEngine(difficulty)).has_value());
     }
 }
 

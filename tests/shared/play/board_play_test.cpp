@@ -1,0 +1,337 @@
+// The board games against the computer played to a win and to a loss in the frame, by clicks on the stage
+// where the board shows its squares. The player's move is chosen by a short search over copies of the engine,
+// which also show the computer's reply to come.
+#include "games/checkers/ui/checkers_view.h"
+#include "games/four_in_a_row/ui/four_in_a_row_view.h"
+#include "games/go_baduk/ui/go_baduk_view.h"
+#include "games/gomoku/ui/gomoku_view.h"
+#include "games/xiangqi/ui/xiangqi_view.h"
+#include "shared/frame/guide_and_rules.h"
+
+#include "game_solvers.h"
+#include "play_fixture.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace tavlorin::play {
+namespace {
+
+using Board = PlayThrough;
+
+// ---- checkers ---------------------------------------------------------------------------------------------
+
+// Red's lead: the game's end outright, else material (a king is worth more than a man), then men nearer the
+// crowning row and every red piece nearer the dark ones, so kings chase rather than walk about until the
+// quiet-move draw.
+int checkersLead(const CheckersEngine& engine)
+{
+    if (engine.winner() == CheckersEngine::red)
+        return 1'000'000;
+    if (engine.winner() != 0)
+        return -1'000'000;
+    int lead = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const int piece = engine.piece(row, col);
+            lead += 1000 * (piece == CheckersEngine::redMan ? 3 : piece == CheckersEngine::redKing ? 5 : 0);
+            lead -= 1000 * (piece == CheckersEngine::darkMan ? 3 : piece == CheckersEngine::darkKing ? 5 : 0);
+            if (piece == CheckersEngine::redMan)
+                lead += 7 - row;
+            if (piece > 0) {
+                int nearest = 16;
+                for (int r = 0; r < 8; ++r)
+                    for (int c = 0; c < 8; ++c)
+                        if (engine.piece(r, c) < 0)
+                            nearest = std::min(nearest, std::max(std::abs(r - row), std::abs(c - col)));
+                lead -= nearest;
+            }
+        }
+    return lead;
+}
+
+// Red's move, then the computer's reply as the view plays it.
+CheckersEngine afterCheckersTurn(const CheckersEngine& engine, const CheckerMove& move)
+{
+    CheckersEngine ahead = engine;
+    ahead.applyMove(move);
+    if (ahead.winner() == 0 && ahead.turn() == CheckersEngine::dark)
+        if (const auto reply = ahead.pickAiMove())
+            ahead.applyMove(*reply);
+    return ahead;
+}
+
+// The best (or worst) lead red can reach in `depth` turns.
+int checkersSearch(const CheckersEngine& engine, int depth, int sign)
+{
+    const auto moves = engine.legalMoves(CheckersEngine::red);
+    if (depth == 0 || engine.winner() != 0 || moves.empty())
+        return sign * checkersLead(engine);
+    int best = INT_MIN;
+    for (const CheckerMove& move : moves)
+        best = std::max(best, checkersSearch(afterCheckersTurn(engine, move), depth - 1, sign));
+    return best;
+}
+
+CheckerMove checkersChoice(const CheckersEngine& engine, bool toWin)
+{
+    const auto moves = engine.legalMoves(CheckersEngine::red);
+    const int sign = toWin ? 1 : -1;
+    return *std::max_element(moves.begin(), moves.end(), [&](const CheckerMove& a, const CheckerMove& b) {
+        return checkersSearch(afterCheckersTurn(engine, a), 2, sign) < checkersSearch(afterCheckersTurn(engine, b), 2, sign);
+    });
+}
+
+TEST_F(Board, CheckersIsWonAndLostByClicksOnTheBoard)
+{
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<CheckersView>("checkers");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->vsAi());
+        for (int turn = 0; turn < 150 && view->engine().winner() == 0; ++turn) {
+            ASSERT_EQ(view->engine().turn(), CheckersEngine::red);
+            const CheckerMove move = checkersChoice(view->engine(), toWin);
+            const CheckersEngine expected = afterCheckersTurn(view->engine(), move);
+            input().click(view->cellRect(move.fromRow, move.fromCol).center());
+            input().click(view->cellRect(move.toRow, move.toCol).center());
+            settle([&] { return view->isAnimating(); });
+            ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn << ": the move and its reply were played";
+        }
+        ASSERT_EQ(view->engine().winner(), toWin ? CheckersEngine::red : CheckersEngine::dark);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, toWin ? 800 : 100);
+    }
+}
+
+// ---- four in a row ----------------------------------------------------------------------------------------
+
+FourInARowEngine afterDrop(const FourInARowEngine& engine, int col)
+{
+    FourInARowEngine ahead = engine;
+    ahead.drop(col);
+    if (ahead.winner() == 0)
+        ahead.drop(ahead.pickAiColumn());
+    return ahead;
+}
+
+// +1 when red can force a win within `depth` turns against the computer's replies, -1 when every way loses
+// (or, seeking a loss, the other way round), 0 otherwise.
+int fourSearch(const FourInARowEngine& engine, int depth, int sign)
+{
+    if (engine.winner() == FourInARowEngine::red)
+        return sign;
+    if (engine.winner() != 0)
+        return engine.winner() == FourInARowEngine::yellow ? -sign : 0;
+    if (depth == 0)
+        return 0;
+    int best = -2;
+    for (int col = 0; col < FourInARowEngine::cols; ++col)
+        if (engine.canDrop(col))
+            best = std::max(best, fourSearch(afterDrop(engine, col), depth - 1, sign));
+    return best;
+}
+
+int fourChoice(const FourInARowEngine& engine, bool toWin)
+{
+    int chosen = -1, chosenWorth = -3;
+    // Ties go to the middle columns: they make the most lines.
+    for (const int col : { 3, 2, 4, 1, 5, 0, 6 })
+        if (engine.canDrop(col))
+            if (const int worth = fourSearch(afterDrop(engine, col), 3, toWin ? 1 : -1); worth > chosenWorth)
+                chosen = col, chosenWorth = worth;
+    return chosen;
+}
+
+TEST_F(Board, FourInARowIsWonAndLostByClicksOnTheColumns)
+{
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<FourInARowView>("four_in_a_row");
+        ASSERT_NE(view, nullptr);
+        for (int turn = 0; turn < 30 && view->engine().winner() == 0; ++turn) {
+            const int col = fourChoice(view->engine(), toWin);
+            const FourInARowEngine expected = afterDrop(view->engine(), col);
+            // The top cell of the column: a click anywhere in it drops there.
+            input().click(view->cellRect(0, col).center());
+            settle([&] { return view->isAnimating(); });
+            ASSERT_EQ(view->engine().grid(), expected.grid()) << "turn " << turn;
+        }
+        ASSERT_EQ(view->engine().winner(), toWin ? FourInARowEngine::red : FourInARowEngine::yellow);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, toWin ? 600 : 80);
+    }
+}
+
+// ---- gomoku -----------------------------------------------------------------------------------------------
+
+// Black's stone, then the computer's answer as the view plays it.
+GomokuEngine afterStone(const GomokuEngine& engine, std::pair<int, int> point)
+{
+    GomokuEngine ahead = engine;
+    ahead.play(point.first, point.second);
+    if (ahead.winner() == 0)
+        if (const auto reply = ahead.pickAiMove())
+            ahead.play(reply->first, reply->second);
+    return ahead;
+}
+
+// The free points that most build black's lines or spoil white's, best first.
+std::vector<std::pair<int, int>> gomokuCandidates(const GomokuEngine& engine, std::size_t count)
+{
+    constexpr int n = GomokuEngine::size;
+    std::vector<std::pair<int, std::pair<int, int>>> ranked;
+    for (int row = 0; row < n; ++row)
+        for (int col = 0; col < n; ++col)
+            if (engine.cell(row, col) == GomokuEngine::empty)
+                ranked.push_back({ -(engine.scoreCell(row, col, GomokuEngine::black) + engine.scoreCell(row, col, GomokuEngine::white)),
+                    { row, col } });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int, int>> points;
+    for (std::size_t i = 0; i < ranked.size() && i < count; ++i)
+        points.push_back(ranked[i].second);
+    return points;
+}
+
+// Black's standing: five made, or the strongest point black has to play against the strongest white has.
+long long gomokuStanding(const GomokuEngine& engine)
+{
+    if (engine.winner() != 0)
+        return engine.winner() == GomokuEngine::black ? 1'000'000'000 : -1'000'000'000;
+    long long black = 0, white = 0;
+    for (int row = 0; row < GomokuEngine::size; ++row)
+        for (int col = 0; col < GomokuEngine::size; ++col)
+            if (engine.cell(row, col) == GomokuEngine::empty) {
+                black = std::max<long long>(black, engine.scoreCell(row, col, GomokuEngine::black));
+                white = std::max<long long>(white, engine.scoreCell(row, col, GomokuEngine::white));
+            }
+    return black - white;
+}
+
+// The best standing black can reach in `depth` stones against the computer's answers.
+long long gomokuSearch(const GomokuEngine& engine, int depth)
+{
+    if (engine.winner() != 0 || depth == 0)
+        return gomokuStanding(engine);
+    long long best = LLONG_MIN;
+    for (const auto& point : gomokuCandidates(engine, 8))
+        best = std::max(best, gomokuSearch(afterStone(engine, point), depth - 1));
+    return best;
+}
+
+std::pair<int, int> gomokuChoice(const GomokuEngine& engine, bool toWin)
+{
+    constexpr int n = GomokuEngine::size;
+    if (!toWin) {
+        // Far from every line: in the first free corner cell.
+        std::pair<int, int> point { -1, -1 };
+        int farthest = -1;
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col)
+                if (const int far = std::abs(row - n / 2) + std::abs(col - n / 2);
+                    engine.cell(row, col) == GomokuEngine::empty && far > farthest)
+                    point = { row, col }, farthest = far;
+        return point;
+    }
+    const auto candidates = gomokuCandidates(engine, 8);
+    return *std::max_element(candidates.begin(), candidates.end(), [&](const auto& a, const auto& b) {
+        return gomokuSearch(afterStone(engine, a), 2) < gomokuSearch(afterStone(engine, b), 2);
+    });
+}
+
+TEST_F(Board, GomokuIsWonAndLostByClicksOnThePoints)
+{
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<GomokuView>("gomoku");
+        ASSERT_NE(view, nullptr);
+        for (int turn = 0; turn < 100 && view->engine().winner() == 0; ++turn) {
+            const auto point = gomokuChoice(view->engine(), toWin);
+            const GomokuEngine expected = afterStone(view->engine(), point);
+            input().click(view->pointCentre(point.first, point.second));
+            settle([&] { return view->isAnimating(); });
+            ASSERT_EQ(view->engine().cells(), expected.cells()) << "turn " << turn;
+        }
+        ASSERT_EQ(view->engine().winner(), toWin ? GomokuEngine::black : GomokuEngine::white);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, toWin ? 800 : 100);
+    }
+}
+
+// ---- go ---------------------------------------------------------------------------------------------------
+
+// The best (or worst) lead the player can reach in `depth` stones, each answered by the computer.
+int goSearch(const GoBadukEngine& engine, int depth, int sign)
+{
+    constexpr int n = GoBadukEngine::size;
+    if (depth == 0 || engine.winner() != 0)
+        return sign * solvers::goLead(engine);
+    int best = INT_MIN;
+    for (int point = 0; point < n * n; ++point) {
+        GoBadukEngine ahead = engine;
+        if (ahead.playHuman(point / n, point % n))
+            best = std::max(best, goSearch(ahead, depth - 1, sign));
+    }
+    return best == INT_MIN ? sign * solvers::goLead(engine) : best;
+}
+
+TEST_F(Board, GoIsWonAndLostByClicksOnThePoints)
+{
+    constexpr int n = GoBadukEngine::size;
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<GoBadukView>("go_baduk");
+        ASSERT_NE(view, nullptr);
+        for (int turn = 0; turn < 100 && view->engine().winner() == 0; ++turn) {
+            int point = -1, bestLead = INT_MIN;
+            GoBadukEngine expected = view->engine();
+            for (int each = 0; each < n * n; ++each) {
+                GoBadukEngine ahead = view->engine();
+                if (!ahead.playHuman(each / n, each % n))
+                    continue;
+                if (const int lead = goSearch(ahead, 1, toWin ? 1 : -1); lead > bestLead)
+                    point = each, bestLead = lead, expected = ahead;
+            }
+            ASSERT_GE(point, 0);
+            input().click(view->cellRect(point / n, point % n).center());
+            settle([&] { return view->isAnimating(); });
+            ASSERT_EQ(view->engine().humanMoves(), expected.humanMoves()) << "turn " << turn;
+            ASSERT_EQ(solvers::goLead(view->engine()), solvers::goLead(expected)) << "turn " << turn;
+        }
+        ASSERT_EQ(view->engine().winner(), toWin ? GoBadukEngine::human : GoBadukEngine::ai);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, view->engine().score());
+    }
+}
+
+// ---- xiangqi ----------------------------------------------------------------------------------------------
+
+TEST_F(Board, XiangqiIsWonAndLostByClicksOnThePoints)
+{
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<XiangqiView>("xiangqi_chess");
+        ASSERT_NE(view, nullptr);
+        for (int turn = 0; turn < 300 && view->engine().winner() == 0; ++turn) {
+            std::optional<std::pair<XqCell, XqCell>> move;
+            int bestLead = INT_MIN;
+            XiangqiEngine expected = view->engine();
+            for (int row = 0; row < XiangqiEngine::rows; ++row)
+                for (int col = 0; col < XiangqiEngine::cols; ++col)
+                    if (const auto& piece = view->engine().board()[std::size_t(row)][std::size_t(col)]; piece && piece->isRed)
+                        for (const XqCell to : view->engine().getLegalMoves(row, col)) {
+                            XiangqiEngine ahead = view->engine();
+                            ahead.tapCell(row, col);
+                            ahead.tapCell(to.row, to.col);
+                            if (const int lead = (toWin ? 1 : -1) * solvers::xiangqiLead(ahead); lead > bestLead)
+                                move = { XqCell { row, col }, to }, bestLead = lead, expected = ahead;
+                        }
+            ASSERT_TRUE(move.has_value());
+            input().click(view->cellRect(move->first.row, move->first.col).center());
+            input().click(view->cellRect(move->second.row, move->second.col).center());
+            settle([] { return false; });
+            ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn;
+        }
+        ASSERT_EQ(view->engine().winner(), toWin ? 1 : 2);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, view->engine().score());
+    }
+}
+
+} // namespace
+} // namespace tavlorin::play

@@ -1,0 +1,313 @@
+// The level puzzles solved in the frame by clicks, drags and keys through the stage: the first level won
+// offers the next, whose board comes up fresh and is won in turn, and the last level is won with no next one
+// offered. A solver over a copy of the engine (or the board's own solution) chooses each move.
+#include "games/arrow_puzzle/ui/arrow_puzzle_view.h"
+#include "games/ball_sort/ui/ball_sort_view.h"
+#include "games/number_connect/ui/number_connect_view.h"
+#include "games/one_line_puzzle/ui/one_line_puzzle_view.h"
+#include "games/parking_jam/ui/parking_jam_view.h"
+#include "games/screw_puzzle/ui/screw_puzzle_view.h"
+#include "games/sliding_puzzle/ui/sliding_puzzle_view.h"
+#include "games/sokoban/ui/sokoban_view.h"
+#include "games/water_sort/ui/water_sort_view.h"
+#include "shared/frame/guide_and_rules.h"
+
+#include "game_solvers.h"
+#include "play_fixture.h"
+#include "winnability_support.h"
+
+#include <map>
+#include <queue>
+
+namespace tavlorin::play {
+namespace {
+
+using games::Direction;
+
+class Puzzle : public PlayThrough {
+protected:
+    // Wins level 1, takes the card's next level and wins it, then wins the last level: `solve` plays the
+    // board it is given to the end (by `round`: 0, 1, then 2 for the last level), `score` is what the rules
+    // give the won board.
+    template <class View>
+    void winLevels(const char* id, const std::function<void(View*, int round)>& solve,
+        const std::function<qint64(const View*)>& score)
+    {
+        auto* view = open<View>(id);
+        ASSERT_NE(view, nullptr);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(::testing::Message() << id << " round " << round);
+            if (round == 2) {
+                view = atLevel(view, GameSessionController::maxLevel);
+                ASSERT_NE(view, nullptr);
+            }
+            solve(view, round);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            expectEnd(GameSessionStatus::won, score(view));
+            EXPECT_GE(card_.stars, 1);
+            if (round < 2) {
+                view = nextLevel(view);
+                ASSERT_NE(view, nullptr);
+            } else {
+                EXPECT_EQ(card_.primaryLabel.toStdString(), "Restart") << "no level after the last";
+            }
+        }
+    }
+};
+
+constexpr Direction directions[] = { Direction::up, Direction::down, Direction::left, Direction::right };
+
+// ---- sokoban ----------------------------------------------------------------------------------------------
+
+// The first and last levels by the arrow keys, the second by swipes on the board.
+TEST_F(Puzzle, SokobanLevelsAreWonByKeysAndSwipes)
+{
+    winLevels<SokobanView>(
+        "sokoban",
+        [&](SokobanView* view, int round) {
+            const auto steps = solvers::sokobanSteps(view->engine());
+            ASSERT_TRUE(steps.has_value());
+            for (const Direction step : *steps) {
+                const auto [dr, dc] = games::stepOf(step);
+                const games::GridCell from = view->engine().player();
+                if (round == 1) {
+                    const QPointF centre = view->boardRect().center();
+                    input().drag(centre, centre + QPointF(dc, dr) * 80);
+                } else {
+                    input().key(stagetest::arrowKey(step));
+                }
+                play(300);
+                ASSERT_EQ(view->engine().player(), (games::GridCell { from.row + dr, from.col + dc }));
+            }
+            ASSERT_TRUE(view->engine().isWon());
+        },
+        [](const SokobanView* view) { return view->engine().score(); });
+}
+
+// ---- sliding puzzle ---------------------------------------------------------------------------------------
+
+// The tiles to tap, in order, that put the board in order: a best-first search weighted towards the tiles'
+// distance from home, which finds a short way fast, if not the shortest.
+std::vector<std::pair<int, int>> slidingSolution(const SlidingPuzzleEngine& engine)
+{
+    const int n = engine.size();
+    std::vector<int> start;
+    for (int row = 0; row < n; ++row)
+        for (int col = 0; col < n; ++col)
+            start.push_back(engine.tileAt(row, col));
+    const auto distance = [n](const std::vector<int>& board) {
+        int sum = 0;
+        for (int at = 0; at < n * n; ++at)
+            if (const int tile = board[std::size_t(at)])
+                sum += std::abs(at / n - (tile - 1) / n) + std::abs(at % n - (tile - 1) % n);
+        return sum;
+    };
+    using Entry = std::pair<int, std::vector<int>>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    std::map<std::vector<int>, std::pair<std::vector<int>, int>> cameFrom { { start, { {}, 0 } } };
+    std::map<std::vector<int>, int> steps { { start, 0 } };
+    open.push({ 3 * distance(start), start });
+    while (!open.empty()) {
+        const std::vector<int> board = open.top().second;
+        open.pop();
+        if (distance(board) == 0) {
+            std::vector<std::pair<int, int>> taps;
+            for (std::vector<int> at = board; at != start; at = cameFrom[at].first) {
+                const int tapped = cameFrom[at].second;
+                taps.insert(taps.begin(), { tapped / n, tapped % n });
+            }
+            return taps;
+        }
+        const int blank = int(std::find(board.begin(), board.end(), 0) - board.begin());
+        for (const Direction direction : directions) {
+            const auto [dr, dc] = games::stepOf(direction);
+            const int row = blank / n + dr, col = blank % n + dc;
+            if (row < 0 || row >= n || col < 0 || col >= n)
+                continue;
+            std::vector<int> next = board;
+            std::swap(next[std::size_t(blank)], next[std::size_t(row * n + col)]);
+            if (steps.count(next))
+                continue;
+            steps[next] = steps[board] + 1;
+            // The tile tapped stands where the blank goes.
+            cameFrom[next] = std::pair { board, row * n + col };
+            open.push({ steps[next] + 3 * distance(next), next });
+        }
+    }
+    return {};
+}
+
+TEST_F(Puzzle, SlidingPuzzleLevelsAreWonByTappingTiles)
+{
+    winLevels<SlidingPuzzleView>(
+        "sliding_puzzle",
+        [&](SlidingPuzzleView* view, int) {
+            const auto taps = slidingSolution(view->engine());
+            ASSERT_FALSE(taps.empty());
+            for (const auto& [row, col] : taps) {
+                const int moves = view->engine().moves();
+                input().click(view->grid().cell(row, col).center());
+                ASSERT_EQ(view->engine().moves(), moves + 1) << "the tile at " << row << ", " << col << " slid";
+            }
+            play(500);
+            ASSERT_TRUE(view->engine().isWon());
+        },
+        [](const SlidingPuzzleView* view) { return view->engine().score(); });
+}
+
+// ---- one line ---------------------------------------------------------------------------------------------
+
+// The first and last levels dot by dot, the second in one trace across the figure.
+TEST_F(Puzzle, OneLineLevelsAreWonByTapsAndATrace)
+{
+    winLevels<OneLinePuzzleView>(
+        "one_line_puzzle",
+        [&](OneLinePuzzleView* view, int round) {
+            const auto stroke = solvers::oneLineStroke(view->engine());
+            ASSERT_TRUE(stroke.has_value());
+            const std::vector<int>& dots = *stroke;
+            if (round == 1) {
+                input().press(view->dotCentre(dots.front()));
+                for (std::size_t i = 1; i < dots.size(); ++i) {
+                    const QPointF from = view->dotCentre(dots[i - 1]), to = view->dotCentre(dots[i]);
+                    for (const double t : { 0.5, 1.0 })
+                        input().move(from + (to - from) * t);
+                }
+                input().release(view->dotCentre(dots.back()));
+            } else {
+                for (const int dot : dots)
+                    input().click(view->dotCentre(dot));
+            }
+            play(500);
+            ASSERT_EQ(view->engine().path(), dots);
+            ASSERT_TRUE(view->engine().isWon());
+        },
+        [](const OneLinePuzzleView* view) { return view->engine().score(); });
+}
+
+// ---- number connect ---------------------------------------------------------------------------------------
+
+TEST_F(Puzzle, NumberConnectLevelsAreWonByDraggingEachPath)
+{
+    winLevels<NumberConnectView>(
+        "number_connect",
+        [&](NumberConnectView* view, int) {
+            const auto pieces = view->engine().solution();
+            ASSERT_FALSE(pieces.empty());
+            for (const auto& piece : pieces) {
+                input().press(view->cellCentre(piece.front().row, piece.front().col));
+                for (std::size_t i = 1; i < piece.size(); ++i)
+                    input().move(view->cellCentre(piece[i].row, piece[i].col));
+                input().release(view->cellCentre(piece.back().row, piece.back().col));
+            }
+            play(500);
+            ASSERT_TRUE(view->engine().isWon());
+        },
+        [](const NumberConnectView* view) { return view->engine().score(); });
+}
+
+// ---- water and ball sort ----------------------------------------------------------------------------------
+
+TEST_F(Puzzle, WaterSortLevelsAreWonByTappingTubes)
+{
+    winLevels<WaterSortView>(
+        "water_sort",
+        [&](WaterSortView* view, int) {
+            const auto pours = winnability::sortTubes(view->engine().tubes(), games::SortTubeBoard::capacity);
+            ASSERT_TRUE(pours.has_value());
+            for (const auto& [from, to] : *pours) {
+                games::SortTubeBoard expected(view->engine().tubes(), 0, 1);
+                ASSERT_GT(expected.move(from, to, games::SortTubeBoard::capacity), 0);
+                input().click(view->tubeColumn(from).center());
+                input().click(view->tubeColumn(to).center());
+                settle([&] { return view->isAnimating(); });
+                ASSERT_EQ(view->engine().tubes(), expected.tubes()) << "poured " << from << " onto " << to;
+            }
+            ASSERT_TRUE(view->engine().isSolved());
+        },
+        [](const WaterSortView* view) { return view->engine().calculateScore(); });
+}
+
+TEST_F(Puzzle, BallSortLevelsAreWonBallByBall)
+{
+    winLevels<BallSortView>(
+        "ball_sort",
+        [&](BallSortView* view, int) {
+            const auto pours = winnability::sortTubes(view->engine().tubes(), games::SortTubeBoard::capacity);
+            ASSERT_TRUE(pours.has_value());
+            games::SortTubeBoard expected(view->engine().tubes(), 0, 1);
+            for (const auto& [from, to] : *pours)
+                for (int ball = expected.move(from, to, games::SortTubeBoard::capacity); ball > 0; --ball) {
+                    input().click(view->tubeColumn(from).center());
+                    input().click(view->tubeColumn(to).center());
+                    play(400);
+                }
+            ASSERT_EQ(view->engine().tubes(), expected.tubes());
+            ASSERT_TRUE(view->engine().isSolved());
+        },
+        [](const BallSortView* view) { return view->engine().calculateScore(); });
+}
+
+// ---- arrows, cars and screws ------------------------------------------------------------------------------
+
+TEST_F(Puzzle, ArrowPuzzleLevelsAreWonByTappingFreeArrows)
+{
+    winLevels<ArrowPuzzleView>(
+        "arrow_puzzle",
+        [&](ArrowPuzzleView* view, int) {
+            for (int tap = 0; tap < 200 && !view->engine().isWon(); ++tap) {
+                const auto free = view->engine().findHint();
+                ASSERT_TRUE(free.has_value());
+                const int left = view->engine().remainingCount();
+                input().click(view->grid().cell(free->row, free->col).center());
+                settle([&] { return view->isAnimating(); });
+                ASSERT_EQ(view->engine().remainingCount(), left - 1);
+            }
+            ASSERT_TRUE(view->engine().isWon());
+            ASSERT_EQ(view->engine().mistakes(), 0);
+        },
+        [](const ArrowPuzzleView* view) { return view->engine().score(); });
+}
+
+TEST_F(Puzzle, ParkingJamLevelsAreWonByTappingCarsThatCanLeave)
+{
+    winLevels<ParkingJamView>(
+        "parking_jam",
+        [&](ParkingJamView* view, int) {
+            for (int tap = 0; tap < 100 && !view->engine().isWon(); ++tap) {
+                const auto id = view->engine().findHintCarId();
+                ASSERT_TRUE(id.has_value());
+                const std::size_t cars = view->engine().cars().size();
+                const ParkedCar car = *std::find_if(view->engine().cars().begin(), view->engine().cars().end(),
+                    [&](const ParkedCar& each) { return each.id == *id; });
+                input().click(view->carRect(car).center());
+                settle([&] { return view->isAnimating(); });
+                ASSERT_EQ(view->engine().cars().size(), cars - 1);
+            }
+            ASSERT_TRUE(view->engine().isWon());
+        },
+        [](const ParkingJamView* view) { return view->engine().score(); });
+}
+
+TEST_F(Puzzle, ScrewPuzzleLevelsAreWonByTappingBoltsAndHoles)
+{
+    winLevels<ScrewPuzzleView>(
+        "screw_puzzle",
+        [&](ScrewPuzzleView* view, int) {
+            const auto moves = solvers::screwMoves(view->engine());
+            ASSERT_TRUE(moves.has_value());
+            for (const auto& [from, to] : *moves) {
+                const int made = view->engine().moves();
+                input().click(view->holeCenter(from));
+                input().click(view->holeCenter(to));
+                settle([&] { return view->isAnimating(); });
+                ASSERT_EQ(view->engine().moves(), made + 1) << "bolt " << from << " to hole " << to;
+            }
+            ASSERT_TRUE(view->engine().isWon());
+        },
+        [](const ScrewPuzzleView* view) { return view->engine().score(); });
+}
+
+} // namespace
+} // namespace tavlorin::play

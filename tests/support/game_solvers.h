@@ -1,0 +1,184 @@
+// Solvers and measures over copies of real engines, for the checks that every board can be won and for the
+// play-throughs that choose their moves with them: a stroke over a figure's lines, a sokoban map's steps, the
+// bolt moves that clear a screw board, and a side's lead on a xiangqi or go board.
+#pragma once
+
+#include "games/common/logic/grid.h"
+#include "games/go_baduk/logic/go_baduk_engine.h"
+#include "games/one_line_puzzle/logic/one_line_puzzle_engine.h"
+#include "games/screw_puzzle/logic/screw_puzzle_engine.h"
+#include "games/sokoban/logic/sokoban_engine.h"
+#include "games/xiangqi/logic/xiangqi_engine.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavlorin::solvers {
+
+namespace detail {
+
+    // Lines tried depth first from the stroke's current dot, taking the step back when stuck; `dots` gets the
+    // dots tapped.
+    inline bool strokeFrom(OneLinePuzzleEngine& engine, std::vector<int>& dots)
+    {
+        if (engine.isWon())
+            return true;
+        const int current = *engine.currentNode();
+        const auto& path = engine.path();
+        const int previous = path.size() >= 2 ? path[path.size() - 2] : -1;
+        for (int i = 0; i < int(engine.edges().size()); ++i) {
+            const GraphEdge& edge = engine.edges()[std::size_t(i)];
+            if (engine.isEdgeUsed(i) || (edge.a != current && edge.b != current))
+                continue;
+            // A tap on the dot before the current one steps back rather than drawing.
+            const int next = edge.a == current ? edge.b : edge.a;
+            if (next == previous || !engine.tapNode(next))
+                continue;
+            dots.push_back(next);
+            if (strokeFrom(engine, dots))
+                return true;
+            dots.pop_back();
+            engine.undo();
+        }
+        return false;
+    }
+
+    inline bool screwsFrom(const ScrewPuzzleEngine& engine, std::set<std::vector<bool>>& seen,
+        std::vector<std::pair<int, int>>& moves)
+    {
+        if (engine.isWon())
+            return true;
+        std::vector<bool> key;
+        for (const ScrewHole& hole : engine.holes())
+            key.push_back(hole.hasBolt);
+        for (const ScrewPlate& plate : engine.plates())
+            key.push_back(plate.fallen);
+        if (!seen.insert(std::move(key)).second)
+            return false;
+        std::vector<bool> pinning(engine.holes().size(), false);
+        for (const ScrewPlate& plate : engine.plates())
+            for (const int hole : plate.holeIds)
+                pinning[std::size_t(hole)] = pinning[std::size_t(hole)] || !plate.fallen;
+        for (const bool intoPinning : { false, true })
+            for (const ScrewHole& from : engine.holes())
+                for (const ScrewHole& to : engine.holes()) {
+                    if (pinning[std::size_t(to.id)] != intoPinning || !engine.canMoveBolt(from.id, to.id))
+                        continue;
+                    ScrewPuzzleEngine next = engine;
+                    next.moveBolt(from.id, to.id);
+                    moves.push_back({ from.id, to.id });
+                    if (screwsFrom(next, seen, moves))
+                        return true;
+                    moves.pop_back();
+                }
+        return false;
+    }
+
+} // namespace detail
+
+// The dots to tap, in order, that draw every line of the figure in one stroke: from each dot in turn.
+inline std::optional<std::vector<int>> oneLineStroke(const OneLinePuzzleEngine& figure)
+{
+    for (const GraphNode& dot : figure.nodes()) {
+        OneLinePuzzleEngine stroke = figure;
+        std::vector<int> dots { dot.id };
+        if (stroke.tapNode(dot.id) && detail::strokeFrom(stroke, dots))
+            return dots;
+    }
+    return std::nullopt;
+}
+
+// The worker's steps that put a crate on every pad, fewest first: a breadth-first search over the worker's and
+// the crates' places, on the map as the engine reads it.
+inline std::optional<std::vector<games::Direction>> sokobanSteps(const SokobanEngine& map)
+{
+    using games::Direction;
+    const int rows = map.rows(), cols = map.cols();
+    // A place: the worker's cell, then one byte per cell, 1 for a crate.
+    std::string start(std::size_t(1 + rows * cols), 0);
+    start[0] = char(map.player().row * cols + map.player().col);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            start[std::size_t(1 + row * cols + col)] = map.hasBox(row, col);
+    const auto solved = [&](const std::string& place) {
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col)
+                if (map.isGoal(row, col) && !place[std::size_t(1 + row * cols + col)])
+                    return false;
+        return true;
+    };
+    const auto open = [&](int row, int col) { return row >= 0 && row < rows && col >= 0 && col < cols && !map.isWall(row, col); };
+    std::map<std::string, std::pair<std::string, Direction>> cameFrom { { start, { {}, Direction::up } } };
+    std::deque<std::string> queue { start };
+    for (; !queue.empty(); queue.pop_front()) {
+        const std::string place = queue.front();
+        if (solved(place)) {
+            std::vector<Direction> steps;
+            for (std::string at = place; at != start; at = cameFrom[at].first)
+                steps.insert(steps.begin(), cameFrom[at].second);
+            return steps;
+        }
+        const int row = int(static_cast<unsigned char>(place[0])) / cols, col = int(static_cast<unsigned char>(place[0])) % cols;
+        for (const Direction direction : { Direction::up, Direction::down, Direction::left, Direction::right }) {
+            const auto [dr, dc] = games::stepOf(direction);
+            const int r = row + dr, c = col + dc;
+            if (!open(r, c))
+                continue;
+            std::string next = place;
+            if (next[std::size_t(1 + r * cols + c)]) {
+                if (!open(r + dr, c + dc) || next[std::size_t(1 + (r + dr) * cols + c + dc)])
+                    continue;
+                next[std::size_t(1 + r * cols + c)] = 0;
+                next[std::size_t(1 + (r + dr) * cols + c + dc)] = 1;
+            }
+            next[0] = char(r * cols + c);
+            if (cameFrom.emplace(next, std::pair { place, direction }).second)
+                queue.push_back(std::move(next));
+        }
+    }
+    return std::nullopt;
+}
+
+// The bolt moves (from hole, to hole) that let every plate fall: a depth-first search over copies, each
+// arrangement of bolts and fallen plates visited once, trying first the moves into holes no standing plate
+// is pinned at.
+inline std::optional<std::vector<std::pair<int, int>>> screwMoves(const ScrewPuzzleEngine& engine)
+{
+    std::set<std::vector<bool>> seen;
+    std::vector<std::pair<int, int>> moves;
+    if (detail::screwsFrom(engine, seen, moves))
+        return moves;
+    return std::nullopt;
+}
+
+// Red's lead in material on a xiangqi board, or the end outright.
+inline int xiangqiLead(const XiangqiEngine& engine)
+{
+    if (engine.winner() != 0)
+        return engine.winner() == 1 ? 1'000'000 : -1'000'000;
+    int lead = 0;
+    for (const auto& line : engine.board())
+        for (const auto& piece : line)
+            if (piece)
+                lead += (piece->isRed ? 1 : -1) * XiangqiEngine::pieceValue(piece->type);
+    return lead;
+}
+
+// The player's lead on a go board by the final count (stones, and two for a capture), or the end outright.
+inline int goLead(const GoBadukEngine& engine)
+{
+    if (engine.winner() != 0)
+        return engine.winner() == GoBadukEngine::human ? 1000 : -1000;
+    int lead = 2 * (engine.humanCaptures() - engine.aiCaptures());
+    for (int row = 0; row < GoBadukEngine::size; ++row)
+        for (int col = 0; col < GoBadukEngine::size; ++col)
+            lead += engine.cell(row, col) == GoBadukEngine::human ? 1 : engine.cell(row, col) == GoBadukEngine::ai ? -1 : 0;
+    return lead;
+}
+
+} // namespace tavlorin::solvers
