@@ -1,8 +1,10 @@
 // Solvers and measures over copies of real engines, for the checks that every board can be won and for the
 // play-throughs that choose their moves with them: a stroke over a figure's lines, a sokoban map's steps, the
-// bolt moves that clear a screw board, and a side's lead on a xiangqi or go board.
+// bolt moves that clear a screw board, a chess board from the other side, and a side's lead on a xiangqi or
+// go board.
 #pragma once
 
+#include "games/chess/logic/chess_engine.h"
 #include "games/common/logic/grid.h"
 #include "games/go_baduk/logic/go_baduk_engine.h"
 #include "games/one_line_puzzle/logic/one_line_puzzle_engine.h"
@@ -154,6 +156,18 @@ inline std::optional<std::vector<std::pair<int, int>>> screwMoves(const ScrewPuz
     if (detail::screwsFrom(engine, seen, moves))
         return moves;
     return std::nullopt;
+}
+
+// A chess board seen from the other side, colours swapped: white's move is black's there, so the computer's
+// search for black plays white on it.
+inline ChessSquares mirrored(const ChessSquares& squares)
+{
+    ChessSquares out;
+    for (int square = 0; square < 64; ++square)
+        if (const auto& piece = squares[std::size_t(square)])
+            out[std::size_t((7 - square / 8) * 8 + square % 8)]
+                = ChessPiece { piece->color == ChessColor::white ? ChessColor::black : ChessColor::white, piece->type };
+    return out;
 }
 
 // Red's lead in material on a xiangqi board, or the end outright.

@@ -148,17 +148,6 @@ Match checkers(Difficulty difficulty, std::uint64_t seed)
     return match.endedBy(engine.winner(), CheckersEngine::red, CheckersEngine::drawn);
 }
 
-// The board seen from the other side, colours swapped: white's move is black's there.
-ChessSquares mirrored(const ChessSquares& squares)
-{
-    ChessSquares out;
-    for (int square = 0; square < 64; ++square)
-        if (const auto& piece = squares[std::size_t(square)])
-            out[std::size_t((7 - square / 8) * 8 + square % 8)]
-                = ChessPiece { piece->color == ChessColor::white ? ChessColor::black : ChessColor::white, piece->type };
-    return out;
-}
-
 // Random moves lose to the searching computer and rarely mate its random easy self, so the player opens with
 // two seeded random moves, then searches as the normal computer does, from white's side.
 Match chess(Difficulty difficulty, std::uint64_t seed)
@@ -169,7 +158,7 @@ Match chess(Difficulty difficulty, std::uint64_t seed)
     const auto flip = [](int square) { return (7 - square / 8) * 8 + square % 8; };
     while (!engine.isOver() && match.moves < 150) {
         auto reply = ChessEngine::computeBestMove(
-            engine.turn() == ChessColor::white ? mirrored(engine.board()) : engine.board(),
+            engine.turn() == ChessColor::white ? solvers::mirrored(engine.board()) : engine.board(),
             engine.turn() == ChessColor::white ? Difficulty::normal : difficulty);
         if (reply && engine.turn() == ChessColor::white)
             reply = match.moves < 2 ? pick(random, engine.allLegalMoves(ChessColor::white))

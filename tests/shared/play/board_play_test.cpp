@@ -1,10 +1,13 @@
-// The board games against the computer played to a win and to a loss in the frame, by clicks on the stage
-// where the board shows its squares. The player's move is chosen by a short search over copies of the engine,
+// The board games against the computer played to a win (in a 1280 × 720 window) and to a loss (in the
+// narrowest, 420 × 640) in the frame, by clicks on the stage where the board shows its squares. The player's move is chosen by a short search over copies of the engine,
 // which also show the computer's reply to come.
 #include "games/checkers/ui/checkers_view.h"
+#include "games/chess/ui/chess_view.h"
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
 #include "games/go_baduk/ui/go_baduk_view.h"
 #include "games/gomoku/ui/gomoku_view.h"
+#include "games/mancala/ui/mancala_view.h"
+#include "games/reversi/ui/reversi_view.h"
 #include "games/xiangqi/ui/xiangqi_view.h"
 #include "shared/frame/guide_and_rules.h"
 
@@ -86,7 +89,7 @@ TEST_F(Board, CheckersIsWonAndLostByClicksOnTheBoard)
 {
     for (const bool toWin : { true, false }) {
         SCOPED_TRACE(toWin ? "to a win" : "to a loss");
-        auto* view = open<CheckersView>("checkers");
+        auto* view = open<CheckersView>("checkers", toWin ? QSize(1280, 720) : QSize(420, 640));
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->vsAi());
         for (int turn = 0; turn < 150 && view->engine().winner() == 0; ++turn) {
@@ -146,7 +149,7 @@ TEST_F(Board, FourInARowIsWonAndLostByClicksOnTheColumns)
 {
     for (const bool toWin : { true, false }) {
         SCOPED_TRACE(toWin ? "to a win" : "to a loss");
-        auto* view = open<FourInARowView>("four_in_a_row");
+        auto* view = open<FourInARowView>("four_in_a_row", toWin ? QSize(1280, 720) : QSize(420, 640));
         ASSERT_NE(view, nullptr);
         for (int turn = 0; turn < 30 && view->engine().winner() == 0; ++turn) {
             const int col = fourChoice(view->engine(), toWin);
@@ -241,7 +244,7 @@ TEST_F(Board, GomokuIsWonAndLostByClicksOnThePoints)
 {
     for (const bool toWin : { true, false }) {
         SCOPED_TRACE(toWin ? "to a win" : "to a loss");
-        auto* view = open<GomokuView>("gomoku");
+        auto* view = open<GomokuView>("gomoku", toWin ? QSize(1280, 720) : QSize(420, 640));
         ASSERT_NE(view, nullptr);
         for (int turn = 0; turn < 100 && view->engine().winner() == 0; ++turn) {
             const auto point = gomokuChoice(view->engine(), toWin);
@@ -277,7 +280,7 @@ TEST_F(Board, GoIsWonAndLostByClicksOnThePoints)
     constexpr int n = GoBadukEngine::size;
     for (const bool toWin : { true, false }) {
         SCOPED_TRACE(toWin ? "to a win" : "to a loss");
-        auto* view = open<GoBadukView>("go_baduk");
+        auto* view = open<GoBadukView>("go_baduk", toWin ? QSize(1280, 720) : QSize(420, 640));
         ASSERT_NE(view, nullptr);
         for (int turn = 0; turn < 100 && view->engine().winner() == 0; ++turn) {
             int point = -1, bestLead = INT_MIN;
@@ -306,7 +309,7 @@ TEST_F(Board, XiangqiIsWonAndLostByClicksOnThePoints)
 {
     for (const bool toWin : { true, false }) {
         SCOPED_TRACE(toWin ? "to a win" : "to a loss");
-        auto* view = open<XiangqiView>("xiangqi_chess");
+        auto* view = open<XiangqiView>("xiangqi_chess", toWin ? QSize(1280, 720) : QSize(420, 640));
         ASSERT_NE(view, nullptr);
         for (int turn = 0; turn < 300 && view->engine().winner() == 0; ++turn) {
             std::optional<std::pair<XqCell, XqCell>> move;
@@ -329,6 +332,159 @@ TEST_F(Board, XiangqiIsWonAndLostByClicksOnThePoints)
             ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn;
         }
         ASSERT_EQ(view->engine().winner(), toWin ? 1 : 2);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, view->engine().score());
+    }
+}
+
+// ---- chess ------------------------------------------------------------------------------------------------
+
+// White's material lead.
+int chessLead(const ChessEngine& engine)
+{
+    static constexpr int worth[] = { 1, 3, 3, 5, 9, 0 };
+    int lead = 0;
+    for (const auto& piece : engine.board())
+        if (piece)
+            lead += (piece->color == ChessColor::white ? 1 : -1) * worth[int(piece->type)];
+    return lead;
+}
+
+// To win, white searches as the computer does at its deepest, from white's side; to lose, it plays the move
+// that leaves most material to the computer's answer.
+ChessMove chessChoice(const ChessEngine& engine, bool toWin)
+{
+    const auto flip = [](int square) { return (7 - square / 8) * 8 + square % 8; };
+    if (toWin) {
+        const auto move = ChessEngine::computeBestMove(solvers::mirrored(engine.board()), games::Difficulty::expert);
+        return { flip(move->from), flip(move->to) };
+    }
+    const auto moves = engine.allLegalMoves(ChessColor::white);
+    return *std::min_element(moves.begin(), moves.end(), [&](const ChessMove& a, const ChessMove& b) {
+        const auto after = [&](const ChessMove& move) {
+            ChessEngine ahead = engine;
+            ahead.makeMove(move);
+            if (const auto reply = ChessEngine::computeBestMove(ahead.board(), games::Difficulty::normal); reply && !ahead.isOver())
+                ahead.makeMove(*reply);
+            return ahead.winner() == ChessColor::black ? -1000 : chessLead(ahead);
+        };
+        return after(a) < after(b);
+    });
+}
+
+TEST_F(Board, ChessIsWonAndLostByClicksOnTheSquares)
+{
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<ChessView>("chess", toWin ? QSize(1280, 720) : QSize(420, 640));
+        ASSERT_NE(view, nullptr);
+        for (int turn = 0; turn < 150 && !view->engine().isOver(); ++turn) {
+            const ChessMove move = chessChoice(view->engine(), toWin);
+            ChessEngine expected = view->engine();
+            ASSERT_TRUE(expected.makeMove(move));
+            if (!expected.isOver())
+                expected.makeMove(*ChessEngine::computeBestMove(expected.board(), games::Difficulty::normal));
+            input().click(view->squareRect(move.from).center());
+            input().click(view->squareRect(move.to).center());
+            // The computer's search runs on a worker thread and answers through the event queue.
+            ASSERT_TRUE(stagetest::waitFor([&] { return !view->isThinking(); }));
+            ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn;
+        }
+        ASSERT_EQ(view->engine().winner(), toWin ? ChessColor::white : ChessColor::black);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, toWin ? 1000 : 100);
+    }
+}
+
+// ---- reversi ----------------------------------------------------------------------------------------------
+
+// Black's disc, then the computer's answers as the view plays them: every one while black has none to play.
+ReversiEngine afterDisc(const ReversiEngine& engine, ReversiEngine::Square square)
+{
+    ReversiEngine ahead = engine;
+    ahead.play(square.first, square.second);
+    while (ahead.winner() == 0 && ahead.turn() == ReversiEngine::white)
+        if (const auto reply = ahead.pickAiMove(); !reply || !ahead.play(reply->first, reply->second))
+            break;
+    return ahead;
+}
+
+// Black's standing: the end outright, else discs, a corner counting for ten.
+int reversiLead(const ReversiEngine& engine)
+{
+    if (engine.winner() != 0)
+        return engine.winner() == ReversiEngine::black ? 100'000 : engine.winner() == ReversiEngine::drawn ? 0 : -100'000;
+    int lead = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const int weight = (row % 7 == 0 && col % 7 == 0) ? 10 : 1;
+            lead += engine.cell(row, col) == ReversiEngine::black ? weight : engine.cell(row, col) == ReversiEngine::white ? -weight : 0;
+        }
+    return lead;
+}
+
+int reversiSearch(const ReversiEngine& engine, int depth, int sign)
+{
+    const auto moves = engine.legalMoves(ReversiEngine::black);
+    if (depth == 0 || engine.winner() != 0 || moves.empty())
+        return sign * reversiLead(engine);
+    int best = INT_MIN;
+    for (const auto& move : moves)
+        best = std::max(best, reversiSearch(afterDisc(engine, move), depth - 1, sign));
+    return best;
+}
+
+TEST_F(Board, ReversiIsWonAndLostByClicksOnTheBoard)
+{
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<ReversiView>("reversi", toWin ? QSize(1280, 720) : QSize(420, 640));
+        ASSERT_NE(view, nullptr);
+        for (int turn = 0; turn < 64 && view->engine().winner() == 0; ++turn) {
+            const auto moves = view->engine().legalMoves(ReversiEngine::black);
+            ASSERT_FALSE(moves.empty());
+            const auto move = *std::max_element(moves.begin(), moves.end(), [&](const auto& a, const auto& b) {
+                return reversiSearch(afterDisc(view->engine(), a), 1, toWin ? 1 : -1)
+                    < reversiSearch(afterDisc(view->engine(), b), 1, toWin ? 1 : -1);
+            });
+            const ReversiEngine expected = afterDisc(view->engine(), move);
+            input().click(view->cellRect(move.first, move.second).center());
+            settle([&] { return view->isAnimating(); });
+            ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn;
+        }
+        ASSERT_EQ(view->engine().winner(), toWin ? ReversiEngine::black : ReversiEngine::white);
+        expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, 20 * view->engine().countDiscs(ReversiEngine::black));
+    }
+}
+
+// ---- mancala ----------------------------------------------------------------------------------------------
+
+TEST_F(Board, MancalaIsWonAndLostByClicksOnThePits)
+{
+    for (const bool toWin : { true, false }) {
+        SCOPED_TRACE(toWin ? "to a win" : "to a loss");
+        auto* view = open<MancalaView>("mancala_kalah", toWin ? QSize(1280, 720) : QSize(420, 640));
+        ASSERT_NE(view, nullptr);
+        // The pit whose sowing, with the computer's answer, leaves the player's store furthest ahead of the
+        // computer's (or behind it).
+        const auto lead = [](const MancalaEngine& engine) {
+            return engine.pits()[MancalaEngine::playerStore] - engine.pits()[MancalaEngine::aiStore];
+        };
+        for (int turn = 0; turn < 100 && !view->engine().gameOver(); ++turn) {
+            ASSERT_TRUE(view->engine().humanTurn());
+            int pit = -1, best = INT_MIN;
+            MancalaEngine expected = view->engine();
+            for (int each = 0; each < 6; ++each) {
+                MancalaEngine ahead = view->engine();
+                if (ahead.playHumanPit(each))
+                    if (const int worth = (toWin ? 1 : -1) * lead(ahead); worth > best)
+                        pit = each, best = worth, expected = ahead;
+            }
+            ASSERT_GE(pit, 0);
+            input().click(view->pitRect(pit).center());
+            settle([&] { return view->isAnimating(); }, 200);
+            ASSERT_EQ(view->engine().pits(), expected.pits()) << "turn " << turn;
+        }
+        ASSERT_TRUE(view->engine().gameOver());
+        ASSERT_EQ(view->engine().humanWon(), toWin);
         expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, view->engine().score());
     }
 }

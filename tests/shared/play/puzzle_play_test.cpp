@@ -26,9 +26,9 @@ using games::Direction;
 
 class Puzzle : public PlayThrough {
 protected:
-    // Wins level 1, takes the card's next level and wins it, then wins the last level: `solve` plays the
-    // board it is given to the end (by `round`: 0, 1, then 2 for the last level), `score` is what the rules
-    // give the won board.
+    // Wins level 1, takes the card's next level and wins it in the narrowest window, then wins the last level
+    // back at 1280 × 720: `solve` plays the board it is given to the end (by `round`: 0, 1, then 2 for the last
+    // level), `score` is what the rules give the won board.
     template <class View>
     void winLevels(const char* id, const std::function<void(View*, int round)>& solve,
         const std::function<qint64(const View*)>& score)
@@ -37,6 +37,10 @@ protected:
         ASSERT_NE(view, nullptr);
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(::testing::Message() << id << " round " << round);
+            if (round > 0) {
+                frame().resize(round == 1 ? QSize(420, 640) : QSize(1280, 720));
+                game_->rest();
+            }
             if (round == 2) {
                 view = atLevel(view, GameSessionController::maxLevel);
                 ASSERT_NE(view, nullptr);
