@@ -1,11 +1,12 @@
 // Solvers and measures over copies of real engines, for the checks that every board can be won and for the
 // play-throughs that choose their moves with them: a stroke over a figure's lines, a sokoban map's steps, the
-// bolt moves that clear a screw board, a chess board from the other side, and a side's lead on a xiangqi or
-// go board.
+// bolt moves that clear a screw board, the takes that clear a rank-match card table, a chess board from the
+// other side, and a side's lead on a xiangqi or go board.
 #pragma once
 
 #include "games/chess/logic/chess_engine.h"
 #include "games/common/logic/grid.h"
+#include "games/families/card_table/logic/card_table_engine.h"
 #include "games/go_baduk/logic/go_baduk_engine.h"
 #include "games/one_line_puzzle/logic/one_line_puzzle_engine.h"
 #include "games/screw_puzzle/logic/screw_puzzle_engine.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,33 @@ namespace detail {
                         return true;
                     moves.pop_back();
                 }
+        return false;
+    }
+
+    inline bool rankMatchFrom(const families::CardTableEngine& engine,
+        std::set<std::tuple<unsigned, std::size_t, int>>& seen, std::vector<int>& actions)
+    {
+        if (engine.won())
+            return true;
+        if (engine.lost() || !engine.openCard())
+            return false;
+        unsigned left = 0;
+        for (std::size_t i = 0; i < engine.tableau().size(); ++i)
+            left |= engine.tableau()[i] ? 1u << i : 0u;
+        if (!seen.insert({ left, engine.stock().size(), engine.openCard()->rank }).second)
+            return false;
+        // Every take first, the draw last.
+        const int places = int(engine.tableau().size());
+        for (int each = 0; each <= places; ++each) {
+            const int i = each < places ? each : -1;
+            families::CardTableEngine next = engine;
+            if (!(i < 0 ? next.drawStock() : next.tapTableau(i)))
+                continue;
+            actions.push_back(i);
+            if (rankMatchFrom(next, seen, actions))
+                return true;
+            actions.pop_back();
+        }
         return false;
     }
 
@@ -168,6 +197,17 @@ inline ChessSquares mirrored(const ChessSquares& squares)
             out[std::size_t((7 - square / 8) * 8 + square % 8)]
                 = ChessPiece { piece->color == ChessColor::white ? ChessColor::black : ChessColor::white, piece->type };
     return out;
+}
+
+// The takes (a tableau slot) and draws (-1) that clear a rank-match tableau: every take and the draw tried on
+// copies, each position searched once.
+inline std::optional<std::vector<int>> rankMatchActions(const families::CardTableEngine& engine)
+{
+    std::set<std::tuple<unsigned, std::size_t, int>> seen;
+    std::vector<int> actions;
+    if (detail::rankMatchFrom(engine, seen, actions))
+        return actions;
+    return std::nullopt;
 }
 
 // Red's lead in material on a xiangqi board, or the end outright.

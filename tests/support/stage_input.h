@@ -10,6 +10,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -86,6 +87,16 @@ public:
         for (int step = 1; step <= steps; ++step)
             move(from + (to - from) * (double(step) / steps), widget);
         release(to, widget);
+    }
+
+    // One notch of the mouse wheel over `at` (positive: away from the player, which scrolls up).
+    void wheel(QPointF at, int notches, const QWidget* widget = nullptr)
+    {
+        const QPointF position = toViewport(at, widget);
+        QWheelEvent event(position, viewport()->mapToGlobal(position), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &event);
+        flush();
     }
 
     // A key to whatever has the keyboard focus, as the window would send it; with no focus in the

@@ -6,6 +6,7 @@
 #include "games/families/launch_brick/logic/launch_brick_engine.h"
 #include "games/families/maze_path/logic/maze_path_engine.h"
 #include "games/families/target_aim/logic/target_aim_engine.h"
+#include "game_solvers.h"
 #include "winnability_support.h"
 
 #include <gtest/gtest.h>
@@ -104,27 +105,6 @@ bool blackjackWinnable(const CardTableEngine& engine, int& budget)
     return false;
 }
 
-// Whether the tableau can be cleared: every take and the draw tried on copies, each position searched once.
-bool rankMatchClearable(const CardTableEngine& engine, std::set<std::tuple<unsigned, std::size_t, int>>& seen)
-{
-    if (engine.won())
-        return true;
-    if (engine.lost() || !engine.openCard())
-        return false;
-    unsigned left = 0;
-    for (std::size_t i = 0; i < engine.tableau().size(); ++i)
-        left |= engine.tableau()[i] ? 1u << i : 0u;
-    if (!seen.insert({ left, engine.stock().size(), engine.openCard()->rank }).second)
-        return false;
-    for (int i = 0; i < int(engine.tableau().size()); ++i) {
-        CardTableEngine next = engine;
-        if (next.tapTableau(i) && rankMatchClearable(next, seen))
-            return true;
-    }
-    CardTableEngine next = engine;
-    return next.drawStock() && rankMatchClearable(next, seen);
-}
-
 TEST(Winnability, EveryCardTableEntryAndLevel)
 {
     // Even when every hand must score, about one deal in sixteen allows it to a player who knew the cards.
@@ -150,8 +130,7 @@ TEST(Winnability, EveryCardTableEntryAndLevel)
                                       << engine.config().hands << " hands";
                 ++blackjackDeals;
             } else {
-                std::set<std::tuple<unsigned, std::size_t, int>> seen;
-                EXPECT_TRUE(rankMatchClearable(engine, seen));
+                EXPECT_TRUE(tavlorin::solvers::rankMatchActions(engine).has_value());
                 ++rankMatchDeals;
             }
         }

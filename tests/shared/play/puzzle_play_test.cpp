@@ -3,6 +3,7 @@
 // offered. A solver over a copy of the engine (or the board's own solution) chooses each move.
 #include "games/arrow_puzzle/ui/arrow_puzzle_view.h"
 #include "games/ball_sort/ui/ball_sort_view.h"
+#include "games/families/card_table/ui/card_table_view.h"
 #include "games/number_connect/ui/number_connect_view.h"
 #include "games/one_line_puzzle/ui/one_line_puzzle_view.h"
 #include "games/parking_jam/ui/parking_jam_view.h"
@@ -311,6 +312,59 @@ TEST_F(Puzzle, ScrewPuzzleLevelsAreWonByTappingBoltsAndHoles)
             ASSERT_TRUE(view->engine().isWon());
         },
         [](const ScrewPuzzleView* view) { return view->engine().score(); });
+}
+
+// ---- card table -------------------------------------------------------------------------------------------
+
+// Each level's tableau cleared by taking cards onto the open one and drawing, then the last level restarted
+// from its card and lost by drawing the stock out.
+TEST_F(Puzzle, CardTableLevelsAreWonByTakingCardsAndLostByDrawingThemAll)
+{
+    using families::CardTableEngine;
+    using families::CardTableView;
+    // A take (a tableau slot) or a draw (-1), where the table shows it.
+    const auto act = [&](CardTableView* view, int action) {
+        const auto target = [&] {
+            const CardTableView::Layout table = view->layout();
+            return action < 0 ? table.first : table.tableau[std::size_t(action)];
+        };
+        // In a short window the column scrolls under the wheel to bring what is out of reach into view.
+        for (int notch = 0; notch < 20 && !view->layout().column.contains(target().center()); ++notch)
+            input().wheel(view->layout().column.center(), target().center().y() < view->layout().column.center().y() ? 1 : -1);
+        ASSERT_TRUE(view->layout().column.contains(target().center())) << "slot " << action << " is out of reach";
+        CardTableEngine expected = view->engine();
+        action < 0 ? expected.drawStock() : expected.tapTableau(action);
+        input().click(target().center());
+        play(300);
+        ASSERT_EQ(view->engine().tableau(), expected.tableau()) << "slot " << action;
+        ASSERT_EQ(view->engine().stock(), expected.stock());
+    };
+    winLevels<CardTableView>(
+        "sevens_fan_tan",
+        [&](CardTableView* view, int) {
+            const auto actions = solvers::rankMatchActions(view->engine());
+            ASSERT_TRUE(actions.has_value());
+            for (const int action : *actions) {
+                act(view, action);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            ASSERT_TRUE(view->engine().won());
+        },
+        [](const CardTableView* view) { return view->engine().score(); });
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    const QWidget* won = game_->view();
+    pressCard(frame::OverlayCard::Button::primary);
+    auto* table = replaced<CardTableView>(won);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(session().currentLevel(), GameSessionController::maxLevel) << "the restart keeps the level";
+    for (int draw = 0; draw < 60 && !table->engine().lost(); ++draw)
+        act(table, -1);
+    ASSERT_TRUE(table->engine().lost());
+    expectEnd(GameSessionStatus::lost, table->engine().score());
+    EXPECT_EQ(card_.primaryLabel.toStdString(), "Restart");
 }
 
 } // namespace
