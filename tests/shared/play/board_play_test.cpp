@@ -106,6 +106,33 @@ TEST_F(Board, CheckersIsWonAndLostByClicksOnTheBoard)
     }
 }
 
+// The same win by keys alone: the arrows bring the cursor onto the piece and then its square, Space takes each.
+TEST_F(Board, CheckersIsWonByKeys)
+{
+    auto* view = open<CheckersView>("checkers");
+    ASSERT_NE(view, nullptr);
+    const auto walkTo = [&](int row, int col) {
+        if (!view->keyCursor())
+            input().key(Qt::Key_Right); // the first arrow only shows the cursor
+        for (int step = 0; step < 16 && view->keyCursor() && *view->keyCursor() != games::GridCell { row, col }; ++step) {
+            const games::GridCell at = *view->keyCursor();
+            input().key(at.row < row ? Qt::Key_Down : at.row > row ? Qt::Key_Up : at.col < col ? Qt::Key_Right : Qt::Key_Left);
+        }
+        ASSERT_EQ(view->keyCursor(), (games::GridCell { row, col }));
+        input().key(Qt::Key_Space);
+    };
+    for (int turn = 0; turn < 150 && view->engine().winner() == 0; ++turn) {
+        const CheckerMove move = checkersChoice(view->engine(), true);
+        const CheckersEngine expected = afterCheckersTurn(view->engine(), move);
+        walkTo(move.fromRow, move.fromCol);
+        walkTo(move.toRow, move.toCol);
+        settle([&] { return view->isAnimating(); });
+        ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn;
+    }
+    ASSERT_EQ(view->engine().winner(), CheckersEngine::red);
+    expectEnd(GameSessionStatus::won, 800);
+}
+
 // ---- four in a row ----------------------------------------------------------------------------------------
 
 FourInARowEngine afterDrop(const FourInARowEngine& engine, int col)
