@@ -107,19 +107,24 @@ namespace frame {
 
         QString difficultyName(GameDifficulty difficulty) { return QString::fromUtf8(enumName(difficulty).data(), qsizetype(enumName(difficulty).size())); }
 
-        PressContent chipContent(const QString& leadingIcon, const QString& text, const QColor& ink)
+        // A chip of the title bar: its icon, its words and a drop-down arrow. A compact chip leaves the icon
+        // out and sets its words smaller, for a narrow bar whose language's words would not fit beside the
+        // buttons.
+        PressContent chipContent(const QString& leadingIcon, const QString& text, const QColor& ink, bool compact)
         {
-            const QFont font = cartoonFont(14, QFont::Black);
+            const QFont font = cartoonFont(compact ? 12 : 14, QFont::Black);
             const QFontMetricsF metrics(font);
             const double textWidth = std::ceil(metrics.horizontalAdvance(text));
+            const double lead = compact ? 0 : 20;
             return { [=](QPainter& p, const QRectF& box) {
-                        paintMaterialIcon(p, QRectF(box.left(), box.center().y() - 8, 16, 16), leadingIcon, ink);
+                        if (!compact)
+                            paintMaterialIcon(p, QRectF(box.left(), box.center().y() - 8, 16, 16), leadingIcon, ink);
                         p.setFont(font);
                         p.setPen(ink);
-                        p.drawText(QRectF(box.left() + 20, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+                        p.drawText(QRectF(box.left() + lead, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
                         paintMaterialIcon(p, QRectF(box.right() - 16, box.center().y() - 8, 16, 16), QStringLiteral("round/arrow_drop_down"), ink);
                     },
-                QSizeF(20 + textWidth + 20, std::max(18.0, std::ceil(metrics.height()))) };
+                QSizeF(lead + textWidth + 20, std::max(18.0, std::ceil(metrics.height()))) };
         }
     }
 
@@ -489,11 +494,11 @@ void GameScaffold::refresh()
     timePill_->setValue(formatDuration(s.elapsedSeconds()));
     if (levelChip_ && shownLevel_ != s.currentLevel()) {
         shownLevel_ = s.currentLevel();
-        levelChip_->setContent(chipContent(QStringLiteral("round/star"), levelChipText(), frameInk()));
+        fitChips(true);
     }
     if (difficulty_ && shownDifficulty_ != s.difficulty()) {
         shownDifficulty_ = s.difficulty();
-        difficulty_->setContent(chipContent(QStringLiteral("round/tune"), difficultyText(), frameInk()));
+        fitChips(true);
         difficulty_->setTooltipText(difficultyText());
     }
     share_->setTooltipText(qtext(ShareCopy::of(l10n::Locale::parse(t.localeName())).sheetTitle));
@@ -827,11 +832,39 @@ void GameScaffold::showEvent(QShowEvent* event)
     fitPictureCache();
 }
 
+// The narrow bar's second row holds both chips beside three buttons; in a language with long words they
+// would run under the buttons, so they turn compact where their full width does not fit.
+void GameScaffold::fitChips(bool textsChanged)
+{
+    if (!levelChip_ || !difficulty_)
+        return;
+    const QString level = levelChipText(), difficulty = difficultyText();
+    bool compact = false;
+    if (isNarrow()) {
+        const auto full = [](CartoonPressSurface* chip, const QString& icon, const QString& text) {
+            const double shown = chip->sizeHint().width() - chip->contentWidth();
+            return shown + chipContent(icon, text, frameInk(), false).size.width();
+        };
+        double row = full(levelChip_, QStringLiteral("round/star"), level) + full(difficulty_, QStringLiteral("round/tune"), difficulty);
+        for (QWidget* button : { static_cast<QWidget*>(share_), static_cast<QWidget*>(rulesButton_), static_cast<QWidget*>(restart_) })
+            row += button->sizeHint().width();
+        // The bar's side margins and the spacing between the row's five controls.
+        row += 2 * 8 + 4 * 6;
+        compact = row > width();
+    }
+    if (!textsChanged && compactChips_ == compact)
+        return;
+    compactChips_ = compact;
+    levelChip_->setContent(chipContent(QStringLiteral("round/star"), level, frameInk(), compact));
+    difficulty_->setContent(chipContent(QStringLiteral("round/tune"), difficulty, frameInk(), compact));
+}
+
 void GameScaffold::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitPictureCache();
     arrangeTitleBar();
+    fitChips(false);
     for (QWidget* overlay : { static_cast<QWidget*>(levelMap_.data()), static_cast<QWidget*>(rules_.data()),
              static_cast<QWidget*>(difficultyMenu_.data()) })
         if (overlay)

@@ -89,6 +89,7 @@ protected:
 private:
     void buildTitleBar();
     void arrangeTitleBar();
+    void fitChips(bool textsChanged);
     void buildBody();
     // Everything that follows the session: pills, chips, the overlays, the game view and the stage.
     void refresh();
@@ -150,6 +151,7 @@ private:
     QPointer<frame::RulesDialog> rules_;
     QPointer<frame::DifficultyMenu> difficultyMenu_;
     int shownLevel_ = 0;
+    bool compactChips_ = false;
     std::optional<GameDifficulty> shownDifficulty_;
     std::optional<bool> shownMuted_;
     std::optional<bool> shownPlay_;

@@ -53,6 +53,8 @@ public:
     double offset() const { return offset_.value(driver_.now()); }
     double shadow() const { return shadow_.value(driver_.now()); }
 
+    // The width its content asks for, within the surface's insets.
+    double contentWidth() const { return content_.size.width(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -95,6 +95,33 @@ TEST_F(GameFrame, TitleBarHasTwoRowsBelow560Pixels)
     }
 }
 
+// The narrow bar's second row in the narrowest window: long words (Russian "Уровень 1", "Обычный") ran the
+// chips under the share button.
+TEST_F(GameFrame, TheNarrowBarsSecondRowStandsApartInEveryLanguage)
+{
+    for (const l10n::Locale& locale : l10n::supportedLocales()) {
+        SCOPED_TRACE(locale.name());
+        l10n::setCurrentLocale(locale);
+        open(QSize(420, 640));
+        flush();
+        const Control row[] = { Control::levelChip, Control::difficulty, Control::share, Control::rules, Control::restart };
+        int right = 0;
+        for (const Control control : row) {
+            const QRect box = frame_->control(control)->geometry();
+            EXPECT_GE(box.left(), right) << int(control);
+            // A control given less than it asks for draws its words past its own edge.
+            EXPECT_GE(box.width(), frame_->control(control)->sizeHint().width()) << int(control);
+            right = box.right() + 1;
+        }
+        EXPECT_LE(right, frame_->titleBar()->width());
+        // Compact only where the full chips do not fit: English keeps its icons and larger words.
+        if (locale.name() == "en") {
+            EXPECT_GE(frame_->control(Control::levelChip)->contentWidth(), 80);
+        }
+        close();
+    }
+}
+
 TEST_F(GameFrame, TheTitleStandsBesideTheExitButtonWhoseArrowPointsOutInBothDirections)
 {
     for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
