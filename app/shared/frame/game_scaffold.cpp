@@ -19,7 +19,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetricsF>
-#include <QtGui/QKeyEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -911,15 +910,6 @@ bool GameScaffold::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == gameView_ || gameView_->isAncestorOf(widget)))
             refreshDesignSize();
-    }
-    // Escape is the pause button's key wherever the keys are the game's or its pause card's, taken before the
-    // game sees it; the frame's dialogs and sheets close on it themselves, and a result card keeps it.
-    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && cardKind_ != CardKind::result && keysInGame()) {
-            pressPause();
-            return true;
-        }
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -244,25 +244,14 @@ TEST_F(GameFrame, KeysReachTheGameViewAfterFramePresses)
 
 // Escape is the pause button's key: it pauses a game that has the keys and resumes it from its pause card,
 // and a result card stays.
-TEST_F(GameFrame, EscapePausesAndResumesTheGameThatHasTheKeys)
+// The frame keeps no key for itself: Escape, as any key, is the game's while the game has the keys.
+TEST_F(GameFrame, EscapeIsTheGamesKey)
 {
     openWithKeys();
-    GameSessionController& session = frame_->session();
     key(Qt::Key_Escape);
-    EXPECT_EQ(session.status(), GameSessionStatus::paused);
-    ASSERT_NE(card(), nullptr);
-    EXPECT_TRUE(view()->keys.isEmpty()) << "the game got the Escape";
-    key(Qt::Key_Escape);
-    EXPECT_EQ(session.status(), GameSessionStatus::playing);
+    EXPECT_EQ(frame_->session().status(), GameSessionStatus::playing);
     EXPECT_EQ(card(), nullptr);
-    key(Qt::Key_Left);
-    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Left }));
-
-    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
-    ASSERT_EQ(session.status(), GameSessionStatus::won);
-    key(Qt::Key_Escape);
-    EXPECT_EQ(session.status(), GameSessionStatus::won);
-    EXPECT_NE(card(), nullptr);
+    EXPECT_EQ(view()->keys, (QList<int> { Qt::Key_Escape }));
 }
 
 // The level sheet covers the game: the keys are the sheet's while it shows, Escape closes it, and the game has

@@ -41,7 +41,7 @@ SimonSequenceView::SimonSequenceView(const GameBuildContext& context, GameSessio
     : LevelDrivenGameView(context, session)
     , roundLabel_(l10n::toQString(viewTexts(context).hudRound()))
     , engine_(level(), seed())
-    , scheduler_(SessionScheduler::qtTimers())
+    , scheduler_(session.scheduler())
     , discDriver_(this, [this] {
         const qint64 now = discDriver_.now();
         return std::any_of(discs_.begin(), discs_.end(), [now](const AnimatedDouble& disc) { return disc.isRunning(now); });

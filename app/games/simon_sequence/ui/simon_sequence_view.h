@@ -1,5 +1,5 @@
 // The Simon sequence playing view: the round pill over four pads that play the sequence back and then take
-// the player's taps (or the keys 1 to 4). A level-driven view; the playback runs on the scheduler's timers
+// the player's taps (or the keys 1 to 4). A level-driven view; the playback runs on the session's timers
 // and is dropped on a restart, a pause or when the view goes. And its icon.
 #pragma once
 
