@@ -646,6 +646,23 @@ TEST_F(BoardGameViews, XiangqiReportsItsScoreAndIgnoresTapsWhilePaused)
     EXPECT_FALSE(view->engine().selected());
 }
 
+// Keys alone take a piece and move it: the first key puts the cursor on the middle cell (5, 4).
+TEST_F(BoardGameViews, XiangqiTakesAndMovesByKeys)
+{
+    auto session = openSession("xiangqi_chess");
+    auto* view = openView<XiangqiView>(*makeXiangqiModule("xiangqi_chess"), *session);
+    view->setFocus();
+    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_S, Qt::Key_S, Qt::Key_Left, Qt::Key_A, Qt::Key_Left })
+        pressKey(view, key);
+    ASSERT_EQ(view->keyCursor(), (games::GridCell { 7, 1 }));
+    pressKey(view, Qt::Key_Space);
+    ASSERT_EQ(view->engine().selected(), (XqCell { 7, 1 }));
+    for (int i = 0; i < 7; ++i)
+        pressKey(view, Qt::Key_Up);
+    pressKey(view, Qt::Key_Return); // the cannon takes the horse over its screen
+    EXPECT_EQ(session->score(), 100);
+}
+
 TEST_F(BoardGameViews, PicturesInPlayAndAtTheEnd)
 {
     const std::pair<const char*, std::function<GameModulePtr()>> games[] = {

@@ -3,12 +3,14 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -159,6 +161,8 @@ void XiangqiView::paintEvent(QPaintEvent*)
     for (int row = 0; row < XiangqiEngine::rows; ++row)
         for (int col = 0; col < XiangqiEngine::cols; ++col)
             paintCell(painter, row, col);
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col), 0);
 }
 
 void XiangqiView::mousePressEvent(QMouseEvent* event)
@@ -169,6 +173,15 @@ void XiangqiView::mousePressEvent(QMouseEvent* event)
                 onTapCell(row, col);
                 return;
             }
+}
+
+void XiangqiView::keyPressEvent(QKeyEvent* event)
+{
+    // The ring reaches a little outside its cell.
+    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, XiangqiEngine::rows, XiangqiEngine::cols, ring,
+            [this](games::GridCell at) { onTapCell(at.row, at.col); }))
+        GuardedResetGameView::keyPressEvent(event);
 }
 
 void XiangqiView::onTapCell(int row, int col)

@@ -1,12 +1,15 @@
 // The xiangqi playing view: the turn and move pill above a wooden board of 10 × 9 cells with the river band.
-// Selection and the computer's reply live in the engine; the view passes taps and reports.
+// Selection and the computer's reply live in the engine; the view passes taps and reports. Keys play too: the
+// arrows or WASD move a cursor over the board, Space or Enter taps the cell under it.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/logic/grid.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/xiangqi/logic/xiangqi_engine.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tavlorin {
@@ -22,6 +25,7 @@ public:
     // Where a cell is drawn, in view coordinates.
     QRectF cellRect(int row, int col) const;
     QString pillText() const;
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
     static QString pieceText(const XqPiece& piece);
 
@@ -31,6 +35,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF pillRect() const;
@@ -42,6 +47,7 @@ private:
     QString aiLabel_;
     QString movesLabel_;
     std::unique_ptr<XiangqiEngine> engine_;
+    std::optional<games::GridCell> cursor_;
     StillPicture board_;
 };
 
