@@ -636,7 +636,6 @@ TEST_F(MemoryWordViews, MemoryMatchMovesRepaintTheirCardsAndLeaveThePictureOfAWh
         view->setFocus();
         settlePaints();
         const double cardArea = view->cardRect(0).width() * view->cardRect(0).height();
-        const int last = int(view->engine().cards().size()) - 1;
         const auto expectRepaint = [&](const char* move, const std::function<void()>& play, double mostCards) {
             settlePaints();
             PaintedArea painted(view);
@@ -649,6 +648,10 @@ TEST_F(MemoryWordViews, MemoryMatchMovesRepaintTheirCardsAndLeaveThePictureOfAWh
         };
         const int partner = partnerOf(view->engine(), 0);
         const int stranger = partner == 1 ? 2 : 1;
+        // A card no move touches: the deal is new each run, so the last card may be card 0's partner.
+        int untouched = int(view->engine().cards().size()) - 1;
+        while (untouched == partner || untouched == stranger)
+            --untouched;
         expectRepaint("a flip", [&] { click(view, view->cardRect(0).center()); }, 1);
         expectRepaint("a mismatch", [&] { click(view, view->cardRect(stranger).center()); }, 1);
         expectRepaint("the turn-back", [&] { scheduler->advance(int(MemoryMatchView::mismatchShown.count())); }, 2);
@@ -658,6 +661,6 @@ TEST_F(MemoryWordViews, MemoryMatchMovesRepaintTheirCardsAndLeaveThePictureOfAWh
         click(view, view->cardRect(0).center());
         expectRepaint("a match", [&] { click(view, view->cardRect(partner).center()); }, 2);
         EXPECT_TRUE(view->engine().cards()[0].matched);
-        EXPECT_FALSE(view->engine().cards()[std::size_t(last)].revealed);
+        EXPECT_FALSE(view->engine().cards()[std::size_t(untouched)].revealed);
     }
 }
