@@ -234,7 +234,9 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
     for (const QString game : { "pong", "air_hockey", "gold_miner_claw", "dino_run", "mini_racing", "basketball_shot",
              "platform_jump", "brick_breaker", "tap_battle", "whack_a_mole", "space_shooter", "fruit_slice", "flying_bird", "tower_stack" }) {
         SCOPED_TRACE(game.toStdString());
-        auto session = openSession(game);
+        // Fruit slice tosses from the session's seed: a fixed one, so that fruits fall unsliced within the run
+        // and no bomb lies under the first press, whatever the run.
+        auto session = game == "fruit_slice" ? openSession(game, QStringLiteral("2026-12-14"), 7) : openSession(game);
         // Some of the platforms slide on hard.
         if (game == "platform_jump")
             session->setDifficulty(GameDifficulty::hard);
