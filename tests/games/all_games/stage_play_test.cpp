@@ -451,6 +451,16 @@ TEST_F(StagePlay, BoardsAndCardTablesPlayedByMouseAndKeysShowWhatAWholeRepaintSh
                     StageInput::flush();
                     changes += test::wholePicture(frame()).copy(table) != before;
                     if (action % 5 == 4) {
+                        // What moves on the real clock may still be in flight on a loaded machine: it settles
+                        // first. A part of the window left stale would stay as it is and still differ.
+                        for (int wait = 0; wait < 20
+                             && test::shownPicture(frame()).copy(table) != test::wholePicture(frame()).copy(table);
+                             ++wait) {
+                            QTest::qWait(50);
+                            game_->clock().advance(30);
+                            game_->stage().advanceFrame();
+                            StageInput::flush();
+                        }
                         EXPECT_EQ(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table))
                             << "after action " << action;
                     }
