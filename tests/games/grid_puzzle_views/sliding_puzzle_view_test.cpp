@@ -1,27 +1,13 @@
 // The sliding puzzle view played through arrow keys and taps on tiles.
 #include "games/sliding_puzzle/ui/sliding_puzzle_module.h"
 #include "puzzle_players.h"
+#include "stage_input.h"
 #include "view_test_support.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 
 namespace {
-
-Qt::Key keyOf(games::Direction direction)
-{
-    switch (direction) {
-    case games::Direction::up:
-        return Qt::Key_Up;
-    case games::Direction::down:
-        return Qt::Key_Down;
-    case games::Direction::left:
-        return Qt::Key_Left;
-    case games::Direction::right:
-        break;
-    }
-    return Qt::Key_Right;
-}
 
 class SlidingPuzzleViewTest : public FakeSessionTest {
 protected:
@@ -42,7 +28,7 @@ TEST_F(SlidingPuzzleViewTest, TheScriptedPlanPlayedOnTheArrowKeysWinsTheGame)
         const auto plan = players::slidingPuzzlePlan(view->engine());
         ASSERT_FALSE(plan.empty());
         for (const auto direction : plan)
-            pressKey(view, keyOf(direction));
+            pressKey(view, stagetest::arrowKey(direction));
         settle();
         EXPECT_TRUE(view->engine().isWon());
         EXPECT_EQ(session->status(), GameSessionStatus::won);
