@@ -2,6 +2,7 @@
 #include "games/families/common/ui/family_catalog.h"
 
 #include <map>
+#include <set>
 
 namespace tavlorin::families {
 namespace {
@@ -36,9 +37,15 @@ namespace {
 
 bool familyPlaysByKeys(std::string_view family, std::string_view mode)
 {
+    // The families whose views play by keys.
+    static const std::set<std::string_view> byKeys = {
+        "wave_shooter",
+        "lane_dodge",
+        "timing_tap",
+        "maze_path",
+    };
     // The party wheel is passed round by taps; only the duel's two players have a key each.
-    return family == "wave_shooter" || family == "lane_dodge" || family == "timing_tap" || family == "maze_path"
-        || (family == "party_duel" && mode == "splitDuel2P");
+    return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");
 }
 
 GameMetadata familyEntryMetadata(const FamilyCatalogEntry& entry)
