@@ -137,6 +137,41 @@ QRectF LevelPathView::verticalLinkRect(int row) const
     return mirrored(QRectF(x, top, 4, kRowGap));
 }
 
+void LevelPathView::moveCursor(int dx, int dy)
+{
+    const QRectF before = cursor_ ? nodeRect(*cursor_) : QRectF();
+    if (!cursor_) {
+        cursor_ = std::clamp(data_.currentLevel, 1, kLevelCount);
+    } else {
+        const int row = (*cursor_ - 1) / kLevelsPerRow;
+        const auto levels = levelRow(row);
+        const int slot = int(std::find(levels.begin(), levels.end(), *cursor_) - levels.begin());
+        // The rows are laid out left to right and mirrored on the screen right to left.
+        const int nextSlot = slot + (layoutDirection() == Qt::RightToLeft ? -dx : dx);
+        const int nextRow = row + dy;
+        if (nextSlot < 0 || nextSlot >= kLevelsPerRow || nextRow < 0 || nextRow >= kLevelRows)
+            return;
+        cursor_ = levelRow(nextRow)[std::size_t(nextSlot)];
+    }
+    constexpr double ring = 4;
+    if (!before.isNull())
+        update(before.adjusted(-ring, -ring, ring, ring).toAlignedRect());
+    update(nodeRect(*cursor_).adjusted(-ring, -ring, ring, ring).toAlignedRect());
+}
+
+void LevelPathView::chooseCursor()
+{
+    if (!cursor_) {
+        moveCursor(0, 0);
+        return;
+    }
+    if (*cursor_ > data_.highestUnlockedLevel)
+        return;
+    auto choose = onChoose_;
+    if (choose)
+        choose(*cursor_);
+}
+
 void LevelPathView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -165,6 +200,13 @@ void LevelPathView::paintEvent(QPaintEvent*)
             p.setFont(cartoonFont(12));
             p.setPen(frameInk());
             p.drawText(QRectF(r.right() - 20, r.top() + 1, 18, 18), Qt::AlignCenter, look.badge);
+        }
+        if (cursor_ == level) {
+            p.save();
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(argb(kViolet), 3));
+            p.drawRoundedRect(r.adjusted(-2.5, -2.5, 2.5, 2.5), look.radius + 2.5, look.radius + 2.5);
+            p.restore();
         }
         if (!node.unlocked) {
             paintMaterialIcon(p, QRectF(r.center() - QPointF(11, 11), QSizeF(22, 22)), QStringLiteral("round/lock"), argb(0xFF64748B));
@@ -352,8 +394,41 @@ bool LevelMapSheet::eventFilter(QObject* watched, QEvent* event)
 void LevelMapSheet::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (event->key() == Qt::Key_Escape)
+    int dx = 0;
+    int dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Escape:
         close();
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        path_->chooseCursor();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_A:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_D:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_W:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_S:
+        dy = 1;
+        break;
+    default:
+        return;
+    }
+    path_->moveCursor(dx, dy);
+    if (const auto level = path_->cursorLevel()) {
+        const QPointF centre = path_->nodeRect(*level).center();
+        scroll_->ensureVisible(int(centre.x()), int(centre.y()), 0, int(kNodeHeight));
+    }
 }
 
 void LevelMapSheet::close()

@@ -54,10 +54,18 @@ struct LevelMapData {
     int highestUnlockedLevel = 1;
 };
 
-// The six rows of nodes and their links; a tap on an unlocked node chooses its level.
+// The six rows of nodes and their links; a tap on an unlocked node chooses its level. The keys walk a ring
+// over the nodes as they stand on the screen, from the current level, and choose the level under it.
 class LevelPathView : public QWidget {
 public:
     LevelPathView(LevelMapData data, bool dark, std::function<void(int)> onChoose, QWidget* parent = nullptr);
+    // The level under the ring, once a key has shown it.
+    std::optional<int> cursorLevel() const { return cursor_; }
+    // Moves the ring a node across (dx) or a row down (dy) on the screen, staying on the map; the first move
+    // only shows it on the current level.
+    void moveCursor(int dx, int dy);
+    // Chooses the level under the ring, if it is open; shows the ring first if it is not shown yet.
+    void chooseCursor();
     // The node of `level` in this view's coordinates.
     QRectF nodeRect(int level) const;
     QRectF verticalLinkRect(int row) const;
@@ -78,11 +86,13 @@ private:
     LevelMapData data_;
     bool dark_;
     std::function<void(int)> onChoose_;
+    std::optional<int> cursor_;
 };
 
 // The modal sheet over the whole frame: a shade, then the sheet from the bottom. It opens at 72% of the
 // height, can be dragged between 25% and 90%, and closes when dragged down to 25%, tapped outside or on
-// Escape. It takes every key while it shows, so none reaches the game beneath.
+// Escape. It takes every key while it shows, so none reaches the game beneath: arrows and WASD walk the
+// levels, Space and Enter choose one.
 class LevelMapSheet : public QWidget {
 public:
     LevelMapSheet(LevelMapData data, bool dark, std::function<void(int)> onChoose, std::function<void()> onClose,

@@ -6,6 +6,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -225,5 +227,66 @@ TEST(LevelMapSheet, RightToLeftTheMapTurnsRound)
         EXPECT_EQ(image.pixelColor(QPoint(int(current.left() + 8), int(current.center().y()))), QColor(kYellow));
         dragPath(path, current.center(), {});
         EXPECT_EQ(chosen, 2);
+    }
+}
+
+// The keys walk the nodes as the player sees them, turning round with the map right to left, pass over a
+// locked level without choosing it and bring a level scrolled out of sight into view.
+TEST(LevelMapSheet, KeysWalkTheMapAsItStandsAndChooseAnOpenLevel)
+{
+    fixtures::ensureQtApp();
+    l10n::setCurrentLocale(l10n::Locale::parse("en"));
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        QWidget host;
+        host.setLayoutDirection(direction);
+        host.resize(420, 560);
+        int chosen = 0;
+        auto* sheet = new LevelMapSheet({ starsOn({ 1, 2, 3, 4, 5, 6 }), 2, 7 }, false, [&](int level) { chosen = level; }, {}, &host);
+        host.show();
+        sheet->setFocus();
+        QCoreApplication::processEvents();
+        const auto key = [](Qt::Key k) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, k);
+        };
+        const Qt::Key towardSeven = rtl ? Qt::Key_Left : Qt::Key_Right;
+        LevelPathView* path = sheet->path();
+
+        key(Qt::Key_Return); // shows the ring on the current level, chooses nothing yet
+        EXPECT_EQ(path->cursorLevel(), 2);
+        EXPECT_EQ(chosen, 0);
+        key(Qt::Key_Down); // under 2 on the screen stands 9, locked
+        EXPECT_EQ(path->cursorLevel(), 9);
+        key(Qt::Key_Space);
+        EXPECT_EQ(chosen, 0);
+        key(towardSeven);
+        key(towardSeven);
+        EXPECT_EQ(path->cursorLevel(), 7);
+        key(towardSeven);
+        key(towardSeven);
+        key(towardSeven); // the row's end holds it
+        EXPECT_EQ(path->cursorLevel(), 6);
+
+        QImage image(path->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        path->render(&image);
+        const QRectF ring = path->nodeRect(6);
+        EXPECT_EQ(image.pixelColor(QPoint(int(ring.center().x()), int(ring.top() - 2))), QColor(kViolet));
+
+        for (int row = 0; row < 6; ++row)
+            key(Qt::Key_S);
+        EXPECT_EQ(path->cursorLevel(), 26);
+        const QRect seen = path->visibleRegion().boundingRect();
+        EXPECT_TRUE(seen.contains(path->nodeRect(26).toRect())) << "level 26 was left out of sight";
+
+        key(Qt::Key_W);
+        key(Qt::Key_W);
+        key(Qt::Key_W);
+        key(Qt::Key_W);
+        key(Qt::Key_Enter);
+        EXPECT_EQ(chosen, 6);
     }
 }
