@@ -116,15 +116,14 @@ void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFa
     if (const QPixmap* kept = keptFaces().object(key)) {
         picture = *kept;
     } else {
+        // Through paintedPicture: a painter takes a picture's ratio under one (a view the stage shows shrunk)
+        // as one, and the card came out enlarged and cut off.
         const QSizeF logical(rect.width() + 2 * shadowMargin, rect.height() + 2 * shadowMargin);
-        picture = QPixmap((logical * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        drawCardBody(p, QRectF(QPointF(shadowMargin, shadowMargin), rect.size()), face);
-        p.end();
+        picture = paintedPicture((logical * ratio).toSize(), ratio, [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            drawCardBody(p, QRectF(QPointF(shadowMargin, shadowMargin), rect.size()), face);
+        });
         keptFaces().insert(key, new QPixmap(picture), std::max<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4 / 1024));
     }
     const QPointF corner = rect.topLeft() - QPointF(shadowMargin, shadowMargin);

@@ -507,10 +507,11 @@ namespace {
 bool polkaBackgroundTiles(const QPainter& painter)
 {
     // One period drawn once and tiled gives the same pixels as dot-by-dot drawing wherever a period is a whole
-    // number of device pixels under a plain translation.
+    // number of device pixels under a plain translation. Not shrunk: a painter takes a tile's pixel ratio
+    // under one as one.
     const QTransform& transform = painter.deviceTransform();
     const double scale = transform.m11();
-    return transform.type() <= QTransform::TxScale && scale == transform.m22() && scale > 0
+    return transform.type() <= QTransform::TxScale && scale == transform.m22() && scale >= 1
         && std::abs(kPolkaPeriod * scale - std::round(kPolkaPeriod * scale)) < 1e-9
         && std::abs(transform.dx() - std::round(transform.dx())) < 1e-9 && std::abs(transform.dy() - std::round(transform.dy())) < 1e-9;
 }

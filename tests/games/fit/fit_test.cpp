@@ -240,6 +240,13 @@ TEST_P(FitTest, WhatMustBeSeenLiesInSight)
     const std::shared_ptr<void> english(nullptr, [](void*) { l10n::setCurrentLocale(l10n::Locale::parse("en")); });
     const auto game = open(c.id, c.window, c.difficulty);
     ASSERT_TRUE(game);
+    // Right to left the frame turns round as the window does it, and the view's layouts with it.
+    const std::string language = l10n::Locale::parse(c.locale ? c.locale : "en").canonicalLanguage();
+    if (language == "ar" || language == "he") {
+        game->frame().setLayoutDirection(Qt::RightToLeft);
+        for (int turn = 0; turn < 10; ++turn)
+            stagetest::StageInput::flush();
+    }
     QWidget* view = game->view();
     Game3DStage& stage = game->stage();
 

@@ -433,6 +433,9 @@ namespace {
             { "whole offset", QTransform::fromTranslate(238, -40), true },
             { "scale 2", QTransform::fromScale(2, 2), true },
             { "scale 1.25", QTransform::fromScale(1.25, 1.25), false },
+            // A view the stage shows shrunk: a period of whole pixels, but a tile painted under one pixel a
+            // unit would come out enlarged.
+            { "scale 0.5", QTransform::fromScale(0.5, 0.5), false },
             { "half-pixel offset", QTransform::fromTranslate(0.5, 0), false },
             { "uneven scale", QTransform::fromScale(2, 1), false },
             { "rotation", QTransform().rotate(10), false },

@@ -131,6 +131,32 @@ namespace {
         }
     }
 
+    // A view the stage shows shrunk (its least width wider than a narrow window) paints its cards through a
+    // scale under one: the card lands whole at its smaller size, its outline where the box ends, not enlarged
+    // and cut off by a picture made to the smaller size.
+    TEST(PlayingCard, AShrunkCardLandsWholeAtItsSmallerSize)
+    {
+        const PlayingCardFace face { QStringLiteral("3"), QStringLiteral("\u2663"), false };
+        const QRectF card(8, 8, 48, 68);
+        for (const double scale : { 0.85, 0.6 }) {
+            const QImage shrunk = render(QSize(80, 100), [&](QPainter& p) {
+                p.scale(scale, scale);
+                paintPlayingCard(p, card, face);
+            });
+            // The outline crosses the middle of the card's bottom and right edges, as the box is scaled.
+            const auto outlineNear = [&](QPoint at, QPoint step) {
+                for (int i = -2; i <= 1; ++i)
+                    if (shrunk.pixelColor(at + i * step).lightness() < 110)
+                        return true;
+                return false;
+            };
+            const QPoint bottom(int(card.center().x() * scale), int(std::round(card.bottom() * scale)) - 1);
+            const QPoint right(int(std::round(card.right() * scale)) - 1, int(card.center().y() * scale));
+            EXPECT_TRUE(outlineNear(bottom, QPoint(0, 1))) << "no outline at the bottom edge, scale " << scale;
+            EXPECT_TRUE(outlineNear(right, QPoint(1, 0))) << "no outline at the right edge, scale " << scale;
+        }
+    }
+
     // A board's backdrop kept whole, shown by a stage at its scale: copied one to one, it gives the pixels of
     // drawing it directly, and it is drawn once.
     TEST(CachedBackdrop, LandsAsDrawnDirectlyAtEveryScaleAndPlaceAndIsDrawnOnce)
