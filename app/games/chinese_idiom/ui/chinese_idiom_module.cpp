@@ -49,6 +49,7 @@ GameMetadata ChineseIdiomModule::metadata() const
         .isFeatured = entry.featured,
         .tags = { QStringLiteral("idiom"), QStringLiteral("poetry"), QStringLiteral("chinese"), QStringLiteral("成语"),
             QStringLiteral("唐诗") },
+        .playsByKeys = true,
     };
 }
 

@@ -200,6 +200,8 @@ void ChineseIdiomView::paintEvent(QPaintEvent*)
         painter.setPen(ink);
         painter.drawText(face, Qt::AlignCenter, utf8(question.options[i]));
     }
+    if (cursor_)
+        paintCellCursor(painter, l.options[std::size_t(cursor_->row)].adjusted(0, 0, 0, -3.5), 14);
     painter.restore();
     paintScrollCue(painter, QRectF(rect()).adjusted(0, 0, -3, 0), std::clamp(scroll_, 0.0, l.scrollRange), l.scrollRange,
         layoutDirection() == Qt::RightToLeft);
@@ -216,14 +218,17 @@ void ChineseIdiomView::answer(int index)
 
 void ChineseIdiomView::keyPressEvent(QKeyEvent* event)
 {
+    // The frame's pause card takes the taps; keys reach the view, so the status is checked for them.
     const int index = event->key() - Qt::Key_1;
     if (index >= 0 && index < 4) {
-        // The frame's pause card takes the taps; keys reach the view, so the status is checked for them.
         if (isPlaying() && !event->isAutoRepeat())
             answer(index);
         return;
     }
-    QWidget::keyPressEvent(event);
+    // The ring reaches a little outside its option.
+    const auto ring = [this](games::GridCell at) { return optionRect(at.row).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    if (!isPlaying() || !playCellKey(*this, cursor_, *event, 4, 1, ring, [this](games::GridCell at) { answer(at.row); }))
+        QWidget::keyPressEvent(event);
 }
 
 void ChineseIdiomView::mousePressEvent(QMouseEvent* event)

@@ -1,9 +1,11 @@
 // The playing view of the Chinese word quizzes: the round, streak and lives chips, the question card and
-// four option buttons, tapped or chosen with the keys 1 to 4. A level-driven view. And the quizzes' icon,
+// four option buttons, tapped, chosen with the keys 1 to 4, or reached by a cursor the arrows (or W and S)
+// move and answered with Space or Enter. A level-driven view. And the quizzes' icon,
 // a Chinese character on the gradient tile.
 #pragma once
 
 #include "games/chinese_idiom/logic/chinese_idiom_engine.h"
+#include "games/common/logic/grid.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
 
@@ -39,6 +41,8 @@ public:
     ~ChineseIdiomView() override;
 
     const ChineseIdiomEngine& engine() const { return engine_; }
+    // The option the keyboard cursor is on; none until a cursor key is pressed.
+    std::optional<int> keyCursor() const { return cursor_ ? std::optional<int>(cursor_->row) : std::nullopt; }
     std::array<QString, 3> chipTexts() const;
     // Where option `index`'s button is drawn, in view coordinates.
     QRectF optionRect(int index) const;
@@ -82,6 +86,7 @@ private:
     QColor accent_;
     ChineseIdiomEngine engine_;
     double scroll_ = 0;
+    std::optional<games::GridCell> cursor_; // a column of the four options
 };
 
 } // namespace tavlorin

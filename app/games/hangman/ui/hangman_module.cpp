@@ -17,6 +17,7 @@ GameMetadata HangmanModule::metadata() const
         .supportsSaveState = false,
         .isFeatured = false,
         .tags = { QStringLiteral("hangman"), QStringLiteral("word"), QStringLiteral("spelling"), QStringLiteral("猜词") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -43,6 +43,8 @@ bool familyPlaysByKeys(std::string_view family, std::string_view mode)
         "lane_dodge",
         "timing_tap",
         "maze_path",
+        "quiz_trivia",
+        "word_guess",
     };
     // The party wheel is passed round by taps; only the duel's two players have a key each.
     return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");

@@ -3,6 +3,7 @@
 
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
@@ -241,6 +242,8 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     }
     for (std::size_t i = 0; i < l.pills.size() && i < l.pillBoxes.size(); ++i)
         drawFamilyPill(painter, l.pillBoxes[i], l.pills[i], ratio);
+    if (cursor_)
+        paintCellCursor(painter, l.rows[std::size_t(cursor_->row)].adjusted(0, 0, 0, -3.5), 14);
 }
 
 void QuizTriviaView::mousePressEvent(QMouseEvent* event)
@@ -256,7 +259,10 @@ void QuizTriviaView::keyPressEvent(QKeyEvent* event)
         : key >= Qt::Key_1 && key <= Qt::Key_4                ? key - Qt::Key_1
                                                                : -1;
     if (option < 0) {
-        FamilyView::keyPressEvent(event);
+        // The ring reaches a little outside its row.
+        const auto ring = [this](games::GridCell at) { return optionRect(at.row).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+        if (!playCellKey(*this, cursor_, *event, 4, 1, ring, [this](games::GridCell at) { answer(at.row); }))
+            FamilyView::keyPressEvent(event);
         return;
     }
     event->accept();

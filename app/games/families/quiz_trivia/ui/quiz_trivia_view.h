@@ -3,6 +3,7 @@
 // Chinese and another language starts it over in the other language.
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/quiz_trivia/logic/quiz_trivia_engine.h"
@@ -20,6 +21,8 @@ public:
 
     const QuizTriviaConfig& config() const { return config_; }
     const QuizTriviaEngine& engine() const { return *engine_; }
+    // The row the keyboard cursor is on; none until a cursor key is pressed.
+    std::optional<int> keyCursor() const { return cursor_ ? std::optional<int>(cursor_->row) : std::nullopt; }
     // The answer row of `option` on screen.
     QRectF optionRect(int option) const;
 
@@ -28,7 +31,8 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // The rows' letters, or their numbers 1 to 4, answer by keys.
+    // The rows' letters, or their numbers 1 to 4, answer by keys; the arrows (or W and S) bring a cursor onto
+    // the rows and move it, Space or Enter answers the row under it.
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return optionAt(point).has_value(); }
@@ -56,6 +60,7 @@ private:
     // and a board made anew for each costs a frame's worth of fills.
     QuizBoardPictures boards_;
     PlainScale plainScale_;
+    std::optional<games::GridCell> cursor_; // a column of the four rows
 };
 
 } // namespace tavlorin::families
