@@ -369,6 +369,29 @@ TEST_F(WordFamilyViews, AQuizAnswerRepaintsTheBoardNotThePage)
     EXPECT_GT(moved, 0);
 }
 
+// A cursor step repaints the ring where it was and where it is, not the rows it passed by, and the view then
+// shows what a whole repaint shows.
+TEST_F(WordFamilyViews, AQuizCursorStepRepaintsOnlyItsRings)
+{
+    auto session = openSession("science_trivia");
+    auto* view = dynamic_cast<QuizTriviaView*>(open("science_trivia", *session, QSize(1280, 720)));
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(view->keyCursor(), 2) << "the first key shows the cursor on the middle row";
+    for (const auto& [key, from, to] : { std::tuple(Qt::Key_Up, 2, 1), std::tuple(Qt::Key_S, 1, 2), std::tuple(Qt::Key_Down, 2, 3) }) {
+        SCOPED_TRACE(to);
+        settlePaints();
+        PaintedArea log(view);
+        QTest::keyClick(view, key);
+        settlePaints();
+        ASSERT_EQ(view->keyCursor(), to);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(log.region.contains(view->optionRect(row).center().toPoint()), row == from || row == to) << row;
+        EXPECT_TRUE(shownIsWhole(view));
+    }
+    EXPECT_EQ(view->engine().answered(), 0) << "moving the cursor answers nothing";
+}
+
 TEST_F(WordFamilyViews, TheQuizStartsOverOnlyWhenTheLanguageTurnsChineseOrBack)
 {
     auto session = openSession("world_capitals_quiz");
