@@ -1,5 +1,6 @@
 // The strategy board and brain grid entries played through their views on a real session: every enabled
-// entry takes one input and restarts in place, each mode is played to its end by input, and pictures.
+// entry takes one input and restarts in place, each mode is played to its end by input, and pictures; and the
+// keyboard cursor of the grid families repaints no more and no less than it must.
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/strategy_board/ui/strategy_board_view.h"
@@ -164,4 +165,26 @@ TEST_F(StrategyBrainViews, EveryBrainTapIsReportedAndThreeWrongOnesLoseWithNothi
     EXPECT_EQ(session->status(), GameSessionStatus::lost);
     EXPECT_EQ(session->score(), 0);
     EXPECT_EQ(count("playError"), 1);
+}
+
+// The cursor's ring repaints where it was and is, and a move by keys what it changed: the window shows what a
+// whole repaint shows after every key, so no ring is left behind or cut short.
+TEST_F(StrategyBrainViews, TheGridCursorsLeaveWhatAWholeRepaintShows)
+{
+    const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Left, Qt::Key_3,
+        Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Return, Qt::Key_Right, Qt::Key_Up };
+    for (const char* id : { "mini_sudoku_6x6", "nonogram_picross", "knights_tour", "odd_one_out" }) {
+        SCOPED_TRACE(id);
+        auto session = openSession(id);
+        QWidget* view = open(id, *session);
+        ASSERT_NE(view, nullptr);
+        view->activateWindow();
+        view->setFocus();
+        settlePaints();
+        ASSERT_TRUE(view->hasFocus());
+        for (const Qt::Key key : keys) {
+            pressKey(view, key);
+            EXPECT_TRUE(shownIsWhole(view)) << "after " << QKeySequence(key).toString().toStdString();
+        }
+    }
 }

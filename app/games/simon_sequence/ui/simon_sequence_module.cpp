@@ -17,6 +17,7 @@ GameMetadata SimonSequenceModule::metadata() const
         .supportsSaveState = false,
         .isFeatured = true,
         .tags = { QStringLiteral("simon"), QStringLiteral("memory"), QStringLiteral("sequence"), QStringLiteral("西蒙记忆") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -1,6 +1,7 @@
 // The Simon sequence playing view and its icon.
 #include "games/simon_sequence/ui/simon_sequence_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -72,6 +73,7 @@ void SimonSequenceView::resetInPlace()
 {
     engine_.reset();
     flash_.reset();
+    cursor_.reset();
     playSequence();
 }
 
@@ -254,7 +256,11 @@ void SimonSequenceView::paintEvent(QPaintEvent* event)
         });
         shownPads_[std::size_t(pad)] = { reach, lit, level };
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, padRect(cursor_->row * 2 + cursor_->col), 22);
 }
+
+QRect SimonSequenceView::ringArea(int pad) const { return padRect(pad).adjusted(-5, -5, 5, 5).toAlignedRect(); }
 
 void SimonSequenceView::tapPad(int pad)
 {
@@ -283,7 +289,14 @@ void SimonSequenceView::keyPressEvent(QKeyEvent* event)
             tapPad(pad);
         return;
     }
-    QWidget::keyPressEvent(event);
+    // The cursor may move during the playback, to be on the first pad to answer when it ends.
+    const auto ring = [this](games::GridCell at) { return ringArea(at.row * 2 + at.col); };
+    const auto open = [this](games::GridCell at) {
+        if (isPlaying())
+            tapPad(at.row * 2 + at.col);
+    };
+    if (!playCellKey(*this, cursor_, *event, 2, 2, ring, open))
+        QWidget::keyPressEvent(event);
 }
 
 void SimonSequenceView::mousePressEvent(QMouseEvent* event)

@@ -1,9 +1,10 @@
 // The Simon sequence playing view: the round pill over four pads that play the sequence back and then take
-// the player's taps (or the keys 1 to 4). A level-driven view; the playback runs on the session's timers
+// the player's taps (or the keys 1 to 4, or Space and Enter on the pad under the keyboard cursor). A level-driven view; the playback runs on the session's timers
 // and is dropped on a restart, a pause or when the view goes. And its icon.
 #pragma once
 
 #include "core/session/session_services.h"
+#include "games/common/logic/grid.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
 #include "games/simon_sequence/logic/simon_sequence_engine.h"
@@ -75,6 +76,8 @@ private:
     void stopPlayback();
     void onSessionStatus();
     void tapPad(int pad);
+    // What the cursor's ring around pad `pad` covers.
+    QRect ringArea(int pad) const;
     // Lights `pad` (none: every pad goes out); the discs follow over `discMs`.
     void setLit(std::optional<int> pad);
 
@@ -84,6 +87,8 @@ private:
     std::unique_ptr<SessionTimer> step_;
     std::unique_ptr<SessionTimer> flash_;
     std::optional<int> litPad_;
+    // The keyboard cursor on the two-by-two pads; none until the first arrow.
+    std::optional<games::GridCell> cursor_;
     std::array<AnimatedDouble, SimonSequenceEngine::padCount> discs_ { AnimatedDouble(0, discMs),
         AnimatedDouble(0, discMs), AnimatedDouble(0, discMs), AnimatedDouble(0, discMs) };
     AnimationDriver discDriver_;

@@ -2,12 +2,14 @@
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -26,7 +28,14 @@ BrainGridView::BrainGridView(const GameBuildContext& context, GameSessionControl
     , config_(std::move(config))
 {
     engine_ = std::make_unique<BrainGridEngine>(config_, seed());
+    setFocusPolicy(Qt::StrongFocus);
     start();
+}
+
+void BrainGridView::resetEngine()
+{
+    engine_->reset();
+    cursor_.reset();
 }
 
 PillsOverBoard BrainGridView::layout() const
@@ -121,15 +130,40 @@ void BrainGridView::paintEvent(QPaintEvent*)
         paint(painter);
         painter.restore();
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(inner, cursor_->row * config_.size + cursor_->col), 10);
 }
 
 void BrainGridView::mousePressEvent(QMouseEvent* event)
 {
-    const auto index = cellAt(event->position());
-    if (!index)
-        return;
+    if (const auto index = cellAt(event->position()))
+        tap(*index);
+}
+
+void BrainGridView::keyPressEvent(QKeyEvent* event)
+{
+    const int n = config_.size;
+    const auto ring = [this](games::GridCell at) { return ringArea(at); };
+    if (!playCellKey(*this, cursor_, *event, n, n, ring, [this, n](games::GridCell at) { tap(at.row * n + at.col); }))
+        FamilyView::keyPressEvent(event);
+}
+
+// The ring reaches 3 px beyond its cell, into half of the gap between cells.
+QRect BrainGridView::ringArea(games::GridCell cell) const
+{
+    return cellRect(cell.row * config_.size + cell.col).toAlignedRect().adjusted(-4, -4, 4, 4);
+}
+
+void BrainGridView::updateCursorRing()
+{
+    if (cursor_)
+        update(ringArea(*cursor_));
+}
+
+void BrainGridView::tap(int index)
+{
     // Every tap is reported, right or wrong; after the end the session ignores the repeated finish.
-    engine_->tap(*index);
+    engine_->tap(index);
     reportMove(engine_->score(), engine_->won(), engine_->lost());
 }
 

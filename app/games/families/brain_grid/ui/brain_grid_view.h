@@ -1,7 +1,8 @@
 // The brain grid: the progress and lives pills over a square framed grid of raised cells, numbers to tap
-// in order or one odd cell to find.
+// in order or one odd cell to find, by a tap or by Space and Enter on the keyboard cursor's cell.
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/brain_grid/logic/brain_grid_engine.h"
 #include "games/families/common/ui/family_painting.h"
@@ -23,9 +24,13 @@ public:
 
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->lives() < BrainGridEngine::startLives; }
-    void resetEngine() override { engine_->reset(); }
+    void resetEngine() override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The focus shows or hides the cursor's ring, and nothing else.
+    void focusInEvent(QFocusEvent*) override { updateCursorRing(); }
+    void focusOutEvent(QFocusEvent*) override { updateCursorRing(); }
     bool tapTargetAt(QPointF point) const override { return cellAt(point).has_value(); }
 
 private:
@@ -33,9 +38,14 @@ private:
     QRectF boardInner(const PillsOverBoard& layout) const;
     QRectF cellRect(const QRectF& inner, int index) const;
     std::optional<int> cellAt(QPointF point) const;
+    void tap(int index);
+    // What the cursor's ring around a cell covers.
+    QRect ringArea(games::GridCell cell) const;
+    void updateCursorRing();
 
     const BrainGridConfig config_;
     std::unique_ptr<BrainGridEngine> engine_;
+    std::optional<games::GridCell> cursor_;
     StillArea still_;
     PlainScale plainScale_;
 };

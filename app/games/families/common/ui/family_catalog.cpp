@@ -45,6 +45,9 @@ bool familyPlaysByKeys(std::string_view family, std::string_view mode)
         "maze_path",
         "quiz_trivia",
         "word_guess",
+        "logic_grid",
+        "lights_toggle",
+        "brain_grid",
     };
     // The party wheel is passed round by taps; only the duel's two players have a key each.
     return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");

@@ -1,6 +1,7 @@
 // The lights toggle board.
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
@@ -8,6 +9,7 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -32,7 +34,14 @@ LightsToggleView::LightsToggleView(const GameBuildContext& context, GameSessionC
     , config_(std::move(config))
 {
     engine_ = std::make_unique<LightsToggleEngine>(config_, seed());
+    setFocusPolicy(Qt::StrongFocus);
     start();
+}
+
+void LightsToggleView::resetEngine()
+{
+    engine_->reset();
+    cursor_.reset();
 }
 
 QRectF LightsToggleView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 440, 540); }
@@ -103,6 +112,8 @@ void LightsToggleView::paintEvent(QPaintEvent* event)
                 ratio);
         }
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col).adjusted(toggleInset, toggleInset, -toggleInset, -toggleInset), 10);
 }
 
 std::optional<LightsToggleEngine::Cell> LightsToggleView::cellAt(QPointF point) const
@@ -116,12 +127,29 @@ std::optional<LightsToggleEngine::Cell> LightsToggleView::cellAt(QPointF point) 
 
 void LightsToggleView::mousePressEvent(QMouseEvent* event)
 {
-    const auto cell = cellAt(event->position());
-    if (!cell)
-        return;
+    if (const auto cell = cellAt(event->position()))
+        tap(cell->first, cell->second);
+}
+
+void LightsToggleView::keyPressEvent(QKeyEvent* event)
+{
+    if (!playCellKey(*this, cursor_, *event, config_.size, config_.size,
+            [this](games::GridCell at) { return cellArea(at.row, at.col); },
+            [this](games::GridCell at) { tap(at.row, at.col); }))
+        FamilyView::keyPressEvent(event);
+}
+
+void LightsToggleView::updateCursorRing()
+{
+    if (cursor_)
+        update(cellArea(cursor_->row, cursor_->col));
+}
+
+void LightsToggleView::tap(int row, int col)
+{
     const auto grid = engine_->grid();
     const auto knight = engine_->knight();
-    if (!engine_->tap(cell->first, cell->second))
+    if (!engine_->tap(row, col))
         return;
     // The cells the tap switched, where the knight left and reached, and the chips.
     QRegion changed = chipRect().toAlignedRect();

@@ -1,7 +1,8 @@
 // The lights toggle board: a moves chip (and the knight's goal) over a square framed board of raised cells;
-// a tap plays the cell in the entry's mode.
+// a tap, or Space and Enter on the keyboard cursor's cell, plays the cell in the entry's mode.
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/lights_toggle/logic/lights_toggle_engine.h"
@@ -22,13 +23,19 @@ public:
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
-    void resetEngine() override { engine_->reset(); }
+    void resetEngine() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The focus shows or hides the cursor's ring, and nothing else.
+    void focusInEvent(QFocusEvent*) override { updateCursorRing(); }
+    void focusOutEvent(QFocusEvent*) override { updateCursorRing(); }
     bool tapTargetAt(QPointF point) const override { return cellAt(point).has_value(); }
 
 private:
     std::optional<LightsToggleEngine::Cell> cellAt(QPointF point) const;
+    void tap(int row, int col);
+    void updateCursorRing();
     QRectF contentRect() const;
     QRectF boardRect() const;
     QRectF chipRect() const;
@@ -37,6 +44,7 @@ private:
 
     const LightsToggleConfig config_;
     std::unique_ptr<LightsToggleEngine> engine_;
+    std::optional<games::GridCell> cursor_;
     StillArea still_;
     PlainScale plainScale_;
 };

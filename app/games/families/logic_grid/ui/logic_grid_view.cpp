@@ -2,6 +2,7 @@
 #include "games/families/logic_grid/ui/logic_grid_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -11,6 +12,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -52,7 +54,16 @@ LogicGridView::LogicGridView(const GameBuildContext& context, GameSessionControl
                 reportChange(rect());
         },
         this);
+    // The hint button never keeps the focus, so Space and Enter stay with the grid.
+    hint_->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     start();
+}
+
+void LogicGridView::resetEngine()
+{
+    engine_->reset();
+    cursor_.reset();
 }
 
 QRectF LogicGridView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 460, 580); }
@@ -204,6 +215,8 @@ void LogicGridView::paintEvent(QPaintEvent* event)
                 ratio);
         }
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellBox(cursor_->row, cursor_->col), 10);
     if (isLatin()) {
         // The pad is dimmed as a whole while no cell is selected: one picture of it either way.
         const double opacity = selected ? 1.0 : 0.55;
@@ -249,25 +262,79 @@ int LogicGridView::padAt(QPointF point) const
 
 bool LogicGridView::tapTargetAt(QPointF point) const { return cellAt(point).has_value() || padAt(point) > 0; }
 
+QRect LogicGridView::ringArea(LogicGridEngine::Cell cell) const
+{
+    return cellBox(cell.first, cell.second).adjusted(-4, -4, 4, 4).toAlignedRect();
+}
+
+void LogicGridView::updateCursorRing()
+{
+    if (cursor_)
+        update(ringArea({ cursor_->row, cursor_->col }));
+}
+
+void LogicGridView::selectLatin(LogicGridEngine::Cell cell)
+{
+    // The pad lights up with a first selection.
+    const auto before = engine_->selected();
+    engine_->select(cell.first, cell.second);
+    update(QRegion(ringArea(cell)) + (before ? QRegion(ringArea(*before)) : padArea()));
+}
+
+void LogicGridView::writeNumber(int number)
+{
+    const auto [row, col] = *engine_->selected();
+    if (engine_->setCell(row, col, number))
+        reportChange(cellReach(cellBox(row, col)).toAlignedRect());
+}
+
 void LogicGridView::mousePressEvent(QMouseEvent* event)
 {
     if (const auto cell = cellAt(event->position())) {
-        const QRegion changed = cellReach(cellBox(cell->first, cell->second)).toAlignedRect();
         if (isLatin()) {
-            // The cell selected before, the one selected now, and the pad, which lights up with a first selection.
-            const auto before = engine_->selected();
-            engine_->select(cell->first, cell->second);
-            update(changed + (before ? QRegion(cellReach(cellBox(before->first, before->second)).toAlignedRect()) : padArea()));
+            // A shown cursor follows the selection: there is one cell the digits write into.
+            if (cursor_)
+                cursor_ = games::GridCell { cell->first, cell->second };
+            selectLatin(*cell);
         } else if (engine_->toggleBinary(cell->first, cell->second)) {
-            reportChange(changed);
+            reportChange(cellReach(cellBox(cell->first, cell->second)).toAlignedRect());
         }
         return;
     }
-    if (const int number = padAt(event->position())) {
-        const auto [row, col] = *engine_->selected();
-        if (engine_->setCell(row, col, number))
-            reportChange(cellReach(cellBox(row, col)).toAlignedRect());
+    if (const int number = padAt(event->position()))
+        writeNumber(number);
+}
+
+void LogicGridView::keyPressEvent(QKeyEvent* event)
+{
+    const int n = config_.size;
+    if (!isLatin()) {
+        const auto ring = [this](games::GridCell at) { return ringArea({ at.row, at.col }); };
+        const auto toggle = [this](games::GridCell at) {
+            if (engine_->toggleBinary(at.row, at.col))
+                reportChange(cellReach(cellBox(at.row, at.col)).toAlignedRect());
+        };
+        if (!playCellKey(*this, cursor_, *event, n, n, ring, toggle))
+            FamilyView::keyPressEvent(event);
+        return;
     }
+    // On a Latin square the cursor moves the selection, from the cell the mouse selected if there is one.
+    const auto selected = engine_->selected();
+    const auto from = cursor_ ? cursor_ : selected ? std::optional(games::GridCell { selected->first, selected->second }) : std::nullopt;
+    if (const auto moved = cursorAfterKey(from, event->key(), n, n)) {
+        const auto before = cursor_;
+        cursor_ = moved;
+        selectLatin({ moved->row, moved->col });
+        if (before)
+            update(ringArea({ before->row, before->col }));
+        return;
+    }
+    const int number = event->key() - Qt::Key_0;
+    if (number >= 1 && number <= n && engine_->selected() && !event->isAutoRepeat()) {
+        writeNumber(number);
+        return;
+    }
+    FamilyView::keyPressEvent(event);
 }
 
 void LogicGridView::reportChange(const QRegion& changed)

@@ -1,7 +1,10 @@
 // The logic grid board: a moves chip and a hint button over a square framed grid (with clue rows in the
-// binary mode) and, for Latin squares, a number pad that writes into the selected cell.
+// binary mode) and, for Latin squares, a number pad that writes into the selected cell. On the keyboard the
+// arrows move a cursor: Space and Enter fill or empty its cell, and on a Latin square the cursor is the
+// selection the digit keys write into.
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/logic_grid/logic/logic_grid_engine.h"
@@ -29,10 +32,14 @@ public:
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
-    void resetEngine() override { engine_->reset(); }
+    void resetEngine() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The focus shows or hides the cursor's ring, and nothing else.
+    void focusInEvent(QFocusEvent*) override { updateCursorRing(); }
+    void focusOutEvent(QFocusEvent*) override { updateCursorRing(); }
     bool tapTargetAt(QPointF point) const override;
 
 private:
@@ -46,11 +53,18 @@ private:
     QRectF cellBox(int row, int col) const;
     QRectF chipRect() const;
     QRegion padArea() const;
+    // What the cursor's ring around a cell covers.
+    QRect ringArea(LogicGridEngine::Cell cell) const;
+    // Selects a Latin cell, repainting it, the cell selected before (or the pad that lights up) and the ring.
+    void selectLatin(LogicGridEngine::Cell cell);
+    void writeNumber(int number);
+    void updateCursorRing();
     // Reports the move, repainting `changed` and the moves chip.
     void reportChange(const QRegion& changed);
 
     const LogicGridConfig config_;
     std::unique_ptr<LogicGridEngine> engine_;
+    std::optional<games::GridCell> cursor_;
     CartoonPillButton* hint_ = nullptr;
     StillArea still_;
     StillArea padStill_;
