@@ -1,18 +1,22 @@
 // Solvers and measures over copies of real engines, for the checks that every board can be won and for the
 // play-throughs that choose their moves with them: a stroke over a figure's lines, a sokoban map's steps, the
-// bolt moves that clear a screw board, the takes that clear a rank-match card table, a chess board from the
-// other side, and a side's lead on a xiangqi or go board.
+// bolt moves that clear a screw board, the takes that clear a rank-match card table, the pours that sort a
+// tube board, a launch column and a tile to take that play those boards well, a chess board from the other
+// side, and a side's lead on a xiangqi or go board.
 #pragma once
 
 #include "games/chess/logic/chess_engine.h"
 #include "games/common/logic/grid.h"
 #include "games/families/card_table/logic/card_table_engine.h"
+#include "games/families/launch_brick/logic/launch_brick_engine.h"
+#include "games/families/triple_tile/logic/triple_tile_engine.h"
 #include "games/go_baduk/logic/go_baduk_engine.h"
 #include "games/one_line_puzzle/logic/one_line_puzzle_engine.h"
 #include "games/screw_puzzle/logic/screw_puzzle_engine.h"
 #include "games/sokoban/logic/sokoban_engine.h"
 #include "games/xiangqi/logic/xiangqi_engine.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -106,6 +110,48 @@ namespace detail {
             if (rankMatchFrom(next, seen, actions))
                 return true;
             actions.pop_back();
+        }
+        return false;
+    }
+
+    // Pours tried depth first over boards not seen before (in any order of their tubes), up to 200 deep;
+    // `path` gets the pours made.
+    inline bool tubesFrom(std::vector<std::vector<int>> tubes, int capacity, std::set<std::vector<std::vector<int>>>& seen,
+        std::vector<std::pair<int, int>>& path)
+    {
+        auto done = [&](const std::vector<int>& t) {
+            return t.empty() || (int(t.size()) == capacity && std::count(t.begin(), t.end(), t.front()) == capacity);
+        };
+        if (std::all_of(tubes.begin(), tubes.end(), done))
+            return true;
+        auto key = tubes;
+        std::sort(key.begin(), key.end());
+        if (!seen.insert(key).second || path.size() > 200)
+            return false;
+        for (int from = 0; from < int(tubes.size()); ++from) {
+            const auto& source = tubes[std::size_t(from)];
+            if (source.empty() || done(source))
+                continue;
+            const bool uniform = std::count(source.begin(), source.end(), source.front()) == int(source.size());
+            for (int to = 0; to < int(tubes.size()); ++to) {
+                const auto& target = tubes[std::size_t(to)];
+                if (to == from || int(target.size()) >= capacity || (!target.empty() && target.back() != source.back()))
+                    continue;
+                if (target.empty() && uniform)
+                    continue; // moving a whole one-colour tube gains nothing
+                auto next = tubes;
+                auto& a = next[std::size_t(from)];
+                auto& b = next[std::size_t(to)];
+                const int colour = a.back();
+                while (!a.empty() && a.back() == colour && int(b.size()) < capacity) {
+                    b.push_back(colour);
+                    a.pop_back();
+                }
+                path.push_back({ from, to });
+                if (tubesFrom(std::move(next), capacity, seen, path))
+                    return true;
+                path.pop_back();
+            }
         }
         return false;
     }
@@ -233,6 +279,41 @@ inline int goLead(const GoBadukEngine& engine)
         for (int col = 0; col < GoBadukEngine::size; ++col)
             lead += engine.cell(row, col) == GoBadukEngine::human ? 1 : engine.cell(row, col) == GoBadukEngine::ai ? -1 : 0;
     return lead;
+}
+
+// The column to launch up whose lowest brick stands lowest, so the bricks never come down faster than they
+// must.
+inline int lowestBrickColumn(const families::LaunchBrickEngine& engine)
+{
+    int best = 0, bestRow = -1;
+    for (int c = 0; c < engine.config().cols; ++c)
+        for (int r = engine.config().rows - 1; r >= 0; --r)
+            if (engine.hpGrid()[std::size_t(r)][std::size_t(c)] > 0) {
+                if (r > bestRow)
+                    best = c, bestRow = r;
+                break;
+            }
+    return best;
+}
+
+// The board tile to take next: one of the tray's lowest symbol, so groups complete and the tray never fills;
+// -1 when none is left.
+inline int nextTripleTile(const families::TripleTileEngine& engine)
+{
+    const auto& board = engine.board();
+    const int want = engine.tray().empty() ? -1 : engine.tray().front();
+    const auto found = std::find_if(board.begin(), board.end(), [&](int s) { return s >= 0 && (want < 0 || s == want); });
+    return found == board.end() ? -1 : int(found - board.begin());
+}
+
+// The pours (from tube, to tube) that sort a tube board of units bottom first, each tube holding `capacity`.
+inline std::optional<std::vector<std::pair<int, int>>> tubePours(const std::vector<std::vector<int>>& tubes, int capacity)
+{
+    std::set<std::vector<std::vector<int>>> seen;
+    std::vector<std::pair<int, int>> pours;
+    if (!detail::tubesFrom(tubes, capacity, seen, pours))
+        return std::nullopt;
+    return pours;
 }
 
 } // namespace tavlorin::solvers

@@ -13,6 +13,7 @@
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "game_solvers.h"
 #include "probes.h"
 #include "view_test_support.h"
 
@@ -133,47 +134,6 @@ bool knightTourFrom(std::vector<std::vector<bool>>& seen, int r, int c, int left
     return false;
 }
 
-// The first pour of a solution from here (depth first over positions not seen before), or none.
-bool tubeSolution(std::vector<std::vector<int>> tubes, int capacity, std::set<std::vector<std::vector<int>>>& seen,
-    std::vector<std::pair<int, int>>& path)
-{
-    auto done = [&](const std::vector<int>& t) {
-        return t.empty() || (int(t.size()) == capacity && std::count(t.begin(), t.end(), t.front()) == capacity);
-    };
-    if (std::all_of(tubes.begin(), tubes.end(), done))
-        return true;
-    auto key = tubes;
-    std::sort(key.begin(), key.end());
-    if (!seen.insert(key).second || path.size() > 200)
-        return false;
-    for (int from = 0; from < int(tubes.size()); ++from) {
-        const auto& source = tubes[std::size_t(from)];
-        if (source.empty() || done(source))
-            continue;
-        const bool uniform = std::count(source.begin(), source.end(), source.front()) == int(source.size());
-        for (int to = 0; to < int(tubes.size()); ++to) {
-            const auto& target = tubes[std::size_t(to)];
-            if (to == from || int(target.size()) >= capacity || (!target.empty() && target.back() != source.back()))
-                continue;
-            if (target.empty() && uniform)
-                continue; // moving a whole one-colour tube gains nothing
-            auto next = tubes;
-            auto& a = next[std::size_t(from)];
-            auto& b = next[std::size_t(to)];
-            const int colour = a.back();
-            while (!a.empty() && a.back() == colour && int(b.size()) < capacity) {
-                b.push_back(colour);
-                a.pop_back();
-            }
-            path.push_back({ from, to });
-            if (tubeSolution(std::move(next), capacity, seen, path))
-                return true;
-            path.pop_back();
-        }
-    }
-    return false;
-}
-
 std::optional<std::pair<int, int>> nextToggleTap(const LightsToggleEngine& engine)
 {
     const auto& grid = engine.grid();
@@ -229,34 +189,20 @@ bool playOne(QWidget* view)
         return false;
     }
     if (auto* v = dynamic_cast<LaunchBrickView*>(view)) {
-        // The column whose lowest brick stands lowest, so the board never sinks faster than it must.
-        int best = 0, bestRow = -1;
-        for (int c = 0; c < v->config().cols; ++c)
-            for (int r = v->config().rows - 1; r >= 0; --r)
-                if (v->engine().hpGrid()[r][c] > 0) {
-                    if (r > bestRow)
-                        best = c, bestRow = r;
-                    break;
-                }
         const int before = v->engine().shots();
-        click(v, v->launchButtonRect(best).center());
+        click(v, v->launchButtonRect(solvers::lowestBrickColumn(v->engine())).center());
         return v->engine().shots() == before + 1;
     }
     if (auto* v = dynamic_cast<TripleTileView*>(view)) {
-        // The lowest symbol of the tray first, so groups complete and the tray never fills.
-        const auto& board = v->engine().board();
-        const auto& tray = v->engine().tray();
-        int want = tray.empty() ? -1 : tray.front();
-        for (int i = 0; i < int(board.size()); ++i)
-            if (board[i] >= 0 && (want < 0 || board[i] == want)) {
-                const int before = v->engine().moves();
-                // Rows out of sight are scrolled into the board by the wheel first, as a player would.
-                for (int turn = 0; turn < 40 && !v->boardViewport().contains(v->boardCellRect(i).center()); ++turn)
-                    wheel(v, v->boardViewport().center(), v->boardCellRect(i).center().y() < v->boardViewport().top() ? 120 : -120);
-                click(v, v->boardCellRect(i).center());
-                return v->engine().moves() == before + 1;
-            }
-        return false;
+        const int i = solvers::nextTripleTile(v->engine());
+        if (i < 0)
+            return false;
+        const int before = v->engine().moves();
+        // Rows out of sight are scrolled into the board by the wheel first, as a player would.
+        for (int turn = 0; turn < 40 && !v->boardViewport().contains(v->boardCellRect(i).center()); ++turn)
+            wheel(v, v->boardViewport().center(), v->boardCellRect(i).center().y() < v->boardViewport().top() ? 120 : -120);
+        click(v, v->boardCellRect(i).center());
+        return v->engine().moves() == before + 1;
     }
     if (auto* v = dynamic_cast<LightsToggleView*>(view)) {
         const auto tap = nextToggleTap(v->engine());
@@ -274,11 +220,11 @@ bool playOne(QWidget* view)
         static int expectedMoves = -1;
         const int before = v->engine().moves();
         if (plannedFor != v || before != expectedMoves || step >= plan.size()) {
-            std::set<std::vector<std::vector<int>>> seen;
-            plan.clear();
+            const auto pours = solvers::tubePours(v->engine().tubes(), v->config().capacity);
             step = 0;
-            if (!tubeSolution(v->engine().tubes(), v->config().capacity, seen, plan) || plan.empty())
+            if (!pours || pours->empty())
                 return false;
+            plan = *pours;
             plannedFor = v;
         }
         const auto [from, to] = plan[step++];
@@ -563,6 +509,12 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
             click(duel, duel->padRect(1).center());
         return duel != nullptr;
     };
+    // The cursor walked by keys: each step repaints its ring where it was and where it is.
+    const auto walkCursor = [](QWidget* view) {
+        for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Down, Qt::Key_Left })
+            pressKey(view, key);
+        return true;
+    };
     struct Case {
         const char* id;
         QSize size;
@@ -577,7 +529,9 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
              Case { "lights_out", { 520, 640 } }, Case { "knights_tour", { 520, 640 } },
              Case { "coin_sort", { 520, 640 }, pourOnAStoppedClock }, Case { "popstar_classic", { 520, 640 }, popOnAStoppedClock },
              Case { "candy_cascade", { 520, 640 }, popAndTurnPartWay },
-             Case { "p2_tug_of_war", { 520, 640 }, tapFirstPad, 0.45 } })
+             Case { "p2_tug_of_war", { 520, 640 }, tapFirstPad, 0.45 }, Case { "samegame_pop", { 520, 640 }, walkCursor },
+             Case { "card_stack_sort", { 520, 640 }, walkCursor }, Case { "animal_onet_connect", { 520, 920 }, walkCursor },
+             Case { "gem_merge", { 520, 640 }, walkCursor }, Case { "bubble_tower", { 520, 640 }, walkCursor } })
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
             auto session = openSession(QString::fromLatin1(id));

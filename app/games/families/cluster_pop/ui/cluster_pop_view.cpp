@@ -2,6 +2,7 @@
 #include "games/families/cluster_pop/ui/cluster_pop_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/families/cluster_pop/ui/turned_picture.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -9,6 +10,7 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
@@ -222,6 +224,16 @@ void ClusterPopView::paintEvent(QPaintEvent* event)
             paintTile(painter, cell, value, progress < 1 ? curves::easeOutBack(progress) : 1.0, ratio);
         }
     }
+    if (cursor_) {
+        const QRectF cell = cellRect(grid, cursor_->row, cursor_->col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
+        if (exposed.intersects(ringArea(cursor_->row, cursor_->col)))
+            paintCellCursor(painter, cell, 10);
+    }
+}
+
+QRect ClusterPopView::ringArea(int row, int col) const
+{
+    return cellRect(row, col).toAlignedRect().adjusted(-3, -3, 3, 3);
 }
 
 std::optional<ClusterPopEngine::Cell> ClusterPopView::tileAt(QPointF point) const
@@ -235,8 +247,20 @@ std::optional<ClusterPopEngine::Cell> ClusterPopView::tileAt(QPointF point) cons
 
 void ClusterPopView::mousePressEvent(QMouseEvent* event)
 {
-    const auto tile = tileAt(event->position());
-    if (tile && engine_->tap(tile->first, tile->second)) {
+    if (const auto tile = tileAt(event->position()))
+        pop(tile->first, tile->second);
+}
+
+void ClusterPopView::keyPressEvent(QKeyEvent* event)
+{
+    const auto ring = [this](games::GridCell at) { return ringArea(at.row, at.col); };
+    if (!playCellKey(*this, cursor_, *event, config_.rows, config_.cols, ring, [this](games::GridCell at) { pop(at.row, at.col); }))
+        FamilyView::keyPressEvent(event);
+}
+
+void ClusterPopView::pop(int row, int col)
+{
+    if (engine_->tap(row, col)) {
         // The flips repaint the tiles they turn; the move itself changes the chips.
         startFlips();
         const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);

@@ -1,6 +1,8 @@
-// The cluster pop board: goal and moves chips over a framed grid of symbol tiles; a tap pops a group.
+// The cluster pop board: goal and moves chips over a framed grid of symbol tiles; a tap pops a group, as
+// does Space or Enter on the cell the arrows or WASD moved the cursor to.
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/cluster_pop/logic/cluster_pop_engine.h"
 #include "games/families/common/ui/family_view.h"
@@ -18,6 +20,8 @@ public:
     const ClusterPopConfig& config() const { return config_; }
     const ClusterPopEngine& engine() const { return *engine_; }
     ClusterPopEngine& engine() { return *engine_; }
+    // The cell Space or Enter pops, once a key showed the cursor.
+    std::optional<games::GridCell> cursor() const { return cursor_; }
     // The cell's box in view coordinates (before its 2 px inset).
     QRectF cellRect(int row, int col) const;
     void setClock(const Clock& clock) { driver_.setClock(clock); }
@@ -28,10 +32,14 @@ protected:
     void resetEngine() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return tileAt(point).has_value(); }
 
 private:
     std::optional<ClusterPopEngine::Cell> tileAt(QPointF point) const;
+    void pop(int row, int col);
+    // What the cursor's ring covers about the cell.
+    QRect ringArea(int row, int col) const;
     QRectF boardRect() const;
     QRectF gridRect() const;
     QRectF cellRect(const QRectF& grid, int row, int col) const;
@@ -41,6 +49,7 @@ private:
     const QString& lookOf(int value, QSizeF cell) const;
 
     const ClusterPopConfig config_;
+    std::optional<games::GridCell> cursor_; // shown once a key moved it
     // Flips in what changed since the board was last drawn.
     void startFlips();
     void paintTile(QPainter& painter, const QRectF& cell, int value, double t, double ratio) const;

@@ -48,6 +48,11 @@ bool familyPlaysByKeys(std::string_view family, std::string_view mode)
         "logic_grid",
         "lights_toggle",
         "brain_grid",
+        "cluster_pop",
+        "triple_tile",
+        "tube_sort",
+        "drop_merge",
+        "launch_brick",
     };
     // The party wheel is passed round by taps; only the duel's two players have a key each.
     return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");

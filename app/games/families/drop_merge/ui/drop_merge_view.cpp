@@ -2,6 +2,7 @@
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -10,6 +11,7 @@
 
 #include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -120,6 +122,8 @@ void DropMergeView::paintEvent(QPaintEvent*)
                 ratio);
         }
     }
+    if (cursor_)
+        paintCellCursor(painter, columnRect(cursor_->col), 10);
 }
 
 int DropMergeView::columnAt(QPointF point) const
@@ -130,10 +134,25 @@ int DropMergeView::columnAt(QPointF point) const
     return -1;
 }
 
+QRect DropMergeView::ringArea(int col) const { return columnRect(col).toAlignedRect().adjusted(-4, -4, 4, 4); }
+
 void DropMergeView::mousePressEvent(QMouseEvent* event)
 {
-    const int col = columnAt(event->position());
-    if (col >= 0 && engine_->dropInColumn(col))
+    if (const int col = columnAt(event->position()); col >= 0)
+        drop(col);
+}
+
+void DropMergeView::keyPressEvent(QKeyEvent* event)
+{
+    // One row of columns: Left and Right move the cursor, Up and Down only show it.
+    if (!playCellKey(*this, cursor_, *event, 1, config_.cols, [this](games::GridCell at) { return ringArea(at.col); },
+            [this](games::GridCell at) { drop(at.col); }))
+        FamilyView::keyPressEvent(event);
+}
+
+void DropMergeView::drop(int col)
+{
+    if (engine_->dropInColumn(col))
         reportMove(engine_->score(), engine_->won(), engine_->lost());
 }
 

@@ -2,6 +2,7 @@
 #include "games/families/launch_brick/ui/launch_brick_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -9,6 +10,7 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -105,6 +107,8 @@ void LaunchBrickView::paintEvent(QPaintEvent*)
                 ratio);
         }
     }
+    if (cursor_)
+        paintCellCursor(painter, launchButtonRect(cursor_->col), 10);
 }
 
 int LaunchBrickView::buttonAt(QPointF point) const
@@ -115,10 +119,25 @@ int LaunchBrickView::buttonAt(QPointF point) const
     return -1;
 }
 
+QRect LaunchBrickView::ringArea(int col) const { return launchButtonRect(col).toAlignedRect().adjusted(-4, -4, 4, 4); }
+
 void LaunchBrickView::mousePressEvent(QMouseEvent* event)
 {
-    const int col = buttonAt(event->position());
-    if (col >= 0 && engine_->fireColumn(col))
+    if (const int col = buttonAt(event->position()); col >= 0)
+        launch(col);
+}
+
+void LaunchBrickView::keyPressEvent(QKeyEvent* event)
+{
+    // One row of buttons: Left and Right move the cursor, Up and Down only show it.
+    if (!playCellKey(*this, cursor_, *event, 1, config_.cols, [this](games::GridCell at) { return ringArea(at.col); },
+            [this](games::GridCell at) { launch(at.col); }))
+        FamilyView::keyPressEvent(event);
+}
+
+void LaunchBrickView::launch(int col)
+{
+    if (engine_->fireColumn(col))
         reportMove(engine_->score(), engine_->won(), engine_->lost());
 }
 

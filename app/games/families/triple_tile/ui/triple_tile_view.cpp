@@ -1,14 +1,17 @@
 // The triple tile board.
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 
-#include "games/families/common/ui/family_painting.h"
+#include "core/input/game_input_adapter.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
+#include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
@@ -166,6 +169,13 @@ void TripleTileView::paintEvent(QPaintEvent* event)
                 drawTile(cell.adjusted(2, 2, -2, -2), engine.board()[std::size_t(i)]);
         }
         painter.restore();
+        if (cursor_ && *cursor_ < int(engine.board().size())) {
+            // The ring of a row half scrolled out of sight is cut where its tiles are.
+            painter.save();
+            painter.setClipRect(l.boardInner.adjusted(-3, -3, 3, 3));
+            paintCellCursor(painter, boardCellRect(l, *cursor_).adjusted(2, 2, -2, -2), 10);
+            painter.restore();
+        }
         if (const QRectF thumb = scrollThumb(l); !thumb.isEmpty()) {
             // The cue that more rows lie below (or above): a thumb on a faint track in the board's padding.
             const QColor ink = isDark() ? QColor(Qt::white) : argb(0xFF0F172A);
@@ -219,9 +229,86 @@ void TripleTileView::mousePressEvent(QMouseEvent* event)
         mouseMoveEvent(event);
         return;
     }
-    const int index = tileAt(event->position());
-    if (index < 0)
+    if (const int index = tileAt(event->position()); index >= 0)
+        take(index);
+}
+
+QRect TripleTileView::ringArea(int index) const { return boardCellRect(index).toAlignedRect().adjusted(-3, -3, 3, 3); }
+
+int TripleTileView::tileTowards(int from, GameDirection direction) const
+{
+    const auto& board = engine_->board();
+    const int row = from / boardColumns, col = from % boardColumns;
+    const bool across = direction == GameDirection::left || direction == GameDirection::right;
+    const int sign = direction == GameDirection::left || direction == GameDirection::up ? -1 : 1;
+    int best = from;
+    std::pair<int, int> bestDistance { 0, 0 };
+    for (int i = 0; i < int(board.size()); ++i) {
+        if (board[std::size_t(i)] < 0)
+            continue;
+        const int rows = i / boardColumns - row, cols = i % boardColumns - col;
+        const int ahead = sign * (across ? cols : rows);
+        if (ahead <= 0)
+            continue;
+        const std::pair distance = across ? std::pair { std::abs(rows), ahead } : std::pair { ahead, std::abs(cols) };
+        if (best == from || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void TripleTileView::keyPressEvent(QKeyEvent* event)
+{
+    const auto& board = engine_->board();
+    if (cursor_ && *cursor_ >= int(board.size()))
+        cursor_.reset();
+    if (const auto direction = GameInputAdapter::directionFromKey(event->key()); direction && !board.empty()) {
+        const std::optional<int> before = cursor_;
+        if (cursor_) {
+            cursor_ = tileTowards(*cursor_, *direction);
+        } else {
+            // The first key only shows the cursor, on the tile nearest the middle of the rows in sight.
+            const Layout l = layout();
+            const QPointF middle = l.boardInner.center();
+            int nearest = 0;
+            double nearestDistance = -1;
+            for (int i = 0; i < int(board.size()); ++i) {
+                const QPointF offset = boardCellRect(l, i).center() - middle;
+                const double distance = QPointF::dotProduct(offset, offset);
+                if (board[std::size_t(i)] >= 0 && (nearestDistance < 0 || distance < nearestDistance)) {
+                    nearest = i;
+                    nearestDistance = distance;
+                }
+            }
+            cursor_ = nearest;
+        }
+        // Rows out of sight scroll in under the cursor.
+        const Layout l = layout();
+        const QRectF cell = boardCellRect(l, *cursor_);
+        if (cell.top() < l.boardInner.top())
+            scrollTo(l.scroll - (l.boardInner.top() - cell.top()));
+        else if (cell.bottom() > l.boardInner.bottom())
+            scrollTo(l.scroll + (cell.bottom() - l.boardInner.bottom()));
+        for (const auto& index : { before, cursor_ })
+            if (index)
+                update(ringArea(*index));
         return;
+    }
+    const int key = event->key();
+    if (cursor_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // A held key takes once.
+        if (!event->isAutoRepeat() && board[std::size_t(*cursor_)] >= 0)
+            take(*cursor_);
+        return;
+    }
+    FamilyView::keyPressEvent(event);
+}
+
+void TripleTileView::take(int index)
+{
+    const Layout l = layout();
     const QRect cell = boardCellRect(l, index).intersected(l.boardInner).adjusted(-1, -1, 1, 1).toAlignedRect();
     if (engine_->tapBoard(index))
         reportMove(engine_->score(), engine_->won(), engine_->lost(),

@@ -1,5 +1,6 @@
 // The triple tile board: group and tray chips, every tile of the deal face up in rows of six, and the tray
-// of seven slots below.
+// of seven slots below. By keys a cursor walks from tile to tile (the arrows or WASD) and Space or Enter
+// takes the tile under it.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -23,6 +24,8 @@ public:
     const TripleTileConfig& config() const { return config_; }
     const TripleTileEngine& engine() const { return *engine_; }
     TripleTileEngine& engine() { return *engine_; }
+    // The board cell Space or Enter takes from, once a key showed the cursor.
+    std::optional<int> cursor() const { return cursor_; }
     // Where the cell is drawn now, the board's scroll taken into account (it may lie outside the board's
     // visible part).
     QRectF boardCellRect(int index) const;
@@ -40,10 +43,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return tileAt(point) >= 0; }
 
 private:
     int tileAt(QPointF point) const;
+    void take(int index);
+    // The tile a key moves the cursor to: the nearest one that way, in the cursor's row first for Left and
+    // Right, in the nearest row for Up and Down; the cursor's own cell when none lies that way.
+    int tileTowards(int from, GameDirection direction) const;
+    QRect ringArea(int index) const;
     struct Layout {
         QRectF board;
         QRectF boardInner;
@@ -67,6 +76,7 @@ private:
 
     const TripleTileConfig config_;
     std::unique_ptr<TripleTileEngine> engine_;
+    std::optional<int> cursor_; // the board cell the keys take from, shown once a key moved it
     PlainScale plainScale_;
     StillArea boardStill_;
     StillArea trayStill_;

@@ -1,7 +1,9 @@
 // The tube sort board.
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -11,6 +13,7 @@
 
 #include <QtCore/QHashFunctions>
 #include <QtGui/QLinearGradient>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -137,6 +140,7 @@ TubeSortView::Layout TubeSortView::layout(const QRectF& area) const
     const double boardWidth = std::min(width, rowWidth + (boardPadding.left() + boardPadding.right()) * scale);
     result.board = QRectF(left + (width - boardWidth) / 2, boardTop, boardWidth, boardHeight);
     result.scale = scale;
+    result.perRow = perRow;
     const QRectF inner = result.board.marginsRemoved(boardPadding * scale);
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow, col = i % perRow;
@@ -153,10 +157,11 @@ QRectF TubeSortView::tubeRect(int index) const { return layout().tubes.at(std::s
 
 QRect TubeSortView::tubeArea(int index) const
 {
-    // From the top of its lift to the bottom of its shadow, with the outline's antialiased edge.
+    // From the top of its lift to the bottom of its shadow, with the outline's antialiased edge and the
+    // cursor's ring about it.
     const Layout lay = layout();
     const QRectF tube = lay.tubes.at(std::size_t(index));
-    return tube.adjusted(-2, -selectedLift * lay.scale - 2, 2, 6 * lay.scale + 2).toAlignedRect();
+    return tube.adjusted(-4, -selectedLift * lay.scale - 4, 4, 6 * lay.scale + 4).toAlignedRect();
 }
 
 void TubeSortView::paintEvent(QPaintEvent*)
@@ -218,6 +223,8 @@ void TubeSortView::paintEvent(QPaintEvent*)
                 },
                 ratio);
         }
+        if (cursor_ == i)
+            paintCellCursor(painter, tube, tubeRadius);
     }
 }
 
@@ -232,9 +239,52 @@ int TubeSortView::tubeAt(QPointF point) const
 
 void TubeSortView::mousePressEvent(QMouseEvent* event)
 {
-    const int index = tubeAt(event->position());
-    if (index < 0)
+    if (const int index = tubeAt(event->position()); index >= 0)
+        tapTube(index);
+}
+
+void TubeSortView::keyPressEvent(QKeyEvent* event)
+{
+    const int count = int(engine_->tubes().size());
+    if (const auto direction = GameInputAdapter::directionFromKey(event->key()); direction && count > 0) {
+        // The first key only shows the cursor, on the tube picked up if there is one.
+        const std::optional<int> before = cursor_;
+        const int perRow = layout().perRow;
+        int at = cursor_.value_or(engine_->selected().value_or(0));
+        if (cursor_) {
+            switch (*direction) {
+            case GameDirection::left:
+                at = std::max(0, at - 1);
+                break;
+            case GameDirection::right:
+                at = std::min(count - 1, at + 1);
+                break;
+            case GameDirection::up:
+                at = at >= perRow ? at - perRow : at;
+                break;
+            case GameDirection::down:
+                at = at + perRow < count ? at + perRow : at / perRow < (count - 1) / perRow ? count - 1 : at;
+                break;
+            }
+        }
+        cursor_ = at;
+        for (const auto& index : { before, cursor_ })
+            if (index)
+                update(tubeArea(*index));
         return;
+    }
+    const int key = event->key();
+    if (cursor_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // A held key taps once.
+        if (!event->isAutoRepeat())
+            tapTube(*cursor_);
+        return;
+    }
+    FamilyView::keyPressEvent(event);
+}
+
+void TubeSortView::tapTube(int index)
+{
     const auto tubes = engine_->tubes();
     const QRect pill = layout().header.toAlignedRect();
     const bool accepted = engine_->tapTube(index);

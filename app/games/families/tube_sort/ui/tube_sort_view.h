@@ -1,5 +1,6 @@
 // The tube sort board: a moves pill over a framed board of tubes in wrapping rows; a tap picks a tube up,
-// the next pours it.
+// the next pours it. By keys a cursor walks the tubes (Left and Right along them, Up and Down a row) and
+// Space or Enter taps the tube under it.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -20,6 +21,8 @@ public:
     const TubeSortConfig& config() const { return config_; }
     const TubeSortEngine& engine() const { return *engine_; }
     TubeSortEngine& engine() { return *engine_; }
+    // The tube Space or Enter taps, once a key showed the cursor.
+    std::optional<int> cursor() const { return cursor_; }
     // The tube's box where it stands unselected, in view coordinates.
     QRectF tubeRect(int index) const;
     void setClock(const Clock& clock) { driver_.setClock(clock); }
@@ -30,6 +33,7 @@ protected:
     void resetEngine() override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return tubeAt(point) >= 0; }
 
 private:
@@ -38,11 +42,13 @@ private:
         QRectF header;
         QRectF board;
         double scale = 1;
+        int perRow = 1;
         std::vector<QRectF> tubes;
     };
     Layout layout() const;
     Layout layout(const QRectF& area) const;
     int tubeAt(QPointF point) const;
+    void tapTube(int index);
     // How far tube `index` is lifted, 0 (standing) to 1 (picked up), easing over 140 ms.
     double liftOf(int index) const;
     void followSelection();
@@ -51,6 +57,7 @@ private:
 
     const TubeSortConfig config_;
     std::unique_ptr<TubeSortEngine> engine_;
+    std::optional<int> cursor_; // the tube the keys tap, shown once a key moved it
     // The tube whose lift is shown, and when the lift of each tube last changed direction.
     std::optional<int> shownSelected_;
     std::vector<qint64> liftChangedAt_;
