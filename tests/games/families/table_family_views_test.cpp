@@ -322,4 +322,66 @@ TEST_F(TableFamilyViews, AMoveRepaintsItsPartsAndLeavesTheWholePicture)
         }
 }
 
+// A key that moves the cursor repaints the ring where it was and where it is, not the table or panel; a key
+// that plays repaints what the move changed and the ring; the window then shows what a whole repaint shows,
+// the ring with it. The second size shows the card table's column shrunk to fit.
+TEST_F(TableFamilyViews, ACursorKeyRepaintsTheRingWhereItWasAndIs)
+{
+    struct Case {
+        const char* id;
+        QSize size;
+        std::vector<Qt::Key> moves; // each moves the ring
+    };
+    const Case cases[] = {
+        { "freecell", QSize(520, 640), { Qt::Key_Right, Qt::Key_S, Qt::Key_Left, Qt::Key_Down } },
+        { "tripeaks_solitaire", QSize(420, 460), { Qt::Key_D, Qt::Key_Down, Qt::Key_Up } },
+        { "blackjack_21", QSize(520, 640), { Qt::Key_Right, Qt::Key_Left } },
+        { "yahtzee_dice", QSize(520, 640), { Qt::Key_D, Qt::Key_A } },
+    };
+    for (const Case& c : cases) {
+        {
+            SCOPED_TRACE(c.id);
+            auto session = openSession(QString::fromLatin1(c.id));
+            QWidget* view = open(c.id, *session, c.size);
+            ASSERT_NE(view, nullptr);
+            view->activateWindow();
+            view->setFocus();
+            settle();
+            ASSERT_TRUE(view->hasFocus());
+            const QImage before = test::wholePicture(*view);
+            sendKey(view, Qt::Key_Right); // the ring shows
+            EXPECT_NE(test::wholePicture(*view), before) << "the ring shows";
+            for (const Qt::Key key : c.moves) {
+                settlePaints();
+                const QImage was = test::wholePicture(*view);
+                const QRegion painted = [&] {
+                    PaintedArea log(view);
+                    sendKey(view, key);
+                    settlePaints();
+                    return log.region;
+                }();
+                EXPECT_NE(test::wholePicture(*view), was) << "the ring moved on " << key;
+                EXPECT_LT(areaOf(painted), 0.12 * view->width() * view->height()) << key;
+                EXPECT_TRUE(shownIsWhole(view)) << key;
+            }
+            EXPECT_EQ(progress(view), 0) << "moving the ring plays nothing";
+            settlePaints();
+            sendKey(view, Qt::Key_Return);
+            EXPECT_TRUE(shownIsWhole(view)) << "after a key that played";
+        }
+    }
+
+    // A column taller than the felt scrolls to keep the ring in sight, down to Draw and back up.
+    auto session = openSession(QStringLiteral("tripeaks_solitaire"));
+    auto* table = dynamic_cast<CardTableView*>(open("tripeaks_solitaire", *session, QSize(420, 300)));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->layout().scrollRange, 0);
+    const QRectF felt = table->layout().column;
+    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Up })
+        for (int i = 0; i < 5; ++i) {
+            sendKey(table, key);
+            EXPECT_TRUE(felt.contains(table->cursorBox())) << key << " " << i;
+        }
+}
+
 } // namespace table_family_views

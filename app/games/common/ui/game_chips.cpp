@@ -77,6 +77,41 @@ std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cur
     return games::GridCell { std::clamp(cursor->row + step.row, 0, rows - 1), std::clamp(cursor->col + step.col, 0, cols - 1) };
 }
 
+std::optional<int> boxAfterKey(const std::vector<QRectF>& boxes, std::optional<int> cursor, int key, int first)
+{
+    const auto direction = GameInputAdapter::directionFromKey(key);
+    if (!direction || boxes.empty())
+        return std::nullopt;
+    if (!cursor || *cursor < 0 || *cursor >= int(boxes.size()))
+        return std::clamp(first, 0, int(boxes.size()) - 1);
+    const games::GridStep step = games::stepOf(engineDirection(*direction));
+    const QPointF from = boxes[std::size_t(*cursor)].center();
+    int best = *cursor;
+    double bestCost = 0;
+    for (int i = 0; i < int(boxes.size()); ++i) {
+        const QPointF d = boxes[std::size_t(i)].center() - from;
+        const double along = step.col != 0 ? d.x() * step.col : d.y() * step.row;
+        const double across = std::abs(step.col != 0 ? d.y() : d.x());
+        // A box level with the cursor's (a neighbour in its row, for Up or Down) lies no way along.
+        if (i == *cursor || along <= 1)
+            continue;
+        const double cost = along + 2 * across;
+        if (best == *cursor || cost < bestCost)
+            best = i, bestCost = cost;
+    }
+    return best;
+}
+
+CellKeyAction boxKeyAction(std::optional<int>& cursor, const std::vector<QRectF>& boxes, int key, bool autoRepeat)
+{
+    if (const auto moved = boxAfterKey(boxes, cursor, key)) {
+        cursor = moved;
+        return CellKeyAction::moved;
+    }
+    const bool open = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    return open && !autoRepeat ? CellKeyAction::open : CellKeyAction::none;
+}
+
 CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols)
 {
     if (const auto moved = cursorAfterKey(cursor, key, rows, cols)) {

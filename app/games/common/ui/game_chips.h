@@ -43,6 +43,14 @@ CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, boo
 bool playCellKey(QWidget& view, std::optional<games::GridCell>& cursor, const QKeyEvent& event, int rows, int cols,
     const std::function<QRect(games::GridCell)>& ringArea, const std::function<void(games::GridCell)>& open);
 
+// The box an arrow or WASD key moves the cursor to among `boxes` that lie in no grid (card piles, buttons):
+// the nearest one in the key's direction, weighing a step across it twice, or the cursor's own box when
+// none lies that way; none for any other key. Without a cursor yet, the first such key puts it on `first`.
+std::optional<int> boxAfterKey(const std::vector<QRectF>& boxes, std::optional<int> cursor, int key, int first = 0);
+// What a key does among such boxes: arrows and WASD move the cursor (`moved`, `cursor` moved), Space and Enter
+// open (once for a held key), whether or not the cursor shows yet: the view says what they do before it does.
+CellKeyAction boxKeyAction(std::optional<int>& cursor, const std::vector<QRectF>& boxes, int key, bool autoRepeat);
+
 // The focus ring drawn around the cursor's cell.
 void paintCellCursor(QPainter& painter, const QRectF& cell, double radius, const QColor& color = QColor::fromRgba(0xFF4F46E5));
 

@@ -1,6 +1,7 @@
 // The card table.
 #include "games/families/card_table/ui/card_table_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
@@ -9,6 +10,7 @@
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
@@ -58,6 +60,7 @@ CardTableView::CardTableView(const GameBuildContext& context, GameSessionControl
     , config_(std::move(config))
 {
     engine_ = std::make_unique<CardTableEngine>(cardTableForLevel(config_, sessionLevel()), seed());
+    setFocusPolicy(Qt::StrongFocus);
     start();
     refreshDesignSize();
 }
@@ -75,6 +78,7 @@ void CardTableView::resetEngine()
 {
     engine_->reset();
     scroll_ = 0;
+    cursor_.reset();
     refreshDesignSize();
 }
 
@@ -251,9 +255,12 @@ void CardTableView::paintEvent(QPaintEvent*)
         painter.setClipRect(l.column.adjusted(-4, -6, 4, 4));
         paintOwn();
         paintScrollCue(painter, l.column.adjusted(0, 0, 2, 0), std::clamp(scroll_, 0.0, l.scrollRange), l.scrollRange, rtl);
-        return;
+    } else {
+        paintOwn();
     }
-    paintOwn();
+    const QRectF ring = ringBox(l);
+    if (!ring.isNull() && hasFocus())
+        paintCellCursor(painter, ring, cursor_ >= 0 ? 8 * l.scale : ring.height() / 2);
 }
 
 void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
@@ -324,30 +331,53 @@ void CardTableView::mousePressEvent(QMouseEvent* event)
     // A card scrolled under the rim is out of reach there.
     if (!l.column.adjusted(-4, -6, 4, 4).contains(at))
         return;
+    if (l.first.contains(at)) {
+        play(firstButton, false);
+        return;
+    }
+    if (l.second.contains(at)) {
+        play(secondButton, false);
+        return;
+    }
+    for (int i = 0; i < int(l.tableau.size()); ++i)
+        if (engine_->tableau()[std::size_t(i)] && l.tableau[std::size_t(i)].contains(at)) {
+            play(i, false);
+            return;
+        }
+}
+
+bool CardTableView::play(int target, bool byKey)
+{
     CardTableEngine& e = *engine_;
+    const Layout l = layout();
     const std::map<QString, Part> before = parts(l);
-    if (blackjack()) {
-        if (l.first.contains(at))
-            e.hit();
-        else if (l.second.contains(at))
-            e.stand();
-        else
-            return;
-    } else if (l.first.contains(at)) {
-        // Draw reports whatever it answers: an empty stock ends the game.
-        e.drawStock();
-    } else {
-        bool taken = false;
-        for (int i = 0; i < int(l.tableau.size()) && !taken; ++i)
-            if (e.tableau()[std::size_t(i)] && l.tableau[std::size_t(i)].contains(at))
-                taken = e.tapTableau(i);
-        if (!taken)
-            return;
+    const QRect ringBefore = ringArea(l);
+    bool taken = true;
+    if (target == secondButton)
+        taken = e.stand();
+    else if (target >= 0)
+        taken = e.tapTableau(target);
+    else if (blackjack())
+        taken = e.hit();
+    else
+        e.drawStock(); // whatever it answers: an empty stock ends the game
+    if (!taken)
+        return false;
+    // The cards still there close up over a taken one: the cursor stays where it stood, on the card that
+    // moves into its place (or, with none after it, the one before, then Draw).
+    if (cursor_ && *cursor_ >= 0 && !e.tableau()[std::size_t(*cursor_)]) {
+        std::optional<int> next, previous;
+        for (int i = 0; i < int(e.tableau().size()) && !next; ++i)
+            if (e.tableau()[std::size_t(i)])
+                (i > *cursor_ ? next : previous) = i;
+        cursor_ = next ? *next : previous ? *previous : firstButton;
     }
     refreshDesignSize();
+    if (byKey)
+        revealCursor();
     // The table stays; what changed is where the parts that moved, came, went or turned stood and stand.
     const Layout now = layout();
-    QRegion changed;
+    QRegion changed = QRegion(ringBefore) + ringArea(now);
     const std::map<QString, Part> after = parts(now);
     for (const auto* side : { &before, &after })
         for (const auto& [name, part] : *side) {
@@ -358,6 +388,103 @@ void CardTableView::mousePressEvent(QMouseEvent* event)
     if (l.scrollRange > 0 || now.scrollRange > 0)
         changed += l.column.adjusted(-4, -6, 4, 4).toAlignedRect();
     reportMove(e.score(), e.won(), e.lost(), changed);
+    return true;
+}
+
+std::vector<int> CardTableView::cursorTargets() const
+{
+    std::vector<int> targets;
+    for (int i = 0; i < int(engine_->tableau().size()); ++i)
+        if (engine_->tableau()[std::size_t(i)])
+            targets.push_back(i);
+    targets.push_back(firstButton);
+    if (blackjack())
+        targets.push_back(secondButton);
+    return targets;
+}
+
+QRectF CardTableView::targetBox(const Layout& l, int target) const
+{
+    if (target == firstButton)
+        return l.first;
+    if (target == secondButton)
+        return l.second;
+    if (target >= int(l.tableau.size()) || l.tableau[std::size_t(target)].isNull())
+        return {};
+    // The card's face, without the room its shadow takes below it.
+    const QRectF box = l.tableau[std::size_t(target)];
+    return box.adjusted(0, 0, 0, -cardShadow * l.scale);
+}
+
+QRectF CardTableView::ringBox(const Layout& l) const
+{
+    if (!cursor_ || (*cursor_ >= 0 && (*cursor_ >= int(engine_->tableau().size()) || !engine_->tableau()[std::size_t(*cursor_)])))
+        return {};
+    return targetBox(l, *cursor_);
+}
+
+QRectF CardTableView::cursorBox() const { return ringBox(layout()); }
+
+QRect CardTableView::ringArea(const Layout& l) const
+{
+    const QRectF ring = ringBox(l);
+    // The ring's pen and its antialiased edge reach a few pixels beyond the box.
+    return ring.isNull() ? QRect() : ring.adjusted(-5, -5, 5, 5).toAlignedRect();
+}
+
+bool CardTableView::revealCursor()
+{
+    const Layout l = layout();
+    const QRectF box = ringBox(l);
+    if (l.scrollRange <= 0 || box.isNull())
+        return false;
+    constexpr double margin = 8;
+    const double was = std::clamp(scroll_, 0.0, l.scrollRange);
+    double scroll = was;
+    if (box.bottom() + margin > l.column.bottom())
+        scroll += box.bottom() + margin - l.column.bottom();
+    else if (box.top() - margin < l.column.top())
+        scroll -= l.column.top() - (box.top() - margin);
+    scroll = std::clamp(scroll, 0.0, l.scrollRange);
+    if (scroll == was)
+        return false;
+    scroll_ = scroll;
+    update();
+    return true;
+}
+
+void CardTableView::keyPressEvent(QKeyEvent* event)
+{
+    const Layout l = layout();
+    const std::vector<int> targets = cursorTargets();
+    std::vector<QRectF> boxes;
+    for (const int target : targets)
+        boxes.push_back(targetBox(l, target));
+    const auto at = cursor_ ? std::find(targets.begin(), targets.end(), *cursor_) : targets.end();
+    const std::optional<int> current = at == targets.end() ? std::nullopt : std::optional<int>(int(at - targets.begin()));
+    const auto show = [&](int target) {
+        const QRect before = ringArea(l);
+        cursor_ = target;
+        if (!revealCursor())
+            update(QRegion(before) + ringArea(l));
+    };
+    std::optional<int> next = current;
+    switch (boxKeyAction(next, boxes, event->key(), event->isAutoRepeat())) {
+    case CellKeyAction::moved:
+        show(targets[std::size_t(*next)]);
+        return;
+    case CellKeyAction::open:
+        // The first press brings the cursor without playing, as an arrow does.
+        if (current)
+            play(*cursor_, true);
+        else
+            show(targets.front());
+        return;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    FamilyView::keyPressEvent(event);
 }
 
 void CardTableView::wheelEvent(QWheelEvent* event)

@@ -1,6 +1,7 @@
 // The card table: on the wooden table with its felt, either the blackjack hands (round and goal chips, the
 // dealer's and the player's hands with their totals, Hit and Stand) or the rank-match tableau (the stock
-// chip, the cards still there, Draw and the open card).
+// chip, the cards still there, Draw and the open card). The arrows or WASD bring a cursor onto the cards
+// still there and the buttons, and Space or Enter plays what it is on.
 #pragma once
 
 #include "core/registry/game_targets.h"
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavlorin::families {
@@ -46,15 +48,22 @@ public:
     // The cards still on the tableau, then Hit or Draw and Stand: a card plays only on a matching rank.
     std::vector<QPointF> playTargets() const override;
 
+    // What the keyboard cursor can be on: a tableau slot by its index, or one of the buttons.
+    static constexpr int firstButton = -1, secondButton = -2;
+    std::optional<int> cursor() const { return cursor_; }
+    // The box the cursor's ring is drawn around, in the view's coordinates (empty without a cursor).
+    QRectF cursorBox() const;
+
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->handsPlayed() > 0; }
     void resetEngine() override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    // Nothing here shows the focus, so gaining or losing it repaints nothing.
-    void focusInEvent(QFocusEvent*) override { }
-    void focusOutEvent(QFocusEvent*) override { }
+    void keyPressEvent(QKeyEvent* event) override;
+    // Only the cursor shows the focus, so gaining or losing it repaints the cursor's ring.
+    void focusInEvent(QFocusEvent*) override { updateCursorRing(); }
+    void focusOutEvent(QFocusEvent*) override { updateCursorRing(); }
     bool tapTargetAt(QPointF point) const override;
 
 private:
@@ -73,10 +82,21 @@ private:
         bool operator==(const Part&) const = default;
     };
     std::map<QString, Part> parts(const Layout& l) const;
+    // Plays a slot or a button and repaints what the move changed; false when the move was refused.
+    bool play(int target, bool byKey);
+    // The slots still there, then the buttons: where the cursor can go, in the order of their boxes.
+    std::vector<int> cursorTargets() const;
+    QRectF targetBox(const Layout& l, int target) const;
+    QRectF ringBox(const Layout& l) const;
+    QRect ringArea(const Layout& l) const;
+    void updateCursorRing() { update(ringArea(layout())); }
+    // Scrolls a column taller than the felt so that the cursor's box is in sight; true when it scrolled.
+    bool revealCursor();
 
     const CardTableConfig config_;
     std::unique_ptr<CardTableEngine> engine_;
     double scroll_ = 0;
+    std::optional<int> cursor_;
     StillPicture table_;
 };
 

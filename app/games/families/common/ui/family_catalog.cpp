@@ -53,6 +53,9 @@ bool familyPlaysByKeys(std::string_view family, std::string_view mode)
         "tube_sort",
         "drop_merge",
         "launch_brick",
+        "card_table",
+        "dice_board",
+        "strategy_board",
     };
     // The party wheel is passed round by taps; only the duel's two players have a key each.
     return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");

@@ -1,6 +1,7 @@
 // The dice board panel.
 #include "games/families/dice_board/ui/dice_board_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
@@ -8,6 +9,7 @@
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -29,6 +31,7 @@ DiceBoardView::DiceBoardView(const GameBuildContext& context, GameSessionControl
     , config_(std::move(config))
 {
     engine_ = std::make_unique<DiceBoardEngine>(diceBoardForLevel(config_, sessionLevel()), seed());
+    setFocusPolicy(Qt::StrongFocus);
     start();
     // The panel at its widest; the stage scales it up to the game area.
     setViewDesignSize(this, QSizeF(468, std::ceil(layout(QRectF(0, 0, 468, 2000)).board.height() + 28 + boardShadow)));
@@ -137,24 +140,73 @@ void DiceBoardView::paintEvent(QPaintEvent*)
     drawKeptFamilyButton(painter, l.roll, { l10n::toQString(texts().hudRoll()), config_.icon, argb(config_.accentColor) }, rtl);
     drawKeptFamilyButton(painter, l.bank, { bankLabel(), "savings_rounded", argb(0xFFFACC15), argb(0xFF0F172A) }, rtl,
         engine_->turnPoints() > 0 ? 1.0 : 0.5);
+    const QRectF ring = ringBox(l);
+    if (!ring.isNull() && hasFocus())
+        paintCellCursor(painter, ring, ring.height() / 2);
 }
 
 void DiceBoardView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isPlaying())
         return;
+    const Layout l = layout();
+    if (l.roll.contains(event->position()))
+        press(Button::roll);
+    else if (l.bank.contains(event->position()))
+        press(Button::bank);
+}
+
+bool DiceBoardView::press(Button button)
+{
     const Layout before = layout();
-    bool taken = false;
-    if (before.roll.contains(event->position()))
-        taken = engine_->roll();
-    else if (before.bank.contains(event->position()))
-        taken = engine_->bank();
-    if (!taken)
-        return;
+    const QRect ringBefore = ringArea(before);
+    if (!(button == Button::roll ? engine_->roll() : engine_->bank()))
+        return false;
+    // Once banked nothing is at stake and Bank is deaf: the cursor goes back to Roll.
+    if (button == Button::bank && cursor_)
+        cursor_ = Button::roll;
     // A panel that stays where it is changed only where its parts stood and where they stand now.
     const Layout after = layout();
     reportMove(engine_->score(), engine_->won(), engine_->lost(),
-        after.board == before.board ? movingParts(before) + movingParts(after) : QRegion(rect()));
+        after.board == before.board ? movingParts(before) + movingParts(after) + ringBefore + ringArea(after) : QRegion(rect()));
+    return true;
+}
+
+QRectF DiceBoardView::ringBox(const Layout& l) const
+{
+    return !cursor_ ? QRectF() : *cursor_ == Button::roll ? l.roll : l.bank;
+}
+
+QRect DiceBoardView::ringArea(const Layout& l) const
+{
+    // The ring's pen and its antialiased edge reach a few pixels beyond the button.
+    const QRectF ring = ringBox(l);
+    return ring.isNull() ? QRect() : ring.adjusted(-5, -5, 5, 5).toAlignedRect();
+}
+
+void DiceBoardView::keyPressEvent(QKeyEvent* event)
+{
+    const Layout l = layout();
+    const QRect ringBefore = ringArea(l);
+    std::optional<int> next = cursor_ ? std::optional<int>(int(*cursor_)) : std::nullopt;
+    switch (boxKeyAction(next, { l.roll, l.bank }, event->key(), event->isAutoRepeat())) {
+    case CellKeyAction::moved:
+        cursor_ = Button(*next);
+        update(QRegion(ringBefore) + ringArea(l));
+        return;
+    case CellKeyAction::open:
+        // Before any arrow the key rolls, and the cursor shows on Roll.
+        if (!cursor_) {
+            cursor_ = Button::roll;
+            update(ringArea(l));
+        }
+        press(*cursor_);
+        return;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    FamilyView::keyPressEvent(event);
 }
 
 } // namespace tavlorin::families

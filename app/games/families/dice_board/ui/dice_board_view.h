@@ -1,5 +1,6 @@
 // The dice board: on a framed panel the totals and the points at stake as chips, the dice of the last roll,
-// and the Roll and Bank buttons (Bank dimmed and deaf while nothing is at stake).
+// and the Roll and Bank buttons (Bank dimmed and deaf while nothing is at stake). Space or Enter presses the
+// button the keyboard cursor is on (the arrows or WASD move it), Roll before the cursor shows.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -7,6 +8,7 @@
 #include "games/families/dice_board/logic/dice_board_engine.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavlorin::families {
@@ -30,23 +32,36 @@ public:
     Layout layout(const QRectF& bounds) const;
     QStringList chipTexts() const;
     QString bankLabel() const;
+    // The button the keyboard cursor is on, once a key brought it.
+    enum class Button { roll, bank };
+    std::optional<Button> cursor() const { return cursor_; }
 
 protected:
     bool engineShowsProgress() const override { return engine_->rolls() > 0; }
-    void resetEngine() override { engine_->reset(); }
+    void resetEngine() override
+    {
+        engine_->reset();
+        cursor_.reset();
+    }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // Nothing here shows the focus, so gaining or losing it repaints nothing.
-    void focusInEvent(QFocusEvent*) override { }
-    void focusOutEvent(QFocusEvent*) override { }
+    void keyPressEvent(QKeyEvent* event) override;
+    // Only the cursor shows the focus, so gaining or losing it repaints the cursor's ring.
+    void focusInEvent(QFocusEvent*) override { update(ringArea(layout())); }
+    void focusOutEvent(QFocusEvent*) override { update(ringArea(layout())); }
     bool tapTargetAt(QPointF point) const override;
 
 private:
     // What a roll or a bank may change: the chips, the dice and the buttons where they stand in `l`.
     static QRegion movingParts(const Layout& l);
+    // Rolls or banks and repaints what changed; false when refused.
+    bool press(Button button);
+    QRectF ringBox(const Layout& l) const;
+    QRect ringArea(const Layout& l) const;
 
     const DiceBoardConfig config_;
     std::unique_ptr<DiceBoardEngine> engine_;
+    std::optional<Button> cursor_;
     StillArea panel_;
 };
 
