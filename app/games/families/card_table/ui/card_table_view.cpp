@@ -260,7 +260,7 @@ void CardTableView::paintEvent(QPaintEvent*)
     }
     const QRectF ring = ringBox(l);
     if (!ring.isNull() && hasFocus())
-        paintCellCursor(painter, ring, cursor_ >= 0 ? 8 * l.scale : ring.height() / 2);
+        paintCellCursor(painter, ring, *cursor_ >= 0 ? 8 * l.scale : ring.height() / 2);
 }
 
 void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
