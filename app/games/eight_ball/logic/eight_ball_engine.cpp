@@ -11,7 +11,6 @@ namespace tavlorin {
 namespace {
 
     constexpr double minSpeed = 15;
-    constexpr double maxSpeed = 720;
     constexpr double restSpeed = 4;
     constexpr double cushionLow = 23;
     constexpr double cushionRight = 297;
@@ -61,7 +60,7 @@ bool EightBallEngine::shoot(double vx, double vy)
     const double speed = std::hypot(vx, vy);
     if (speed < minSpeed)
         return false;
-    const double scale = std::min(speed, maxSpeed) / speed;
+    const double scale = std::min(speed, EightBallEngine::maxSpeed) / speed;
     balls_.front().vx = vx * scale;
     balls_.front().vy = vy * scale;
     return true;

@@ -24,6 +24,8 @@ public:
     static constexpr double ballRadius = 11;
     static constexpr double minStep = 0.001;
     static constexpr double maxStep = 0.03;
+    // A faster shot is slowed to this.
+    static constexpr double maxSpeed = 720;
     static constexpr double cueSpotX = 160;
     static constexpr double cueSpotY = 380;
     static constexpr double pockets[6][2] = { { 16, 16 }, { 304, 16 }, { 12, 250 }, { 308, 250 }, { 16, 484 }, { 304, 484 } };

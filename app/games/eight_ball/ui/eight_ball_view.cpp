@@ -7,6 +7,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 
+#include <cmath>
+
 namespace tavlorin {
 namespace {
 
@@ -90,12 +92,12 @@ namespace {
 } // namespace
 
 EightBallView::EightBallView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
-    : PullShotView(context, session, std::move(timing), pullStrength)
+    : PullShotView(context, session, std::move(timing), pullStrength, EightBallEngine::maxSpeed)
 {
     setBoardColors(QColor::fromRgba(0xFF5C3A21), QColor::fromRgba(0xFF166534));
     start(false);
     startFrameLoop({ EightBallEngine::minStep, EightBallEngine::maxStep }, FrameLoop::Start::atOnce);
-    restWhenStill([this] { return engine_->isMoving(); });
+    restWhenTableStill([this] { return engine_->isMoving(); });
 }
 
 void EightBallView::initFresh()
@@ -104,11 +106,27 @@ void EightBallView::initFresh()
     clearPull();
 }
 
-void EightBallView::onFrame(double seconds)
+void EightBallView::stepTable(double seconds)
 {
     const bool dropped = engine_->step(seconds);
     const bool over = engine_->won() || engine_->lost();
     reportMatchStep(dropped, engine_->score(), over, engine_->score(), engine_->won());
+}
+
+QPointF EightBallView::shotFrom() const { return { engine_->cueBall().x, engine_->cueBall().y }; }
+
+// The keys first aim at the ball nearest the cue ball.
+QPointF EightBallView::firstAimAt() const
+{
+    const PoolBall& cue = engine_->cueBall();
+    QPointF nearest(cue.x, cue.y - 1);
+    double best = -1;
+    for (const PoolBall& ball : engine_->balls()) {
+        const double d = std::hypot(ball.x - cue.x, ball.y - cue.y);
+        if (ball.number != 0 && !ball.pocketed && (best < 0 || d < best))
+            best = d, nearest = QPointF(ball.x, ball.y);
+    }
+    return nearest;
 }
 
 ArcadeField EightBallView::field() const { return fieldInBand(0, 0, { EightBallEngine::width, EightBallEngine::height }); }

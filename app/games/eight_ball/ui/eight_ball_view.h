@@ -23,11 +23,13 @@ public:
 
 protected:
     void initFresh() override;
-    void onFrame(double seconds) override;
+    void stepTable(double seconds) override;
 
     bool atRest() const override { return !engine_->isMoving(); }
     bool shootPull(double vx, double vy) override { return engine_->shoot(vx, vy); }
     ArcadeField pullField() const override { return field(); }
+    QPointF shotFrom() const override;
+    QPointF firstAimAt() const override;
 
     // The balls on the table and the cue line: the cloth stays in its picture.
     std::optional<QRegion> movingArea() const override;

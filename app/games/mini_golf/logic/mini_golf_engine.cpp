@@ -11,7 +11,6 @@ namespace tavlorin {
 namespace {
 
     constexpr double minSpeed = 15;
-    constexpr double maxSpeed = 680;
     constexpr double restSpeed = 4;
     constexpr double friction = 0.982;
     constexpr double bounceKeeps = 0.85;
@@ -76,7 +75,7 @@ bool MiniGolfEngine::putt(double vx, double vy)
     const double speed = std::hypot(vx, vy);
     if (speed < minSpeed)
         return false;
-    const double scale = std::min(speed, maxSpeed) / speed;
+    const double scale = std::min(speed, MiniGolfEngine::maxSpeed) / speed;
     vx_ = vx * scale;
     vy_ = vy * scale;
     ++strokes_;

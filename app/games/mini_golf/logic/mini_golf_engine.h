@@ -20,6 +20,8 @@ public:
     static constexpr double ballRadius = 10;
     static constexpr double minStep = 0.001;
     static constexpr double maxStep = 0.03;
+    // A faster shot is slowed to this.
+    static constexpr double maxSpeed = 680;
     static constexpr int holes = 5;
     static constexpr double teeX = 170;
     static constexpr double teeY = 440;

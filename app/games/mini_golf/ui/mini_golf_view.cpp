@@ -78,14 +78,14 @@ namespace {
 } // namespace
 
 MiniGolfView::MiniGolfView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
-    : PullShotView(context, session, std::move(timing), pullStrength)
+    : PullShotView(context, session, std::move(timing), pullStrength, MiniGolfEngine::maxSpeed)
     , holeLabel_(l10n::toQString(viewTexts(context).gameHole()))
     , movesLabel_(l10n::toQString(viewTexts(context).gameMoves()))
 {
     setBoardColors(QColor::fromRgba(0xFF7C4A1E), QColor::fromRgba(0xFF15803D));
     start(false);
     startFrameLoop({ MiniGolfEngine::minStep, MiniGolfEngine::maxStep }, FrameLoop::Start::atOnce);
-    restWhenStill([this] { return engine_->isMoving(); });
+    restWhenTableStill([this] { return engine_->isMoving(); });
 }
 
 void MiniGolfView::initFresh()
@@ -94,7 +94,7 @@ void MiniGolfView::initFresh()
     clearPull();
 }
 
-void MiniGolfView::onFrame(double seconds)
+void MiniGolfView::stepTable(double seconds)
 {
     const bool holed = engine_->step(seconds);
     // The next hole brings its own course and pill.
@@ -112,6 +112,10 @@ QString MiniGolfView::hudText() const
         .arg(movesLabel_)
         .arg(engine_->strokes());
 }
+
+QPointF MiniGolfView::shotFrom() const { return { engine_->ballX(), engine_->ballY() }; }
+
+QPointF MiniGolfView::firstAimAt() const { return { engine_->cupX(), engine_->cupY() }; }
 
 ArcadeField MiniGolfView::field() const { return fieldBelowHud(hudText(), { MiniGolfEngine::width, MiniGolfEngine::height }); }
 

@@ -24,11 +24,13 @@ public:
 
 protected:
     void initFresh() override;
-    void onFrame(double seconds) override;
+    void stepTable(double seconds) override;
 
     bool atRest() const override { return !engine_->isMoving(); }
     bool shootPull(double vx, double vy) override { return engine_->putt(vx, vy); }
     ArcadeField pullField() const override { return field(); }
+    QPointF shotFrom() const override;
+    QPointF firstAimAt() const override;
 
     // The ball and the aim line: a pull redraws only them, and the course and pill wait for a stroke.
     std::optional<QRegion> movingArea() const override;
