@@ -5,12 +5,14 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/game_chips.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -77,6 +79,21 @@ void PenaltyKickView::mousePressEvent(QMouseEvent* event)
             shoot(zone);
 }
 
+void PenaltyKickView::keyPressEvent(QKeyEvent* event)
+{
+    // The ring's pen reaches past its zone.
+    const auto ring = [this](games::GridCell at) { return zoneRect(at.row * 3 + at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, 2, 3, ring, [this](games::GridCell at) { shoot(at.row * 3 + at.col); }))
+        ArcadeGameView::keyPressEvent(event);
+}
+
+// The keys work as soon as the goal is shown.
+void PenaltyKickView::showEvent(QShowEvent* event)
+{
+    ArcadeGameView::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
 void PenaltyKickView::shoot(int zone)
 {
     if (!isPlaying())
@@ -138,6 +155,8 @@ void PenaltyKickView::paintEvent(QPaintEvent* event)
                 QColor::fromRgba(0xFF22C55E), QColor::fromRgba(0xFF38BDF8), QColor::fromRgba(0xFF1D4ED8),
                 0.35, { true, false });
         });
+    if (const auto zone = cursorZone())
+        paintCellCursor(painter, zoneRect(*zone).adjusted(0, 0, 0, -4), 14);
 }
 
 GameModulePtr makePenaltyKickModule(std::string_view gameId)

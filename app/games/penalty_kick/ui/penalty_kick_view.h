@@ -1,11 +1,14 @@
-// The penalty kick playing view: the shots pill over the goal and its six zones; a press on a zone shoots.
+// The penalty kick playing view: the shots pill over the goal and its six zones; a press on a zone shoots,
+// and so does Space or Enter on the zone the arrows (or WASD) moved the ring to.
 #pragma once
 
 #include "games/common/ui/arcade_game_view.h"
+#include "games/common/logic/grid.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/penalty_kick/logic/penalty_kick_engine.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tavlorin {
@@ -18,11 +21,15 @@ public:
     QRectF goalRect() const;
     QRectF zoneRect(int zone) const;
     QString pillText() const;
+    // The zone the keys aim at, once a key brought the ring.
+    std::optional<int> cursorZone() const { return cursor_ ? std::optional(cursor_->row * 3 + cursor_->col) : std::nullopt; }
 
 protected:
     void initFresh() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void shoot(int zone);
@@ -30,6 +37,7 @@ private:
     QString shotsLabel_;
     std::unique_ptr<PenaltyKickEngine> engine_;
     FramedBoardCache board_;
+    std::optional<games::GridCell> cursor_;
 };
 
 GameModulePtr makePenaltyKickModule(std::string_view gameId);

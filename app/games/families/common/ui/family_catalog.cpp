@@ -56,6 +56,7 @@ bool familyPlaysByKeys(std::string_view family, std::string_view mode)
         "card_table",
         "dice_board",
         "strategy_board",
+        "target_aim",
     };
     // The party wheel is passed round by taps; only the duel's two players have a key each.
     return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");

@@ -2,6 +2,7 @@
 #include "games/families/target_aim/ui/target_aim_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/moving_area.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -10,6 +11,7 @@
 
 #include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -55,8 +57,11 @@ TargetAimView::TargetAimView(const GameBuildContext& context, GameSessionControl
     , config_(std::move(config))
 {
     engine_ = std::make_unique<TargetAimEngine>(targetAimForLevel(config_, sessionLevel()), seed());
+    setFocusPolicy(Qt::StrongFocus);
     start();
 }
+
+void TargetAimView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
 QRectF TargetAimView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 420, 520); }
 
@@ -90,6 +95,19 @@ QRectF TargetAimView::hudRect() const
 }
 
 double TargetAimView::targetRadius() const { return 0.2 * fieldRect().width(); }
+
+QPointF TargetAimView::aimFractions(games::GridCell cell)
+{
+    return { (cell.col + 0.5) / aimSteps, (cell.row + 0.5) / aimSteps };
+}
+
+// A round ring about the aimed point, as wide as the bullseye drawn.
+QRectF TargetAimView::aimRing(games::GridCell cell) const
+{
+    const QPointF fractions = aimFractions(cell);
+    const double radius = 0.3 * targetRadius();
+    return QRectF(pointOf(fractions.x(), fractions.y()) - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+}
 
 QRegion TargetAimView::shotArea() const
 {
@@ -142,6 +160,10 @@ void TargetAimView::paintEvent(QPaintEvent* event)
         }
         painter.restore();
     }
+    if (aim_) {
+        const QRectF ring = aimRing(*aim_);
+        paintCellCursor(painter, ring, ring.width() / 2);
+    }
 }
 
 void TargetAimView::mousePressEvent(QMouseEvent* event)
@@ -149,10 +171,30 @@ void TargetAimView::mousePressEvent(QMouseEvent* event)
     const QRectF field = fieldRect();
     if (event->button() != Qt::LeftButton || !field.contains(event->position()))
         return;
+    shootAt((event->position().x() - field.left()) / field.width(), (event->position().y() - field.top()) / field.height());
+}
+
+void TargetAimView::keyPressEvent(QKeyEvent* event)
+{
+    // The ring's pen reaches past its box.
+    const auto ring = [this](games::GridCell at) { return aimRing(at).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto shoot = [this](games::GridCell at) {
+        const QPointF fractions = aimFractions(at);
+        shootAt(fractions.x(), fractions.y());
+    };
+    if (!playCellKey(*this, aim_, *event, aimSteps, aimSteps, ring, shoot))
+        FamilyView::keyPressEvent(event);
+}
+
+void TargetAimView::shootAt(double x, double y)
+{
+    // The aim ring stays where it is, over whatever the shot repainted.
     const QRegion before = shotArea();
-    engine_->shoot((event->position().x() - field.left()) / field.width(),
-        (event->position().y() - field.top()) / field.height());
-    reportMove(engine_->score(), engine_->won(), engine_->lost(), before + shotArea() + hudRect().toAlignedRect());
+    engine_->shoot(x, y);
+    QRegion changed = before + shotArea() + hudRect().toAlignedRect();
+    if (aim_)
+        changed += aimRing(*aim_).adjusted(-4, -4, 4, 4).toAlignedRect();
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 } // namespace tavlorin::families
