@@ -1,6 +1,7 @@
-// The target and penalty games played by keys alone in the frame, every key sent to the focus widget
+// The target, rally and penalty games played by keys alone in the frame, every key sent to the focus widget
 // as the window sends it: each game of a family takes one move by keys, and one game of each kind is played
 // by keys to its end, the result card saying what the session stored.
+#include "games/families/ball_rally/ui/ball_rally_view.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/target_aim/ui/target_aim_view.h"
 #include "games/penalty_kick/ui/penalty_kick_view.h"
@@ -12,6 +13,8 @@
 namespace tavlorin::play {
 namespace {
 
+using families::BallRallyEngine;
+using families::BallRallyView;
 using families::TargetAimView;
 
 class SportKeys : public PlayThrough {
@@ -21,6 +24,11 @@ protected:
         for (int i = 0; i < times; ++i)
             input().key(key);
     }
+    // A key pressed down or let go of, as the window sends it to the focus widget.
+    void hold(Qt::Key key) { QTest::keyPress(QApplication::focusWidget(), key); }
+    void letGo(Qt::Key key) { QTest::keyRelease(QApplication::focusWidget(), key); }
+    // Frames of the session's 16 ms loop.
+    void frames(int count) { play(qint64(count) * 16); }
 
     // Walks the target aim ring to the cell nearest the field fractions (x, y) by arrows and WASD in turn.
     void aimTargetAt(TargetAimView* view, double x, double y)
@@ -93,6 +101,84 @@ TEST_F(SportKeys, DartsIsWonByKeysAlone)
     }
     expectEnd(GameSessionStatus::won, view->engine().score());
     EXPECT_GE(view->engine().score(), view->engine().config().targetScore);
+}
+
+// ---- ball rally -------------------------------------------------------------------------------------------
+
+// The paddle runs while an arrow or a letter is held, from the first frame, and stops when it is let go of;
+// up and down move nothing.
+TEST_F(SportKeys, EveryRallyPaddleRunsWhileAKeyIsHeld)
+{
+    const std::vector<const char*> ids = familyIds("ball_rally");
+    ASSERT_EQ(ids.size(), 7u);
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        auto* view = open<BallRallyView>(id);
+        ASSERT_NE(view, nullptr);
+        const double start = view->engine().playerX();
+        const double ballY = view->engine().ballY();
+        key(Qt::Key_Up);
+        frames(5);
+        EXPECT_EQ(view->engine().playerX(), start);
+        EXPECT_EQ(view->engine().ballY(), ballY) << "up starts no rally";
+        hold(Qt::Key_Right);
+        frames(10);
+        EXPECT_NEAR(view->engine().playerX(), start + 10 * BallRallyView::keySpeed * 0.016, 1e-6);
+        EXPECT_NE(view->engine().ballY(), ballY) << "the key started the rally";
+        hold(Qt::Key_A);
+        frames(3);
+        EXPECT_NEAR(view->engine().playerX(), start + 10 * BallRallyView::keySpeed * 0.016, 1e-6) << "both ways held";
+        letGo(Qt::Key_Right);
+        frames(5);
+        EXPECT_NEAR(view->engine().playerX(), start + 5 * BallRallyView::keySpeed * 0.016, 1e-6);
+        letGo(Qt::Key_A);
+        const double stopped = view->engine().playerX();
+        frames(5);
+        EXPECT_EQ(view->engine().playerX(), stopped);
+    }
+}
+
+// A key let go of under the pause card leaves no paddle running after the resume.
+TEST_F(SportKeys, ARallyKeyLetGoOfWhilePausedStopsThePaddle)
+{
+    auto* view = open<BallRallyView>("mini_tennis");
+    ASSERT_NE(view, nullptr);
+    hold(Qt::Key_Left);
+    frames(3);
+    session().pause();
+    letGo(Qt::Key_Left);
+    session().resume();
+    const double x = view->engine().playerX();
+    frames(5);
+    EXPECT_EQ(view->engine().playerX(), x);
+}
+
+// Mini tennis won by keys: the paddle is held toward where it meets the ball a little off its middle, angled
+// away from the computer's paddle.
+TEST_F(SportKeys, MiniTennisIsWonByKeysAlone)
+{
+    auto* view = open<BallRallyView>("mini_tennis");
+    ASSERT_NE(view, nullptr);
+    Qt::Key held = Qt::Key_unknown;
+    const auto steer = [&](Qt::Key wanted) {
+        if (held == wanted)
+            return;
+        if (held != Qt::Key_unknown)
+            letGo(held);
+        if (wanted != Qt::Key_unknown)
+            hold(wanted);
+        held = wanted;
+    };
+    for (int frame = 0; frame < 60 * 60 * 10 && session().status() == GameSessionStatus::playing; ++frame) {
+        const BallRallyEngine& e = view->engine();
+        const double goal = std::clamp(e.ballX() + (e.aiX() > 160 ? 30 : -30), 38.0, 282.0);
+        const double gap = goal - e.playerX();
+        steer(std::abs(gap) < 6 ? Qt::Key_unknown : gap > 0 ? Qt::Key_D : Qt::Key_Left);
+        frames(1);
+    }
+    steer(Qt::Key_unknown);
+    expectEnd(GameSessionStatus::won, view->engine().score());
+    EXPECT_EQ(view->engine().playerPoints(), view->engine().config().targetPoints);
 }
 
 // ---- penalty kick -----------------------------------------------------------------------------------------

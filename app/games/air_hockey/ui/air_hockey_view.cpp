@@ -4,6 +4,7 @@
 #include "games/common/ui/arcade_game_module.h"
 #include "shared/rendering/cartoon_3d.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -83,6 +84,9 @@ void AirHockeyView::initFresh()
 
 void AirHockeyView::onFrame(double seconds)
 {
+    const QPointF held = held_.direction();
+    if (!held.isNull())
+        engine_->movePlayer(engine_->playerX() + held.x() * keySpeed * seconds, engine_->playerY() + held.y() * keySpeed * seconds);
     const bool scored = engine_->step(seconds);
     // A goal changes the score line and puts the puck back.
     if (scored)
@@ -135,6 +139,36 @@ void AirHockeyView::mouseMoveEvent(QMouseEvent* event)
 }
 
 void AirHockeyView::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+// The mallet moves on the match's own frames; a press starts a waiting match.
+void AirHockeyView::keyPressEvent(QKeyEvent* event)
+{
+    if (!held_.take(*event)) {
+        ArcadeGameView::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        playerActed();
+}
+
+void AirHockeyView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!held_.take(*event))
+        ArcadeGameView::keyReleaseEvent(event);
+}
+
+// The keys work as soon as the table is shown.
+void AirHockeyView::showEvent(QShowEvent* event)
+{
+    ArcadeGameView::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void AirHockeyView::focusOutEvent(QFocusEvent* event)
+{
+    held_.clear();
+    ArcadeGameView::focusOutEvent(event);
+}
 
 GameModulePtr makeAirHockeyModule(std::string_view gameId) { return makeArcadeGameModuleOf<AirHockeyView>(gameId); }
 

@@ -9,6 +9,7 @@
 
 #include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -35,9 +36,12 @@ BallRallyView::BallRallyView(const GameBuildContext& context, GameSessionControl
     , config_(std::move(config))
 {
     engine_ = std::make_unique<BallRallyEngine>(ballRallyForLevel(config_, sessionLevel()), seed());
+    setFocusPolicy(Qt::StrongFocus);
     start();
     startFrameSteps(16, [this] { tick(); });
 }
+
+void BallRallyView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
 QRectF BallRallyView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 360, 500); }
 
@@ -92,6 +96,8 @@ QString BallRallyView::hudText() const
 
 void BallRallyView::tick()
 {
+    if (const double dx = held_.direction().x())
+        engine_->movePlayer(engine_->playerX() + dx * keySpeed * fixedStepSeconds);
     engine_->step();
     QRegion changed = moved_.dirty(movingArea());
     if (hudText() != shownHud_)
@@ -121,6 +127,27 @@ void BallRallyView::mouseMoveEvent(QMouseEvent* event)
     FamilyView::mouseMoveEvent(event);
     if ((event->buttons() & Qt::LeftButton) && courtRect().contains(event->position()))
         follow(event->position());
+}
+
+// A key let go of while paused or after the end reaches no handler, yet must not leave the paddle running.
+bool BallRallyView::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease)
+        held_.take(static_cast<const QKeyEvent&>(*event));
+    return FamilyView::event(event);
+}
+
+// The paddle moves on the rally's own frames; a press only starts a waiting rally.
+void BallRallyView::keyPressEvent(QKeyEvent* event)
+{
+    if (!held_.take(*event))
+        FamilyView::keyPressEvent(event);
+}
+
+void BallRallyView::focusOutEvent(QFocusEvent* event)
+{
+    held_.clear();
+    FamilyView::focusOutEvent(event);
 }
 
 void BallRallyView::paintEvent(QPaintEvent* event)

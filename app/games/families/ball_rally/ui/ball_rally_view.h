@@ -1,7 +1,9 @@
 // The ball rally court: the match line over an upright court with the computer's paddle at the top and the
-// player's at the bottom; a press or a drag on the court moves the player's paddle there.
+// player's at the bottom; a press or a drag on the court moves the player's paddle there, and so do the left and
+// right arrows (or A and D) while held.
 #pragma once
 
+#include "games/common/ui/held_keys.h"
 #include "games/common/ui/moving_area.h"
 #include "games/families/ball_rally/logic/ball_rally_engine.h"
 #include "games/families/common/ui/family_arena.h"
@@ -23,12 +25,20 @@ public:
     QPointF pointOf(double x, double y) const;
     QString hudText() const;
 
+    // Court units a second the paddle moves while a key is held: quicker than the computer's paddle, as a
+    // hand on the mouse is.
+    static constexpr double keySpeed = 340;
+
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->aiPoints() > 0; }
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool tapTargetAt(QPointF point) const override { return courtRect().contains(point); }
 
 private:
@@ -45,6 +55,7 @@ private:
     CachedBackdrop hud_;
     MovingArea moved_;
     QString shownHud_;
+    HeldKeys held_ { false };
 };
 
 } // namespace tavlorin::families

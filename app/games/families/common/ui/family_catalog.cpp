@@ -57,6 +57,7 @@ bool familyPlaysByKeys(std::string_view family, std::string_view mode)
         "dice_board",
         "strategy_board",
         "target_aim",
+        "ball_rally",
     };
     // The party wheel is passed round by taps; only the duel's two players have a key each.
     return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");
