@@ -194,8 +194,8 @@ TEST_F(TableFamilyViews, TheDuelCountsOneTapPerKeyPressAndReportsTheRules)
     EXPECT_EQ(view->engine().p1Points(), 1);
     sendKey(view, Qt::Key_A, true);
     EXPECT_EQ(view->engine().p1Points(), 1) << "a held key counts once";
-    sendKey(view, Qt::Key_S);
-    sendKey(view, Qt::Key_Space);
+    sendKey(view, Qt::Key_Q);
+    sendKey(view, Qt::Key_1);
     EXPECT_EQ(view->engine().p1Points() + view->engine().p2Points(), 1) << "other keys do nothing";
     for (int i = 0; i < 16; ++i)
         sendKey(view, Qt::Key_A);

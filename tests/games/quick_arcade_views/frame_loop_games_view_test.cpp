@@ -59,6 +59,41 @@ TEST_F(FrameLoopGamesTest, WhackAMoleIsWonAfterThirtyFiveSecondsWithTheScoreOfIt
     shots(view, "whack_a_mole_end_light");
 }
 
+// By keys alone, as the window sends them: the arrows and W/A/S/D walk the cursor to a mole and Space or Enter
+// whacks it; the first key starts the clock and the game is won when it runs out.
+TEST_F(FrameLoopGamesTest, WhackAMoleIsPlayedToItsEndByKeys)
+{
+    auto session = daily("whack_a_mole");
+    auto* view = new WhackAMoleView(englishContext(nullptr, true), *session, FrameTiming { scheduler, &clock });
+    stagetest::StagedView staged(view, QSize(1280, 720));
+    frames(30);
+    EXPECT_EQ(view->timePill(), QStringLiteral("⏱️ Time: 35s")) << "waits for the first key";
+    staged.input().key(Qt::Key_Up);
+    int cursor = 1; // the first key shows the cursor on the middle hole, the second moved it up
+    staged.input().key(Qt::Key_Up);
+    int whacks = 0, frame = 0;
+    while (session->status() == GameSessionStatus::playing && frame++ < 5000) {
+        frames(1);
+        const auto& holes = view->engine().holes();
+        const auto mole = std::find_if(holes.begin(), holes.end(),
+            [](HoleContent h) { return h == HoleContent::mole || h == HoleContent::goldenMole; });
+        if (mole == holes.end())
+            continue;
+        const int target = int(mole - holes.begin());
+        for (; cursor % 3 != target % 3; cursor += cursor % 3 < target % 3 ? 1 : -1)
+            staged.input().key(cursor % 3 < target % 3 ? Qt::Key_Right : Qt::Key_A);
+        for (; cursor / 3 != target / 3; cursor += cursor / 3 < target / 3 ? 3 : -3)
+            staged.input().key(cursor / 3 < target / 3 ? Qt::Key_S : Qt::Key_Up);
+        const int score = view->engine().score();
+        staged.input().key(++whacks % 2 ? Qt::Key_Space : Qt::Key_Return);
+        ASSERT_GT(view->engine().score(), score) << "the mole under the cursor is whacked";
+        EXPECT_EQ(session->score(), view->engine().score());
+    }
+    EXPECT_EQ(session->status(), GameSessionStatus::won);
+    EXPECT_GT(whacks, 20);
+    EXPECT_EQ(recorded("whack_a_mole"), 1);
+}
+
 TEST_F(FrameLoopGamesTest, TowerStackDropsByPressAndKeysAndEndsLostOnAMiss)
 {
     auto session = openSession("tower_stack");

@@ -5,11 +5,13 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/game_chips.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -53,6 +55,13 @@ WhackAMoleView::WhackAMoleView(
     : ArcadeGameView(context, session, std::move(timing))
     , timeLabel_(l10n::toQString(viewTexts(context).gameTime()))
 {
+    // Each key is its own action; the cursor's keys move it on while held, a whack needs a press of its own.
+    std::vector<ArcadeKey> keys;
+    for (const int key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_W, Qt::Key_A, Qt::Key_S, Qt::Key_D })
+        keys.push_back({ key, true, key });
+    for (const int key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter })
+        keys.push_back({ key, false, key });
+    setKeyTable(std::move(keys));
     start(false);
     startFrameLoop({ WhackAMoleEngine::minStep, WhackAMoleEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
@@ -62,6 +71,8 @@ void WhackAMoleView::initFresh()
     engine_
         = std::make_unique<WhackAMoleEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     shown_.assign(engine_->holes().size(), {});
+    if (cursor_ && (cursor_->row >= engine_->gridSize() || cursor_->col >= engine_->gridSize()))
+        cursor_.reset();
     drawn_ = shown_;
     drawnTime_ = timePill();
 }
@@ -125,20 +136,45 @@ void WhackAMoleView::mousePressEvent(QMouseEvent* event)
     for (int i = 0; i < int(engine_->holes().size()); ++i) {
         const QRectF hole = holeRect(i);
         const QPointF d = event->position() - hole.center();
-        if (std::hypot(d.x(), d.y()) > hole.width() / 2)
-            continue;
-        const int points = engine_->whack(i);
-        if (points > 0) {
-            reportGain(session(), engine_->score());
-        } else {
-            if (points < 0)
-                session().audio().playError();
-            session().updateScore(engine_->score());
+        if (std::hypot(d.x(), d.y()) <= hole.width() / 2) {
+            whack(i);
+            return;
         }
-        // The whacked mole sinks over the next frames, which repaint its hole; the score is in the pills.
-        update(arcadePillRowArea(width()));
-        return;
     }
+}
+
+QRect WhackAMoleView::cursorArea(games::GridCell at) const
+{
+    return holeRect(at.row * engine_->gridSize() + at.col).adjusted(-4, -4, 4, 4).toAlignedRect();
+}
+
+void WhackAMoleView::onKeyAction(int key)
+{
+    if (!isPlaying())
+        return;
+    const int n = engine_->gridSize();
+    if (const auto moved = cursorAfterKey(cursor_, key, n, n)) {
+        for (const auto& at : { cursor_, moved })
+            if (at)
+                update(cursorArea(*at));
+        cursor_ = moved;
+    } else if (cursor_) {
+        whack(cursor_->row * n + cursor_->col);
+    }
+}
+
+void WhackAMoleView::whack(int index)
+{
+    const int points = engine_->whack(index);
+    if (points > 0) {
+        reportGain(session(), engine_->score());
+    } else {
+        if (points < 0)
+            session().audio().playError();
+        session().updateScore(engine_->score());
+    }
+    // The whacked mole sinks over the next frames, which repaint its hole; the score is in the pills.
+    update(arcadePillRowArea(width()));
 }
 
 void WhackAMoleView::paintEvent(QPaintEvent* event)
@@ -185,6 +221,10 @@ void WhackAMoleView::paintEvent(QPaintEvent* event)
                     c, { hole.adjusted(0, 0, 0, -3), pillRadius, dirt, 2.4, inkQColor, 3, inkQColor });
             }
         });
+    if (cursor_ && event->region().intersects(cursorArea(*cursor_))) {
+        const QRectF hole = holeRect(cursor_->row * engine_->gridSize() + cursor_->col);
+        paintCellCursor(painter, hole, hole.width() / 2);
+    }
 }
 
 GameModulePtr makeWhackAMoleModule(std::string_view gameId)

@@ -1,12 +1,15 @@
 // The whack-a-mole playing view: the time and score pills over a square board of holes, stepped by the frame
-// loop; a press on a hole whacks it. Moles rise and sink over 110 ms.
+// loop; a press on a hole whacks it, as does Space or Enter on the hole under the cursor the arrows or W/A/S/D
+// move. Moles rise and sink over 110 ms.
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/whack_a_mole/logic/whack_a_mole_engine.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,12 +34,17 @@ protected:
     std::optional<QRegion> movingArea() const override { return QRegion(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void onKeyAction(int key) override;
 
 private:
     struct ShownHole {
         HoleContent content = HoleContent::empty;
         double rise = 0; // 0 sunk .. 1 up
     };
+
+    void whack(int index);
+    // The box the cursor's ring around a hole covers.
+    QRect cursorArea(games::GridCell at) const;
 
     QString timeLabel_;
     std::unique_ptr<WhackAMoleEngine> engine_;
@@ -45,6 +53,8 @@ private:
     std::vector<ShownHole> drawn_;
     QString drawnTime_;
     FramedBoardCache board_;
+    // The keyboard's cursor over the holes, shown from the first cursor key on.
+    std::optional<games::GridCell> cursor_;
 };
 
 GameModulePtr makeWhackAMoleModule(std::string_view gameId);

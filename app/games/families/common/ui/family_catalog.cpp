@@ -35,7 +35,7 @@ namespace {
 
 } // namespace
 
-bool familyPlaysByKeys(std::string_view family, std::string_view mode)
+bool familyPlaysByKeys(std::string_view family, [[maybe_unused]] std::string_view mode)
 {
     // The families whose views play by keys.
     static const std::set<std::string_view> byKeys = {
@@ -58,9 +58,10 @@ bool familyPlaysByKeys(std::string_view family, std::string_view mode)
         "strategy_board",
         "target_aim",
         "ball_rally",
+        "party_duel",
+        "tower_defense",
     };
-    // The party wheel is passed round by taps; only the duel's two players have a key each.
-    return byKeys.contains(family) || (family == "party_duel" && mode == "splitDuel2P");
+    return byKeys.contains(family);
 }
 
 GameMetadata familyEntryMetadata(const FamilyCatalogEntry& entry)

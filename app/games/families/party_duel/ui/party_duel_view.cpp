@@ -24,6 +24,29 @@ namespace {
     QFont padFont() { return cartoonFont(19, QFont::Black); }
     QFont chipFont() { return cartoonFont(12, QFont::Black); }
     QFont cardFont() { return cartoonFont(22, QFont::Black); }
+    int duelPlayerOfKey(int key)
+    {
+        switch (key) {
+        case Qt::Key_W:
+        case Qt::Key_A:
+        case Qt::Key_S:
+        case Qt::Key_D:
+        case Qt::Key_Space:
+            return 1;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_L:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 2;
+        default:
+            return 0;
+        }
+    }
+
+    bool wheelSpinsOnKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
 }
 
 PartyDuelView::PartyDuelView(const GameBuildContext& context, GameSessionController& session, PartyDuelConfig config)
@@ -31,8 +54,7 @@ PartyDuelView::PartyDuelView(const GameBuildContext& context, GameSessionControl
     , config_(std::move(config))
 {
     engine_ = std::make_unique<PartyDuelEngine>(config_, seed());
-    if (duel())
-        setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::StrongFocus);
     start();
     // The board at its largest, the wheel's card with room for three lines of a prompt; the stage scales
     // it up to the game area.
@@ -45,11 +67,7 @@ PartyDuelView::PartyDuelView(const GameBuildContext& context, GameSessionControl
     setViewDesignSize(this, QSizeF(width, std::ceil(height + 24 + boardShadow)));
 }
 
-void PartyDuelView::showEvent(QShowEvent*)
-{
-    if (duel())
-        setFocus(Qt::OtherFocusReason);
-}
+void PartyDuelView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
 QString PartyDuelView::padLabel(int player) const
 {
@@ -168,14 +186,17 @@ void PartyDuelView::spin()
 
 void PartyDuelView::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (!duel() || (key != Qt::Key_A && key != Qt::Key_L)) {
+    // Two players share the keyboard: the bottom pad answers W/A/S/D and Space, the top pad the arrows, L and
+    // Enter. The wheel is spun by Space or Enter.
+    const int player = duel() ? duelPlayerOfKey(event->key()) : wheelSpinsOnKey(event->key()) ? 1 : 0;
+    if (player == 0) {
         QWidget::keyPressEvent(event);
         return;
     }
+    // A held key counts once: each tap of the race is a press of its own.
     if (event->isAutoRepeat() || !isPlaying())
         return;
-    tap(key == Qt::Key_A ? 1 : 2);
+    duel() ? tap(player) : spin();
 }
 
 void PartyDuelView::mousePressEvent(QMouseEvent* event)

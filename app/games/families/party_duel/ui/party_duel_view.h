@@ -1,5 +1,6 @@
-// Party duel: the duel's two pads (player 2's on top, turned upside down for the far side; A and L keys),
-// or the party wheel's icon, challenge card and spin button.
+// Party duel: the duel's two pads (player 2's on top, turned upside down for the far side; player 1 taps
+// with W/A/S/D or Space, player 2 with the arrows, L or Enter), or the party wheel's icon, challenge card and
+// spin button (Space or Enter spins).
 #pragma once
 
 #include "games/common/ui/device_pictures.h"

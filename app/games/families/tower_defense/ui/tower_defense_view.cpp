@@ -1,12 +1,14 @@
 // The tower defense field.
 #include "games/families/tower_defense/ui/tower_defense_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -35,6 +37,7 @@ TowerDefenseView::TowerDefenseView(const GameBuildContext& context, GameSessionC
     , config_(std::move(config))
 {
     engine_ = std::make_unique<TowerDefenseEngine>(towerDefenseForLevel(config_, sessionLevel()), seed());
+    setFocusPolicy(Qt::StrongFocus);
     start();
     startFrameSteps(TowerDefenseEngine::tickMs, [this] { tick(); });
     // The lanes keep their height, so the whole field is scaled to the game area: up where there is room,
@@ -105,12 +108,26 @@ void TowerDefenseView::tick()
     reportMove(engine_->score(), engine_->won(), engine_->lost(), changedArea());
 }
 
-void TowerDefenseView::mousePressEvent(QMouseEvent* event)
+void TowerDefenseView::upgrade(int lane)
 {
-    const int lane = turretAt(event->position());
     // A purchase changes neither the score nor the session.
     if (lane >= 0 && engine_->upgradeLane(lane))
         update(changedArea());
+}
+
+void TowerDefenseView::mousePressEvent(QMouseEvent* event) { upgrade(turretAt(event->position())); }
+
+void TowerDefenseView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
+
+QRect TowerDefenseView::cursorArea(int lane) const { return turretRect(lane).adjusted(-4, -4, 4, 4).toAlignedRect(); }
+
+void TowerDefenseView::keyPressEvent(QKeyEvent* event)
+{
+    // The turrets stand in one column, a lane to a row.
+    if (!playCellKey(*this, cursor_, *event, config_.lanes, 1,
+            [this](games::GridCell at) { return cursorArea(at.row); },
+            [this](games::GridCell at) { upgrade(at.row); }))
+        QWidget::keyPressEvent(event);
 }
 
 std::vector<FamilyPill> TowerDefenseView::hudPills() const
@@ -238,6 +255,9 @@ void TowerDefenseView::paintEvent(QPaintEvent* event)
             drawCellSprite(painter, QStringLiteral("td_enemy:%1:%2").arg(cells[i]).arg(QString::fromStdString(config_.enemyIcon)),
                 cellRect(lane, distance), 0, [&](QPainter& p, const QRectF& box) { paintEnemy(p, box, cells[i]); }, ratio);
     }
+
+    if (cursor_ && cursor_->row < config_.lanes && exposed.intersects(cursorArea(cursor_->row)))
+        paintCellCursor(painter, turretRect(cursor_->row), 12);
 }
 
 void TowerDefenseView::paintTurret(QPainter& painter, const QRectF& box, int level) const

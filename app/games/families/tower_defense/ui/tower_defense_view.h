@@ -1,7 +1,9 @@
 // The tower defense field: hit point, gold and goal pills, the price legend, and a framed grass field with
-// one lane per row: the turret button at its left end and six cells of enemies to its right.
+// one lane per row: the turret button at its left end and six cells of enemies to its right. By keys, the
+// arrows or W/S move a cursor over the turrets and Space or Enter buys the next level of the one under it.
 #pragma once
 
+#include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_painting.h"
@@ -9,6 +11,7 @@
 #include "games/families/tower_defense/logic/tower_defense_engine.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavlorin::families {
@@ -28,6 +31,11 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent*) override;
+    // Nothing but the cursor shows the focus, so gaining or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
     bool tapTargetAt(QPointF point) const override { return turretAt(point) >= 0; }
 
 private:
@@ -39,6 +47,9 @@ private:
     QRectF laneRect(int lane) const;
     QRectF stripRect(int lane) const;
     int turretAt(QPointF point) const;
+    void upgrade(int lane);
+    // The box the cursor's ring around a lane's turret covers.
+    QRect cursorArea(int lane) const;
     void tick();
     std::vector<FamilyPill> hudPills() const;
     QString hudText() const;
@@ -65,6 +76,8 @@ private:
     QRect paintedHudArea_;
     std::vector<int> paintedLevels_;
     std::vector<int> paintedCells_;
+    // The keyboard's cursor over the turrets (row: the lane), shown from the first cursor key on.
+    std::optional<games::GridCell> cursor_;
 };
 
 } // namespace tavlorin::families
