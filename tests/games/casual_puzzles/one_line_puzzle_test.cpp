@@ -144,3 +144,42 @@ TEST(OneLinePuzzle, TapsStepForwardStepBackAndRefuseWhatIsNotALine)
     EXPECT_FALSE(engine.canUndo());
     EXPECT_FALSE(engine.tapNode(7)) << "off the figure";
 }
+
+// The keyboard cursor: it starts on the dot nearest the middle, each arrow takes it to a dot that lies that
+// way, and from any dot of any figure the arrows reach every other dot.
+TEST(OneLinePuzzle, ArrowsWalkTheCursorToEveryDotOfEveryFigure)
+{
+    constexpr games::Direction ways[] = { games::Direction::up, games::Direction::down, games::Direction::left,
+        games::Direction::right };
+    for (const Difficulty difficulty : { Difficulty::easy, Difficulty::normal, Difficulty::hard, Difficulty::expert }) {
+        SCOPED_TRACE(int(difficulty));
+        const OneLinePuzzleEngine figure(difficulty);
+        const auto& dots = figure.nodes();
+        const auto middle = oneLineDotTowards(figure, std::nullopt, games::Direction::up);
+        ASSERT_TRUE(middle.has_value());
+        for (const auto& dot : dots)
+            EXPECT_LE(std::hypot(dots[std::size_t(*middle)].x - 0.5, dots[std::size_t(*middle)].y - 0.5),
+                std::hypot(dot.x - 0.5, dot.y - 0.5) + 1e-9);
+        for (const auto& from : dots) {
+            std::vector<bool> reached(dots.size());
+            reached[std::size_t(from.id)] = true;
+            for (std::vector<int> frontier { from.id }; !frontier.empty();) {
+                std::vector<int> next;
+                for (const int at : frontier)
+                    for (const games::Direction way : ways)
+                        if (const auto to = oneLineDotTowards(figure, at, way)) {
+                            const games::GridStep step = games::stepOf(way);
+                            const auto& a = dots[std::size_t(at)];
+                            const auto& b = dots[std::size_t(*to)];
+                            EXPECT_GT((b.x - a.x) * step.col + (b.y - a.y) * step.row, 0) << "dot " << *to << " lies that way";
+                            if (!reached[std::size_t(*to)]) {
+                                reached[std::size_t(*to)] = true;
+                                next.push_back(*to);
+                            }
+                        }
+                frontier = next;
+            }
+            EXPECT_EQ(std::count(reached.begin(), reached.end(), true), std::ptrdiff_t(dots.size())) << "from dot " << from.id;
+        }
+    }
+}

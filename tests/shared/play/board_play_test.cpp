@@ -1,6 +1,8 @@
 // The board games against the computer played to a win (in a 1280 × 720 window) and to a loss (in the
-// narrowest, 420 × 640) in the frame, by clicks on the stage where the board shows its squares. The player's move is chosen by a short search over copies of the engine,
+// narrowest, 420 × 640) in the frame, by clicks on the stage where the board shows its squares, and some of
+// them by keys alone. The player's move is chosen by a short search over copies of the engine,
 // which also show the computer's reply to come.
+#include "games/battleship/ui/battleship_view.h"
 #include "games/checkers/ui/checkers_view.h"
 #include "games/chess/ui/chess_view.h"
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
@@ -8,6 +10,7 @@
 #include "games/gomoku/ui/gomoku_view.h"
 #include "games/mancala/ui/mancala_view.h"
 #include "games/reversi/ui/reversi_view.h"
+#include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
 #include "games/xiangqi/ui/xiangqi_view.h"
 #include "shared/frame/guide_and_rules.h"
 
@@ -189,6 +192,70 @@ TEST_F(Board, FourInARowIsWonAndLostByClicksOnTheColumns)
         ASSERT_EQ(view->engine().winner(), toWin ? FourInARowEngine::red : FourInARowEngine::yellow);
         expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, toWin ? 600 : 80);
     }
+}
+
+// The same win by keys alone: the arrows walk the cursor along the columns, Space drops.
+TEST_F(Board, FourInARowIsWonByKeys)
+{
+    auto* view = open<FourInARowView>("four_in_a_row");
+    ASSERT_NE(view, nullptr);
+    const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->columnRect(at).center(); });
+    for (int turn = 0; turn < 30 && view->engine().winner() == 0; ++turn) {
+        const int col = fourChoice(view->engine(), true);
+        const FourInARowEngine expected = afterDrop(view->engine(), col);
+        pressAt(cursor, view->columnRect(col).center());
+        settle([&] { return view->isAnimating(); });
+        ASSERT_EQ(view->engine().grid(), expected.grid()) << "turn " << turn;
+    }
+    ASSERT_EQ(view->engine().winner(), FourInARowEngine::red);
+    expectEnd(GameSessionStatus::won, 600);
+}
+
+// ---- tic-tac-toe ------------------------------------------------------------------------------------------
+
+// Lost by keys alone against the computer's perfect play: each X where O then does best, the cursor walked
+// there and Space.
+TEST_F(Board, TicTacToeIsLostByKeys)
+{
+    auto* view = atDifficulty(open<TicTacToeView>("tic_tac_toe"), GameDifficulty::hard);
+    ASSERT_NE(view, nullptr);
+    const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->cellRect(at.row * 3 + at.col).center(); });
+    for (int turn = 0; turn < 5 && view->engine().winner() == 0; ++turn) {
+        int cell = -1, worst = INT_MIN;
+        for (int each = 0; each < 9; ++each) {
+            TicTacToeEngine::Cells grid = view->engine().cells();
+            if (grid[std::size_t(each)] != TicTacToeEngine::empty)
+                continue;
+            grid[std::size_t(each)] = TicTacToeEngine::markX;
+            const int forO = TicTacToeEngine::evaluateWinner(grid) ? -100 : TicTacToeEngine::minimax(grid, true);
+            if (forO > worst)
+                cell = each, worst = forO;
+        }
+        ASSERT_GE(cell, 0);
+        pressAt(cursor, view->cellRect(cell).center());
+        ASSERT_EQ(view->engine().cells()[std::size_t(cell)], TicTacToeEngine::markX) << "turn " << turn;
+    }
+    ASSERT_EQ(view->engine().winner(), TicTacToeEngine::markO);
+    expectEnd(GameSessionStatus::lost, 50);
+}
+
+// ---- battleship -------------------------------------------------------------------------------------------
+
+// Played to its end by keys alone: the cursor walks the sea row by row and fires at each cell.
+TEST_F(Board, BattleshipIsPlayedToItsEndByKeys)
+{
+    auto* view = open<BattleshipView>("battleship");
+    ASSERT_NE(view, nullptr);
+    const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->cellRect(at.row, at.col).center(); });
+    for (int cell = 0; cell < BattleshipEngine::size * BattleshipEngine::size && !view->engine().won() && !view->engine().lost(); ++cell) {
+        const int row = cell / BattleshipEngine::size, col = cell % BattleshipEngine::size;
+        const int shotsLeft = view->engine().shotsLeft();
+        pressAt(cursor, view->cellRect(row, col).center());
+        ASSERT_NE(view->engine().shot(row, col), BattleshipEngine::unfired);
+        ASSERT_EQ(view->engine().shotsLeft(), shotsLeft - 1);
+    }
+    ASSERT_TRUE(view->engine().won() || view->engine().lost());
+    expectEnd(view->engine().won() ? GameSessionStatus::won : GameSessionStatus::lost, view->engine().score());
 }
 
 // ---- gomoku -----------------------------------------------------------------------------------------------
@@ -484,27 +551,31 @@ TEST_F(Board, ReversiIsWonAndLostByClicksOnTheBoard)
 
 // ---- mancala ----------------------------------------------------------------------------------------------
 
+// The pit whose sowing, with the computer's answer, leaves the player's store furthest ahead of the
+// computer's (or behind it), and the pits it leaves; -1 when no pit can be sown.
+std::pair<int, MancalaEngine> mancalaChoice(const MancalaEngine& engine, bool toWin)
+{
+    const auto lead = [](const MancalaEngine& e) { return e.pits()[MancalaEngine::playerStore] - e.pits()[MancalaEngine::aiStore]; };
+    int pit = -1, best = INT_MIN;
+    MancalaEngine expected = engine;
+    for (int each = 0; each < 6; ++each) {
+        MancalaEngine ahead = engine;
+        if (ahead.playHumanPit(each))
+            if (const int worth = (toWin ? 1 : -1) * lead(ahead); worth > best)
+                pit = each, best = worth, expected = ahead;
+    }
+    return { pit, expected };
+}
+
 TEST_F(Board, MancalaIsWonAndLostByClicksOnThePits)
 {
     for (const bool toWin : { true, false }) {
         SCOPED_TRACE(toWin ? "to a win" : "to a loss");
         auto* view = open<MancalaView>("mancala_kalah", toWin ? QSize(1280, 720) : QSize(420, 640));
         ASSERT_NE(view, nullptr);
-        // The pit whose sowing, with the computer's answer, leaves the player's store furthest ahead of the
-        // computer's (or behind it).
-        const auto lead = [](const MancalaEngine& engine) {
-            return engine.pits()[MancalaEngine::playerStore] - engine.pits()[MancalaEngine::aiStore];
-        };
         for (int turn = 0; turn < 100 && !view->engine().gameOver(); ++turn) {
             ASSERT_TRUE(view->engine().humanTurn());
-            int pit = -1, best = INT_MIN;
-            MancalaEngine expected = view->engine();
-            for (int each = 0; each < 6; ++each) {
-                MancalaEngine ahead = view->engine();
-                if (ahead.playHumanPit(each))
-                    if (const int worth = (toWin ? 1 : -1) * lead(ahead); worth > best)
-                        pit = each, best = worth, expected = ahead;
-            }
+            const auto [pit, expected] = mancalaChoice(view->engine(), toWin);
             ASSERT_GE(pit, 0);
             input().click(view->pitRect(pit).center());
             settle([&] { return view->isAnimating(); }, 200);
@@ -514,6 +585,24 @@ TEST_F(Board, MancalaIsWonAndLostByClicksOnThePits)
         ASSERT_EQ(view->engine().humanWon(), toWin);
         expectEnd(toWin ? GameSessionStatus::won : GameSessionStatus::lost, view->engine().score());
     }
+}
+
+// The same win by keys alone: the arrows walk the cursor along the player's pits, Space sows.
+TEST_F(Board, MancalaIsWonByKeys)
+{
+    auto* view = open<MancalaView>("mancala_kalah");
+    ASSERT_NE(view, nullptr);
+    const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->pitRect(at).center(); });
+    for (int turn = 0; turn < 100 && !view->engine().gameOver(); ++turn) {
+        ASSERT_TRUE(view->engine().humanTurn());
+        const auto [pit, expected] = mancalaChoice(view->engine(), true);
+        ASSERT_GE(pit, 0);
+        pressAt(cursor, view->pitRect(pit).center());
+        settle([&] { return view->isAnimating(); }, 200);
+        ASSERT_EQ(view->engine().pits(), expected.pits()) << "turn " << turn;
+    }
+    ASSERT_TRUE(view->engine().humanWon());
+    expectEnd(GameSessionStatus::won, view->engine().score());
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "session_fakes.h"
 #include "staged_game.h"
@@ -134,6 +136,42 @@ protected:
         EXPECT_EQ(session().status(), GameSessionStatus::playing);
         EXPECT_EQ(frame().overlayCard(), nullptr);
         return view;
+    }
+
+    // Where a keyboard cursor stands: none before the first arrow, else `centre` of what `at` answers.
+    template <class At, class Centre> static std::function<std::optional<QPointF>()> cursorPlace(At at, Centre centre)
+    {
+        return [at, centre]() -> std::optional<QPointF> {
+            const auto cell = at();
+            if (!cell)
+                return std::nullopt;
+            return centre(*cell);
+        };
+    }
+    // Arrow keys until the keyboard cursor, whose place `cursor` tells (none before the first arrow, which
+    // only shows it), stands on `target`: up or down while the two differ in height, then left or right.
+    void walkCursorTo(const std::function<std::optional<QPointF>()>& cursor, QPointF target)
+    {
+        if (!cursor())
+            input().key(Qt::Key_Right);
+        for (int press = 0; press < 60; ++press) {
+            const std::optional<QPointF> at = cursor();
+            ASSERT_TRUE(at.has_value()) << "no cursor after an arrow";
+            const QPointF away = target - *at;
+            if (std::abs(away.y()) > 2)
+                input().key(away.y() < 0 ? Qt::Key_Up : Qt::Key_Down);
+            else if (std::abs(away.x()) > 2)
+                input().key(away.x() < 0 ? Qt::Key_Left : Qt::Key_Right);
+            else
+                return;
+        }
+        FAIL() << "the cursor never reached " << target.x() << ", " << target.y();
+    }
+    // The cursor walked onto `target`, then Space.
+    void pressAt(const std::function<std::optional<QPointF>()>& cursor, QPointF target)
+    {
+        walkCursorTo(cursor, target);
+        input().key(Qt::Key_Space);
     }
 
     StageInput& input() { return game_->input(); }

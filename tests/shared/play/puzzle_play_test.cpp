@@ -3,13 +3,16 @@
 // offered. A solver over a copy of the engine (or the board's own solution) chooses each move.
 #include "games/arrow_puzzle/ui/arrow_puzzle_view.h"
 #include "games/ball_sort/ui/ball_sort_view.h"
+#include "games/block_puzzle/ui/block_puzzle_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
+#include "games/jigsaw_puzzle/ui/jigsaw_puzzle_view.h"
 #include "games/number_connect/ui/number_connect_view.h"
 #include "games/one_line_puzzle/ui/one_line_puzzle_view.h"
 #include "games/parking_jam/ui/parking_jam_view.h"
 #include "games/screw_puzzle/ui/screw_puzzle_view.h"
 #include "games/sliding_puzzle/ui/sliding_puzzle_view.h"
 #include "games/sokoban/ui/sokoban_view.h"
+#include "games/tower_of_hanoi/ui/tower_of_hanoi_view.h"
 #include "games/water_sort/ui/water_sort_view.h"
 #include "shared/frame/guide_and_rules.h"
 
@@ -17,6 +20,7 @@
 #include "play_fixture.h"
 #include "winnability_support.h"
 
+#include <climits>
 #include <map>
 #include <queue>
 
@@ -58,6 +62,19 @@ protected:
                 EXPECT_EQ(card_.primaryLabel.toStdString(), "Restart") << "no level after the last";
             }
         }
+    }
+
+    // A tap on tube `from` and then on `to`: clicks, or by keys the cursor walked onto each and Space.
+    void tapTubes(const TubeSortView* view, int from, int to, bool byKeys)
+    {
+        if (!byKeys) {
+            input().click(view->tubeColumn(from).center());
+            input().click(view->tubeColumn(to).center());
+            return;
+        }
+        const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](int at) { return view->tubeColumn(at).center(); });
+        pressAt(cursor, view->tubeColumn(from).center());
+        pressAt(cursor, view->tubeColumn(to).center());
     }
 };
 
@@ -163,8 +180,9 @@ TEST_F(Puzzle, SlidingPuzzleLevelsAreWonByTappingTiles)
 
 // ---- one line ---------------------------------------------------------------------------------------------
 
-// The first and last levels dot by dot, the second in one trace across the figure.
-TEST_F(Puzzle, OneLineLevelsAreWonByTapsAndATrace)
+// The first level dot by dot, the second in one trace across the figure, the last by keys: the cursor
+// walked onto each dot in turn and Space.
+TEST_F(Puzzle, OneLineLevelsAreWonByTapsATraceAndKeys)
 {
     winLevels<OneLinePuzzleView>(
         "one_line_puzzle",
@@ -180,6 +198,31 @@ TEST_F(Puzzle, OneLineLevelsAreWonByTapsAndATrace)
                         input().move(from + (to - from) * t);
                 }
                 input().release(view->dotCentre(dots.back()));
+            } else if (round == 2) {
+                // The arrows that walk the cursor from dot to dot, found by a search over where each leads.
+                for (const int dot : dots) {
+                    if (!view->keyCursor())
+                        input().key(Qt::Key_Right);
+                    ASSERT_TRUE(view->keyCursor().has_value());
+                    std::map<int, std::vector<Direction>> walks { { *view->keyCursor(), {} } };
+                    for (std::vector<int> frontier { *view->keyCursor() }; !frontier.empty();) {
+                        std::vector<int> next;
+                        for (const int at : frontier)
+                            for (const Direction way : directions)
+                                if (const auto to = oneLineDotTowards(view->engine(), at, way); to && !walks.count(*to)) {
+                                    walks[*to] = walks[at];
+                                    walks[*to].push_back(way);
+                                    next.push_back(*to);
+                                }
+                        frontier = next;
+                    }
+                    ASSERT_TRUE(walks.count(dot)) << "no arrows reach dot " << dot;
+                    for (const Direction way : walks[dot])
+                        input().key(stagetest::arrowKey(way));
+                    ASSERT_EQ(view->keyCursor(), dot);
+                    input().key(Qt::Key_Space);
+                    ASSERT_EQ(view->engine().currentNode(), dot);
+                }
             } else {
                 for (const int dot : dots)
                     input().click(view->dotCentre(dot));
@@ -193,14 +236,30 @@ TEST_F(Puzzle, OneLineLevelsAreWonByTapsAndATrace)
 
 // ---- number connect ---------------------------------------------------------------------------------------
 
-TEST_F(Puzzle, NumberConnectLevelsAreWonByDraggingEachPath)
+// The first two levels by dragging each path, the last by keys: the cursor onto an endpoint, Space, and an
+// arrow for each step of its path, which lifts the pen when the pair is joined.
+TEST_F(Puzzle, NumberConnectLevelsAreWonByDraggingEachPathAndByKeys)
 {
     winLevels<NumberConnectView>(
         "number_connect",
-        [&](NumberConnectView* view, int) {
+        [&](NumberConnectView* view, int round) {
             const auto pieces = view->engine().solution();
             ASSERT_FALSE(pieces.empty());
+            const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->cellCentre(at.row, at.col); });
             for (const auto& piece : pieces) {
+                if (round == 2) {
+                    pressAt(cursor, view->cellCentre(piece.front().row, piece.front().col));
+                    ASSERT_TRUE(view->keyPenDown());
+                    for (std::size_t i = 1; i < piece.size(); ++i) {
+                        const games::GridCell from = piece[i - 1], to = piece[i];
+                        input().key(to.row < from.row ? Qt::Key_Up : to.row > from.row ? Qt::Key_Down
+                                : to.col < from.col                                 ? Qt::Key_Left
+                                                                                    : Qt::Key_Right);
+                        ASSERT_EQ(view->keyCursor(), to);
+                    }
+                    ASSERT_FALSE(view->keyPenDown()) << "the joined pair lifts the pen";
+                    continue;
+                }
                 input().press(view->cellCentre(piece.front().row, piece.front().col));
                 for (std::size_t i = 1; i < piece.size(); ++i)
                     input().move(view->cellCentre(piece[i].row, piece[i].col));
@@ -214,18 +273,18 @@ TEST_F(Puzzle, NumberConnectLevelsAreWonByDraggingEachPath)
 
 // ---- water and ball sort ----------------------------------------------------------------------------------
 
-TEST_F(Puzzle, WaterSortLevelsAreWonByTappingTubes)
+// The last level by keys: Left, Right, Up and Down walk the cursor over the tubes, Space lifts and pours.
+TEST_F(Puzzle, WaterSortLevelsAreWonByTappingTubesAndByKeys)
 {
     winLevels<WaterSortView>(
         "water_sort",
-        [&](WaterSortView* view, int) {
+        [&](WaterSortView* view, int round) {
             const auto pours = winnability::sortTubes(view->engine().tubes(), games::SortTubeBoard::capacity);
             ASSERT_TRUE(pours.has_value());
             for (const auto& [from, to] : *pours) {
                 games::SortTubeBoard expected(view->engine().tubes(), 0, 1);
                 ASSERT_GT(expected.move(from, to, games::SortTubeBoard::capacity), 0);
-                input().click(view->tubeColumn(from).center());
-                input().click(view->tubeColumn(to).center());
+                tapTubes(view, from, to, round == 2);
                 settle([&] { return view->isAnimating(); });
                 ASSERT_EQ(view->engine().tubes(), expected.tubes()) << "poured " << from << " onto " << to;
             }
@@ -234,18 +293,18 @@ TEST_F(Puzzle, WaterSortLevelsAreWonByTappingTubes)
         [](const WaterSortView* view) { return view->engine().calculateScore(); });
 }
 
-TEST_F(Puzzle, BallSortLevelsAreWonBallByBall)
+// The last level by keys.
+TEST_F(Puzzle, BallSortLevelsAreWonBallByBallByTapsAndByKeys)
 {
     winLevels<BallSortView>(
         "ball_sort",
-        [&](BallSortView* view, int) {
+        [&](BallSortView* view, int round) {
             const auto pours = winnability::sortTubes(view->engine().tubes(), games::SortTubeBoard::capacity);
             ASSERT_TRUE(pours.has_value());
             games::SortTubeBoard expected(view->engine().tubes(), 0, 1);
             for (const auto& [from, to] : *pours)
                 for (int ball = expected.move(from, to, games::SortTubeBoard::capacity); ball > 0; --ball) {
-                    input().click(view->tubeColumn(from).center());
-                    input().click(view->tubeColumn(to).center());
+                    tapTubes(view, from, to, round == 2);
                     play(400);
                 }
             ASSERT_EQ(view->engine().tubes(), expected.tubes());
@@ -256,16 +315,21 @@ TEST_F(Puzzle, BallSortLevelsAreWonBallByBall)
 
 // ---- arrows, cars and screws ------------------------------------------------------------------------------
 
-TEST_F(Puzzle, ArrowPuzzleLevelsAreWonByTappingFreeArrows)
+// The last level by keys: the cursor onto each free arrow, Space.
+TEST_F(Puzzle, ArrowPuzzleLevelsAreWonByTappingFreeArrowsAndByKeys)
 {
     winLevels<ArrowPuzzleView>(
         "arrow_puzzle",
-        [&](ArrowPuzzleView* view, int) {
+        [&](ArrowPuzzleView* view, int round) {
+            const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->grid().cell(at.row, at.col).center(); });
             for (int tap = 0; tap < 200 && !view->engine().isWon(); ++tap) {
                 const auto free = view->engine().findHint();
                 ASSERT_TRUE(free.has_value());
                 const int left = view->engine().remainingCount();
-                input().click(view->grid().cell(free->row, free->col).center());
+                if (round == 2)
+                    pressAt(cursor, view->grid().cell(free->row, free->col).center());
+                else
+                    input().click(view->grid().cell(free->row, free->col).center());
                 settle([&] { return view->isAnimating(); });
                 ASSERT_EQ(view->engine().remainingCount(), left - 1);
             }
@@ -275,18 +339,23 @@ TEST_F(Puzzle, ArrowPuzzleLevelsAreWonByTappingFreeArrows)
         [](const ArrowPuzzleView* view) { return view->engine().score(); });
 }
 
-TEST_F(Puzzle, ParkingJamLevelsAreWonByTappingCarsThatCanLeave)
+// The last level by keys: the cursor onto a bay of each car that can leave, Space.
+TEST_F(Puzzle, ParkingJamLevelsAreWonByTappingCarsThatCanLeaveAndByKeys)
 {
     winLevels<ParkingJamView>(
         "parking_jam",
-        [&](ParkingJamView* view, int) {
+        [&](ParkingJamView* view, int round) {
+            const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->bayRect(at).center(); });
             for (int tap = 0; tap < 100 && !view->engine().isWon(); ++tap) {
                 const auto id = view->engine().findHintCarId();
                 ASSERT_TRUE(id.has_value());
                 const std::size_t cars = view->engine().cars().size();
                 const ParkedCar car = *std::find_if(view->engine().cars().begin(), view->engine().cars().end(),
                     [&](const ParkedCar& each) { return each.id == *id; });
-                input().click(view->carRect(car).center());
+                if (round == 2)
+                    pressAt(cursor, view->bayRect(car.cells().back()).center());
+                else
+                    input().click(view->carRect(car).center());
                 settle([&] { return view->isAnimating(); });
                 ASSERT_EQ(view->engine().cars().size(), cars - 1);
             }
@@ -295,23 +364,114 @@ TEST_F(Puzzle, ParkingJamLevelsAreWonByTappingCarsThatCanLeave)
         [](const ParkingJamView* view) { return view->engine().score(); });
 }
 
-TEST_F(Puzzle, ScrewPuzzleLevelsAreWonByTappingBoltsAndHoles)
+// The last level by keys: the cursor onto the bolt's hole and then the free one, Space on each.
+TEST_F(Puzzle, ScrewPuzzleLevelsAreWonByTappingBoltsAndHolesAndByKeys)
 {
     winLevels<ScrewPuzzleView>(
         "screw_puzzle",
-        [&](ScrewPuzzleView* view, int) {
+        [&](ScrewPuzzleView* view, int round) {
             const auto moves = solvers::screwMoves(view->engine());
             ASSERT_TRUE(moves.has_value());
+            const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->holeCenter(at); });
             for (const auto& [from, to] : *moves) {
                 const int made = view->engine().moves();
-                input().click(view->holeCenter(from));
-                input().click(view->holeCenter(to));
+                if (round == 2) {
+                    pressAt(cursor, view->holeCenter(from));
+                    pressAt(cursor, view->holeCenter(to));
+                } else {
+                    input().click(view->holeCenter(from));
+                    input().click(view->holeCenter(to));
+                }
                 settle([&] { return view->isAnimating(); });
                 ASSERT_EQ(view->engine().moves(), made + 1) << "bolt " << from << " to hole " << to;
             }
             ASSERT_TRUE(view->engine().isWon());
         },
         [](const ScrewPuzzleView* view) { return view->engine().score(); });
+}
+
+// ---- played by keys alone ---------------------------------------------------------------------------------
+
+// The pegs by keys: the cursor onto the peg to lift from and the peg to put on, Space on each, for the
+// shortest plan.
+TEST_F(Puzzle, TowerOfHanoiIsWonByKeys)
+{
+    auto* view = open<TowerOfHanoiView>("tower_of_hanoi");
+    ASSERT_NE(view, nullptr);
+    const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->pegColumn(at).center(); });
+    std::vector<std::pair<int, int>> plan;
+    const std::function<void(int, int, int, int)> shift = [&](int disks, int from, int to, int spare) {
+        if (disks == 0)
+            return;
+        shift(disks - 1, from, spare, to);
+        plan.emplace_back(from, to);
+        shift(disks - 1, spare, to, from);
+    };
+    shift(view->engine().diskCount(), 0, 2, 1);
+    for (const auto& [from, to] : plan) {
+        const int moves = view->engine().moves();
+        pressAt(cursor, view->pegColumn(from).center());
+        pressAt(cursor, view->pegColumn(to).center());
+        play(300);
+        ASSERT_EQ(view->engine().moves(), moves + 1) << "peg " << from << " to " << to;
+    }
+    ASSERT_TRUE(view->engine().isWon());
+    expectEnd(GameSessionStatus::won, view->engine().score());
+}
+
+// The picture put back by keys: each slot in turn gets its own piece, the cursor onto the slot and then the
+// slot that holds that piece, Space on each.
+TEST_F(Puzzle, JigsawPuzzleIsWonByKeys)
+{
+    auto* view = open<JigsawPuzzleView>("jigsaw_puzzle");
+    ASSERT_NE(view, nullptr);
+    const int n = view->engine().gridSize();
+    const auto centre = [&](int slot) { return view->grid().cell(slot / n, slot % n).center(); };
+    const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return centre(at.row * n + at.col); });
+    for (int slot = 0; slot < n * n && !view->engine().isWon(); ++slot) {
+        const auto& order = view->engine().order();
+        if (order[std::size_t(slot)] == slot)
+            continue;
+        const int holder = int(std::find(order.begin(), order.end(), slot) - order.begin());
+        const int swaps = view->engine().swaps();
+        pressAt(cursor, centre(slot));
+        pressAt(cursor, centre(holder));
+        ASSERT_EQ(view->engine().swaps(), swaps + 1) << "slot " << slot << " with " << holder;
+        ASSERT_EQ(view->engine().order()[std::size_t(slot)], slot);
+    }
+    ASSERT_TRUE(view->engine().isWon());
+    expectEnd(GameSessionStatus::won, view->engine().score());
+}
+
+// Played to its end by keys: a digit chooses the piece, the arrows bring it over the board, Space places it,
+// each time where it clears the fewest lines, until no piece fits.
+TEST_F(Puzzle, BlockPuzzleIsPlayedToItsEndByKeys)
+{
+    auto* view = open<BlockPuzzleView>("block_puzzle");
+    ASSERT_NE(view, nullptr);
+    const auto cursor = cursorPlace([&] { return view->keyCursor(); }, [&](auto at) { return view->grid().cell(at.row, at.col).center(); });
+    for (int turn = 0; turn < 300 && session().status() == GameSessionStatus::playing; ++turn) {
+        const BlockPuzzleEngine& engine = view->engine();
+        int slot = -1, row = 0, col = 0, fewest = INT_MAX;
+        for (int each = 0; each < 3; ++each)
+            for (int r = 0; r < engine.size() && engine.tray()[std::size_t(each)]; ++r)
+                for (int c = 0; c < engine.size(); ++c) {
+                    BlockPuzzleEngine ahead = engine;
+                    const BlockPlacementResult result = ahead.place(each, r, c);
+                    if (result.placed && result.linesCleared < fewest)
+                        slot = each, row = r, col = c, fewest = result.linesCleared;
+                }
+        ASSERT_GE(slot, 0) << "a piece fits while the game goes on";
+        BlockPuzzleEngine expected = engine;
+        expected.place(slot, row, col);
+        input().key(Qt::Key(Qt::Key_1 + slot));
+        ASSERT_EQ(view->selectedTray(), slot);
+        pressAt(cursor, view->grid().cell(row, col).center());
+        ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn;
+        play(200);
+    }
+    EXPECT_FALSE(view->engine().hasAnyValidMove());
+    expectEnd(GameSessionStatus::lost, view->engine().score());
 }
 
 // ---- card table -------------------------------------------------------------------------------------------

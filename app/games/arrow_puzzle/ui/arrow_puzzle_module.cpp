@@ -18,6 +18,7 @@ GameMetadata ArrowPuzzleModule::metadata() const
         .isFeatured = true,
         .tags = { QStringLiteral("arrow"), QStringLiteral("puzzle"), QStringLiteral("logic"), QStringLiteral("tap"),
             QStringLiteral("clear") },
+        .playsByKeys = true,
     };
     return metadata;
 }

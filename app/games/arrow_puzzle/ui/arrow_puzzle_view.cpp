@@ -3,6 +3,7 @@
 
 #include "core/theme/app_theme.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -79,6 +81,8 @@ void ArrowPuzzleView::initFresh()
     errorCell_.reset();
     hintCell_.reset();
     flights_.clear();
+    if (cursor_)
+        cursor_ = games::GridCell { std::min(cursor_->row, engine_->size() - 1), std::min(cursor_->col, engine_->size() - 1) };
 }
 
 bool ArrowPuzzleView::isAnimating() const
@@ -196,6 +200,8 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
             [&](QPainter& p) { arrowShape(p, shape, color, flight.direction); });
     }
     painter.restore();
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cells.cell(cursor_->row, cursor_->col).adjusted(-3, -3, 3, 3), 13);
     moved_.painted(event->region(), flightLanes());
 }
 
@@ -227,6 +233,14 @@ void ArrowPuzzleView::mousePressEvent(QMouseEvent* event)
 {
     if (const auto cell = grid().cellAt(event->position()))
         onTapCell(cell->first, cell->second);
+}
+
+void ArrowPuzzleView::keyPressEvent(QKeyEvent* event)
+{
+    const int n = engine_->size();
+    const auto ring = [this](games::GridCell at) { return grid().cell(at.row, at.col).adjusted(-8, -8, 8, 8).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, n, n, ring, [this](games::GridCell at) { onTapCell(at.row, at.col); }))
+        FreshEngineGameView::keyPressEvent(event);
 }
 
 void ArrowPuzzleView::onTapCell(int row, int col)

@@ -1,5 +1,6 @@
 // The arrow puzzle playing view: the mistakes chip on expert, the board of arrows and the hint button; and
-// its icon.
+// its icon. Keys play too: the arrows or WASD bring a cursor onto the board, Space or Enter taps the arrow
+// under it.
 #pragma once
 
 #include "games/arrow_puzzle/logic/arrow_puzzle_engine.h"
@@ -38,6 +39,8 @@ public:
     QRectF boardRect() const;
     SquareGrid grid() const;
     QWidget* hintButton() const;
+    // The cell the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
     // Tests drive the flights on their own clock.
     void setClock(const Clock& clock) { driver_.setClock(clock); }
     // One frame of the flights, by hand, for tests.
@@ -51,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool showsMistakes() const { return session().difficulty() == GameDifficulty::expert; }
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<ArrowPuzzleEngine> engine_;
     std::optional<games::GridCell> errorCell_;
     std::optional<games::GridCell> hintCell_;
+    std::optional<games::GridCell> cursor_;
     CartoonPillButton* hint_ = nullptr;
     // Cleared arrows on their way off the board.
     struct Flight {

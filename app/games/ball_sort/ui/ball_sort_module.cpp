@@ -17,6 +17,7 @@ GameMetadata BallSortModule::metadata() const
         .supportsSaveState = true,
         .isFeatured = false,
         .tags = { QStringLiteral("ball"), QStringLiteral("sort"), QStringLiteral("color"), QStringLiteral("tubes"), QStringLiteral("puzzle") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -3,11 +3,13 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -105,12 +107,31 @@ void BattleshipView::paintEvent(QPaintEvent*)
                 }
             });
         }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col), 6);
 }
 
 void BattleshipView::mousePressEvent(QMouseEvent* event)
 {
     const auto cell = boardGrid(boardRect(), BattleshipEngine::size, cellGap).cellAt(event->position());
-    if (!cell || !engine_->fire(cell->first, cell->second))
+    if (cell)
+        fireAt(cell->first, cell->second);
+}
+
+void BattleshipView::keyPressEvent(QKeyEvent* event)
+{
+    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-5, -5, 5, 5).toAlignedRect(); };
+    const auto fire = [this](games::GridCell at) {
+        if (isPlaying())
+            fireAt(at.row, at.col);
+    };
+    if (!playCellKey(*this, cursor_, *event, BattleshipEngine::size, BattleshipEngine::size, ring, fire))
+        GuardedResetGameView::keyPressEvent(event);
+}
+
+void BattleshipView::fireAt(int row, int col)
+{
+    if (!engine_->fire(row, col))
         return;
     reportMove(engine_->score(), engine_->won() ? MoveOutcome::won : engine_->lost() ? MoveOutcome::lost : MoveOutcome::continues);
 }

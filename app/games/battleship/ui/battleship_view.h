@@ -1,10 +1,13 @@
-// The battleship playing view: the hits and the shots left in chips above the 8 × 8 sea.
+// The battleship playing view: the hits and the shots left in chips above the 8 × 8 sea. Keys play too: the
+// arrows or WASD bring a cursor onto the sea, Space or Enter fires at the cell under it.
 #pragma once
 
 #include "games/battleship/logic/battleship_engine.h"
+#include "games/common/logic/grid.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tavlorin {
@@ -18,6 +21,8 @@ public:
 
     const BattleshipEngine& engine() const { return *engine_; }
     QRectF cellRect(int row, int col) const;
+    // The cell the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
 protected:
     bool isTouched() const override;
@@ -25,14 +30,17 @@ protected:
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF chipRect(int index) const;
     QRectF boardRect() const;
+    void fireAt(int row, int col);
 
     QString goalLabel_;
     QString shotsLabel_;
     std::unique_ptr<BattleshipEngine> engine_;
+    std::optional<games::GridCell> cursor_;
 };
 
 GameModulePtr makeBattleshipModule(std::string_view gameId);

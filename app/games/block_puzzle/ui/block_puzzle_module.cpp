@@ -18,6 +18,7 @@ GameMetadata BlockPuzzleModule::metadata() const
         .isFeatured = true,
         .tags = { QStringLiteral("block"), QStringLiteral("puzzle"), QStringLiteral("grid"), QStringLiteral("lines"),
             QStringLiteral("casual") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -2,11 +2,13 @@
 #include "games/block_puzzle/ui/block_puzzle_view.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/game_chips.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
@@ -78,6 +80,7 @@ void BlockPuzzleView::initFresh()
     previousSelected_.reset();
     hoverCell_.reset();
     drag_.reset();
+    followKeyCursor();
 }
 
 std::optional<nlohmann::ordered_json> BlockPuzzleView::restoreSave(const nlohmann::json& save)
@@ -89,6 +92,7 @@ std::optional<nlohmann::ordered_json> BlockPuzzleView::restoreSave(const nlohman
     selectedTray_ = firstAvailableTray();
     hoverCell_.reset();
     drag_.reset();
+    followKeyCursor();
     session().updateScore(engine_->score());
     return engine_->toJson();
 }
@@ -266,6 +270,69 @@ void BlockPuzzleView::paintEvent(QPaintEvent*)
         if (const auto& shape = engine_->tray()[std::size_t(drag_->slot)])
             paintMiniPiece(painter, *shape, drag_->pointer - drag_->grab, dragCell);
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cursorRect(), 6);
+}
+
+QRectF BlockPuzzleView::cursorRect() const
+{
+    if (!cursor_)
+        return {};
+    const auto& shape = selectedTray_ ? engine_->tray()[std::size_t(*selectedTray_)] : std::nullopt;
+    const int rows = shape ? shape->rows() : 1, cols = shape ? shape->cols() : 1;
+    const SquareGrid cells = grid();
+    return cells.cell(cursor_->row, cursor_->col).united(cells.cell(cursor_->row + rows - 1, cursor_->col + cols - 1));
+}
+
+void BlockPuzzleView::followKeyCursor()
+{
+    if (!cursor_)
+        return;
+    const auto& shape = selectedTray_ ? engine_->tray()[std::size_t(*selectedTray_)] : std::nullopt;
+    const int n = engine_->size();
+    const int rows = shape ? shape->rows() : 1, cols = shape ? shape->cols() : 1;
+    cursor_ = games::GridCell { std::clamp(cursor_->row, 0, n - rows), std::clamp(cursor_->col, 0, n - cols) };
+    if (!drag_)
+        hoverCell_ = cursor_;
+}
+
+void BlockPuzzleView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const QRect before = cursorRect().adjusted(-6, -6, 6, 6).toAlignedRect();
+    if (key >= Qt::Key_1 && key <= Qt::Key_3) {
+        const int slot = key - Qt::Key_1;
+        if (!isPlaying() || drag_ || !engine_->tray()[std::size_t(slot)])
+            return;
+        select(slot);
+        if (!cursor_)
+            cursor_ = games::GridCell { engine_->size() / 2, engine_->size() / 2 };
+        followKeyCursor();
+        update(before);
+        update(cursorRect().adjusted(-6, -6, 6, 6).toAlignedRect());
+        return;
+    }
+    const auto& shape = selectedTray_ ? engine_->tray()[std::size_t(*selectedTray_)] : std::nullopt;
+    const int n = engine_->size();
+    std::optional<games::GridCell> cell = cursor_;
+    switch (cellKeyAction(cell, key, event->isAutoRepeat(), n - (shape ? shape->rows() : 1) + 1, n - (shape ? shape->cols() : 1) + 1)) {
+    case CellKeyAction::moved:
+        if (drag_)
+            return;
+        cursor_ = cell;
+        followKeyCursor();
+        update(before);
+        update(cursorRect().adjusted(-6, -6, 6, 6).toAlignedRect());
+        return;
+    case CellKeyAction::open:
+        if (selectedTray_ && !drag_)
+            tryPlace(*selectedTray_, cursor_->row, cursor_->col);
+        return;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    FreshEngineGameView::keyPressEvent(event);
 }
 
 void BlockPuzzleView::mousePressEvent(QMouseEvent* event)
@@ -356,6 +423,7 @@ void BlockPuzzleView::tryPlace(int trayIndex, int row, int col)
     }
     hoverCell_.reset();
     select(firstAvailableTray());
+    followKeyCursor();
     if (result.linesCleared > 0)
         session().audio().playMerge();
     else

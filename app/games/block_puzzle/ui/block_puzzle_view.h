@@ -1,5 +1,7 @@
 // The block puzzle playing view: the board over a tray of three pieces, placed by tap or by drag with a
-// preview of the cells a dragged piece would take; and its icon.
+// preview of the cells a dragged piece would take; and its icon. Keys play too: the digits 1 to 3 choose a
+// piece of the tray, the arrows or WASD move it over the board (a ring round the cells it would take, the
+// preview where it fits), Space or Enter places it there.
 #pragma once
 
 #include "games/block_puzzle/logic/block_puzzle_engine.h"
@@ -42,6 +44,8 @@ public:
     QRectF traySlotRect(int slot) const;
     // The board cells (row × size + column) the selected piece would take at the hover cell, else none.
     std::set<int> previewCells() const;
+    // Where the chosen piece's origin stands under the keyboard, once a cursor key was pressed.
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
     void setClock(const Clock& clock) { driver_.setClock(clock); }
 
 protected:
@@ -52,6 +56,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Drag {
@@ -74,12 +79,17 @@ private:
     void paintBoard(QPainter& painter) const;
     void paintEmptyBoard(QPainter& painter, const SquareGrid& cells) const;
     void paintTraySlot(QPainter& painter, int slot, qint64 now) const;
+    // The cells the chosen piece's bounding box covers at the cursor.
+    QRectF cursorRect() const;
+    // Keeps the cursor's piece inside the board and its preview under it.
+    void followKeyCursor();
 
     std::unique_ptr<BlockPuzzleEngine> engine_;
     std::optional<int> selectedTray_;
     std::optional<int> previousSelected_;
     std::optional<games::GridCell> hoverCell_;
     std::optional<Drag> drag_;
+    std::optional<games::GridCell> cursor_;
     Tween selectFade_ { selectMs };
     AnimationDriver driver_;
 };

@@ -43,6 +43,7 @@ namespace {
             metadata_.supportsSaveState = false;
             metadata_.isFeatured = row.featured;
             metadata_.tags = QString::fromUtf8(row.tags).split('|');
+            metadata_.playsByKeys = row.keys;
         }
 
         GameMetadata metadata() const override { return metadata_; }

@@ -14,7 +14,7 @@ class GameSessionController;
 using GameViewFactory = std::function<QWidget*(const GameBuildContext&, GameSessionController&)>;
 
 // One row of a hand-built catalogue table: the game id, the Name of its text keys, its modes (names joined by
-// ','), daily-eligible, featured and its tags (joined by '|').
+// ','), daily-eligible, featured, its tags (joined by '|') and whether it plays by keys.
 struct CatalogGameRow {
     const char* id;
     const char* name;
@@ -22,6 +22,7 @@ struct CatalogGameRow {
     bool daily;
     bool featured;
     const char* tags;
+    bool keys = false;
 };
 
 using GameIconMaker = QWidget* (*)(std::string_view gameId, QWidget* parent, int size);

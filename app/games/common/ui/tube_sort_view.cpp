@@ -1,6 +1,7 @@
 // The view shared by the colour-sorting puzzles.
 #include "games/common/ui/tube_sort_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 
 #include <QtCore/QHashFunctions>
@@ -9,6 +10,7 @@
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
@@ -78,6 +80,8 @@ void TubeSortView::initFresh()
 {
     buildFreshEngine();
     selected_.reset();
+    if (cursor_)
+        cursor_ = std::min(*cursor_, tubeCount() - 1);
     scroll_ = 0;
     refreshUndo();
     boardChanged(false, std::nullopt);
@@ -207,6 +211,8 @@ void TubeSortView::paintEvent(QPaintEvent*)
     for (int i = 0; i < count; ++i)
         paintTube(painter, i, tubeColumn(i));
     paintAboveTubes(painter);
+    if (cursor_ && *cursor_ < count && hasFocus())
+        paintCellCursor(painter, tubeColumn(*cursor_).adjusted(-4, -2, 4, 2), 12);
     paintScrollCue(painter, tubeArea().adjusted(0, 0, 2, 0), scroll_, maxScroll(), layoutDirection() == Qt::RightToLeft);
     painter.restore();
 }
@@ -241,6 +247,51 @@ void TubeSortView::wheelEvent(QWheelEvent* event)
         return;
     scroll_ = std::clamp(scroll_ - event->angleDelta().y() / 120.0 * 48, 0.0, limit);
     update();
+}
+
+QRect TubeSortView::cursorArea(int tube) const { return tubeColumn(tube).adjusted(-8, -6, 8, 6).toAlignedRect(); }
+
+void TubeSortView::scrollToShow(int tube)
+{
+    const QRectF area = tubeArea(), column = tubeColumn(tube);
+    double scroll = scroll_;
+    if (column.top() < area.top())
+        scroll -= area.top() - column.top();
+    else if (column.bottom() > area.bottom())
+        scroll += column.bottom() - area.bottom();
+    scroll = std::clamp(scroll, 0.0, maxScroll());
+    if (scroll != scroll_) {
+        scroll_ = scroll;
+        update();
+    }
+}
+
+void TubeSortView::keyPressEvent(QKeyEvent* event)
+{
+    // The cursor walks the rows as they are laid out; the last row may be shorter.
+    const Rows layout = rows();
+    const int count = tubeCount();
+    const int perRow = std::max(1, layout.perRow);
+    std::optional<games::GridCell> cell;
+    if (cursor_)
+        cell = games::GridCell { *cursor_ / perRow, *cursor_ % perRow };
+    const std::optional<int> before = cursor_;
+    switch (cellKeyAction(cell, event->key(), event->isAutoRepeat(), layout.rows, perRow)) {
+    case CellKeyAction::moved:
+        cursor_ = std::min(cell->row * perRow + cell->col, count - 1);
+        scrollToShow(*cursor_);
+        for (const auto& at : { before, cursor_ })
+            if (at)
+                update(cursorArea(*at));
+        return;
+    case CellKeyAction::open:
+        onTapTube(*cursor_);
+        return;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    FreshEngineGameView::keyPressEvent(event);
 }
 
 void TubeSortView::setSelected(std::optional<int> tube)

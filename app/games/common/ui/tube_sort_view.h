@@ -1,6 +1,7 @@
 // The view shared by the colour-sorting puzzles: tubes in centred rows that wrap evenly inside a board as
 // wide as they are and scroll when they do not fit, tap to lift a tube and tap another to move onto it, and
-// an undo pill.
+// an undo pill. Keys play too: the arrows or WASD bring a cursor onto the tubes (left and right along a row,
+// up and down between rows), Space or Enter lifts the tube under it or moves onto it.
 #pragma once
 
 #include "games/common/logic/sort_tubes.h"
@@ -46,6 +47,8 @@ public:
     double scrollOffset() const { return scroll_; }
     // How far the tubes can scroll; 0 when they all fit.
     double maxScroll() const;
+    // The tube the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<int> keyCursor() const { return cursor_; }
 
 protected:
     TubeSortView(const GameBuildContext& context, GameSessionController& session, Look look);
@@ -83,6 +86,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     const Look& look() const { return look_; }
     // The device scale the current paint's pictures are made at (see drawSprite's `leanRatio`).
@@ -105,10 +109,14 @@ private:
     void onUndo();
     void refreshUndo();
     void setSelected(std::optional<int> tube);
+    QRect cursorArea(int tube) const;
+    // Scrolls just enough to show the whole column of `tube`.
+    void scrollToShow(int tube);
 
     Look look_;
     CartoonPillButton* undo_ = nullptr;
     std::optional<int> selected_;
+    std::optional<int> cursor_;
     double scroll_ = 0;
     StillArea boardPicture_;
     PlainScale plainScale_;

@@ -3,6 +3,7 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -161,6 +162,8 @@ void FourInARowView::paintEvent(QPaintEvent* event)
         paintDisc(painter, { fallingCentre(), discAt(fallingRow_, fallingCol_).radius }, engine_->cell(fallingRow_, fallingCol_));
         painter.restore();
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, columnRect(*cursor_), 10);
     // The winning discs are ringed once the last has landed; the rings come in while the line is shown and stay
     // in the final picture.
     if (fall_.isRunning())
@@ -197,7 +200,20 @@ void FourInARowView::keyPressEvent(QKeyEvent* event)
         dropColumn(event->key() - Qt::Key_1);
         return;
     }
-    TwoPlayerGameView::keyPressEvent(event);
+    std::optional<games::GridCell> cell;
+    if (cursor_)
+        cell = games::GridCell { 0, *cursor_ };
+    const auto ring = [this](games::GridCell at) { return columnRect(at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const bool taken = playCellKey(*this, cell, *event, 1, FourInARowEngine::cols, ring, [this](games::GridCell at) { dropColumn(at.col); });
+    if (cell)
+        cursor_ = cell->col;
+    if (!taken)
+        TwoPlayerGameView::keyPressEvent(event);
+}
+
+QRectF FourInARowView::columnRect(int col) const
+{
+    return cellRect(0, col).united(cellRect(FourInARowEngine::rows - 1, col)).adjusted(-2, -2, 2, 2);
 }
 
 void FourInARowView::startFall(int row, int col)

@@ -1,4 +1,6 @@
 // The four in a row playing view: the mode switch above an upright blue grid whose discs fall into place.
+// Keys play too: the digits 1 to 7 drop into the columns from the left, and the arrows or WASD bring a
+// cursor onto the columns (left and right) whose column Space or Enter drops into.
 #pragma once
 
 #include "games/common/ui/move_animation.h"
@@ -26,6 +28,9 @@ public:
     QRectF cellRect(int row, int col) const;
     // Whether a disc is still falling (no disc is dropped until it has landed) or the winning line is being shown.
     bool isAnimating() const { return fall_.isRunning() || lineShown_.isRunning(); }
+    // The column the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<int> keyCursor() const { return cursor_; }
+    QRectF columnRect(int col) const;
 
 protected:
     void initFresh() override;
@@ -64,6 +69,7 @@ private:
     MoveAnimation lineShown_;
     CachedBackdrop still_;
     MovingArea moved_;
+    std::optional<int> cursor_;
 };
 
 GameModulePtr makeFourInARowModule(std::string_view gameId);

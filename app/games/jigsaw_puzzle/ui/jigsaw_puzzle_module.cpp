@@ -18,6 +18,7 @@ GameMetadata JigsawPuzzleModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("jigsaw"), QStringLiteral("puzzle"), QStringLiteral("art"), QStringLiteral("tiles"),
             QStringLiteral("relaxing") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -3,12 +3,14 @@
 
 #include "core/theme/app_theme.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -104,6 +106,8 @@ void JigsawPuzzleView::initFresh()
     engine_ = std::make_unique<JigsawPuzzleEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     selected_.reset();
     showPreview_ = false;
+    if (cursor_)
+        cursor_ = games::GridCell { std::min(cursor_->row, engine_->gridSize() - 1), std::min(cursor_->col, engine_->gridSize() - 1) };
 }
 
 QRectF JigsawPuzzleView::previewChip() const
@@ -197,6 +201,8 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
         }
     }
     painter.restore();
+    if (cursor_ && hasFocus() && !showPreview_)
+        paintCellCursor(painter, cells.cell(cursor_->row, cursor_->col), 8);
 
     // The preview chip: yellow and outlined while the picture is shown.
     const QRectF chip = previewChip();
@@ -224,6 +230,14 @@ void JigsawPuzzleView::mousePressEvent(QMouseEvent* event)
     }
     if (const auto cell = grid().cellAt(event->position()))
         onTapSlot(cell->first * engine_->gridSize() + cell->second);
+}
+
+void JigsawPuzzleView::keyPressEvent(QKeyEvent* event)
+{
+    const int n = engine_->gridSize();
+    const auto ring = [this](games::GridCell at) { return grid().cell(at.row, at.col).adjusted(-5, -5, 5, 5).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, n, n, ring, [this, n](games::GridCell at) { onTapSlot(at.row * n + at.col); }))
+        FreshEngineGameView::keyPressEvent(event);
 }
 
 void JigsawPuzzleView::onTapSlot(int slot)

@@ -1,5 +1,6 @@
 // The jigsaw puzzle playing view: the grid of pieces (or the whole picture while previewing) and the
-// preview chip; and its icon.
+// preview chip; and its icon. Keys play too: the arrows or WASD bring a cursor onto the slots, Space or
+// Enter picks the piece under it up, and on a second slot swaps the two.
 #pragma once
 
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -39,12 +40,15 @@ public:
     // Where slot `slot`'s piece is drawn: a square of whole pixels inside the slot's block, of one size in
     // every state of the slot.
     QRectF pieceRect(int slot) const;
+    // The slot the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
 protected:
     void initFresh() override;
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void onTapSlot(int slot);
@@ -55,6 +59,7 @@ private:
     QString previewLabel_;
     std::unique_ptr<JigsawPuzzleEngine> engine_;
     std::optional<int> selected_;
+    std::optional<games::GridCell> cursor_;
     bool showPreview_ = false;
     std::vector<QPixmap> pieces_;
     QPixmap picture_;

@@ -3,12 +3,14 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -206,19 +208,38 @@ void MancalaView::paintEvent(QPaintEvent*)
                     paintGlow(p, face, block.radius);
             });
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, pitRect(*cursor_), 12);
 }
 
 void MancalaView::mousePressEvent(QMouseEvent* event)
 {
-    for (int pit = 0; pit <= 5; ++pit) {
-        if (!pitRect(pit).contains(event->position()) || !pitEnabled(pit))
-            continue;
-        if (!isPlaying() || !engine_->playHumanPit(pit))
+    for (int pit = 0; pit <= 5; ++pit)
+        if (pitRect(pit).contains(event->position())) {
+            sowPit(pit);
             return;
-        sowings_ = engine_->lastSowings();
-        playSowing(0);
+        }
+}
+
+void MancalaView::keyPressEvent(QKeyEvent* event)
+{
+    std::optional<games::GridCell> cell;
+    if (cursor_)
+        cell = games::GridCell { 0, *cursor_ };
+    const auto ring = [this](games::GridCell at) { return pitRect(at.col).adjusted(-6, -6, 6, 6).toAlignedRect(); };
+    const bool taken = playCellKey(*this, cell, *event, 1, 6, ring, [this](games::GridCell at) { sowPit(at.col); });
+    if (cell)
+        cursor_ = cell->col;
+    if (!taken)
+        GuardedResetGameView::keyPressEvent(event);
+}
+
+void MancalaView::sowPit(int pit)
+{
+    if (!pitEnabled(pit) || !isPlaying() || !engine_->playHumanPit(pit))
         return;
-    }
+    sowings_ = engine_->lastSowings();
+    playSowing(0);
 }
 
 GameModulePtr makeMancalaModule(std::string_view gameId)

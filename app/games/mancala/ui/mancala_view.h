@@ -1,5 +1,7 @@
 // The mancala playing view: the two stores in chips above a wooden board of the computer's pits over the
 // player's. Each sowing of a move is shown seed by seed, the player's first, then each of the computer's.
+// Keys play too: the arrows or WASD bring a cursor onto the player's pits (left and right), Space or Enter
+// sows the pit under it.
 #pragma once
 
 #include "games/common/ui/guarded_reset_game_view.h"
@@ -30,6 +32,8 @@ public:
     bool isAnimating() const { return animation_.isRunning(); }
     // The pits and stores as drawn: part-way through the sowing that plays, else the engine's.
     MancalaEngine::Pits shownPits() const;
+    // The player's pit the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<int> keyCursor() const { return cursor_; }
 
 protected:
     bool isTouched() const override;
@@ -37,6 +41,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF chipRect(int index) const;
@@ -46,6 +51,7 @@ private:
     int seedsDropped() const;
     bool sweepShown() const;
     void playSowing(std::size_t index);
+    void sowPit(int pit);
     void onSowingEnd();
 
     QString youLabel_;
@@ -56,6 +62,7 @@ private:
     std::size_t playing_ = 0;
     std::vector<int> path_;
     MoveAnimation animation_;
+    std::optional<int> cursor_;
 };
 
 GameModulePtr makeMancalaModule(std::string_view gameId);

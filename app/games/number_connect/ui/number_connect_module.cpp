@@ -18,6 +18,7 @@ GameMetadata NumberConnectModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("connect"), QStringLiteral("flow"), QStringLiteral("pipes"),
             QStringLiteral("numbers"), QStringLiteral("puzzle") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -1,13 +1,15 @@
 // The number connect playing view, its board painter and its icon.
 #include "games/number_connect/ui/number_connect_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
-#include <QtGui/QFontMetricsF>
-#include <QtGui/QMouseEvent>
 #include <QtCore/QHashFunctions>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -126,6 +128,9 @@ void NumberConnectView::initFresh()
     engine_ = std::make_unique<NumberConnectEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     active_.reset();
     dragged_ = false;
+    penDown_ = false;
+    if (cursor_)
+        cursor_ = games::GridCell { std::min(cursor_->row, engine_->size() - 1), std::min(cursor_->col, engine_->size() - 1) };
 }
 
 QString NumberConnectView::pillText() const
@@ -199,6 +204,74 @@ void NumberConnectView::paintEvent(QPaintEvent*)
     painter.setClipPath(roundedRectPath(content, contentRadius));
     paintNumberConnectPaths(painter, content, *engine_);
     painter.restore();
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(*cursor_).adjusted(2, 2, -2, -2), 8,
+            penDown_ ? numberConnectColor(active_.value_or(1)).darker(130) : QColor::fromRgba(0xFF4F46E5));
+}
+
+QRectF NumberConnectView::cellRect(games::GridCell cell) const
+{
+    const QRectF content = boardContent();
+    const double c = content.width() / engine_->size();
+    return { content.left() + cell.col * c, content.top() + cell.row * c, c, c };
+}
+
+void NumberConnectView::liftPen()
+{
+    penDown_ = false;
+    active_.reset();
+    if (cursor_)
+        update(cellRect(*cursor_).adjusted(-4, -4, 4, 4).toAlignedRect());
+}
+
+void NumberConnectView::keyPressEvent(QKeyEvent* event)
+{
+    const int n = engine_->size();
+    const std::optional<games::GridCell> before = cursor_;
+    std::optional<games::GridCell> cell = cursor_;
+    const auto ring = [&](games::GridCell at) { return cellRect(at).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    switch (cellKeyAction(cell, event->key(), event->isAutoRepeat(), n, n)) {
+    case CellKeyAction::moved:
+        if (penDown_ && active_ && cell != before) {
+            // The pen draws where the cursor goes, and a step the path cannot take keeps the cursor.
+            if (!isPlaying() || !engine_->extendPath(*active_, cell->row, cell->col)) {
+                session().audio().playError();
+                return;
+            }
+            cursor_ = cell;
+            const bool joined = engine_->isPairConnected(*active_);
+            if (joined) {
+                session().audio().playMerge();
+                penDown_ = false;
+                active_.reset();
+            }
+            reportMove(engine_->score(), engine_->isWon() ? MoveOutcome::won : MoveOutcome::continues, std::nullopt);
+            return;
+        }
+        cursor_ = cell;
+        for (const auto& at : { before, cursor_ })
+            if (at)
+                update(ring(*at));
+        return;
+    case CellKeyAction::open:
+        if (penDown_) {
+            liftPen();
+            return;
+        }
+        if (!isPlaying())
+            return;
+        if (const auto number = engine_->startPathAt(cursor_->row, cursor_->col)) {
+            session().audio().playTap();
+            active_ = number;
+            penDown_ = true;
+            update();
+        }
+        return;
+    case CellKeyAction::flag:
+    case CellKeyAction::none:
+        break;
+    }
+    FreshEngineGameView::keyPressEvent(event);
 }
 
 std::vector<QPointF> NumberConnectView::playTargets() const
@@ -220,6 +293,7 @@ void NumberConnectView::mousePressEvent(QMouseEvent* event)
     const auto cell = cellAt(event->position());
     if (!isPlaying() || !cell)
         return;
+    penDown_ = false;
     if (const auto number = engine_->startPathAt(cell->row, cell->col)) {
         session().audio().playTap();
         active_ = number;

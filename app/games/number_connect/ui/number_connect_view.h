@@ -1,5 +1,7 @@
 // The number connect playing view: a connected-pairs pill over the board; a drag from an endpoint draws
-// its pair's path. And its icon and the board painter.
+// its pair's path. Keys play too: the arrows or WASD bring a cursor onto the board, Space or Enter on an
+// endpoint (or a path) puts the pen down there, and the cursor then draws the path as it moves, until the
+// pair is joined or Space or Enter lifts the pen. And its icon and the board painter.
 #pragma once
 
 #include "core/registry/game_targets.h"
@@ -40,6 +42,9 @@ public:
     QPointF cellCentre(int row, int col) const;
     // An endpoint and a free cell beside it: a path is drawn by dragging, a tap alone shows nothing.
     std::vector<QPointF> playTargets() const override;
+    // The cell the keyboard cursor is on, once a cursor key was pressed, and whether its pen is down.
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
+    bool keyPenDown() const { return penDown_; }
 
 protected:
     void initFresh() override;
@@ -48,17 +53,22 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString pillText() const;
     QRectF pill() const;
     QRectF boardRect() const;
     std::optional<games::GridCell> cellAt(QPointF point) const;
+    QRectF cellRect(games::GridCell cell) const;
+    void liftPen();
 
     std::unique_ptr<NumberConnectEngine> engine_;
     std::optional<int> active_;
     CachedBackdrop cells_;
     bool dragged_ = false;
+    std::optional<games::GridCell> cursor_;
+    bool penDown_ = false;
 };
 
 } // namespace tavlorin

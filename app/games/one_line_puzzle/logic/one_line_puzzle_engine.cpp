@@ -2,6 +2,7 @@
 #include "games/one_line_puzzle/logic/one_line_puzzle_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace tavlorin {
@@ -101,6 +102,44 @@ bool OneLinePuzzleEngine::undo()
         }
     }
     return true;
+}
+
+namespace {
+
+    // How far `to` lies from `from` along `way` and across it, in fractions of the board.
+    std::pair<double, double> alongAndAcross(const GraphNode& from, const GraphNode& to, games::Direction way)
+    {
+        const games::GridStep step = games::stepOf(way);
+        const double dx = to.x - from.x, dy = to.y - from.y;
+        const double along = dx * step.col + dy * step.row;
+        return { along, std::abs(dx * step.row) + std::abs(dy * step.col) };
+    }
+
+} // namespace
+
+std::optional<int> oneLineDotTowards(const OneLinePuzzleEngine& engine, std::optional<int> from, games::Direction way)
+{
+    const auto& nodes = engine.nodes();
+    if (nodes.empty())
+        return std::nullopt;
+    if (!from)
+        return std::min_element(nodes.begin(), nodes.end(), [](const GraphNode& a, const GraphNode& b) {
+            return std::hypot(a.x - 0.5, a.y - 0.5) < std::hypot(b.x - 0.5, b.y - 0.5);
+        })->id;
+    std::optional<int> best;
+    double bestCost = 0;
+    for (const GraphNode& node : nodes) {
+        const auto [along, across] = alongAndAcross(nodes[std::size_t(*from)], node, way);
+        if (node.id == *from || along <= 1e-9)
+            continue;
+        // A dot straight ahead beats a nearer one far off to the side.
+        const double cost = along + 2 * across;
+        if (!best || cost < bestCost) {
+            best = node.id;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
 } // namespace tavlorin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "games/common/logic/difficulty.h"
+#include "games/common/logic/grid.h"
 
 #include <optional>
 #include <vector>
@@ -54,5 +55,9 @@ private:
     std::vector<int> path_;
     std::vector<int> usedEdges_;
 };
+
+// Where an arrow key takes the keyboard cursor over the dots: the dot nearest `from` that lies `way` (with
+// no `from`, the dot nearest the middle); none when no dot lies that way.
+std::optional<int> oneLineDotTowards(const OneLinePuzzleEngine& engine, std::optional<int> from, games::Direction way);
 
 } // namespace tavlorin

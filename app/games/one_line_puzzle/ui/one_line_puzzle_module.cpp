@@ -18,6 +18,7 @@ GameMetadata OneLinePuzzleModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("one line"), QStringLiteral("euler"), QStringLiteral("stroke"), QStringLiteral("graph"),
             QStringLiteral("puzzle") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -1,12 +1,15 @@
 // The one-line puzzle playing view and its icon.
 #include "games/one_line_puzzle/ui/one_line_puzzle_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "core/theme/app_theme.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -77,6 +80,8 @@ void OneLinePuzzleView::initFresh()
     lastTraced_.reset();
     previousCurrent_.reset();
     grow_.stop();
+    if (cursor_ && *cursor_ >= int(engine_->nodes().size()))
+        cursor_.reset();
     if (undo_)
         setDimmedWhileDisabled(undo_, false);
 }
@@ -163,6 +168,36 @@ void OneLinePuzzleView::paintEvent(QPaintEvent*)
     const qint64 now = driver_.now();
     for (int id = 0; id < int(engine_->nodes().size()); ++id)
         paintDot(painter, id, now);
+    if (cursor_ && hasFocus()) {
+        const QPointF centre = dotCentre(*cursor_);
+        paintCellCursor(painter, QRectF(centre.x() - tapTarget / 2, centre.y() - tapTarget / 2, tapTarget, tapTarget), tapTarget / 2);
+    }
+}
+
+QRect OneLinePuzzleView::cursorArea(int id) const
+{
+    const QPointF centre = dotCentre(id);
+    const double side = tapTarget + 8;
+    return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side).toAlignedRect();
+}
+
+void OneLinePuzzleView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (const auto direction = GameInputAdapter::directionFromKey(key)) {
+        const std::optional<int> before = cursor_;
+        if (const auto next = oneLineDotTowards(*engine_, cursor_, engineDirection(*direction)))
+            cursor_ = next;
+        for (const auto& at : { before, cursor_ })
+            if (at)
+                update(cursorArea(*at));
+        return;
+    }
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat() && cursor_) {
+        onTapNode(*cursor_, false);
+        return;
+    }
+    FreshEngineGameView::keyPressEvent(event);
 }
 
 void OneLinePuzzleView::mousePressEvent(QMouseEvent* event)

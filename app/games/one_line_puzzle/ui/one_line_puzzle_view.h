@@ -1,5 +1,8 @@
 // The one-line puzzle playing view: a progress pill, the figure on its board, and an undo button; and its
-// icon.
+// icon. Keys play too: the arrows or WASD bring a cursor onto the dots and walk it to the nearest dot that
+// way, Space or Enter taps the dot under it (the first starts the stroke, each next one draws the line to it,
+// the dot before the stroke's end steps back). The figures join a dot to up to six others at any angle, so
+// the cursor walks over the dots rather than along the lines, which four arrows could not tell apart.
 #pragma once
 
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -37,6 +40,8 @@ public:
     QRectF figureArea() const;
     QPointF dotCentre(int id) const;
     QWidget* undoButton() const;
+    // The dot the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<int> keyCursor() const { return cursor_; }
     void setClock(const Clock& clock) { driver_.setClock(clock); }
 
 protected:
@@ -47,6 +52,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString progressText() const;
@@ -56,12 +62,14 @@ private:
     void onUndo();
     void afterStrokeChange();
     void paintDot(QPainter& painter, int id, qint64 now) const;
+    QRect cursorArea(int id) const;
 
     std::unique_ptr<OneLinePuzzleEngine> engine_;
     CartoonPillButton* undo_ = nullptr;
     // A press on a dot starts a trace: the dots the pointer then passes over are tapped in turn.
     bool tracing_ = false;
     std::optional<int> lastTraced_;
+    std::optional<int> cursor_;
     // The dot that was current before the last change, shrinking while the new one grows.
     std::optional<int> previousCurrent_;
     Tween grow_ { dotGrowMs };

@@ -17,6 +17,7 @@ GameMetadata ParkingJamModule::metadata() const
         .supportsSaveState = false,
         .isFeatured = false,
         .tags = { QStringLiteral("parking"), QStringLiteral("cars"), QStringLiteral("traffic"), QStringLiteral("unblock"), QStringLiteral("puzzle") },
+        .playsByKeys = true,
     };
     return metadata;
 }

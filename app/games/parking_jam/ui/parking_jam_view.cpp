@@ -1,12 +1,14 @@
 // The parking jam playing view and its icon.
 #include "games/parking_jam/ui/parking_jam_view.h"
 
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -67,6 +69,8 @@ void ParkingJamView::initFresh()
     blockedCarId_.reset();
     hintCarId_.reset();
     leaving_.clear();
+    if (cursor_)
+        cursor_ = games::GridCell { std::min(cursor_->row, engine_->size() - 1), std::min(cursor_->col, engine_->size() - 1) };
 }
 
 bool ParkingJamView::isAnimating() const
@@ -91,6 +95,13 @@ QRectF ParkingJamView::lotArea() const
 }
 
 double ParkingJamView::cellSide() const { return lotArea().width() / engine_->size(); }
+
+QRectF ParkingJamView::bayRect(games::GridCell bay) const
+{
+    const QRectF lot = lotArea();
+    const double a = cellSide();
+    return { lot.left() + bay.col * a + 1, lot.top() + bay.row * a + 1, a - 2, a - 2 };
+}
 
 QRectF ParkingJamView::carRect(const ParkedCar& car) const
 {
@@ -188,6 +199,8 @@ void ParkingJamView::paintEvent(QPaintEvent* event)
         if (leaving.slide.isRunning(now))
             paintCar(painter, leaving.car, leavingOffset(leaving, now));
     painter.restore();
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, bayRect(*cursor_), 8);
     moved_.painted(event->region(), leavingArea());
 }
 
@@ -198,6 +211,22 @@ void ParkingJamView::mousePressEvent(QMouseEvent* event)
             onTapCar(car.id);
             return;
         }
+}
+
+void ParkingJamView::keyPressEvent(QKeyEvent* event)
+{
+    const int n = engine_->size();
+    const auto ring = [this](games::GridCell at) { return bayRect(at).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto tap = [this](games::GridCell at) {
+        for (const ParkedCar& car : engine_->cars())
+            for (const games::GridCell cell : car.cells())
+                if (cell == at) {
+                    onTapCar(car.id);
+                    return;
+                }
+    };
+    if (!playCellKey(*this, cursor_, *event, n, n, ring, tap))
+        FreshEngineGameView::keyPressEvent(event);
 }
 
 void ParkingJamView::onTapCar(int id)

@@ -1,5 +1,6 @@
 // The parking jam playing view: the lot with its cars, which slide out along their lane when tapped, and
-// a hint pill; and its icon.
+// a hint pill; and its icon. Keys play too: the arrows or WASD bring a cursor onto the lot, Space or Enter
+// taps the car under it.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -43,6 +44,9 @@ public:
     // One frame of the cars driving off, by hand, for tests.
     void advanceFrame() { driver_.frame(); }
     QWidget* hintButton() const;
+    // The bay the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
+    QRectF bayRect(games::GridCell bay) const;
 
 protected:
     void initFresh() override;
@@ -50,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Leaving {
@@ -69,6 +74,7 @@ private:
     std::unique_ptr<ParkingJamEngine> engine_;
     std::optional<int> blockedCarId_;
     std::optional<int> hintCarId_;
+    std::optional<games::GridCell> cursor_;
     std::vector<Leaving> leaving_;
     CartoonPillButton* hint_ = nullptr;
     AnimationDriver driver_;

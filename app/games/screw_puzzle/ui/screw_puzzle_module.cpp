@@ -17,6 +17,7 @@ GameMetadata ScrewPuzzleModule::metadata() const
         .supportsSaveState = false,
         .isFeatured = true,
         .tags = { QStringLiteral("screw"), QStringLiteral("bolts"), QStringLiteral("plates"), QStringLiteral("puzzle"), QStringLiteral("logic") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -2,6 +2,7 @@
 #include "games/screw_puzzle/ui/screw_puzzle_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/common/ui/status_chip.h"
 #include "shared/icons/material_icon.h"
@@ -10,6 +11,7 @@
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
@@ -110,6 +112,8 @@ void ScrewPuzzleView::initFresh()
 {
     engine_ = std::make_unique<ScrewPuzzleEngine>(engineDifficulty(session().difficulty()), engineSeed(session()));
     selected_.reset();
+    if (cursor_)
+        cursor_ = std::min(*cursor_, int(engine_->holes().size()) - 1);
     falling_.clear();
     syncHoles(false);
     setDimmedWhileDisabled(undo_, false);
@@ -282,6 +286,8 @@ void ScrewPuzzleView::paintEvent(QPaintEvent* event)
             paintPlate(painter, innerArea(), *engine_, f.plate, std::clamp(f.fall.value(now), 0.0, 1.0));
     for (const ScrewHole& hole : engine_->holes())
         paintHole(painter, hole, ratio);
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cursorRect(*cursor_), touch / 2);
     moved_.painted(event->region(), animatedArea());
 }
 
@@ -296,6 +302,34 @@ void ScrewPuzzleView::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+}
+
+int ScrewPuzzleView::holeColumns() const
+{
+    const auto& holes = engine_->holes();
+    return int(std::count_if(holes.begin(), holes.end(), [&](const ScrewHole& hole) { return hole.y == holes.front().y; }));
+}
+
+QRectF ScrewPuzzleView::cursorRect(int id) const
+{
+    const QPointF c = holeCenter(id);
+    return { c.x() - touch / 2, c.y() - touch / 2, touch, touch };
+}
+
+void ScrewPuzzleView::keyPressEvent(QKeyEvent* event)
+{
+    const int holes = int(engine_->holes().size());
+    const int columns = holes > 0 ? holeColumns() : 1;
+    std::optional<games::GridCell> cell;
+    if (cursor_)
+        cell = games::GridCell { *cursor_ / columns, *cursor_ % columns };
+    const auto ring = [&](games::GridCell at) { return cursorRect(at.row * columns + at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const bool taken = playCellKey(*this, cell, *event, holes / columns, columns, ring,
+        [this, columns](games::GridCell at) { onTapHole(at.row * columns + at.col); });
+    if (cell)
+        cursor_ = cell->row * columns + cell->col;
+    if (!taken)
+        FreshEngineGameView::keyPressEvent(event);
 }
 
 void ScrewPuzzleView::onTapHole(int id)

@@ -1,5 +1,6 @@
 // The screw puzzle playing view: a plates chip, the board with its plates and holes, and an undo pill;
-// and its icon.
+// and its icon. Keys play too: the arrows or WASD bring a cursor onto the holes, Space or Enter taps the hole
+// under it (picks its bolt up, or puts the picked bolt in).
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -51,6 +52,8 @@ public:
     // The drawn diameter of a hole now (34 with a bolt, 24 without, easing between).
     double holeDiameter(int id) const;
     QWidget* undoButton() const;
+    // The hole the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<int> keyCursor() const { return cursor_; }
     // One frame of the holes' and plates' motion, by hand, for tests.
     void advanceFrame() { driver_.frame(); }
 
@@ -60,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // A move repaints the holes and plates it changed itself.
     void repaintAfterMove() override { }
 
@@ -76,6 +80,9 @@ private:
     // The holes that grow or shrink and the plates that fall, where they are drawn now.
     QRegion animatedArea() const;
     void onTapHole(int id);
+    // The holes stand in rows of equal length, numbered row by row.
+    int holeColumns() const;
+    QRectF cursorRect(int id) const;
     void onUndo();
     void syncHoles(bool animate);
     void paintHole(QPainter& painter, const ScrewHole& hole, double ratio) const;
@@ -83,6 +90,7 @@ private:
     QString platesLabel_;
     std::unique_ptr<ScrewPuzzleEngine> engine_;
     std::optional<int> selected_;
+    std::optional<int> cursor_;
     std::vector<AnimatedDouble> holeSizes_;
     std::vector<Falling> falling_;
     CartoonPillButton* undo_ = nullptr;

@@ -2,6 +2,7 @@
 #include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -87,6 +88,8 @@ void TicTacToeView::paintEvent(QPaintEvent*)
         drawKeptPicture(painter, QStringLiteral("tic-tac-toe-cell|%1|%2|%3").arg(mark).arg(cell.width()).arg(cell.height()),
             cell.adjusted(-3, -3, 3, 3), [&](QPainter& p) { paintCell(p, cell, mark); });
     }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, cellRect(cursor_->row * 3 + cursor_->col), 16);
 }
 
 void TicTacToeView::paintCell(QPainter& painter, const QRectF& cell, int mark) const
@@ -128,7 +131,9 @@ void TicTacToeView::keyPressEvent(QKeyEvent* event)
         onTap(event->key() - Qt::Key_1);
         return;
     }
-    TwoPlayerGameView::keyPressEvent(event);
+    const auto ring = [this](games::GridCell at) { return cellRect(at.row * 3 + at.col).adjusted(-6, -6, 6, 6).toAlignedRect(); };
+    if (!playCellKey(*this, cursor_, *event, 3, 3, ring, [this](games::GridCell at) { onTap(at.row * 3 + at.col); }))
+        TwoPlayerGameView::keyPressEvent(event);
 }
 
 void TicTacToeView::onTap(int index)

@@ -1,4 +1,6 @@
 // The tic-tac-toe playing view: the mode buttons and turn chip above a framed 3 × 3 grid of raised cells.
+// Keys play too: the digits 1 to 9 mark the cells in reading order, and the arrows or WASD bring a cursor
+// onto the grid whose cell Space or Enter marks.
 #pragma once
 
 #include "games/common/ui/device_pictures.h"
@@ -21,6 +23,8 @@ public:
     // Where cell 0..8 is drawn, in view coordinates.
     QRectF cellRect(int index) const;
     QRectF turnChipRect() const;
+    // The cell the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
 protected:
     void initFresh() override;
@@ -44,6 +48,7 @@ private:
 
     std::unique_ptr<TicTacToeEngine> engine_;
     StillArea board_;
+    std::optional<games::GridCell> cursor_;
 };
 
 GameModulePtr makeTicTacToeModule(std::string_view gameId);

@@ -18,6 +18,7 @@ GameMetadata TowerOfHanoiModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("hanoi"), QStringLiteral("tower"), QStringLiteral("disks"), QStringLiteral("logic"),
             QStringLiteral("classic") },
+        .playsByKeys = true,
     };
     return metadata;
 }

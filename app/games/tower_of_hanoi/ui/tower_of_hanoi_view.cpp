@@ -2,6 +2,7 @@
 #include "games/tower_of_hanoi/ui/tower_of_hanoi_view.h"
 
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
@@ -10,6 +11,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -265,7 +267,23 @@ void TowerOfHanoiView::paintEvent(QPaintEvent* event)
         [&](QPainter& p) { paintCartoonBoard(p, board, BoardStyle {}, isDark()); });
     for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
         paintPeg(painter, peg);
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, pegColumn(*cursor_).adjusted(2, 2, -2, -2), 12);
     moved_.painted(event->region(), movingPegs());
+}
+
+void TowerOfHanoiView::keyPressEvent(QKeyEvent* event)
+{
+    std::optional<games::GridCell> cell;
+    if (cursor_)
+        cell = games::GridCell { 0, *cursor_ };
+    const auto ring = [this](games::GridCell at) { return pegColumn(at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const bool taken = playCellKey(*this, cell, *event, 1, TowerOfHanoiEngine::pegCount, ring,
+        [this](games::GridCell at) { onTapPeg(at.col); });
+    if (cell)
+        cursor_ = cell->col;
+    if (!taken)
+        FreshEngineGameView::keyPressEvent(event);
 }
 
 void TowerOfHanoiView::mousePressEvent(QMouseEvent* event)

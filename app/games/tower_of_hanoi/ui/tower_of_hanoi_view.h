@@ -1,4 +1,6 @@
 // The tower of Hanoi playing view: the move counters, three pegs to tap and an undo pill; and its icon.
+// Keys play too: the arrows or WASD bring a cursor onto the pegs, Space or Enter taps the peg under it
+// (lifts its top disk, or puts the lifted one down there).
 #pragma once
 
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -44,6 +46,8 @@ public:
     // Where a disk at `level` (0 at the bottom) of a peg is drawn, lifted or not.
     QRectF diskRect(int peg, int level, int size, bool lifted) const;
     QWidget* undoButton() const;
+    // The peg the keyboard cursor is on, once a cursor key was pressed.
+    std::optional<int> keyCursor() const { return cursor_; }
     // How far the top disk of a peg stands lifted now, 0 (resting) to 1 (lifted): a lift and a place move
     // over 140 ms. The column's selected look follows its own 0-to-1 value the same way.
     double liftOf(int peg) const;
@@ -58,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Layout {
@@ -80,6 +85,7 @@ private:
     void animateSelection();
 
     std::optional<int> selected_;
+    std::optional<int> cursor_;
     CartoonPillButton* undo_ = nullptr;
     std::array<AnimatedDouble, TowerOfHanoiEngine::pegCount> lift_ { AnimatedDouble(0, 140, curves::easeOut),
         AnimatedDouble(0, 140, curves::easeOut), AnimatedDouble(0, 140, curves::easeOut) };

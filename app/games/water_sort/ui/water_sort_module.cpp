@@ -17,6 +17,7 @@ GameMetadata WaterSortModule::metadata() const
         .supportsSaveState = true,
         .isFeatured = true,
         .tags = { QStringLiteral("water"), QStringLiteral("sort"), QStringLiteral("color"), QStringLiteral("tubes"), QStringLiteral("relaxing") },
+        .playsByKeys = true,
     };
     return metadata;
 }
