@@ -355,8 +355,9 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
     ADD_FAILURE() << "no click or drag over the view changed the game";
 }
 
-// A game whose guide or rules name keys answers them as the window delivers them, to its focus widget,
-// with nothing pressed first: the focus must reach the view inside the stage by itself.
+// A game that plays by keys (all but fruit slice, whose one move is a swipe) answers them as the window
+// delivers them, to its focus widget, with nothing pressed first: the focus must reach the view inside the
+// stage by itself.
 TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
 {
     const QString id = QString::fromStdString(GetParam());
@@ -375,7 +376,7 @@ TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
     if (movesOnItsOwn(game))
         GTEST_SKIP() << "moves on its own before any input";
     QPointer<QWidget> guard(game.view());
-    // The keys the guides name, the moving ones first (a digit fills no given cell, a drop ends nothing).
+    // The keys the games take, the moving ones first (a digit fills no given cell, a drop ends nothing).
     static const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Space,
         Qt::Key_Return, Qt::Key_D, Qt::Key_S, Qt::Key_A, Qt::Key_W, Qt::Key_L, Qt::Key_1, Qt::Key_2, Qt::Key_3,
         Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9 };

@@ -17,6 +17,7 @@ GameMetadata ChimpMemoryModule::metadata() const
         .supportsSaveState = false,
         .isFeatured = false,
         .tags = { QStringLiteral("chimp"), QStringLiteral("memory"), QStringLiteral("brain"), QStringLiteral("黑猩猩记忆") },
+        .playsByKeys = true,
     };
     return metadata;
 }

@@ -18,6 +18,7 @@ GameMetadata HexMinesweeperModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("hex"), QStringLiteral("minesweeper"), QStringLiteral("puzzle"),
             QStringLiteral("六边形扫雷") },
+        .playsByKeys = true,
     };
     return metadata;
 }

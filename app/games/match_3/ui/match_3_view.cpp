@@ -451,6 +451,7 @@ GameMetadata Match3Module::metadata() const
         .isFeatured = true,
         .tags = { QStringLiteral("match3"), QStringLiteral("gems"), QStringLiteral("swap"), QStringLiteral("cascade"),
             QStringLiteral("casual") },
+        .playsByKeys = true,
     };
     return metadata;
 }

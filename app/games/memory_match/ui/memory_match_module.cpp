@@ -18,6 +18,7 @@ GameMetadata MemoryMatchModule::metadata() const
         .isFeatured = false,
         .tags = { QStringLiteral("memory"), QStringLiteral("cards"), QStringLiteral("match"), QStringLiteral("pairs"),
             QStringLiteral("brain") },
+        .playsByKeys = true,
     };
     return metadata;
 }

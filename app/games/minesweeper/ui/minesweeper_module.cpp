@@ -18,6 +18,7 @@ GameMetadata MinesweeperModule::metadata() const
         .isFeatured = true,
         .tags = { QStringLiteral("minesweeper"), QStringLiteral("mines"), QStringLiteral("logic"),
             QStringLiteral("grid"), QStringLiteral("classic") },
+        .playsByKeys = true,
     };
     return metadata;
 }
