@@ -20,6 +20,8 @@
 #include "play_fixture.h"
 #include "winnability_support.h"
 
+#include <QtGui/QPaintEvent>
+
 #include <climits>
 #include <map>
 #include <queue>
@@ -525,6 +527,47 @@ TEST_F(Puzzle, CardTableLevelsAreWonByTakingCardsAndLostByDrawingThemAll)
     ASSERT_TRUE(table->engine().lost());
     expectEnd(GameSessionStatus::lost, table->engine().score());
     EXPECT_EQ(card_.primaryLabel.toStdString(), "Restart");
+}
+
+// ---- the cursor's repaint ---------------------------------------------------------------------------------
+
+// The area a widget repaints from now on.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A step of the cursor repaints the ring where it was and where it is, not the whole view: a still game
+// waiting for keys costs no more than the ring.
+TEST_F(Puzzle, ACursorStepRepaintsOnlyAroundTheRing)
+{
+    for (const char* id : { "water_sort", "ball_sort", "parking_jam", "arrow_puzzle", "screw_puzzle", "number_connect",
+             "one_line_puzzle", "block_puzzle", "tower_of_hanoi", "jigsaw_puzzle", "tic_tac_toe", "four_in_a_row",
+             "mancala_kalah", "battleship" }) {
+        SCOPED_TRACE(id);
+        QWidget* view = open<QWidget>(id);
+        ASSERT_NE(view, nullptr);
+        input().key(Qt::Key_Left);
+        play(500);
+        game_->rest();
+        PaintedArea painted(view);
+        input().key(Qt::Key_Right);
+        play(50);
+        EXPECT_FALSE(painted.region.isEmpty()) << "the ring moved";
+        double area = 0;
+        for (const QRect& rect : painted.region)
+            area += double(rect.width()) * rect.height();
+        EXPECT_LT(area, 0.2 * view->width() * view->height());
+    }
 }
 
 } // namespace

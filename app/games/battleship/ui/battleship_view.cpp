@@ -108,7 +108,8 @@ void BattleshipView::paintEvent(QPaintEvent*)
             });
         }
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col), 6);
+        // White over the dark sea, where the default indigo hardly shows.
+        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col), 6, Qt::white);
 }
 
 void BattleshipView::mousePressEvent(QMouseEvent* event)

@@ -212,7 +212,8 @@ void TubeSortView::paintEvent(QPaintEvent*)
         paintTube(painter, i, tubeColumn(i));
     paintAboveTubes(painter);
     if (cursor_ && *cursor_ < count && hasFocus())
-        paintCellCursor(painter, tubeColumn(*cursor_).adjusted(-4, -2, 4, 2), 12);
+        // The ring stays within the board's padding beside the outer tubes, where the board clips.
+        paintCellCursor(painter, tubeColumn(*cursor_).adjusted(0, -2, 0, 2), 12);
     paintScrollCue(painter, tubeArea().adjusted(0, 0, 2, 0), scroll_, maxScroll(), layoutDirection() == Qt::RightToLeft);
     painter.restore();
 }

@@ -163,7 +163,8 @@ void FourInARowView::paintEvent(QPaintEvent* event)
         painter.restore();
     }
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, columnRect(*cursor_), 10);
+        // White: the default indigo vanishes into the blue grid.
+        paintCellCursor(painter, columnRect(*cursor_), 10, Qt::white);
     // The winning discs are ringed once the last has landed; the rings come in while the line is shown and stay
     // in the final picture.
     if (fall_.isRunning())

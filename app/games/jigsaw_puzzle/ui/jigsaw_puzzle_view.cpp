@@ -202,7 +202,8 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
     }
     painter.restore();
     if (cursor_ && hasFocus() && !showPreview_)
-        paintCellCursor(painter, cells.cell(cursor_->row, cursor_->col), 8);
+        // In ink, or white on the dark board: the default indigo is the colour of every slot not yet in place.
+        paintCellCursor(painter, cells.cell(cursor_->row, cursor_->col), 8, isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
 
     // The preview chip: yellow and outlined while the picture is shown.
     const QRectF chip = previewChip();

@@ -200,7 +200,8 @@ void ParkingJamView::paintEvent(QPaintEvent* event)
             paintCar(painter, leaving.car, leavingOffset(leaving, now));
     painter.restore();
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, bayRect(*cursor_), 8);
+        // White over the dark lot and the blue and violet cars, where the default indigo hardly shows.
+        paintCellCursor(painter, bayRect(*cursor_), 8, Qt::white);
     moved_.painted(event->region(), leavingArea());
 }
 
