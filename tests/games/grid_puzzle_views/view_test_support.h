@@ -6,6 +6,7 @@
 #include "core/session/game_session_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/qt_text.h"
+#include "paint_counter.h"
 #include "qt_test_app.h"
 #include "session/session_fakes.h"
 #include "../../shared/drawkit/probes.h"
@@ -165,20 +166,7 @@ inline double areaOf(const QRegion& region)
     return sum;
 }
 
-// The area a widget repaints from now on.
-class PaintedArea : public QObject {
-public:
-    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
+using fixtures::PaintedArea;
 
 } // namespace tavlorin::viewtest
 

@@ -17,10 +17,9 @@
 #include "shared/frame/guide_and_rules.h"
 
 #include "game_solvers.h"
+#include "paint_counter.h"
 #include "play_fixture.h"
 #include "winnability_support.h"
-
-#include <QtGui/QPaintEvent>
 
 #include <climits>
 #include <map>
@@ -531,21 +530,6 @@ TEST_F(Puzzle, CardTableLevelsAreWonByTakingCardsAndLostByDrawingThemAll)
 
 // ---- the cursor's repaint ---------------------------------------------------------------------------------
 
-// The area a widget repaints from now on.
-class PaintedArea : public QObject {
-public:
-    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
-
 // A step of the cursor repaints the ring where it was and where it is, not the whole view: a still game
 // waiting for keys costs no more than the ring.
 TEST_F(Puzzle, ACursorStepRepaintsOnlyAroundTheRing)
@@ -559,7 +543,7 @@ TEST_F(Puzzle, ACursorStepRepaintsOnlyAroundTheRing)
         input().key(Qt::Key_Left);
         play(500);
         game_->rest();
-        PaintedArea painted(view);
+        fixtures::PaintedArea painted(view);
         input().key(Qt::Key_Right);
         play(50);
         EXPECT_FALSE(painted.region.isEmpty()) << "the ring moved";
