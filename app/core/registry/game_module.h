@@ -30,7 +30,8 @@ struct GameMetadata {
     bool supportsSaveState = false;
     bool isFeatured = false;
     QStringList tags; // search words in any language
-    // Whether the game's guide or rules name keys to play it by; its view then answers them once shown.
+    // Whether the game plays by keys (arrows or WASD, Space or Enter, digits or letters where it has them); its
+    // view then answers them once shown. A game whose guide names keys must say so.
     bool playsByKeys = false;
 
     friend bool operator==(const GameMetadata&, const GameMetadata&) = default;
