@@ -1,6 +1,7 @@
 // The level map: a draggable bottom sheet with the 30 levels as a winding path of nodes.
 #include "shared/frame/level_map.h"
 
+#include "core/input/game_input_adapter.h"
 #include "l10n/app_localizations.h"
 #include "shared/icons/material_icon.h"
 #include "shared/widgets/frame_controls.h"
@@ -394,8 +395,6 @@ bool LevelMapSheet::eventFilter(QObject* watched, QEvent* event)
 void LevelMapSheet::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    int dx = 0;
-    int dy = 0;
     switch (event->key()) {
     case Qt::Key_Escape:
         close();
@@ -405,25 +404,14 @@ void LevelMapSheet::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         path_->chooseCursor();
         return;
-    case Qt::Key_Left:
-    case Qt::Key_A:
-        dx = -1;
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_D:
-        dx = 1;
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_W:
-        dy = -1;
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_S:
-        dy = 1;
-        break;
     default:
-        return;
+        break;
     }
+    const auto direction = GameInputAdapter::directionFromKey(event->key());
+    if (!direction)
+        return;
+    const int dx = *direction == GameDirection::left ? -1 : *direction == GameDirection::right ? 1 : 0;
+    const int dy = *direction == GameDirection::up ? -1 : *direction == GameDirection::down ? 1 : 0;
     path_->moveCursor(dx, dy);
     if (const auto level = path_->cursorLevel()) {
         const QPointF centre = path_->nodeRect(*level).center();

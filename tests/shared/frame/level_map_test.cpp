@@ -26,6 +26,15 @@ QMap<int, int> starsOn(std::initializer_list<int> levels)
     return stars;
 }
 
+// The widget's own picture on a clear ground.
+QImage rendered(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget->render(&image);
+    return image;
+}
+
 int highestUnlocked(const QMap<int, int>& stars) { return stars.isEmpty() ? 1 : std::min(30, stars.lastKey() + 1); }
 
 TEST(LevelMap, RowsSnakeAcrossTheMap)
@@ -103,9 +112,7 @@ TEST(LevelMap, PathPaintsLitAndUnlitLinks)
     const QMap<int, int> stars = starsOn({ 1, 2, 3, 4, 5, 6, 7 });
     LevelPathView path({ stars, 8, 8 }, false, {});
     path.resize(400, path.heightForWidth(400));
-    QImage image(path.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    path.render(&image);
+    const QImage image = rendered(&path);
     auto at = [&](QRectF r) { return image.pixelColor(r.center().toPoint()); };
     EXPECT_EQ(at(path.verticalLinkRect(0)), QColor(0xFF22C55E));
     EXPECT_EQ(at(path.verticalLinkRect(1)), QColor(0xFFCBD5E1));
@@ -220,9 +227,7 @@ TEST(LevelMapSheet, RightToLeftTheMapTurnsRound)
         EXPECT_EQ(path->horizontalLinkRect(0, 0).center().x() > middle, rtl);
         EXPECT_EQ(sheet->closeButton()->geometry().center().x() < sheet->sheetRect().center().x(), rtl);
 
-        QImage image(path->size(), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        path->render(&image);
+        const QImage image = rendered(path);
         const QRectF current = path->nodeRect(2);
         EXPECT_EQ(image.pixelColor(QPoint(int(current.left() + 8), int(current.center().y()))), QColor(kYellow));
         dragPath(path, current.center(), {});
@@ -270,9 +275,7 @@ TEST(LevelMapSheet, KeysWalkTheMapAsItStandsAndChooseAnOpenLevel)
         key(towardSeven); // the row's end holds it
         EXPECT_EQ(path->cursorLevel(), 6);
 
-        QImage image(path->size(), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        path->render(&image);
+        const QImage image = rendered(path);
         const QRectF ring = path->nodeRect(6);
         EXPECT_EQ(image.pixelColor(QPoint(int(ring.center().x()), int(ring.top() - 2))), QColor(kViolet));
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/session/game_session_controller.h"
+#include "games/families/common/ui/family_catalog.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/overlay_card.h"
 
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 #include <optional>
 
 #include "session_fakes.h"
@@ -22,6 +25,16 @@
 namespace tavlorin::play {
 
 using stagetest::StageInput;
+
+// The enabled entries of `family`, in catalogue order.
+inline std::vector<const char*> enabledFamilyIds(std::string_view family)
+{
+    std::vector<const char*> ids;
+    for (const families::FamilyCatalogEntry& entry : families::familyCatalogEntries())
+        if (entry.family == family && entry.enabled)
+            ids.push_back(entry.id.data());
+    return ids;
+}
 
 class PlayThrough : public ::testing::Test {
 protected:

@@ -41,20 +41,11 @@ protected:
     }
 };
 
-std::vector<const char*> familyIds(std::string_view family)
-{
-    std::vector<const char*> ids;
-    for (const families::FamilyCatalogEntry& entry : families::familyCatalogEntries())
-        if (entry.family == family && entry.enabled)
-            ids.push_back(entry.id.data());
-    return ids;
-}
-
 // ---- target aim -------------------------------------------------------------------------------------------
 
 TEST_F(SportKeys, EveryTargetAimGameShootsWhereTheKeysAimed)
 {
-    const std::vector<const char*> ids = familyIds("target_aim");
+    const std::vector<const char*> ids = enabledFamilyIds("target_aim");
     ASSERT_EQ(ids.size(), 11u);
     for (const char* id : ids) {
         SCOPED_TRACE(id);
@@ -109,7 +100,7 @@ TEST_F(SportKeys, DartsIsWonByKeysAlone)
 // up and down move nothing.
 TEST_F(SportKeys, EveryRallyPaddleRunsWhileAKeyIsHeld)
 {
-    const std::vector<const char*> ids = familyIds("ball_rally");
+    const std::vector<const char*> ids = enabledFamilyIds("ball_rally");
     ASSERT_EQ(ids.size(), 7u);
     for (const char* id : ids) {
         SCOPED_TRACE(id);

@@ -20,15 +20,6 @@ using families::DiceBoardView;
 using families::StrategyBoardEngine;
 using families::StrategyBoardView;
 
-std::vector<const char*> enabledIdsOf(std::string_view family)
-{
-    std::vector<const char*> ids;
-    for (const families::FamilyCatalogEntry& entry : families::familyCatalogEntries())
-        if (entry.family == family && entry.enabled)
-            ids.push_back(entry.id.data());
-    return ids;
-}
-
 class TableKeys : public PlayThrough {
 protected:
     void key(Qt::Key key, int times = 1)
@@ -106,7 +97,7 @@ protected:
 
 TEST_F(TableKeys, EveryCardTableTakesAMoveByKeysAndShowsItsCursorOnlyAfterAKey)
 {
-    const std::vector<const char*> ids = enabledIdsOf("card_table");
+    const std::vector<const char*> ids = enabledFamilyIds("card_table");
     ASSERT_EQ(ids.size(), 12u);
     for (const char* id : ids) {
         SCOPED_TRACE(id);
@@ -166,7 +157,7 @@ TEST_F(TableKeys, EveryCardTableTakesAMoveByKeysAndShowsItsCursorOnlyAfterAKey)
 
 TEST_F(TableKeys, EveryDiceBoardRollsAndBanksByKeys)
 {
-    const std::vector<const char*> ids = enabledIdsOf("dice_board");
+    const std::vector<const char*> ids = enabledFamilyIds("dice_board");
     ASSERT_EQ(ids.size(), 5u);
     for (const char* id : ids) {
         SCOPED_TRACE(id);
@@ -196,7 +187,7 @@ TEST_F(TableKeys, EveryDiceBoardRollsAndBanksByKeys)
 
 TEST_F(TableKeys, EveryStrategyBoardPlacesAStoneByKeys)
 {
-    const std::vector<const char*> ids = enabledIdsOf("strategy_board");
+    const std::vector<const char*> ids = enabledFamilyIds("strategy_board");
     ASSERT_EQ(ids.size(), 7u);
     for (const char* id : ids) {
         SCOPED_TRACE(id);
