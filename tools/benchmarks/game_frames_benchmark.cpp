@@ -8,9 +8,13 @@
 // Prints each game's frames, median and worst in main-thread time (which other processes on a busy machine
 // do not inflate) and wall time, the part the game view's own paint took, and how much of the window a frame
 // paints again on average (all of it, and the part outside the stage), then the games whose worst frame is
-// over the aim for the pixel ratio (8 ms at 1, 12 ms at 2).
+// over the aim for the pixel ratio (8 ms at 1, 12 ms at 2). On a virtual machine the host may take the
+// processor away for some milliseconds, which counts as the running thread's time: each game's worst frame is
+// also given with the processor's stops within its frames taken out (see machine_stops.h), and the summaries
+// both ways.
 #include "bench_clock.h"
 #include "bench_container.h"
+#include "machine_stops.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
 #include "shared/widgets/game_3d_stage.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sched.h>
 #include <vector>
 
 using namespace tavlorin;
@@ -39,6 +44,8 @@ struct Frame {
     double wallMs;
     double viewMs; // the game view's own paint within it
     qint64 atMs; // since the window was shown
+    qint64 startNs, endNs; // on the monotonic clock
+    int processor; // the one the frame ran on, or -1 if it moved
     qint64 screenPixels; // the window's area painted again, in logical pixels
     qint64 outsidePixels; // the part of it outside the stage
     bool opening; // up to and with the game view's first paint
@@ -77,13 +84,17 @@ public:
             return nested(receiver, event);
         const qint64 cpu = threadCpuNs();
         const qint64 wall = monotonicNs();
-        if (pending_.cpu == 0)
+        if (pending_.cpu == 0) {
             pending_.start = wall;
+            pending_.processor = sched_getcpu();
+        }
+        noteProcessor();
         // The receiver may be gone after the event (a single-shot timer's own object), so its name is taken first.
         const char* className = trace_ > 0 ? receiver->metaObject()->className() : nullptr;
         ++depth_;
         const bool done = QApplication::notify(receiver, event);
         --depth_;
+        noteProcessor();
         const qint64 spent = threadCpuNs() - cpu;
         pending_.cpu += spent;
         pending_.wall += monotonicNs() - wall;
@@ -101,7 +112,7 @@ public:
             if (paintTrace_ && !outside.isEmpty())
                 std::printf("   painted outside the stage: %s\n", qPrintable(pending_.outsideBy.join(QStringLiteral(", "))));
             frames.push_back({ double(pending_.cpu) / 1e6, double(pending_.wall) / 1e6, double(pending_.view) / 1e6,
-                shown_.elapsed(), areaOf(pending_.screen), areaOf(outside), !viewShown_ });
+                shown_.elapsed(), pending_.start, monotonicNs(), pending_.processor, areaOf(pending_.screen), areaOf(outside), !viewShown_ });
             viewShown_ = viewShown_ || pending_.view > 0;
             pending_ = {};
             painted_ = false;
@@ -110,6 +121,12 @@ public:
     }
 
 private:
+    void noteProcessor()
+    {
+        if (pending_.processor != sched_getcpu())
+            pending_.processor = -1;
+    }
+
     bool nested(QObject* receiver, QEvent* event)
     {
         QWidget* widget = event->type() == QEvent::Paint && window ? qobject_cast<QWidget*>(receiver) : nullptr;
@@ -147,6 +164,7 @@ private:
 
     struct Pending {
         qint64 cpu = 0, wall = 0, view = 0, start = 0;
+        int processor = -1;
         QStringList events;
         QRegion screen;
         QStringList outsideBy;
@@ -238,6 +256,8 @@ struct Result {
     QString id;
     std::size_t frames = 0;
     double medianCpu = 0, worstCpu = 0, worstWall = 0, medianView = 0, worstView = 0;
+    double worstLessStops = 0; // the worst frame with the machine's stops within each frame taken out
+    int framesStopped = 0;
     double screenShare = 0, outsideShare = 0; // the window's area painted per frame, on average
 };
 
@@ -247,7 +267,8 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-Result play(MeteredApplication& app, AppContainer& container, const GameModulePtr& module, int milliseconds)
+Result play(MeteredApplication& app, AppContainer& container, const bench::MachineStops& stops, const GameModulePtr& module,
+    int milliseconds)
 {
     const QString id = module->metadata().id;
     frame::markGuideSeen(container.sharedPreferences(), id);
@@ -275,6 +296,10 @@ Result play(MeteredApplication& app, AppContainer& container, const GameModulePt
         cpu.push_back(f->cpuMs);
         view.push_back(f->viewMs);
         result.worstWall = std::max(result.worstWall, f->wallMs);
+        // Only a frame that stayed on one processor is sure to have stood still with it.
+        const double stoppedMs = std::min(f->cpuMs, double(stops.within(f->processor, f->startNs, f->endNs)) / 1e6);
+        result.framesStopped += stoppedMs > 0 ? 1 : 0;
+        result.worstLessStops = std::max(result.worstLessStops, f->cpuMs - stoppedMs);
         result.screenShare += double(f->screenPixels) / windowArea;
         result.outsideShare += double(f->outsidePixels) / windowArea;
     }
@@ -304,6 +329,7 @@ int main(int argc, char** argv)
     }
     bench::BenchContainer bench;
     AppContainer& container = bench.container;
+    const bench::MachineStops stops;
     bench.drawHomeScreen();
 
     const double ratio = app.devicePixelRatio();
@@ -312,12 +338,13 @@ int main(int argc, char** argv)
     for (const GameModulePtr& module : container.gameRegistry()->all()) {
         if (!only.isEmpty() && !only.contains(module->metadata().id))
             continue;
-        results.push_back(play(app, container, module, milliseconds));
+        results.push_back(play(app, container, stops, module, milliseconds));
         const Result& r = results.back();
         std::printf("%-28s %4zu frames  median %5.2f ms  worst %6.2f ms (wall %6.2f)  view median %5.2f ms  worst %6.2f ms"
-                    "  painted %3.0f %% of the window a frame, %3.0f %% outside the stage\n",
+                    "  painted %3.0f %% of the window a frame, %3.0f %% outside the stage"
+                    "  worst %6.2f ms less the machine's stops (%d frames had one)\n",
             qPrintable(r.id), r.frames, r.medianCpu, r.worstCpu, r.worstWall, r.medianView, r.worstView,
-            100 * r.screenShare, 100 * r.outsideShare);
+            100 * r.screenShare, 100 * r.outsideShare, r.worstLessStops, r.framesStopped);
         std::fflush(stdout);
     }
     if (results.empty()) {
@@ -332,6 +359,7 @@ int main(int argc, char** argv)
             std::printf("  %-28s %6.2f ms\n", qPrintable(results[i].id), results[i].*worst);
     };
     summary("whole frame", &Result::worstCpu);
+    summary("whole frame less the machine's stops", &Result::worstLessStops);
     summary("game view's paint", &Result::worstView);
     return 0;
 }

@@ -408,6 +408,8 @@ void GameScaffold::buildBody()
     auto* boundaryLayout = new QVBoxLayout(captureBoundary_);
     boundaryLayout->setContentsMargins(0, 0, 0, 0);
     stage_ = new Game3DStage(captureBoundary_);
+    // The stage fills the page under the game view itself, in the pass that draws the view.
+    stage_->setBackdrop(pageColor(dark()));
     boundaryLayout->addWidget(stage_);
     // The views come and go inside one holder, so that a replaced view can wait for its deletion without
     // the stage having to let go of what it shows.
@@ -802,6 +804,7 @@ void GameScaffold::applyDark()
     const bool isDark = dark();
     titleBar_->dark = isDark;
     titleBar_->update();
+    stage_->setBackdrop(pageColor(isDark));
     for (MetricPill* pill : { scorePill_, bestPill_, timePill_ })
         pill->setDark(isDark);
     if (card_)

@@ -526,7 +526,8 @@ namespace {
         static QThreadPool* const pool = [] {
             auto* p = new QThreadPool;
             p->setObjectName(QStringLiteral("stageProjection"));
-            p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 0, 3));
+            // Up to eight bands: a leaning frame at pixel ratio 2 took 3 ms of the UI thread's time in four.
+            p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 0, 7));
             // Workers that slept between two frames would be made again at the next.
             p->setExpiryTimeout(-1);
             return p;
@@ -568,6 +569,35 @@ namespace {
         done.wait();
     }
 
+    // The parts of `clip` inside `bounds`: what a row may be filled or drawn in.
+    QList<QRect> clippedRects(const QRegion& clip, const QRect& bounds)
+    {
+        QList<QRect> rects;
+        for (const QRect& rect : clip)
+            if (const QRect inside = rect & bounds; !inside.isEmpty())
+                rects.append(inside);
+        return rects;
+    }
+
+    void fillRow(quint32* row, const QList<QRect>& rects, int y, quint32 color)
+    {
+        for (const QRect& rect : rects)
+            if (rect.top() <= y && y <= rect.bottom())
+                std::fill(row + rect.left(), row + rect.right() + 1, color);
+    }
+
+    void fillRegion(QImage& target, const QRegion& clip, quint32 color)
+    {
+        const QRect rows = clip.boundingRect() & target.rect();
+        if (rows.isEmpty())
+            return;
+        const QList<QRect> rects = clippedRects(clip, target.rect());
+        uchar* const bits = target.bits();
+        const qsizetype bytesPerLine = target.bytesPerLine();
+        forRowsInBands(rows.top(), rows.bottom(), qint64(rows.width()) * rows.height(),
+            [&](int y) { fillRow(reinterpret_cast<quint32*>(bits + y * bytesPerLine), rects, y, color); });
+    }
+
     // Draws `source` (premultiplied, one pixel a unit) over `target` through the projective `transform`
     // (source to target pixels), filtered bilinearly, within `clip`. Qt's own projective path divides and
     // filters each pixel in floating point; here the exact position is taken at every sixteenth pixel of a
@@ -575,23 +605,28 @@ namespace {
     // small tilts. Those pixels are fixed columns of the target, not the clip's edges, so a pixel comes out
     // the same whatever part of the stage is drawn with it. Texels outside the source read as transparent, so
     // the edges come out smooth as with antialiasing. Only `drawn`, the part of the source that is not
-    // transparent, is visited.
+    // transparent, is visited. With a `backdrop`, the whole of `clip` is filled with it first, row by row in
+    // the same pass.
     void drawProjected(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, const QTransform& transform,
-        double opacity)
+        double opacity, std::optional<quint32> backdrop)
     {
         bool invertible = false;
         const QTransform inverse = transform.inverted(&invertible);
         const int sw = source.width(), sh = source.height();
-        if (!invertible || sw < 2 || sh < 2 || drawn.isEmpty())
+        const quint32 alpha = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
+        if (!invertible || sw < 2 || sh < 2 || drawn.isEmpty() || alpha == 0) {
+            if (backdrop)
+                fillRegion(target, clip, *backdrop);
             return;
+        }
         // A texel's bilinear footprint reaches one beyond it.
         const QPolygonF quad = transform.map(QPolygonF(QRectF(drawn.adjusted(-1, -1, 1, 1) & QRect(0, 0, sw, sh))));
         const QRect area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip.boundingRect() & target.rect();
-        if (area.isEmpty())
+        if (area.isEmpty()) {
+            if (backdrop)
+                fillRegion(target, clip, *backdrop);
             return;
-        const quint32 alpha = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
-        if (alpha == 0)
-            return;
+        }
         const Texels texels { reinterpret_cast<const quint32*>(source.constBits()), source.bytesPerLine() / 4, sw, sh, alpha };
         const SourceLens lens(inverse);
         const auto span = [&](quint32* row, const SourceLens::Row& terms, int x0, int x1) {
@@ -637,11 +672,16 @@ namespace {
                 sy = ey;
             }
         };
-        const QList<QRect> rects(clip.begin(), clip.end());
+        const QList<QRect> rects = clippedRects(clip, target.rect());
         // Taken once here: scanLine() may detach the image, which no worker may do.
         uchar* const bits = target.bits();
         const qsizetype bytesPerLine = target.bytesPerLine();
-        forRowsInBands(area.top(), area.bottom(), qint64(area.width()) * area.height(), [&](int y) {
+        const QRect rows = backdrop ? clip.boundingRect() & target.rect() : area;
+        forRowsInBands(rows.top(), rows.bottom(), qint64(rows.width()) * rows.height(), [&](int y) {
+            if (backdrop)
+                fillRow(reinterpret_cast<quint32*>(bits + y * bytesPerLine), rects, y, *backdrop);
+            if (y < area.top() || y > area.bottom())
+                return;
             // The row's span inside the quad, one pixel wider on each side for the soft edge.
             const double cy = y + 0.5;
             double left = area.right() + 1, right = area.left();
@@ -668,17 +708,27 @@ namespace {
 
     // Draws `source` (premultiplied) over `target` pixel for pixel, its top left at `offset`, within `clip`:
     // the picture of a view at rest. Only `drawn`, the part of the source that is not transparent, is visited.
-    void drawPlain(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, QPoint offset, double opacity)
+    // With a `backdrop`, the whole of `clip` is filled with it first, as drawProjected does.
+    void drawPlain(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, QPoint offset, double opacity,
+        std::optional<quint32> backdrop)
     {
         const QRect area = drawn.translated(offset) & clip.boundingRect() & target.rect();
         const quint32 alpha = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
-        if (area.isEmpty() || alpha == 0)
+        if (area.isEmpty() || alpha == 0) {
+            if (backdrop)
+                fillRegion(target, clip, *backdrop);
             return;
+        }
         uchar* const bits = target.bits();
         const qsizetype bytesPerLine = target.bytesPerLine();
-        const QList<QRect> rects(clip.begin(), clip.end());
-        forRowsInBands(area.top(), area.bottom(), qint64(area.width()) * area.height(), [&](int y) {
+        const QList<QRect> rects = clippedRects(clip, target.rect());
+        const QRect rows = backdrop ? clip.boundingRect() & target.rect() : area;
+        forRowsInBands(rows.top(), rows.bottom(), qint64(rows.width()) * rows.height(), [&](int y) {
             auto* row = reinterpret_cast<quint32*>(bits + y * bytesPerLine);
+            if (backdrop)
+                fillRow(row, rects, y, *backdrop);
+            if (y < area.top() || y > area.bottom())
+                return;
             const auto* from = reinterpret_cast<const quint32*>(source.constScanLine(y - offset.y())) - offset.x();
             for (const QRect& rect : rects) {
                 if (rect.top() > y || y > rect.bottom())
@@ -1405,9 +1455,44 @@ void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
     requestFrame();
 }
 
+void Game3DStage::setBackdrop(const QColor& color)
+{
+    if (color == backdrop_)
+        return;
+    backdrop_ = color.isValid() ? color.toRgb() : QColor();
+    // An opaque viewport is not painted under: the stage's own fill is the only one its pixels get.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, backdrop_.isValid());
+    viewport()->update();
+}
+
+void Game3DStage::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (!backdrop_.isValid()) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    // Filled in the pass that draws the view (drawItems), or by whichever comes first after this.
+    backdropPending_ = true;
+}
+
+void Game3DStage::fillPendingBackdrop(QPainter* painter)
+{
+    if (!backdropPending_)
+        return;
+    backdropPending_ = false;
+    painter->save();
+    painter->resetTransform();
+    painter->setClipping(false);
+    painter->setOpacity(1);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->fillRect(viewport()->rect(), backdrop_);
+    painter->restore();
+}
+
 void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[])
 {
     if (count != 1 || items[0] != proxy_ || proxy_->cacheMode() != QGraphicsItem::ItemCoordinateCache) {
+        fillPendingBackdrop(painter);
         QGraphicsView::drawItems(painter, count, items, options);
         return;
     }
@@ -1420,8 +1505,10 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
         QGraphicsView::drawItems(&probe, count, items, options);
     }
     const QImage& picture = proxy_->picture;
-    if (picture.isNull())
+    if (picture.isNull()) {
+        fillPendingBackdrop(painter);
         return;
+    }
     const double opacity = proxy_->effectiveOpacity() * painter->opacity();
     // The picture's pixels to the target's: through the stage's transform to the screen's device pixels.
     const double pictureScale = proxy_->pictureScale * picture.devicePixelRatio();
@@ -1430,6 +1517,7 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
     auto* image = dynamic_cast<QImage*>(painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr);
     if (!image || (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)) {
         // Onto a device of another kind (a grab), through the painter's own path.
+        fillPendingBackdrop(painter);
         painter->save();
         painter->setOpacity(opacity);
         painter->setWorldTransform(QTransform::fromScale(picture.devicePixelRatio(), picture.devicePixelRatio()) * fromPicture
@@ -1443,16 +1531,30 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
         clip = QRegion(image->rect());
     if (painter->hasClipping())
         clip &= painter->deviceTransform().map(painter->clipRegion());
+    // The backdrop fills the part of the window the paint is for: the system clip, not the item's clip.
+    std::optional<quint32> backdrop;
+    QRegion fillClip = clip;
+    if (backdropPending_) {
+        backdropPending_ = false;
+        backdrop = backdrop_.rgba(); // opaque, so premultiplied as it is
+        fillClip = painter->paintEngine()->systemClip();
+        if (fillClip.isEmpty())
+            fillClip = QRegion(image->rect());
+    }
     painter->beginNativePainting();
+    if (backdrop && fillClip != clip)
+        fillRegion(*image, fillClip, *backdrop), backdrop.reset();
     if (const std::optional<QPoint> shift = wholePixelShift(device))
-        drawPlain(*image, clip, picture, proxy_->drawn, *shift, opacity);
+        drawPlain(*image, clip, picture, proxy_->drawn, *shift, opacity, backdrop);
     else
-        drawProjected(*image, clip, picture, proxy_->drawn, device, opacity);
+        drawProjected(*image, clip, picture, proxy_->drawn, device, opacity, backdrop);
     painter->endNativePainting();
 }
 
 void Game3DStage::drawForeground(QPainter* painter, const QRectF& rect)
 {
+    // No view was drawn in this paint.
+    fillPendingBackdrop(painter);
     if (!effectsLayer_)
         paintEffects(*painter, rect);
 }

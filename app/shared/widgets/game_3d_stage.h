@@ -161,6 +161,10 @@ public:
     // Paints the live effects with the stage's viewport origin at (0, 0) of `painter`; with `area` (in the
     // viewport's coordinates), only those that reach into it.
     void paintEffects(QPainter& painter, const QRectF& area = {});
+    // The opaque colour the stage stands on. With one, the stage fills its own box with it, in the same pass
+    // that draws the game view's picture, and what holds the stage need not paint under it; without one
+    // (the default) the stage is transparent where the view does not cover it.
+    void setBackdrop(const QColor& color);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -172,6 +176,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[]) override;
 
@@ -187,6 +192,7 @@ private:
     void scheduleFrame();
     void refreshEffects();
     void watchWindow();
+    void fillPendingBackdrop(QPainter* painter);
 
     StageDirector director_;
     QGraphicsScene scene_;
@@ -208,6 +214,8 @@ private:
     bool framePending_ = false; // a pointer event changed what the next frame shows
     bool pointerHeld_ = false;
     bool pointerCancelled_ = false;
+    QColor backdrop_;
+    bool backdropPending_ = false; // drawBackground left the fill to the pass that draws the view
 };
 
 } // namespace tavlorin

@@ -441,13 +441,14 @@ namespace {
 
     // A stage of 400 × 300 at rest around a moving square. With a design size, the stage enlarges the view to
     // fill it, and it stands in a window that fills its background as the frame does, the square in a holder a
-    // few pixels in from its edges, as a game view sits in the frame's.
+    // few pixels in from its edges that the background shows through, as a game view sits in the frame's.
     struct SquareStage {
         explicit SquareStage(QSizeF design = {})
         {
             QWidget* child = view;
             if (!design.isEmpty()) {
                 child = new QWidget;
+                child->setAttribute(Qt::WA_TranslucentBackground);
                 auto* layout = new QVBoxLayout(child);
                 layout->setContentsMargins(7, 5, 7, 5);
                 layout->addWidget(view);
@@ -523,6 +524,50 @@ namespace {
         const QImage framed = shown();
         s.stage.viewport()->repaint();
         EXPECT_EQ(framed, shown());
+    }
+
+    // The frame gives the stage the page's colour to fill under the view itself. Wherever the view does not
+    // cover the stage (the holder's margins, the corners a lean uncovers) that colour shows, not the window's
+    // own fill, and the repaints of only what moved leave no part unfilled or stale, leaning and at rest.
+    TEST(StageRepaints, AStageWithABackdropFillsWhatTheViewLeavesAndShowsWhatAWholeRepaintShows)
+    {
+        SquareStage s(QSizeF(300, 225));
+        const QColor backdrop(0xFFD946EF);
+        s.stage.setBackdrop(backdrop);
+        const auto shown = [&] {
+            return QGuiApplication::primaryScreen()->grabWindow(s.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto corner = [&](const QImage& picture) { return picture.pixelColor(QPoint(1, 1) * picture.devicePixelRatio()); };
+        SquareStage::settle();
+        EXPECT_EQ(corner(shown()), backdrop) << "at rest";
+        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(330, 250));
+        for (int frame = 1; frame <= 24; ++frame) {
+            QTest::mouseMove(s.stage.viewport(), QPoint(330 - 3 * frame, 250 - 2 * frame));
+            s.viewFrame(QPoint(40 + 9 * frame, 40 + 5 * frame));
+        }
+        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "still leaning";
+        QImage framed = shown();
+        EXPECT_EQ(corner(framed), backdrop) << "leaning";
+        s.window.repaint();
+        EXPECT_EQ(framed, shown()) << "leaning";
+        QTest::mouseRelease(s.stage.viewport(), Qt::LeftButton, {}, QPoint(258, 202));
+        for (int frame = 1; frame <= 90; ++frame)
+            s.viewFrame(QPoint(256 - 2 * frame, 160 - frame));
+        ASSERT_TRUE(s.stage.childTransform().isAffine()) << "level again";
+        framed = shown();
+        s.window.repaint();
+        EXPECT_EQ(framed, shown()) << "at rest";
+        // An entrance starts small in the middle: rows above and below the view are the stage's own to fill.
+        s.stage.start({});
+        for (int frame = 0; frame < 4; ++frame) {
+            s.clock.advance(16);
+            s.stage.advanceFrame();
+            SquareStage::settle();
+        }
+        framed = shown();
+        EXPECT_EQ(corner(framed), backdrop) << "entering";
+        s.window.repaint();
+        EXPECT_EQ(framed, shown()) << "entering";
     }
 
     TEST(StageInput, TheSecondPressOfAQuickPairLeansAndRipplesLikeTheFirst)
