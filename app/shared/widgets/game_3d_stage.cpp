@@ -1457,9 +1457,11 @@ void Game3DStage::mouseReleaseEvent(QMouseEvent* event)
 
 void Game3DStage::setBackdrop(const QColor& color)
 {
-    if (color == backdrop_)
+    // Taken opaque: the viewport says it paints every pixel it covers.
+    const QColor opaque = color.isValid() ? QColor(color.rgb()) : QColor();
+    if (opaque == backdrop_)
         return;
-    backdrop_ = color.isValid() ? color.toRgb() : QColor();
+    backdrop_ = opaque;
     // An opaque viewport is not painted under: the stage's own fill is the only one its pixels get.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, backdrop_.isValid());
     viewport()->update();
@@ -1542,8 +1544,10 @@ void Game3DStage::drawItems(QPainter* painter, int count, QGraphicsItem* items[]
             fillClip = QRegion(image->rect());
     }
     painter->beginNativePainting();
-    if (backdrop && fillClip != clip)
-        fillRegion(*image, fillClip, *backdrop), backdrop.reset();
+    if (backdrop && fillClip != clip) {
+        fillRegion(*image, fillClip, *backdrop);
+        backdrop.reset();
+    }
     if (const std::optional<QPoint> shift = wholePixelShift(device))
         drawPlain(*image, clip, picture, proxy_->drawn, *shift, opacity, backdrop);
     else
