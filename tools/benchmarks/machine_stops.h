@@ -10,8 +10,10 @@
 
 #include "bench_clock.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -64,15 +66,14 @@ private:
     static constexpr qint64 sleepNs = 1'000'000;
     static constexpr qint64 lateNs = 2'000'000;
 
-    static qint64 runQueueDelayNs()
+    // The second field of the thread's schedstat (`file`, opened once and read again from its start): the
+    // time the thread has waited to run. A system call a wake-up is all a watcher may cost the machine.
+    static qint64 runQueueDelayNs(int file)
     {
-        // The second field: the time this thread has waited to run.
+        char text[96] = {};
         unsigned long long ran = 0, waited = 0;
-        if (FILE* file = std::fopen("/proc/thread-self/schedstat", "r")) {
-            if (std::fscanf(file, "%llu %llu", &ran, &waited) != 2)
-                waited = 0;
-            std::fclose(file);
-        }
+        if (file < 0 || pread(file, text, sizeof text - 1, 0) <= 0 || std::sscanf(text, "%llu %llu", &ran, &waited) != 2)
+            return 0;
         return qint64(waited);
     }
 
@@ -83,11 +84,12 @@ private:
         CPU_SET(processor, &set);
         if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) != 0)
             return;
-        qint64 last = monotonicNs(), waited = runQueueDelayNs();
+        const int file = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+        qint64 last = monotonicNs(), waited = runQueueDelayNs(file);
         while (!stop_) {
             const timespec nap { 0, sleepNs };
             clock_nanosleep(CLOCK_MONOTONIC, 0, &nap, nullptr);
-            const qint64 now = monotonicNs(), nowWaited = runQueueDelayNs();
+            const qint64 now = monotonicNs(), nowWaited = runQueueDelayNs(file);
             if (const qint64 late = now - last - sleepNs - (nowWaited - waited); late > lateNs) {
                 std::lock_guard lock(mutex_);
                 stops_[std::size_t(processor)].push_back({ last, now, late });
@@ -95,6 +97,8 @@ private:
             last = now;
             waited = nowWaited;
         }
+        if (file >= 0)
+            close(file);
     }
 
     std::atomic<bool> stop_ = false;
