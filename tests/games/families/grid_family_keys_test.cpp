@@ -6,6 +6,7 @@
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
 #include "games/families/logic_grid/ui/logic_grid_view.h"
 #include "games/simon_sequence/ui/simon_sequence_view.h"
+#include "shared/widgets/cartoon_controls.h"
 
 #include "play_fixture.h"
 
@@ -20,6 +21,7 @@ namespace {
 using families::BrainGridMode;
 using families::BrainGridView;
 using families::LightsToggleView;
+using families::LogicGridEngine;
 using families::LogicGridMode;
 using families::LogicGridView;
 using families::ToggleBoardMode;
@@ -139,6 +141,59 @@ TEST_F(GridKeys, TheLatinCursorStartsAtTheCellTheMouseSelected)
     input().key(digitKey(engine.config().size + 1));
     EXPECT_EQ(engine.board()[0][0], engine.solution()[0][0]);
     EXPECT_EQ(engine.moves(), 1);
+}
+
+// A written Latin number empties again by Backspace, by Delete and by the Erase button, as on the sudoku
+// board; an empty or given cell has nothing to erase, and the square is won after the erasing all the same.
+TEST_F(GridKeys, AWrittenLatinNumberIsErasedByKeysAndByTheMouse)
+{
+    auto* view = openGame<LogicGridView>("futoshiki");
+    ASSERT_NE(view, nullptr);
+    const auto& engine = view->engine();
+    const int n = engine.config().size;
+    const int right = engine.solution()[0][0], wrong = right % n + 1;
+    input().click(view->cellRect(0, 0).center());
+    for (const Qt::Key erase : { Qt::Key_Backspace, Qt::Key_Delete }) {
+        input().click(view->padRect(wrong).center());
+        ASSERT_EQ(engine.board()[0][0], wrong);
+        input().key(erase);
+        EXPECT_EQ(engine.board()[0][0], 0) << "erased by key " << erase;
+    }
+    input().key(digitKey(right));
+    ASSERT_EQ(engine.board()[0][0], right);
+    input().click(view->eraseButton());
+    EXPECT_EQ(engine.board()[0][0], 0) << "erased by the button";
+    EXPECT_EQ(engine.moves(), 6) << "each erase is a move";
+    EXPECT_EQ(session().score(), 20) << "erasing takes nothing away";
+
+    // Nothing to erase: the empty cell, then a given one.
+    input().key(Qt::Key_Backspace);
+    const auto given = [&]() -> std::optional<LogicGridEngine::Cell> {
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (engine.isFixed(r, c))
+                    return LogicGridEngine::Cell { r, c };
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(given.has_value());
+    input().click(view->cellRect(given->first, given->second).center());
+    input().key(Qt::Key_Delete);
+    EXPECT_FALSE(view->eraseButton()->isEnabled());
+    input().click(view->eraseButton());
+    EXPECT_EQ(engine.board()[given->first][given->second], engine.solution()[given->first][given->second]);
+    EXPECT_EQ(engine.moves(), 6);
+
+    int entries = 0;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (!engine.isFixed(r, c)) {
+                input().click(view->cellRect(r, c).center());
+                input().key(digitKey(engine.solution()[r][c]));
+                ++entries;
+            }
+    ASSERT_TRUE(engine.won());
+    EXPECT_FALSE(view->eraseButton()->isEnabled()) << "a solved square erases nothing";
+    expectEnd(GameSessionStatus::won, 20 + 20 * entries + 400);
 }
 
 TEST_F(GridKeys, ALatinSquareAndAClueGridAreFilledToAWinByKeys)

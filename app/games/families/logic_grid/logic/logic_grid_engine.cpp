@@ -71,7 +71,7 @@ bool LogicGridEngine::toggleBinary(int row, int col)
 
 bool LogicGridEngine::setCell(int row, int col, int value)
 {
-    if (won_ || fixed_[row][col])
+    if (won_ || fixed_[row][col] || (value == 0 && !canErase(row, col)))
         return false;
     board_[row][col] = value;
     ++moves_;

@@ -31,6 +31,7 @@ public:
 
     void reset();
     bool toggleBinary(int row, int col);
+    // Value 0 erases a written number; an empty cell has nothing to erase.
     bool setCell(int row, int col, int value);
     bool applyHint();
     // Selecting a Latin cell counts no move; it stays possible after the win.
@@ -40,6 +41,7 @@ public:
     const Grid& solution() const { return solution_; }
     const Grid& board() const { return board_; }
     bool isFixed(int row, int col) const { return fixed_[row][col]; }
+    bool canErase(int row, int col) const { return !won_ && !fixed_[row][col] && board_[row][col] > 0; }
     const std::vector<int>& rowClues() const { return rowClues_; }
     const std::vector<int>& colClues() const { return colClues_; }
     std::optional<Cell> selected() const { return selected_; }

@@ -54,8 +54,14 @@ LogicGridView::LogicGridView(const GameBuildContext& context, GameSessionControl
                 reportChange(rect());
         },
         this);
-    // The hint button never keeps the focus, so Space and Enter stay with the grid.
+    // The buttons never keep the focus, so Space and Enter stay with the grid.
     hint_->setFocusPolicy(Qt::NoFocus);
+    if (isLatin()) {
+        erase_ = compactIconPillButton(l10n::toQString(texts().gameErase()), QStringLiteral("round/backspace"),
+            0xFFFEE2E2, [this] { eraseSelected(); }, this);
+        erase_->setFocusPolicy(Qt::NoFocus);
+        refreshErase();
+    }
     setFocusPolicy(Qt::StrongFocus);
     start();
 }
@@ -64,6 +70,7 @@ void LogicGridView::resetEngine()
 {
     engine_->reset();
     cursor_.reset();
+    refreshErase();
 }
 
 QRectF LogicGridView::contentRect() const { return boundedContent(rect(), 12, 8, 12, 12, 460, 580); }
@@ -107,27 +114,38 @@ QRectF LogicGridView::padRect(int number) const
 
 void LogicGridView::resizeEvent(QResizeEvent*)
 {
-    // The chip and the hint button share the header row, centred together.
+    // The chip and the buttons share the header row, centred together, the chip first in reading order.
     const QRectF header = headerRect();
-    const QSize button = hint_->sizeHint();
     const double chipWidth = textWidth(cartoonFont(13, QFont::Black), movesText(texts(), 999)) + 24;
-    const double total = chipWidth + 8 + button.width();
-    const double left = header.center().x() - total / 2;
+    std::vector<CartoonPillButton*> buttons { hint_ };
+    if (erase_)
+        buttons.push_back(erase_);
+    double total = chipWidth;
+    for (const CartoonPillButton* button : buttons)
+        total += 8 + button->sizeHint().width();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double x = rtl ? left : left + chipWidth + 8;
-    hint_->setGeometry(int(x), int(header.top()), button.width(), button.height());
+    if (rtl)
+        std::reverse(buttons.begin(), buttons.end());
+    double x = header.center().x() - total / 2;
+    if (!rtl) {
+        chipCentre_ = x + chipWidth / 2;
+        x += chipWidth + 8;
+    }
+    for (CartoonPillButton* button : buttons) {
+        const QSize size = button->sizeHint();
+        button->setGeometry(int(x), int(header.top()), size.width(), size.height());
+        x += size.width() + 8;
+    }
+    if (rtl)
+        chipCentre_ = x + chipWidth / 2;
 }
 
 QRectF LogicGridView::chipRect() const
 {
     const QRectF header = headerRect();
-    const QRect button = hint_->geometry();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    // The chip sits beside the button, on the side away from it, and is as wide as the widest count makes it.
-    const double centre = rtl ? header.center().x() + (header.center().x() - button.center().x())
-                              : header.center().x() - (button.center().x() - header.center().x());
+    // As wide as the widest count makes the chip.
     const double width = textWidth(cartoonFont(13, QFont::Black), movesText(texts(), 99999)) + 40;
-    return QRectF(centre - width / 2, header.top() - 2, width, header.height() + 4);
+    return QRectF(chipCentre_ - width / 2, header.top() - 2, width, header.height() + 4);
 }
 
 QRectF LogicGridView::cellBox(int row, int col) const
@@ -278,6 +296,7 @@ void LogicGridView::selectLatin(LogicGridEngine::Cell cell)
     // The pad lights up with a first selection.
     const auto before = engine_->selected();
     engine_->select(cell.first, cell.second);
+    refreshErase();
     update(QRegion(ringArea(cell)) + (before ? QRegion(ringArea(*before)) : padArea()));
 }
 
@@ -286,6 +305,20 @@ void LogicGridView::writeNumber(int number)
     const auto [row, col] = *engine_->selected();
     if (engine_->setCell(row, col, number))
         reportChange(cellReach(cellBox(row, col)).toAlignedRect());
+}
+
+void LogicGridView::eraseSelected()
+{
+    if (engine_->selected())
+        writeNumber(0);
+}
+
+void LogicGridView::refreshErase()
+{
+    if (!erase_)
+        return;
+    const auto selected = engine_->selected();
+    setDimmedWhileDisabled(erase_, selected && engine_->canErase(selected->first, selected->second));
 }
 
 void LogicGridView::mousePressEvent(QMouseEvent* event)
@@ -334,11 +367,16 @@ void LogicGridView::keyPressEvent(QKeyEvent* event)
         writeNumber(number);
         return;
     }
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) && !event->isAutoRepeat()) {
+        eraseSelected();
+        return;
+    }
     FamilyView::keyPressEvent(event);
 }
 
 void LogicGridView::reportChange(const QRegion& changed)
 {
+    refreshErase();
     reportMove(engine_->score(), engine_->won(), false, changed + chipRect().toAlignedRect());
 }
 

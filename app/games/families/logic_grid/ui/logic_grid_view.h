@@ -1,7 +1,7 @@
 // The logic grid board: a moves chip and a hint button over a square framed grid (with clue rows in the
-// binary mode) and, for Latin squares, a number pad that writes into the selected cell. On the keyboard the
-// arrows move a cursor: Space and Enter fill or empty its cell, and on a Latin square the cursor is the
-// selection the digit keys write into.
+// binary mode) and, for Latin squares, an erase button beside the hint and a number pad that writes into the
+// selected cell. On the keyboard the arrows move a cursor: Space and Enter fill or empty its cell, and on a
+// Latin square the cursor is the selection the digit keys write into and Backspace or Delete erase.
 #pragma once
 
 #include "games/common/logic/grid.h"
@@ -29,6 +29,8 @@ public:
     // The pad button of `number` (1 to size); Latin squares only.
     QRectF padRect(int number) const;
     CartoonPillButton* hintButton() const { return hint_; }
+    // Latin squares only: empties the selected cell, dimmed while it holds no number of the player's.
+    CartoonPillButton* eraseButton() const { return erase_; }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }
@@ -58,6 +60,8 @@ private:
     // Selects a Latin cell, repainting it, the cell selected before (or the pad that lights up) and the ring.
     void selectLatin(LogicGridEngine::Cell cell);
     void writeNumber(int number);
+    void eraseSelected();
+    void refreshErase();
     void updateCursorRing();
     // Reports the move, repainting `changed` and the moves chip.
     void reportChange(const QRegion& changed);
@@ -66,6 +70,9 @@ private:
     std::unique_ptr<LogicGridEngine> engine_;
     std::optional<games::GridCell> cursor_;
     CartoonPillButton* hint_ = nullptr;
+    CartoonPillButton* erase_ = nullptr;
+    // Where the moves chip is centred in the header row, set with the buttons' places.
+    double chipCentre_ = 0;
     StillArea still_;
     StillArea padStill_;
     PlainScale plainScale_;
