@@ -17,10 +17,13 @@
 #include <QtWidgets/QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <latch>
 #include <memory>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -535,10 +538,43 @@ namespace {
         return *pool;
     }
 
+    // What the bands of one call share. Every task holds it: a worker woken late may find every chunk taken and
+    // the call returned, and then touches nothing else.
+    struct BandWork {
+        std::atomic<int> next { 0 }; // the next chunk to take
+        std::atomic<int> drawn { 0 }; // chunks drawn
+        std::atomic<int> toWake { 0 }; // workers not yet woken
+        int chunks = 0;
+        std::function<void(int)> drawChunk;
+    };
+
+    void takeChunks(BandWork& work)
+    {
+        for (int c = work.next.fetch_add(1); c < work.chunks; c = work.next.fetch_add(1)) {
+            work.drawChunk(c);
+            if (work.drawn.fetch_add(1) + 1 == work.chunks)
+                work.drawn.notify_one();
+        }
+    }
+
+    // A woken worker wakes up to two more before it draws: waking one costs a system call (dearer still on a
+    // virtual machine, where it took the UI thread half a millisecond a frame to wake seven), so the UI thread
+    // wakes one and the wake-ups spread from there.
+    void startBandWorker(const std::shared_ptr<BandWork>& work)
+    {
+        projectionPool().start([work] {
+            for (int k = 0; k < 2 && work->toWake.fetch_sub(1) > 0; ++k)
+                startBandWorker(work);
+            takeChunks(*work);
+        });
+    }
+
     // A projection writes each target row from the source alone, so rows can be drawn on several threads at
     // once. A whole stage at pixel ratio 2 is some three million pixels a frame, which would take most of a
-    // frame's time on the UI thread alone. The rows go out in chunks dealt round the bands, so that a band of
-    // flat colour (cheap) and one of detail (dear) are shared alike; the UI thread draws one band itself.
+    // frame's time on the UI thread alone. The rows go out in chunks of a few, each thread taking the next
+    // chunk as it is done with one, so that rows of flat colour (cheap) and of detail (dear) are shared alike,
+    // and a worker that starts late, or that the machine stops for a while, leaves its share to the others.
+    // The UI thread takes chunks too.
     template <typename Row>
     void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
     {
@@ -547,26 +583,27 @@ namespace {
         // thread, a whole view at pixel ratio 1 (some 600,000 pixels) takes two bands and one at ratio 2 them all.
         constexpr qint64 pixelsPerBand = 400'000;
         constexpr int chunk = 8;
-        QThreadPool* const pool = &projectionPool();
+        const int chunks = (last - first + chunk) / chunk;
         const int bands = int(std::clamp<qint64>((pixels + pixelsPerBand - 1) / pixelsPerBand, 1,
-            std::min(pool->maxThreadCount() + 1, (last - first + chunk) / chunk)));
-        const auto band = [&](int k) {
-            for (int top = first + k * chunk; top <= last; top += bands * chunk)
-                for (int y = top; y < top + chunk && y <= last; ++y)
-                    row(y);
+            std::min(projectionPool().maxThreadCount() + 1, chunks)));
+        const auto drawChunk = [&](int c) {
+            for (int y = first + c * chunk; y < first + (c + 1) * chunk && y <= last; ++y)
+                row(y);
         };
         if (bands <= 1) {
-            band(0);
+            for (int c = 0; c < chunks; ++c)
+                drawChunk(c);
             return;
         }
-        std::latch done(bands - 1);
-        for (int k = 1; k < bands; ++k)
-            pool->start([&band, &done, k] {
-                band(k);
-                done.count_down();
-            });
-        band(0);
-        done.wait();
+        auto work = std::make_shared<BandWork>();
+        work->chunks = chunks;
+        // Only called for a chunk not yet taken, so never after this call returns.
+        work->drawChunk = drawChunk;
+        work->toWake = bands - 2;
+        startBandWorker(work);
+        takeChunks(*work);
+        for (int drawn = work->drawn.load(); drawn < chunks; drawn = work->drawn.load())
+            work->drawn.wait(drawn);
     }
 
     // The parts of `clip` inside `bounds`: what a row may be filled or drawn in.
@@ -788,30 +825,50 @@ namespace {
         return (words[0] | words[1] | words[2] | words[3]) == 0;
     }
 
-    // The bounds of what is not transparent in `area` of a premultiplied picture.
+    // The first and last pixel that is not transparent in `left`..`right` of a premultiplied row, or an empty
+    // span (first past last).
+    std::pair<int, int> paintedSpan(const quint32* row, int left, int right)
+    {
+        // Most of what is looked at is clear (a view's page shows through it): eight pixels at a time.
+        int x0 = left;
+        while (x0 + 8 <= right + 1 && clearEight(row + x0))
+            x0 += 8;
+        while (x0 <= right && row[x0] == 0)
+            ++x0;
+        if (x0 > right)
+            return { right + 1, right };
+        int x1 = right;
+        while (x1 - 8 >= x0 && clearEight(row + x1 - 7))
+            x1 -= 8;
+        while (row[x1] == 0)
+            --x1;
+        return { x0, x1 };
+    }
+
+    // The bounds of what is not transparent in `area` of a premultiplied picture. A whole view at pixel ratio 2
+    // is some three million pixels, mostly clear, and looking them over took more than a millisecond of the
+    // UI thread: the rows are looked over in bands.
     QRect paintedBounds(const QImage& picture, const QRect& area)
     {
+        if (area.isEmpty())
+            return {};
+        const uchar* const bits = picture.constBits();
+        const qsizetype stride = picture.bytesPerLine();
+        std::vector<std::pair<int, int>> spans(std::size_t(area.height()));
+        forRowsInBands(area.top(), area.bottom(), qint64(area.width()) * area.height(), [&](int y) {
+            spans[std::size_t(y - area.top())]
+                = paintedSpan(reinterpret_cast<const quint32*>(bits + y * stride), area.left(), area.right());
+        });
         int left = area.right() + 1, right = area.left() - 1, top = -1, bottom = -1;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
-            // Most of what is looked at is clear (a view's page shows through it): eight pixels at a time.
-            int x0 = area.left();
-            while (x0 + 8 <= area.right() + 1 && clearEight(row + x0))
-                x0 += 8;
-            while (x0 <= area.right() && row[x0] == 0)
-                ++x0;
-            if (x0 > area.right())
+        for (int k = 0; k < area.height(); ++k) {
+            const auto [x0, x1] = spans[std::size_t(k)];
+            if (x0 > x1)
                 continue;
-            int x1 = area.right();
-            while (x1 - 8 >= x0 && clearEight(row + x1 - 7))
-                x1 -= 8;
-            while (row[x1] == 0)
-                --x1;
             left = std::min(left, x0);
             right = std::max(right, x1);
             if (top < 0)
-                top = y;
-            bottom = y;
+                top = area.top() + k;
+            bottom = area.top() + k;
         }
         return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     }
@@ -1371,7 +1428,12 @@ void Game3DStage::applyTransform()
     if (proxy_->cacheMode() != mode || cacheSize != cacheSize_ || ratio != proxy_->deviceRatio || viewScale_ != proxy_->pictureScale) {
         proxy_->pictureScale = viewScale_;
         proxy_->deviceRatio = ratio;
-        proxy_->setCacheMode(mode, cacheSize);
+        // The item cache is never shown (see drawItems): it only names the parts of the view to paint again.
+        // Qt still clears it whole before a whole repaint, and clears and copies each part through it, so it
+        // is kept a quarter of the view's size each way: a sixteenth of that work, and parts still named to
+        // within a few of the view's units.
+        constexpr int cacheShrink = 4;
+        proxy_->setCacheMode(mode, cacheSize.isValid() ? (cacheSize / cacheShrink).expandedTo(QSize(1, 1)) : cacheSize);
         cacheSize_ = cacheSize;
     }
 }
