@@ -290,6 +290,117 @@ TEST_F(LogicPuzzleViews, NumberConnectKeepsItsEmptyBoardPerSizeAndTheme)
     check("on a larger board");
 }
 
+// A press, a drag's step, a cut and the keyboard's pen repaint the cells whose paths changed, the pill when a
+// pair is joined or broken and the ring where it was and is, not the board; and the window keeps showing what
+// a whole repaint shows: alone, and through the stage, which takes the view's repaints into its own picture.
+TEST_F(LogicPuzzleViews, NumberConnectRepaintsTheCellsAPathChangedAndLeavesThePictureOfAWholeRepaint)
+{
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone");
+        auto session = openSession("number_connect", QStringLiteral("2026-12-14"), 7);
+        auto* view = dynamic_cast<NumberConnectView*>(NumberConnectModule {}.buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        std::unique_ptr<stagetest::StagedView> stage;
+        if (staged) {
+            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 620));
+        } else {
+            views.emplace_back(view);
+            view->resize(1256, 576);
+            view->show();
+            view->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+            view->setFocus();
+        }
+        settle();
+        const auto rest = [&] {
+            if (stage) {
+                stage->clock().advance(3000);
+                stage->stage().advanceFrame();
+            }
+            settlePaints();
+        };
+        bool held = false;
+        const auto send = [&](QEvent::Type type, GridCell cell) {
+            const QPointF at = view->cellCentre(cell.row, cell.col);
+            held = type != QEvent::MouseButtonRelease;
+            if (stage) {
+                if (type == QEvent::MouseButtonPress)
+                    stage->input().press(at);
+                else if (type == QEvent::MouseMove)
+                    stage->input().move(at);
+                else
+                    stage->input().release(at);
+                return;
+            }
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &event);
+        };
+        const auto key = [&](Qt::Key key) {
+            if (stage)
+                stage->input().key(key);
+            else
+                pressKey(view, key);
+        };
+        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
+        const QRectF content = view->boardContent();
+        const double cellArea = std::pow(content.width() / view->engine().size(), 2);
+        const QRect pill(0, 0, view->width(), int(content.top()) - 12);
+        const auto expectRepaint = [&](const std::string& move, const std::function<void()>& play, double mostCells, bool pillToo) {
+            SCOPED_TRACE(move);
+            rest();
+            PaintedArea painted(view);
+            play();
+            rest();
+            // The stage paints the whole view again of its own accord once it has kept its picture for a
+            // while, so what a move repaints is measured on the view alone.
+            if (!stage) {
+                EXPECT_EQ(painted.region.isEmpty(), mostCells == 0);
+                EXPECT_LE(areaOf(painted.region), mostCells * cellArea + (pillToo ? 4000 : 0)) << "repainted its cells";
+                EXPECT_EQ(painted.region.intersects(pill), pillToo);
+            }
+            // A held press leans the stage until its release, so there the picture is compared after it.
+            if (!stage || !held) {
+                EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window));
+            }
+        };
+        const auto first = view->engine().solution()[0];
+        ASSERT_GE(first.size(), 3u);
+        // A press on an endpoint starts a path of one cell, which shows nothing yet.
+        expectRepaint("the press", [&] { send(QEvent::MouseButtonPress, first.front()); }, 0, false);
+        for (std::size_t i = 1; i < first.size(); ++i) {
+            const bool joins = i + 1 == first.size();
+            expectRepaint("step " + std::to_string(i), [&] { send(QEvent::MouseMove, first[i]); }, 2.6, joins);
+        }
+        expectRepaint("the release", [&] { send(QEvent::MouseButtonRelease, first.back()); }, 0, false);
+        ASSERT_EQ(view->engine().connectedCount(), 1);
+        // A press inside the joined path cuts it after that cell: the cells beyond and the pill.
+        expectRepaint("a cut", [&] { send(QEvent::MouseButtonPress, first[1]); }, double(first.size()) + 0.6, true);
+        send(QEvent::MouseButtonRelease, first[1]);
+        EXPECT_EQ(view->engine().connectedCount(), 0);
+
+        // The keyboard's ring, its pen put down on an endpoint and a step it draws.
+        const auto second = view->engine().solution()[1];
+        key(Qt::Key_Right);
+        ASSERT_TRUE(view->keyCursor());
+        for (GridCell at = *view->keyCursor(); at.row != second.front().row; at.row += second.front().row > at.row ? 1 : -1)
+            key(second.front().row > at.row ? Qt::Key_Down : Qt::Key_Up);
+        for (GridCell at = *view->keyCursor(); at.col != second.front().col; at.col += second.front().col > at.col ? 1 : -1)
+            key(second.front().col > at.col ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_EQ(view->keyCursor(), second.front());
+        expectRepaint("the pen down", [&] { key(Qt::Key_Space); }, 1.4, false);
+        ASSERT_TRUE(view->keyPenDown());
+        const GridCell next = second[1];
+        const Qt::Key step = next.row > second[0].row ? Qt::Key_Down
+            : next.row < second[0].row                ? Qt::Key_Up
+            : next.col > second[0].col                ? Qt::Key_Right
+                                                      : Qt::Key_Left;
+        expectRepaint("a step of the pen", [&] { key(step); }, 2.6, second.size() == 2);
+        EXPECT_EQ(view->keyCursor(), next);
+        session->dispose();
+    }
+}
+
 TEST_F(LogicPuzzleViews, PicturesInBothThemesAtTwoWidths)
 {
     for (const ModuleCase& c : moduleCases()) {

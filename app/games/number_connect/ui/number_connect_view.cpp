@@ -2,6 +2,7 @@
 #include "games/number_connect/ui/number_connect_view.h"
 
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -32,6 +33,8 @@ namespace {
         return style;
     }
     QFont pillFont() { return cartoonFont(13.5, QFont::Black); }
+    // The pixels the pill may touch, its border and the shadow under it included.
+    QRect pillBox(const QRectF& pill) { return paintedBox(pill.adjusted(-2, -2, 2, 2 + pillStyle().depth)); }
 
 } // namespace
 
@@ -131,6 +134,8 @@ void NumberConnectView::initFresh()
     penDown_ = false;
     if (cursor_)
         cursor_ = games::GridCell { std::min(cursor_->row, engine_->size() - 1), std::min(cursor_->col, engine_->size() - 1) };
+    // A fresh engine is shown by a whole repaint.
+    rememberShown();
 }
 
 QString NumberConnectView::pillText() const
@@ -220,8 +225,69 @@ void NumberConnectView::liftPen()
 {
     penDown_ = false;
     active_.reset();
-    if (cursor_)
-        update(cellRect(*cursor_).adjusted(-4, -4, 4, 4).toAlignedRect());
+    repaintChanges();
+}
+
+std::vector<int> NumberConnectView::pathLooks() const
+{
+    const int n = engine_->size();
+    std::vector<int> looks(std::size_t(n * n), 0);
+    // A path's strokes stay within the cells it passes: a cell's look is its pair and the sides it leaves by.
+    for (const auto& [number, path] : engine_->paths()) {
+        if (path.size() < 2)
+            continue;
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            int& look = looks[std::size_t(path[i].row * n + path[i].col)];
+            look |= number << 4;
+            for (const std::size_t j : { i - 1, i + 1 }) {
+                if (j >= path.size())
+                    continue;
+                const int dr = path[j].row - path[i].row, dc = path[j].col - path[i].col;
+                look |= dr < 0 ? 1 : dr > 0 ? 2 : dc < 0 ? 4 : 8;
+            }
+        }
+    }
+    return looks;
+}
+
+std::optional<std::pair<games::GridCell, QRgb>> NumberConnectView::ringLook() const
+{
+    if (!cursor_ || !hasFocus())
+        return std::nullopt;
+    return std::pair(*cursor_, (penDown_ ? numberConnectColor(active_.value_or(1)).darker(130) : QColor::fromRgba(0xFF4F46E5)).rgba());
+}
+
+void NumberConnectView::rememberShown()
+{
+    shownPaths_ = pathLooks();
+    shownPill_ = pillText();
+    shownPillBox_ = pill();
+    shownRing_ = ringLook();
+}
+
+void NumberConnectView::repaintChanges()
+{
+    const int n = engine_->size();
+    const std::vector<int> looks = pathLooks();
+    if (looks.size() != shownPaths_.size()) {
+        update();
+    } else {
+        QRegion changed;
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col)
+                if (looks[std::size_t(row * n + col)] != shownPaths_[std::size_t(row * n + col)])
+                    changed += paintedBox(cellRect({ row, col }));
+        update(changed);
+    }
+    if (pillText() != shownPill_)
+        update(QRegion(pillBox(shownPillBox_)) + pillBox(pill()));
+    const auto ring = ringLook();
+    if (ring != shownRing_) {
+        for (const auto& at : { shownRing_, ring })
+            if (at)
+                update(cellRect(at->first).adjusted(-4, -4, 4, 4).toAlignedRect());
+    }
+    rememberShown();
 }
 
 void NumberConnectView::keyPressEvent(QKeyEvent* event)
@@ -229,7 +295,6 @@ void NumberConnectView::keyPressEvent(QKeyEvent* event)
     const int n = engine_->size();
     const std::optional<games::GridCell> before = cursor_;
     std::optional<games::GridCell> cell = cursor_;
-    const auto ring = [&](games::GridCell at) { return cellRect(at).adjusted(-4, -4, 4, 4).toAlignedRect(); };
     switch (cellKeyAction(cell, event->key(), event->isAutoRepeat(), n, n)) {
     case CellKeyAction::moved:
         if (penDown_ && active_ && cell != before) {
@@ -249,9 +314,7 @@ void NumberConnectView::keyPressEvent(QKeyEvent* event)
             return;
         }
         cursor_ = cell;
-        for (const auto& at : { before, cursor_ })
-            if (at)
-                update(ring(*at));
+        repaintChanges();
         return;
     case CellKeyAction::open:
         if (penDown_) {
@@ -264,7 +327,7 @@ void NumberConnectView::keyPressEvent(QKeyEvent* event)
             session().audio().playTap();
             active_ = number;
             penDown_ = true;
-            update();
+            repaintChanges();
         }
         return;
     case CellKeyAction::flag:
@@ -297,8 +360,8 @@ void NumberConnectView::mousePressEvent(QMouseEvent* event)
     if (const auto number = engine_->startPathAt(cell->row, cell->col)) {
         session().audio().playTap();
         active_ = number;
-        update();
     }
+    repaintChanges();
 }
 
 void NumberConnectView::mouseMoveEvent(QMouseEvent* event)
@@ -322,7 +385,7 @@ void NumberConnectView::mouseReleaseEvent(QMouseEvent*)
     if (dragged_)
         active_.reset();
     dragged_ = false;
-    update();
+    repaintChanges();
 }
 
 } // namespace tavlorin

@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tavlorin {
 
@@ -54,6 +56,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void repaintAfterMove() override { repaintChanges(); }
 
 private:
     QString pillText() const;
@@ -62,6 +65,14 @@ private:
     std::optional<games::GridCell> cellAt(QPointF point) const;
     QRectF cellRect(games::GridCell cell) const;
     void liftPen();
+    // What each cell shows of the paths: its pair (0 for none) and which of its four sides a path leaves by.
+    std::vector<int> pathLooks() const;
+    // The ring as it shows: its cell and colour, or none.
+    std::optional<std::pair<games::GridCell, QRgb>> ringLook() const;
+    // Repaints the cells whose paths changed since the view last asked, the pill if its count did and the
+    // ring if it moved or changed colour.
+    void repaintChanges();
+    void rememberShown();
 
     std::unique_ptr<NumberConnectEngine> engine_;
     std::optional<int> active_;
@@ -69,6 +80,10 @@ private:
     bool dragged_ = false;
     std::optional<games::GridCell> cursor_;
     bool penDown_ = false;
+    std::vector<int> shownPaths_;
+    QString shownPill_;
+    QRectF shownPillBox_;
+    std::optional<std::pair<games::GridCell, QRgb>> shownRing_;
 };
 
 } // namespace tavlorin
