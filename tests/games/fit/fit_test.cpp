@@ -8,6 +8,7 @@
 #include "games/common/ui/tube_sort_view.h"
 #include "games/hangman/ui/hangman_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
+#include "games/families/common/ui/family_catalog.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
@@ -105,13 +106,14 @@ std::vector<Sight> tableButtons(QWidget* widget)
     return sights;
 }
 
+// Every lane stands on the grass, inside the field's frame.
 std::vector<Sight> everyLane(QWidget* widget)
 {
     auto& view = as<families::TowerDefenseView>(widget);
     std::vector<Sight> sights;
     for (int lane = 0; lane < view.config().lanes; ++lane) {
-        sights.push_back({ view.turretRect(lane), {} });
-        sights.push_back({ view.cellRect(lane, 6), {} });
+        sights.push_back({ view.turretRect(lane), view.fieldRect() });
+        sights.push_back({ view.cellRect(lane, 6), view.fieldRect() });
     }
     return sights;
 }
@@ -347,6 +349,38 @@ TEST_F(FitTest, TubeRowsAreEvenAndInSight)
             EXPECT_TRUE(faults.isEmpty()) << "scale " << game->stage().viewScale() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+// The enabled games of `family`, in catalogue order.
+std::vector<const char*> enabledGamesOf(std::string_view family)
+{
+    std::vector<const char*> ids;
+    for (const families::FamilyCatalogEntry& entry : families::familyCatalogEntries())
+        if (entry.family == family && entry.enabled)
+            ids.push_back(entry.id.data());
+    return ids;
+}
+
+// Every tower defense of the catalogue, at the default window and the narrow minimum: each lane lies inside
+// the field's frame, the last as far above the frame's bottom edge as the first stands below its top.
+TEST_F(FitTest, TowerDefenseLanesStandInsideTheFieldsFrame)
+{
+    const auto ids = enabledGamesOf("tower_defense");
+    ASSERT_EQ(ids.size(), 6u);
+    for (const char* id : ids)
+        for (const QSize window : { desktop, minimum }) {
+            SCOPED_TRACE(std::string(id) + " at " + std::to_string(window.width()) + " × " + std::to_string(window.height()));
+            const auto game = open(id, window);
+            ASSERT_TRUE(game);
+            auto& view = as<families::TowerDefenseView>(game->view());
+            const QStringList faults = outside(game->stage(), &view, everyLane(&view));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            const int last = view.config().lanes - 1;
+            const QRectF field = view.fieldRect();
+            const QRectF first = view.turretRect(0) | view.cellRect(0, 6), lowest = view.turretRect(last) | view.cellRect(last, 6);
+            EXPECT_NEAR(field.bottom() - lowest.bottom(), first.top() - field.top(), 0.5);
+            EXPECT_NEAR(field.right() - lowest.right(), lowest.left() - field.left(), 0.5);
+        }
 }
 
 // Hangman in the smallest window on its first visit, the quick guide shown above the stage: every key and

@@ -56,8 +56,11 @@ QRectF TowerDefenseView::boardRect(const QRectF& area) const
 {
     const QRectF content = contentRect(area);
     const double top = content.top() + pillRow_ + 8 + legendRow_ + 12;
-    const double height = fieldStyle.padding.top() + 2 * inset + config_.lanes * (laneHeight + 2 * laneGap)
-        + fieldStyle.padding.bottom();
+    // The frame takes its border and rims as well as its padding: the board is as much taller than the
+    // grass it leaves as that, so the last lane keeps the same margin from the frame as the first.
+    const QRectF probe(0, 0, 100, 100);
+    const double frame = probe.height() - cartoonBoardContent(probe, fieldStyle).height();
+    const double height = frame + 2 * inset + config_.lanes * (laneHeight + 2 * laneGap);
     return QRectF(content.left(), top, content.width(), height);
 }
 
@@ -68,9 +71,11 @@ QRectF TowerDefenseView::legendRect() const
     return QRectF(content.center().x() - width / 2, content.top() + pillRow_ + 8, width, legendRow_ - 2);
 }
 
+QRectF TowerDefenseView::fieldRect() const { return cartoonBoardContent(boardRect(), fieldStyle); }
+
 QRectF TowerDefenseView::laneRect(int lane) const
 {
-    const QRectF inner = cartoonBoardContent(boardRect(), fieldStyle).adjusted(inset, inset, -inset, -inset);
+    const QRectF inner = fieldRect().adjusted(inset, inset, -inset, -inset);
     return QRectF(inner.left(), inner.top() + lane * (laneHeight + 2 * laneGap) + laneGap, inner.width(), laneHeight);
 }
 

@@ -25,6 +25,8 @@ public:
     TowerDefenseEngine& engine() { return *engine_; }
     QRectF turretRect(int lane) const;
     QRectF cellRect(int lane, int distance) const;
+    // The grass inside the field's frame, where the lanes stand.
+    QRectF fieldRect() const;
 
 protected:
     bool engineShowsProgress() const override { return engine_->ticks() > 0; }
