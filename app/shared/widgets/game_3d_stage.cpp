@@ -107,7 +107,8 @@ void StageDirector::onSessionChanged(const StageSessionState& state)
                 const QSizeF size = effects_.stageSize();
                 const double w = size.width() > 0 ? size.width() : 180;
                 const double h = size.height() > 0 ? size.height() : 160;
-                const QPointF origin = lastPointer_.value_or(QPointF(w * 0.5, h * 0.35));
+                const std::optional<QPointF> named = burstOrigin_ ? burstOrigin_() : std::nullopt;
+                const QPointF origin = named ? *named : lastPointer_.value_or(QPointF(w * 0.5, h * 0.35));
                 effects_.spawnScoreBurst(origin, gain, combo_);
                 ensureFxRunning();
                 if (gain >= 30 || combo_ >= 2)
@@ -1121,6 +1122,7 @@ Game3DStage::Game3DStage(QWidget* parent)
 {
     setScene(&scene_);
     scene_.addItem(proxy_);
+    director_.setBurstOrigin([this] { return viewBurstOrigin(); });
     proxy_->onHintsChanged = [this] {
         const double scale = viewScale_;
         applyViewSize();
@@ -1393,6 +1395,23 @@ void Game3DStage::refreshEffects()
 }
 
 QTransform Game3DStage::childTransform() const { return proxy_->sceneTransform(); }
+
+// Asked only when a score bursts: a search through the view's widgets is rare enough there. The point is
+// taken through the stage at rest, as the burst stays where it began while a punch swells the view.
+std::optional<QPointF> Game3DStage::viewBurstOrigin() const
+{
+    QWidget* holder = child();
+    if (!holder)
+        return std::nullopt;
+    QList<QWidget*> widgets { holder };
+    widgets += holder->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        const QVariant at = widget->property(kViewScoreBurstProperty);
+        if (at.isValid())
+            return (QPointF(widget->mapTo(holder, QPoint(0, 0))) + at.toPointF()) * viewScale_;
+    }
+    return std::nullopt;
+}
 
 void Game3DStage::applyTransform()
 {

@@ -48,6 +48,9 @@ public:
     void onSessionChanged(const StageSessionState& state);
     // After this, notifications change nothing (the stage has left the screen).
     void detach() { detached_ = true; }
+    // Where the game view wants its score bursts to start (in stage coordinates), asked at each burst; a
+    // burst starts where the pointer last was when it names none.
+    void setBurstOrigin(std::function<std::optional<QPointF>()> origin) { burstOrigin_ = std::move(origin); }
 
     void setStageSize(QSizeF size);
     QSizeF stageSize() const { return effects_.stageSize(); }
@@ -85,6 +88,7 @@ private:
     void releaseTilt();
 
     const Clock* clock_;
+    std::function<std::optional<QPointF>()> burstOrigin_;
     StageEffects effects_;
     Tween entrance_ { 440 };
     Tween tiltReset_ { 260 };
@@ -117,6 +121,12 @@ inline void setViewDesignSize(QWidget* view, QSizeF size, bool shrinks = false)
     view->setProperty(kViewDesignShrinksProperty, shrinks);
     view->setProperty(kViewDesignSizeProperty, size);
 }
+
+// A game view whose score bursts would hide what its players watch (a pad they tap) names the point they
+// start from instead, in its own coordinates, kept up to date with its layout; the stage places them there
+// whatever the pointer last pressed.
+inline constexpr char kViewScoreBurstProperty[] = "tavlorinScoreBurstAt";
+inline void setViewScoreBurstAt(QWidget* view, QPointF at) { view->setProperty(kViewScoreBurstProperty, at); }
 
 // The stage widget. It owns the game view it shows; the view is drawn under the stage transform and is
 // hit-tested through it, so a tilted view still receives clicks where the player sees it. The stage
@@ -193,6 +203,8 @@ private:
     void refreshEffects();
     void watchWindow();
     void fillPendingBackdrop(QPainter* painter);
+    // The start the game view names for its score bursts, where the stage shows it at rest.
+    std::optional<QPointF> viewBurstOrigin() const;
 
     StageDirector director_;
     QGraphicsScene scene_;

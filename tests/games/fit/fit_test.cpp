@@ -10,6 +10,7 @@
 #include "games/families/card_table/ui/card_table_view.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
+#include "games/families/party_duel/ui/party_duel_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "games/families/tower_defense/ui/tower_defense_view.h"
@@ -26,6 +27,7 @@
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -381,6 +383,55 @@ TEST_F(FitTest, TowerDefenseLanesStandInsideTheFieldsFrame)
             EXPECT_NEAR(field.bottom() - lowest.bottom(), first.top() - field.top(), 0.5);
             EXPECT_NEAR(field.right() - lowest.right(), lowest.left() - field.left(), 0.5);
         }
+}
+
+// A duel's score pops (the pill that floats up when the bottom player scores) between the pads, clear of
+// both, whichever player pressed last and however (a click on a pad, a key), through the pill's whole
+// flight, at the default window and the narrow minimum.
+TEST_F(FitTest, TheDuelsScorePopsClearOfBothPads)
+{
+    struct Tap {
+        int player;
+        bool byKey;
+    };
+    for (const QSize window : { desktop, minimum }) {
+        SCOPED_TRACE(std::to_string(window.width()) + " × " + std::to_string(window.height()));
+        const auto game = open("p2_tank_duel", window);
+        ASSERT_TRUE(game);
+        auto& view = as<families::PartyDuelView>(game->view());
+        Game3DStage& stage = game->stage();
+        const QRectF pads[] = { shown(stage, &view, view.padRect(1)), shown(stage, &view, view.padRect(2)) };
+        int pops = 0;
+        for (const Tap tap : { Tap { 1, true }, Tap { 1, false }, Tap { 2, false }, Tap { 1, true }, Tap { 2, true }, Tap { 1, false } }) {
+            SCOPED_TRACE(::testing::Message() << "player " << tap.player << (tap.byKey ? " by key" : " by click"));
+            game->rest();
+            stage.director().effects().clearSparksAndPops();
+            if (tap.byKey)
+                game->input().key(tap.player == 1 ? Qt::Key_Space : Qt::Key_Return);
+            else
+                game->input().click(view.padRect(tap.player).center(), &view);
+            // The pills as they stand now, painted through their flight.
+            StageEffects effects = stage.director().effects();
+            pops += int(effects.pops().size());
+            for (double age = 0; !effects.pops().empty(); age += 0.04) {
+                QImage picture(stage.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::transparent);
+                QPainter painter(&picture);
+                effects.paintScorePops(painter);
+                painter.end();
+                for (const QRectF& pad : pads) {
+                    const QRect box = pad.toAlignedRect() & picture.rect();
+                    int covered = 0;
+                    for (int y = box.top(); y <= box.bottom(); ++y)
+                        for (int x = box.left(); x <= box.right(); ++x)
+                            covered += qAlpha(picture.pixel(x, y)) > 0;
+                    ASSERT_EQ(covered, 0) << "pill pixels over the pad at " << describe(pad).toStdString() << ", " << age << " s in";
+                }
+                effects.step(0.04);
+            }
+        }
+        EXPECT_GE(pops, 3) << "each of the bottom player's points pops";
+    }
 }
 
 // Hangman in the smallest window on its first visit, the quick guide shown above the stage: every key and

@@ -18,7 +18,11 @@
 
 namespace tavlorin::families {
 namespace {
-    constexpr double padGap = 10, padDepth = 4, iconBlock = 84, wheelGap = 16, cardPad = 18;
+    constexpr double padDepth = 4, iconBlock = 84, wheelGap = 16, cardPad = 18;
+    // The band between the pads holds the stage's score pill through its whole flight, so it never hides a
+    // pad: the pill starts 24 above where the burst starts, rises 64 more and hangs 10 below it, a little
+    // more while it swells in.
+    constexpr double scoreBand = 112, scoreBurstDrop = 98;
     const BoardStyle duelStyle { argb(0xFF334155), argb(0xFFF0F6FF), { 10, 10, 10, 10 }, 22 };
     BoardStyle wheelStyle(const PartyDuelConfig& config) { return { argb(config.p1Color), argb(0xFFFEF9C3), { 16, 16, 16, 16 }, 22 }; }
     QFont padFont() { return cartoonFont(19, QFont::Black); }
@@ -128,9 +132,23 @@ QRectF PartyDuelView::boardRect() const
 QRectF PartyDuelView::padRect(int player) const
 {
     const QRectF inner = cartoonBoardContent(boardRect(), duelStyle);
-    const double h = (inner.height() - padGap) / 2;
+    const double h = (inner.height() - scoreBand) / 2;
     return player == 2 ? QRectF(inner.left(), inner.top(), inner.width(), h)
                        : QRectF(inner.left(), inner.bottom() - h, inner.width(), h);
+}
+
+QRectF PartyDuelView::scoreBandRect() const
+{
+    const QRectF inner = cartoonBoardContent(boardRect(), duelStyle);
+    return QRectF(inner.left(), padRect(2).bottom(), inner.width(), scoreBand);
+}
+
+void PartyDuelView::resizeEvent(QResizeEvent*)
+{
+    // Started where the pointer pressed, a score burst would cover the pad just tapped, and started by a key
+    // (a third of the way down the stage) the top pad: it pops in the band between them.
+    if (duel())
+        setViewScoreBurstAt(this, QPointF(scoreBandRect().center().x(), scoreBandRect().top() + scoreBurstDrop));
 }
 
 QRectF PartyDuelView::iconRect() const

@@ -21,8 +21,9 @@ public:
     PartyDuelEngine& engine() { return *engine_; }
 
     QRectF boardRect() const;
-    // The duel's pads.
+    // The duel's pads, and the band between them where the score pops.
     QRectF padRect(int player) const;
+    QRectF scoreBandRect() const;
     // The wheel's pieces.
     QRectF iconRect() const;
     QRectF cardRect() const;
@@ -39,6 +40,7 @@ protected:
     void resetEngine() override { engine_->reset(); }
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Nothing here shows the focus, so gaining or losing it repaints nothing.
