@@ -257,7 +257,7 @@ AchievementsScreen::AchievementsScreen(AppContainer& container, QWidget* parent)
     column->addWidget(pages_, 1);
 
     connect(&container, &AppContainer::registryChanged, this, [this] { refresh(); });
-    connect(&container, &AppContainer::liveDataChanged, this, [this] { refresh(); });
+    connect(&container, &AppContainer::liveDataChanged, this, &AchievementsScreen::liveDataChanged);
     refresh();
 }
 

@@ -152,10 +152,7 @@ CatalogScreen::CatalogScreen(AppContainer& container, QWidget* parent)
     column->addWidget(gridView_, 1);
 
     connect(&container, &AppContainer::registryChanged, this, [this] { refresh(); });
-    connect(&container, &AppContainer::liveDataChanged, this, [this] {
-        readStats();
-        applyFilter();
-    });
+    connect(&container, &AppContainer::liveDataChanged, this, &CatalogScreen::liveDataChanged);
     readStats();
     refresh();
 }

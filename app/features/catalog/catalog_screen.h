@@ -80,6 +80,13 @@ public:
     // are not taken for progress lost.
     QLabel* progressUnavailable() const { return progressUnavailable_; }
 
+protected:
+    void takeLiveData() override
+    {
+        readStats();
+        applyFilter();
+    }
+
 private:
     void applyFilter();
     void readStats();

@@ -63,7 +63,7 @@ FavoritesScreen::FavoritesScreen(AppContainer& container, QWidget* parent)
     column->addWidget(stack_, 1);
 
     connect(&container, &AppContainer::registryChanged, this, [this] { refresh(); });
-    connect(&container, &AppContainer::liveDataChanged, this, [this] { refresh(); });
+    connect(&container, &AppContainer::liveDataChanged, this, &FavoritesScreen::liveDataChanged);
     refresh();
 }
 

@@ -586,7 +586,7 @@ HomeScreen::HomeScreen(AppContainer& container, HomeScreenOptions options, QWidg
     // refresh to build the screen instead of a second one nested inside the first.
     container.gameRegistry();
     connect(&container, &AppContainer::registryChanged, this, [this] { refresh(); });
-    connect(&container, &AppContainer::liveDataChanged, this, [this] { refresh(); });
+    connect(&container, &AppContainer::liveDataChanged, this, &HomeScreen::liveDataChanged);
     refresh();
 }
 

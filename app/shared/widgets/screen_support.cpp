@@ -260,7 +260,21 @@ BranchScreen::BranchScreen(AppContainer& container, QWidget* parent)
 void BranchScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    shownOnce_ = true;
+    if (liveDataWaiting_) {
+        liveDataWaiting_ = false;
+        takeLiveData();
+    }
     syncRegistryCover();
+}
+
+void BranchScreen::liveDataChanged()
+{
+    if (shownOnce_ && !isVisible()) {
+        liveDataWaiting_ = true;
+        return;
+    }
+    takeLiveData();
 }
 
 void BranchScreen::syncRegistryCover()

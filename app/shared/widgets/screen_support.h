@@ -96,9 +96,18 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Called with the new theme before refresh().
     virtual void themeChanged() { }
+    // The container's watched values changed. Shown, or never shown yet, the screen takes them now
+    // (`takeLiveData`); hidden under a game or another screen, once it shows again: a game's result would
+    // otherwise rebuild every screen beneath it within the game's own frames.
+    void liveDataChanged();
+    // What the screen derives from the container's watched values; all of it by default.
+    virtual void takeLiveData() { refresh(); }
 
 private:
     void syncRegistryCover();
+
+    bool shownOnce_ = false;
+    bool liveDataWaiting_ = false;
 
     AppContainer& container_;
     QWidget* registryCover_ = nullptr;

@@ -119,6 +119,14 @@ TEST(CatalogScreen, BestScoresFollowTheStatistics)
     EXPECT_EQ(screen.grid()->tileFor(QStringLiteral("chess"))->bestScore(), std::nullopt);
     ASSERT_TRUE(fx.play(QStringLiteral("chess"), 42));
     EXPECT_EQ(screen.grid()->tileFor(QStringLiteral("chess"))->bestScore(), 42);
+
+    // Hidden under a game, the screen takes the game's result only once it shows again.
+    screen.show();
+    screen.hide();
+    ASSERT_TRUE(fx.play(QStringLiteral("chess"), 90));
+    EXPECT_EQ(screen.grid()->tileFor(QStringLiteral("chess"))->bestScore(), 42);
+    screen.show();
+    EXPECT_EQ(screen.grid()->tileFor(QStringLiteral("chess"))->bestScore(), 90);
 }
 
 TEST(CatalogScreen, FiltersAKeystrokeOf250TilesWithinAFrame)

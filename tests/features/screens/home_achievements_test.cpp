@@ -115,6 +115,28 @@ TEST(HomeScreen, DailyCardRecentRowAndLaunches)
     EXPECT_NE(screen.carousel()->slideWidget(0), firstPage);
 }
 
+// A game's results reach the screens beneath it as it ends; rebuilt then, the home screen's rows would cost
+// the game's own frames. Hidden, the screen takes them when it shows again.
+TEST(HomeScreen, HiddenUnderAGameItTakesTheResultsWhenItShowsAgain)
+{
+    ScreenFixture fx({ testModule("sudoku", GameCategory::puzzle, "gameSudokuTitle"), testModule("chess", GameCategory::board, "gameChessTitle") });
+    ASSERT_TRUE(fx.liveDataReady());
+    ASSERT_TRUE(fx.play(QStringLiteral("chess"), 5));
+    HomeScreen screen(*fx.container);
+    screen.resize(1000, 900);
+    screen.show();
+    ASSERT_EQ(screen.recentTiles().size(), 1);
+
+    screen.hide();
+    ASSERT_TRUE(fx.play(QStringLiteral("sudoku"), 7));
+    EXPECT_EQ(screen.recentTiles().size(), 1);
+    EXPECT_EQ(screen.featuredGrid()->tileFor("sudoku")->bestScore(), std::nullopt);
+
+    screen.show();
+    EXPECT_EQ(screen.recentTiles().size(), 2);
+    EXPECT_EQ(screen.featuredGrid()->tileFor("sudoku")->bestScore(), 7);
+}
+
 // At the window's least size the page scrolls only downwards: the daily card, its texts and pill and every
 // featured tile lie across the visible width, in a long language and right to left too.
 TEST(HomeScreen, DailyCardAndFeaturedGridFitTheNarrowestWindow)
