@@ -87,8 +87,7 @@ void BrainGridView::paintEvent(QPaintEvent*)
     const BrainGridEngine& engine = *engine_;
     const QColor accent = argb(config_.accentColor);
     const QRectF inner = boardInner(l);
-    // Each cell's look is one picture per size; only the odd one out, faded as a whole shape by shape, is
-    // painted as it stands.
+    // Each cell's look is one picture per size.
     for (int index = 0; index < config_.size * config_.size; ++index) {
         const QRectF cell = cellRect(inner, index);
         const QRectF box(QPointF(0, 0), cell.size());
@@ -118,17 +117,17 @@ void BrainGridView::paintEvent(QPaintEvent*)
             if (side > 2)
                 paintFamilySymbol(p, QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), icon, Qt::white);
         };
-        if (!odd) {
-            drawSprite(painter,
-                QStringLiteral("brain_grid_cell:%1:%2:%3x%4").arg(QString::fromStdString(icon)).arg(accent.rgba()).arg(box.width()).arg(box.height()),
-                cell.topLeft(), box.adjusted(-1, -1, 1, 1), paint, ratio);
-            continue;
-        }
-        painter.save();
-        painter.setOpacity(engine.oddOpacity());
-        painter.translate(cell.topLeft());
-        paint(painter);
-        painter.restore();
+        // The odd cell's shapes are faded one by one into its picture, which then lands over the board as they
+        // would: a fade painted in place rounds differently where a repaint clips it.
+        const double opacity = odd ? engine.oddOpacity() : 1;
+        drawSprite(painter,
+            QStringLiteral("brain_grid_cell:%1:%2:%3:%4x%5").arg(QString::fromStdString(icon)).arg(accent.rgba()).arg(opacity).arg(box.width()).arg(box.height()),
+            cell.topLeft(), box.adjusted(-1, -1, 1, 1),
+            [&](QPainter& p) {
+                p.setOpacity(opacity);
+                paint(p);
+            },
+            ratio);
     }
     if (cursor_ && hasFocus())
         paintCellCursor(painter, cellRect(inner, cursor_->row * config_.size + cursor_->col), 10);
@@ -160,11 +159,39 @@ void BrainGridView::updateCursorRing()
         update(ringArea(*cursor_));
 }
 
+QString BrainGridView::cellLook(int index) const
+{
+    const BrainGridEngine& engine = *engine_;
+    if (config_.mode == BrainGridMode::schulteOrder)
+        return QStringLiteral("%1:%2").arg(engine.cells()[std::size_t(index)]).arg(engine.cells()[std::size_t(index)] < engine.nextNumber());
+    return index == engine.oddIndex() ? QStringLiteral("odd:%1").arg(engine.oddOpacity()) : QString();
+}
+
 void BrainGridView::tap(int index)
 {
+    const PillsOverBoard before = layout();
+    const int count = config_.size * config_.size;
+    std::vector<QString> looks;
+    for (int cell = 0; cell < count; ++cell)
+        looks.push_back(cellLook(cell));
     // Every tap is reported, right or wrong; after the end the session ignores the repeated finish.
     engine_->tap(index);
-    reportMove(engine_->score(), engine_->won(), engine_->lost());
+    // A tap changes the pills' texts and a cell or two (the number tapped, the odd cell found and the next);
+    // the board stays unless the pills took another line.
+    const PillsOverBoard after = layout();
+    if (after.board != before.board) {
+        reportMove(engine_->score(), engine_->won(), engine_->lost());
+        return;
+    }
+    QRegion changed;
+    for (const auto* l : { &before, &after })
+        for (const QRectF& box : l->boxes)
+            changed += box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+    const QRectF inner = boardInner(after);
+    for (int cell = 0; cell < count; ++cell)
+        if (cellLook(cell) != looks[std::size_t(cell)])
+            changed += cellRect(inner, cell).adjusted(-2, -2, 2, 2).toAlignedRect();
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 } // namespace tavlorin::families

@@ -39,6 +39,8 @@ private:
     QRectF cellRect(const QRectF& inner, int index) const;
     std::optional<int> cellAt(QPointF point) const;
     void tap(int index);
+    // What a cell shows, told apart from its other looks; a tap repaints the cells whose look it changed.
+    QString cellLook(int index) const;
     // What the cursor's ring around a cell covers.
     QRect ringArea(games::GridCell cell) const;
     void updateCursorRing();

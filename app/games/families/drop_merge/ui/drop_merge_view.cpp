@@ -60,12 +60,26 @@ QRectF DropMergeView::cellRect(int row, int col) const
     return QRectF(column.left(), column.top() + row * cellHeight, column.width(), cellHeight).adjusted(2.5, 2, -2.5, -4.5);
 }
 
+QRectF DropMergeView::nextPillRect() const
+{
+    const QFont font = cartoonFont(textSize, QFont::Black);
+    const QString label = QString::fromStdString(engine_->label(engine_->nextTier()));
+    const double blockWidth = textWidth(font, label) + 24;
+    const double width = textWidth(font, l10n::toQString(texts().gameNext()) + ':') + 8 + blockWidth + 24;
+    const QRectF content = contentRect();
+    return QRectF(content.center().x() - width / 2, content.top(), width, QFontMetricsF(font).height() + 6 + 10);
+}
+
+QRect DropMergeView::nextPillArea() const
+{
+    return nextPillRect().adjusted(-2, -2, 2, nextPill.depth + 2).toAlignedRect();
+}
+
 void DropMergeView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const DropMergeEngine& engine = *engine_;
-    const QRectF content = contentRect();
     const double ratio = plainScale_.of(painter, devicePixelRatioF());
 
     // The header: "Next:" and a small block of the coming tier, in one pill, drawn once per tier.
@@ -74,11 +88,12 @@ void DropMergeView::paintEvent(QPaintEvent*)
     const QString label = QString::fromStdString(engine.label(engine.nextTier()));
     const double blockWidth = textWidth(font, label) + 24;
     const double blockHeight = QFontMetricsF(font).height() + 6;
-    const double pillWidth = textWidth(font, next) + 8 + blockWidth + 24;
-    const double pillHeight = blockHeight + 10;
+    const QRectF placed = nextPillRect();
+    const double pillWidth = placed.width();
+    const double pillHeight = placed.height();
     const QRectF pill(0, 0, pillWidth, pillHeight);
     drawSprite(painter, QStringLiteral("drop_merge_next:%1:%2:%3:%4x%5").arg(next, label).arg(engine.nextTier()).arg(pillWidth).arg(pillHeight),
-        QPointF(content.center().x() - pillWidth / 2, content.top()), pill.adjusted(-1, -1, 1, nextPill.depth + 1),
+        placed.topLeft(), pill.adjusted(-1, -1, 1, nextPill.depth + 1),
         [&](QPainter& p) {
             paintCartoonSurface(p, pill, nextPill, false);
             p.setFont(font);
@@ -152,8 +167,18 @@ void DropMergeView::keyPressEvent(QKeyEvent* event)
 
 void DropMergeView::drop(int col)
 {
-    if (engine_->dropInColumn(col))
-        reportMove(engine_->score(), engine_->won(), engine_->lost());
+    const auto grid = engine_->grid();
+    const QRect pillBefore = nextPillArea();
+    if (!engine_->dropInColumn(col))
+        return;
+    // The tiles that landed, merged or fell (each with its depth below it), and the pill as wide as it was and
+    // is: the board stays.
+    QRegion changed = QRegion(pillBefore) + nextPillArea();
+    for (int row = 0; row < config_.rows; ++row)
+        for (int c = 0; c < config_.cols; ++c)
+            if (grid[std::size_t(row)][std::size_t(c)] != engine_->grid()[std::size_t(row)][std::size_t(c)])
+                changed += cellRect(row, c).adjusted(-2, -2, 2, 3.5 + 3).toAlignedRect();
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
 } // namespace tavlorin::families

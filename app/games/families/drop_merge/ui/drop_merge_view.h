@@ -36,6 +36,10 @@ private:
     int columnAt(QPointF point) const;
     void drop(int col);
     QRect ringArea(int col) const;
+    // The next tile's pill where it stands, its depth and antialiased edge with it: its width follows the
+    // label.
+    QRect nextPillArea() const;
+    QRectF nextPillRect() const;
     QRectF contentRect() const;
     double headerHeight() const;
     QRectF boardRect() const;

@@ -1,0 +1,164 @@
+// The family boards played in the frame, each move sent as the window sends it: a move repaints the cells and
+// pills it changed, not the board around them, and the stage's part of the window then shows what a whole
+// repaint of the game view shows.
+#include "games/families/brain_grid/ui/brain_grid_view.h"
+#include "games/families/drop_merge/ui/drop_merge_view.h"
+
+#include "paint_counter.h"
+#include "play_fixture.h"
+#include "probes.h"
+
+#include <QtTest/QTest>
+
+namespace tavlorin::play {
+namespace {
+
+using families::BrainGridMode;
+using families::BrainGridView;
+using families::DropMergeEngine;
+using families::DropMergeView;
+
+double areaOf(const QRegion& region)
+{
+    double sum = 0;
+    for (const QRect& rect : region)
+        sum += double(rect.width()) * rect.height();
+    return sum;
+}
+
+class FamilyRepaints : public PlayThrough {
+protected:
+    // The stage's part of the window once the asked repaints reached it, in device pixels.
+    QImage shownStage()
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            StageInput::flush();
+            QTest::qWait(5);
+        }
+        QWidget* viewport = game_->stage().viewport();
+        const qreal ratio = frame().devicePixelRatioF();
+        return test::shownPicture(frame()).copy(QRect(viewport->mapTo(&frame(), QPoint(0, 0)) * ratio, viewport->size() * ratio));
+    }
+
+    // The press's lean and the score's sparks played out, frame by frame as the window gets them.
+    void rest()
+    {
+        Game3DStage& stage = game_->stage();
+        for (int frame = 0; frame < 300 && stage.director().needsFrames(); ++frame) {
+            game_->clock().advance(30);
+            stage.advanceFrame();
+        }
+        StageInput::flush();
+    }
+
+    // The area of the game view that `act` has repainted once the stage is at rest again; the window then
+    // shows what it shows after a whole repaint of the view.
+    QRegion repaintedBy(const std::function<void()>& act)
+    {
+        shownStage();
+        QWidget* view = game_->view();
+        fixtures::PaintedArea log(view);
+        act();
+        rest();
+        const QImage shown = shownStage();
+        const QRegion painted = log.region;
+        view->update();
+        const QImage whole = shownStage();
+        EXPECT_EQ(shown, whole) << "a stale part is left";
+        return painted;
+    }
+
+    // Each move's repaint is checked; answers how many moves were made.
+    template <class View> int playMoves(View* view, int moves, double share, const std::function<void()>& move)
+    {
+        int made = 0;
+        for (; made < moves && session().status() == GameSessionStatus::playing; ++made) {
+            SCOPED_TRACE(::testing::Message() << "move " << made);
+            const QRegion painted = repaintedBy(move);
+            EXPECT_FALSE(painted.isEmpty());
+            EXPECT_LT(areaOf(painted), share * view->width() * view->height());
+        }
+        return made;
+    }
+};
+
+// The column whose drop merges most, else the emptiest.
+int dropColumn(const DropMergeEngine& engine)
+{
+    int best = 0;
+    double bestValue = -1e9;
+    for (int col = 0; col < engine.config().cols; ++col) {
+        DropMergeEngine next = engine;
+        if (!next.dropInColumn(col))
+            continue;
+        int empty = 0;
+        for (const auto& row : next.grid())
+            empty += int(std::count(row.begin(), row.end(), 0));
+        const double value = 10.0 * (next.score() - engine.score()) + empty - (next.lost() ? 1e6 : 0);
+        if (value > bestValue)
+            best = col, bestValue = value;
+    }
+    return best;
+}
+
+// A drop repaints the tiles that landed, merged or fell and the next tile's pill, in every game of the family,
+// by a tap or by a key, at a desktop and at the narrowest window.
+TEST_F(FamilyRepaints, ADropRepaintsTheTilesItChangedAndThePill)
+{
+    const std::vector<const char*> ids = enabledFamilyIds("drop_merge");
+    for (const char* id : ids)
+        for (const QSize size : { QSize(1280, 720), QSize(420, 640) }) {
+            if (size.width() < 1000 && id != ids.front() && id != ids.back())
+                continue;
+            SCOPED_TRACE(::testing::Message() << id << " at " << size.width() << " x " << size.height());
+            auto* view = open<DropMergeView>(id, size);
+            ASSERT_NE(view, nullptr);
+            int merged = 0;
+            // In the narrow window the board fills most of the view, and a merge changes a few large cells.
+            const int made = playMoves(view, 6, size.width() > 1000 ? 0.2 : 0.5, [&] {
+                const int before = view->engine().score();
+                const int col = dropColumn(view->engine());
+                if (view->engine().moves() % 2 == 0) {
+                    input().click(view->columnRect(col).center());
+                } else {
+                    if (!view->cursor())
+                        input().key(Qt::Key_Right);
+                    for (int step = 0; step < 10 && view->cursor() && view->cursor()->col != col; ++step)
+                        input().key(view->cursor()->col < col ? Qt::Key_Right : Qt::Key_Left);
+                    input().key(Qt::Key_Space);
+                }
+                merged += view->engine().score() > before;
+            });
+            EXPECT_EQ(view->engine().moves(), made) << "every move was taken";
+            EXPECT_GT(merged, 0) << "some drops merged";
+        }
+}
+
+// A right tap repaints the pills and the cells it changed (the number tapped, the odd cell found and the next
+// one), a wrong tap the lives pill, in light and dark.
+TEST_F(FamilyRepaints, ABrainGridTapRepaintsThePillsAndTheCellsItChanged)
+{
+    for (const char* id : { "pattern_matrix_iq", "schulte_grid" })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
+            home_->container().setDarkTheme(dark);
+            auto* view = open<BrainGridView>(id);
+            ASSERT_NE(view, nullptr);
+            const auto right = [view] {
+                const auto& e = view->engine();
+                if (view->config().mode == BrainGridMode::oddOneOut)
+                    return e.oddIndex();
+                return int(std::find(e.cells().begin(), e.cells().end(), e.nextNumber()) - e.cells().begin());
+            };
+            const int lives = view->engine().lives();
+            playMoves(view, 1, 0.1, [&] { input().click(view->cellRect((right() + 1) % (view->config().size * view->config().size)).center()); });
+            EXPECT_EQ(view->engine().lives(), lives - 1) << "the wrong tap cost a life";
+            const int made = playMoves(view, 6, 0.15, [&] { input().click(view->cellRect(right()).center()); });
+            EXPECT_EQ(made, 6);
+            EXPECT_EQ(view->engine().score(), made * (view->config().mode == BrainGridMode::oddOneOut ? 100 : 30));
+        }
+    home_->container().setDarkTheme(false);
+}
+
+} // namespace
+} // namespace tavlorin::play
