@@ -8,6 +8,7 @@
 #include "games/snake/ui/snake_view.h"
 #include "quick_arcade_view_support.h"
 #include "shared/widgets/cartoon_controls.h"
+#include "stage_input.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -185,6 +186,54 @@ TEST_F(TimerGamesTest, SnakesHeadAtTheWallStaysInsideTheBoardsBorder)
         for (int x = inner - 3; x < inner; ++x)
             lightest = std::max(lightest, double(shown.pixelColor(x, y).lightnessF()));
         EXPECT_GT(lightest, 0.8) << "the head runs under the border";
+    }
+}
+
+// A step repaints the cells the head left and reached, the tail's and an eaten apple's, not the board; and the
+// window keeps showing what a whole repaint shows: alone, and through the stage, which takes the view's
+// repaints into its own picture of it.
+TEST_F(TimerGamesTest, SnakeStepsRepaintTheCellsTheyChangedAndLeaveThePictureOfAWholeRepaint)
+{
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone");
+        auto session = daily("snake");
+        std::unique_ptr<stagetest::StagedView> stage;
+        SnakeView* view = nullptr;
+        if (staged) {
+            view = new SnakeView(englishContext(nullptr), *session, FrameTiming { scheduler, &clock });
+            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 720));
+            session->beginPlay();
+        } else {
+            view = open<SnakeView>(*session);
+        }
+        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
+        const double cell = (view->boardRect().width() - 8) / SnakeEngine::size;
+        // Room for the shadow under a segment and the antialiased edges about each cell.
+        const double box = (cell + 4) * (cell + 7);
+        int ate = 0;
+        for (int step = 0; step < 24 && session->status() == GameSessionStatus::playing; ++step) {
+            SCOPED_TRACE(step);
+            // Toward the apple, row first.
+            const auto head = view->engine().body().front(), apple = view->engine().apple();
+            const auto direction = view->engine().direction();
+            if (apple.row != head.row && (direction == games::Direction::left || direction == games::Direction::right))
+                pressKey(view, apple.row > head.row ? Qt::Key_Down : Qt::Key_Up);
+            else if (apple.row == head.row && (direction == games::Direction::up || direction == games::Direction::down))
+                pressKey(view, apple.col > head.col ? Qt::Key_Right : Qt::Key_Left);
+            settlePaints();
+            const int score = view->engine().score();
+            PaintedArea painted(view);
+            ms(145);
+            settlePaints();
+            ate += view->engine().score() > score;
+            if (!stage) {
+                EXPECT_FALSE(painted.region.isEmpty()) << "the snake moved";
+                EXPECT_LE(areaOf(painted.region), 4 * box) << "the head's two cells, the tail's and the apple's";
+            }
+            EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window));
+        }
+        EXPECT_GE(ate, 1) << "an apple eaten on the way";
+        session->dispose();
     }
 }
 

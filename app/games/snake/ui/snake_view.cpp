@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -43,6 +44,29 @@ void SnakeView::initFresh()
     engine_ = std::make_unique<SnakeEngine>(difficulty, engineSeed(session()));
     holdForFirstInput();
     drivePeriodic(std::chrono::milliseconds(SnakeEngine::tickMs(difficulty)), [this] { tick(); });
+    // A fresh engine is shown by a whole repaint.
+    shownLooks_ = cellLooks();
+}
+
+std::vector<int> SnakeView::cellLooks() const
+{
+    constexpr int n = SnakeEngine::size;
+    std::vector<int> looks(std::size_t(n * n), 0);
+    const games::GridCell apple = engine_->apple();
+    if (apple.row >= 0 && apple.row < n && apple.col >= 0 && apple.col < n)
+        looks[std::size_t(apple.row * n + apple.col)] = 3;
+    const auto& body = engine_->body();
+    for (std::size_t k = 0; k < body.size(); ++k)
+        if (body[k].row >= 0 && body[k].row < n && body[k].col >= 0 && body[k].col < n)
+            looks[std::size_t(body[k].row * n + body[k].col)] = k == 0 ? 2 : 1;
+    return looks;
+}
+
+QRectF SnakeView::cellRect(int row, int col) const
+{
+    const QRectF board = boardRect();
+    const double c = (board.width() - 2 * gridInset) / SnakeEngine::size;
+    return { board.left() + gridInset + col * c, board.top() + gridInset + row * c, c, c };
 }
 
 void SnakeView::tick()
@@ -54,7 +78,15 @@ void SnakeView::tick()
         reportGain(session(), engine_->score());
     if (result.over)
         session().finish(engine_->score(), GameSessionStatus::lost);
-    update();
+    // A step changes the cells the head left and reached, the tail's and the apple's: only those repaint, with
+    // the room of the shadow a segment casts into the row below.
+    const std::vector<int> looks = cellLooks();
+    QRegion changed;
+    for (std::size_t i = 0; i < looks.size() && i < shownLooks_.size(); ++i)
+        if (looks[i] != shownLooks_[i])
+            changed += paintedBox(cellRect(int(i) / SnakeEngine::size, int(i) % SnakeEngine::size).adjusted(-1, -1, 1, 4));
+    update(changed);
+    shownLooks_ = looks;
 }
 
 // Turns count whatever the session's status: one made during a pause applies at the first step after it.

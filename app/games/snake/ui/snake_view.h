@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace tavlorin {
 
@@ -37,10 +38,15 @@ protected:
 private:
     void tick();
     void steer(GameDirection direction);
+    // What each cell shows: 0 grass, 1 body, 2 head, 3 apple.
+    std::vector<int> cellLooks() const;
+    QRectF cellRect(int row, int col) const;
 
     std::unique_ptr<SnakeEngine> engine_;
     CartoonDPad3D* pad_ = nullptr;
     SwipeTracker swipe_;
+    // The cells as the view last asked to repaint them: a step repaints the few that changed.
+    std::vector<int> shownLooks_;
 };
 
 GameModulePtr makeSnakeModule(std::string_view gameId);
