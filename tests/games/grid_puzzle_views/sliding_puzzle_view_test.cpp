@@ -79,3 +79,73 @@ TEST_F(SlidingPuzzleViewTest, ASaveOfAnotherDifficultyIsIgnored)
     EXPECT_EQ(view->engine().moves(), 0);
     EXPECT_FALSE(view->engine().isWon());
 }
+
+// A slide repaints the cells whose tiles changed and the moves pill, not the board; and the window keeps
+// showing what a whole repaint shows: alone, and through the stage, which takes the view's repaints into its
+// own picture of it.
+TEST_F(SlidingPuzzleViewTest, ASlideRepaintsItsCellsAndThePillAndLeavesThePictureOfAWholeRepaint)
+{
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone");
+        storage.saves["sliding_puzzle"] = { { "difficulty", "normal" },
+            { "board", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15 } }, { "moves", 3 } };
+        auto session = openSession("sliding_puzzle");
+        auto* view = dynamic_cast<SlidingPuzzleView*>(module.buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        std::unique_ptr<stagetest::StagedView> stage;
+        if (staged) {
+            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 720));
+        } else {
+            views.emplace_back(view);
+            view->resize(1256, 576);
+            view->show();
+        }
+        settle();
+        ASSERT_EQ(view->engine().moves(), 3) << "restored";
+        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
+        const QRectF cell = view->grid().cell(0, 0);
+        const double cellBox = (cell.width() + 8) * (cell.height() + 8);
+        const QRect pill(0, 0, view->width(), int(view->boardRect().top()));
+        const auto expectRepaint = [&](const char* move, const std::function<void()>& play, int cells) {
+            SCOPED_TRACE(move);
+            if (stage) {
+                stage->clock().advance(3000);
+                stage->stage().advanceFrame();
+            }
+            settlePaints();
+            PaintedArea painted(view);
+            const int moves = view->engine().moves();
+            play();
+            if (stage) {
+                stage->clock().advance(3000);
+                stage->stage().advanceFrame();
+            }
+            settlePaints();
+            ASSERT_EQ(view->engine().moves(), moves + 1);
+            // The stage paints the whole view again of its own accord once it has kept its picture for a
+            // while, so what a move repaints is measured on the view alone.
+            if (!stage) {
+                EXPECT_LE(areaOf(painted.region - pill), cells * cellBox) << "repainted its cells";
+                EXPECT_TRUE(painted.region.intersects(pill)) << "the pill counts the move";
+                EXPECT_LT(areaOf(painted.region & pill), 0.2 * pill.width() * pill.height()) << "and only the pill";
+            }
+            EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window));
+        };
+        const auto tap = [&](int row, int col) {
+            const QPointF at = view->grid().cell(row, col).center();
+            if (stage)
+                stage->input().click(at);
+            else
+                click(view, at);
+        };
+        const auto key = [&](Qt::Key key) {
+            if (stage)
+                stage->input().key(key);
+            else
+                pressKey(view, key);
+        };
+        expectRepaint("three tiles slid by a tap", [&] { tap(3, 0); }, 4);
+        expectRepaint("one tile slid by a key", [&] { key(Qt::Key_Down); }, 2);
+        session->dispose();
+    }
+}

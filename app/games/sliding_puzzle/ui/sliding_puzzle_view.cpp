@@ -2,6 +2,7 @@
 #include "games/sliding_puzzle/ui/sliding_puzzle_view.h"
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -84,6 +85,43 @@ void SlidingPuzzleView::initFresh()
 {
     engine_ = std::make_unique<SlidingPuzzleEngine>(
         engineDifficulty(session().difficulty()), SlidingPuzzleEngine::Options { .seed = engineSeed(session()) });
+    // A fresh engine is shown by a whole repaint.
+    rememberShown();
+}
+
+std::vector<int> SlidingPuzzleView::tiles() const
+{
+    std::vector<int> all;
+    for (int row = 0; row < engine_->size(); ++row)
+        for (int col = 0; col < engine_->size(); ++col)
+            all.push_back(engine_->tileAt(row, col));
+    return all;
+}
+
+void SlidingPuzzleView::rememberShown()
+{
+    shownTiles_ = tiles();
+    shownPill_ = movesPill();
+}
+
+void SlidingPuzzleView::repaintAfterMove()
+{
+    const std::vector<int> now = tiles();
+    if (now.size() != shownTiles_.size()) {
+        update();
+    } else {
+        const SquareGrid cells = grid();
+        const int n = engine_->size();
+        QRegion changed;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (now[i] != shownTiles_[i])
+                changed += paintedBox(cells.cell(int(i) / n, int(i) % n).adjusted(-2, -2, 2, 2));
+        // The pill's border and the shadow under it.
+        for (const QRectF& pill : { shownPill_, movesPill() })
+            changed += paintedBox(pill.adjusted(-2, -2, 2, 5));
+        update(changed);
+    }
+    rememberShown();
 }
 
 std::optional<nlohmann::ordered_json> SlidingPuzzleView::restoreSave(const nlohmann::json& save)
@@ -92,6 +130,7 @@ std::optional<nlohmann::ordered_json> SlidingPuzzleView::restoreSave(const nlohm
     if (!restored)
         return std::nullopt;
     engine_ = std::make_unique<SlidingPuzzleEngine>(std::move(*restored));
+    rememberShown();
     return engine_->toJson();
 }
 

@@ -7,6 +7,7 @@
 #include "games/sliding_puzzle/logic/sliding_puzzle_engine.h"
 
 #include <memory>
+#include <vector>
 
 namespace tavlorin {
 
@@ -42,14 +43,21 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A move repaints the cells whose tiles changed and the moves pill, not the board.
+    void repaintAfterMove() override;
 
 private:
     QString movesText() const;
     QRectF movesPill() const;
     void afterMove(bool moved);
+    std::vector<int> tiles() const;
+    void rememberShown();
 
     QString movesLabel_;
     std::unique_ptr<SlidingPuzzleEngine> engine_;
+    // The tiles and the pill as the view last asked to repaint them.
+    std::vector<int> shownTiles_;
+    QRectF shownPill_;
 };
 
 } // namespace tavlorin
