@@ -2,6 +2,7 @@
 #include "games/game_2048/ui/game_2048_module.h"
 #include "games/game_2048/ui/game_2048_view.h"
 #include "puzzle_players.h"
+#include "stage_input.h"
 #include "view_test_support.h"
 
 #include "core/session/game_services_adapter.h"
@@ -271,6 +272,61 @@ TEST_F(Game2048ViewTest, ATileTakesItsNewColourOver180Milliseconds)
     EXPECT_LT(distance(eight, QColor::fromRgba(0xFFF2B179)), 60);
     clock.advance(500);
     EXPECT_EQ(pixelAt(view, probe), eight) << "and stays there";
+}
+
+// A slide moves the whole board, and its tiles then ease to their new colours over a few frames: the move and
+// every frame of the easing repaint the board, not the view around it; and the window keeps showing what a
+// whole repaint shows: alone, and through the stage, which takes the view's repaints into its own picture.
+TEST_F(Game2048ViewTest, AMoveAndItsColourEasingRepaintTheBoardAloneAndLeaveThePictureOfAWholeRepaint)
+{
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone");
+        storage.saves["game_2048"] = boardSave({ 4, 4, 0, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
+        auto session = openSession("game_2048");
+        auto* view = dynamic_cast<Game2048View*>(module.buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        ManualClock clock;
+        view->setClock(clock);
+        std::unique_ptr<stagetest::StagedView> stage;
+        if (staged) {
+            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 720));
+        } else {
+            views.emplace_back(view);
+            view->resize(1256, 576);
+            view->show();
+        }
+        settle();
+        ASSERT_EQ(view->engine().board()[0], 4) << "restored";
+        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
+        const QRect board = view->boardRect().adjusted(-6, -6, 6, 6).toAlignedRect();
+        const auto rest = [&] {
+            if (stage) {
+                stage->clock().advance(3000);
+                stage->stage().advanceFrame();
+            }
+            settlePaints();
+        };
+        rest();
+        PaintedArea painted(view);
+        if (stage)
+            stage->input().key(Qt::Key_Left);
+        else
+            pressKey(view, Qt::Key_Left);
+        ASSERT_EQ(view->engine().board()[0], 8);
+        // The easing's frames, on the view's own frame timer.
+        for (int frame = 0; frame < 4; ++frame) {
+            clock.advance(60);
+            QTest::qWait(40);
+        }
+        rest();
+        if (!stage) {
+            EXPECT_FALSE(painted.region.isEmpty());
+            // The undo button, now enabled, repaints itself over the view.
+            EXPECT_TRUE((painted.region - board - view->undoButton()->geometry()).isEmpty()) << "only the board repaints";
+        }
+        EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window));
+        session->dispose();
+    }
 }
 
 // ---- with the real game database ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The 2048 playing view.
 #include "games/game_2048/ui/game_2048_view.h"
 
+#include "games/common/ui/moving_area.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -106,6 +107,7 @@ Game2048View::Game2048View(const GameBuildContext& context, GameSessionControlle
     options.color = QColor::fromRgba(0xFFE0E7FF);
     options.compact = true;
     undo_ = new CartoonPillButton(l10n::toQString(viewTexts(context).gameUndo()), [this] { handleUndo(); }, options, this);
+    colors_.setArea([this] { return QRegion(boardArea()); });
     start(true);
 }
 
@@ -142,6 +144,8 @@ QRectF Game2048View::boardRect() const
     return topCentredSquare(QRectF(available.left(), top, available.width(), available.height()), maxBoardSide,
         side);
 }
+
+QRect Game2048View::boardArea() const { return paintedBox(boardRect().adjusted(-4, -4, 4, 4)); }
 
 void Game2048View::layoutControls()
 {

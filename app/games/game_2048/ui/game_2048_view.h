@@ -45,8 +45,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A slide moves the whole board, but nothing around it: a move and the colour easing after it repaint
+    // the board alone.
+    void repaintAfterMove() override { update(boardArea()); }
 
 private:
+    // The pixels the board, its frame and its shadow may touch.
+    QRect boardArea() const;
     void handleMove(GameDirection direction);
     void handleUndo();
     void refreshUndo();
