@@ -127,6 +127,27 @@ TEST_F(DominoesViewTest, TheKeyboardPicksAHandTileAndDraws)
     EXPECT_EQ(view->engine().playerHand().size(), 7u);
 }
 
+// A step of the keyboard's ring repaints the ring's box where it was and is, not the view; and the window keeps
+// showing what a whole repaint shows.
+TEST_F(DominoesViewTest, ARingStepRepaintsWhereTheRingWasAndIsAndLeavesThePictureOfAWholeRepaint)
+{
+    auto session = openSession("dominoes", QStringLiteral("2026-12-14"), 6);
+    auto* view = open(*session, QSize(1256, 576));
+    const QRectF tile = view->handTileRect(0);
+    // The ring's pen and the antialiased edge about a tile's box, twice.
+    const double ringBox = (tile.width() + 14) * (tile.height() + 14);
+    for (const auto& [key, rings] : { std::pair(Qt::Key_Right, 1), std::pair(Qt::Key_Right, 2), std::pair(Qt::Key_Left, 2) }) {
+        SCOPED_TRACE(rings);
+        settlePaints();
+        PaintedArea painted(view);
+        pressKey(view, key);
+        settlePaints();
+        EXPECT_FALSE(painted.region.isEmpty());
+        EXPECT_LE(areaOf(painted.region), rings * ringBox);
+        EXPECT_EQ(shownPicture(view), wholePicture(view));
+    }
+}
+
 TEST_F(DominoesViewTest, ALaidTileTravelsFromTheHandToTheLineAndTheComputersFromItsChip)
 {
     auto session = openSession("dominoes", QStringLiteral("2026-12-14"), 6);

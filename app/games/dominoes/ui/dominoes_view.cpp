@@ -2,6 +2,7 @@
 #include "games/dominoes/ui/dominoes_view.h"
 
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -221,13 +222,20 @@ std::optional<int> DominoesView::focusedHandIndex()
 void DominoesView::keyPressEvent(QKeyEvent* event)
 {
     relayout();
-    if (event->key() == Qt::Key_D)
+    if (event->key() == Qt::Key_D) {
         drawOrPass();
-    else if (!targets_.handleKey(event->key())) {
+        return;
+    }
+    const QRectF before = targets_.focusRing();
+    if (!targets_.handleKey(event->key())) {
         QWidget::keyPressEvent(event);
         return;
     }
-    update();
+    // A step of the ring repaints where it was and is (its pen reaches past its box); a tile it plays
+    // repaints what the move changed.
+    for (const QRectF& ring : { before, targets_.focusRing() })
+        if (!ring.isNull())
+            update(paintedBox(ring.adjusted(-2, -2, 2, 2)));
 }
 
 void DominoesView::tapHandTile(int index)
