@@ -1,6 +1,7 @@
 // The timer-driven and tap-driven quick arcade games on a hand-driven scheduler: reaction test (with pauses
 // on its stopwatch), snake, falling blocks, gold miner and penalty kick, each played to its end through
 // input.
+#include "games/common/ui/arcade_hud.h"
 #include "games/falling_blocks/ui/falling_blocks_view.h"
 #include "games/gold_miner/ui/gold_miner_view.h"
 #include "games/penalty_kick/ui/penalty_kick_view.h"
@@ -339,6 +340,54 @@ TEST_F(TimerGamesTest, GoldMinersFirstTapOfARoundSetsTheClawSwingingAndTheNextLa
         session->restart(); // touched: the round resets in place and waits again
         settle();
         ASSERT_EQ(view->engine().clawsLeft(), GoldMinerEngine::claws);
+    }
+}
+
+// A tap repaints what it changed: the reaction test's panel, which takes the new phase's colour whole, and the
+// pill only when a result counts; the penalty kick's zones the keeper and the ball left and reached, and the
+// pill. The window keeps showing what a whole repaint shows.
+TEST_F(TimerGamesTest, TapsRepaintWhatTheyChangedAndLeaveThePictureOfAWholeRepaint)
+{
+    const QRect pillRow = arcadePillRowArea(1280);
+    // `allowed` is asked after the tap, which may have moved what it covers.
+    const auto expectRepaint = [&](QWidget* view, const std::string& what, const std::function<void()>& play,
+                                   const std::function<QRegion()>& allowed, bool pill) {
+        SCOPED_TRACE(what);
+        settlePaints();
+        PaintedArea painted(view);
+        play();
+        settlePaints();
+        EXPECT_FALSE(painted.region.isEmpty());
+        EXPECT_TRUE((painted.region - allowed() - (pill ? QRegion(pillRow) : QRegion())).isEmpty()) << "repainted more";
+        EXPECT_EQ(painted.region.intersects(pillRow), pill);
+        EXPECT_EQ(shownPicture(view), wholePicture(view));
+    };
+    {
+        auto session = daily("reaction_test");
+        auto* view = open<ReactionTestView>(*session);
+        const auto panel = [&] { return QRegion(view->panelRect().adjusted(-2, -2, 2, 2).toAlignedRect()); };
+        expectRepaint(view, "the wait", [&] { pressKey(view, Qt::Key_Space); }, panel, false);
+        expectRepaint(view, "the signal", [&] { untilGreen(view); }, panel, false);
+        expectRepaint(view, "a result", [&] { pressKey(view, Qt::Key_Space); }, panel, true);
+        ASSERT_EQ(view->engine().results().size(), 1u);
+        expectRepaint(view, "the next wait", [&] { pressKey(view, Qt::Key_Space); }, panel, false);
+        expectRepaint(view, "too early", [&] { pressKey(view, Qt::Key_Space); }, panel, false);
+    }
+    {
+        auto session = daily("penalty_kick");
+        auto* view = open<PenaltyKickView>(*session);
+        const auto zones = [&](std::initializer_list<std::optional<int>> at) {
+            QRegion area;
+            for (const auto zone : at)
+                if (zone)
+                    area += view->zoneRect(*zone).adjusted(-5, -5, 5, 5).toAlignedRect();
+            return area;
+        };
+        for (int shot = 0; shot < 3; ++shot) {
+            const QRegion before = zones({ view->engine().keeperZone(), view->engine().lastShotZone() });
+            expectRepaint(view, "shot " + std::to_string(shot), [&] { press(view, view->zoneRect(shot).center()); },
+                [&] { return before + zones({ view->engine().keeperZone(), shot }); }, true);
+        }
     }
 }
 

@@ -98,6 +98,8 @@ void PenaltyKickView::shoot(int zone)
 {
     if (!isPlaying())
         return;
+    const std::optional<int> keeperBefore = engine_->keeperZone(), shotBefore = engine_->lastShotZone();
+    const QString pillBefore = pillText();
     const bool goal = engine_->shootZone(zone);
     if (goal) {
         reportGain(session(), engine_->score());
@@ -105,7 +107,14 @@ void PenaltyKickView::shoot(int zone)
         session().audio().playError();
         session().updateScore(engine_->score());
     }
-    update();
+    // A shot changes the zones the keeper and the ball left and reached, and the pill's count.
+    QRegion changed;
+    for (const auto at : { keeperBefore, shotBefore, engine_->keeperZone(), engine_->lastShotZone() })
+        if (at)
+            changed += zoneRect(*at).adjusted(-4, -4, 4, 4).toAlignedRect();
+    if (pillText() != pillBefore)
+        changed += arcadePillRowArea(width());
+    update(changed);
     if (engine_->isOver())
         session().finish(
             engine_->score(), engine_->isWon() ? GameSessionStatus::won : GameSessionStatus::lost);

@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/moving_area.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
@@ -103,7 +104,7 @@ void ReactionTestView::armWait(qint64 delayUs)
             return;
         engine_->triggerGreen(playUs());
         greenDueUs_.reset();
-        update();
+        update(paintedBox(panelRect()));
     });
 }
 
@@ -123,6 +124,7 @@ void ReactionTestView::tap()
     if (!isPlaying())
         return;
     const ReactionPhase before = engine_->phase();
+    const QString pillBefore = pillText();
     engine_->handleTap(playUs());
     const ReactionPhase now = engine_->phase();
     if (before == ReactionPhase::waitingRed) {
@@ -137,7 +139,10 @@ void ReactionTestView::tap()
         if (now == ReactionPhase::finished)
             session().finish(engine_->score(), GameSessionStatus::won);
     }
-    update();
+    // The panel takes the new phase's colour whole; its frame and the pill stay unless a result came.
+    update(paintedBox(panelRect()));
+    if (pillText() != pillBefore)
+        update(arcadePillRowArea(width()));
 }
 
 QString ReactionTestView::pillText() const
