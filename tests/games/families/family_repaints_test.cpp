@@ -3,6 +3,7 @@
 // repaint of the game view shows.
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 #include "games/families/drop_merge/ui/drop_merge_view.h"
+#include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
 
 #include "paint_counter.h"
 #include "play_fixture.h"
@@ -17,6 +18,7 @@ using families::BrainGridMode;
 using families::BrainGridView;
 using families::DropMergeEngine;
 using families::DropMergeView;
+using families::QuizTriviaView;
 
 double areaOf(const QRegion& region)
 {
@@ -158,6 +160,32 @@ TEST_F(FamilyRepaints, ABrainGridTapRepaintsThePillsAndTheCellsItChanged)
             EXPECT_EQ(view->engine().score(), made * (view->config().mode == BrainGridMode::oddOneOut ? 100 : 30));
         }
     home_->container().setDarkTheme(false);
+}
+
+// An answer repaints the board where it stood and stands, not the page around it, whether its question keeps
+// the board's height or not, by a tap and by the answer's letter; the last one too, whose result card takes
+// the focus.
+TEST_F(FamilyRepaints, AQuizAnswerRepaintsTheBoardWhereItStoodAndStands)
+{
+    int kept = 0, moved = 0;
+    for (const char* id : { "space_trivia", "world_capitals_quiz" }) {
+        SCOPED_TRACE(id);
+        auto* view = open<QuizTriviaView>(id);
+        ASSERT_NE(view, nullptr);
+        const int made = playMoves(view, 8, 0.5, [&] {
+            const QRectF before = view->optionRect(0);
+            const int right = view->engine().current().correctIndex;
+            if (view->engine().answered() % 2 == 0)
+                input().click(view->optionRect(right).center());
+            else
+                input().key(Qt::Key(Qt::Key_A + right));
+            (view->optionRect(0) == before ? kept : moved) += 1;
+        });
+        EXPECT_EQ(view->engine().answered(), made);
+        EXPECT_EQ(session().status(), GameSessionStatus::won);
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(moved, 0) << "some questions moved the board";
 }
 
 } // namespace

@@ -339,8 +339,8 @@ TEST_F(WordFamilyViews, AQuizIsPlayedToItsEndByTheRowsLettersAndNumbers)
     EXPECT_EQ(view->engine().answered(), 8);
 }
 
-// An answer that leaves the board where it stands repaints the board, not the page around it; one whose
-// question moves the board repaints the view. The window shows what a whole repaint shows after every answer.
+// An answer repaints the board, not the page around it: where it stood and stands when its question moves it.
+// The window shows what a whole repaint shows after every answer.
 TEST_F(WordFamilyViews, AQuizAnswerRepaintsTheBoardNotThePage)
 {
     auto session = openSession("space_trivia");
@@ -360,7 +360,9 @@ TEST_F(WordFamilyViews, AQuizAnswerRepaintsTheBoardNotThePage)
             EXPECT_LT(areaOf(log.region), 0.5 * view->width() * view->height());
         } else {
             ++moved;
-            EXPECT_TRUE(log.region.contains(view->rect()));
+            EXPECT_TRUE(log.region.contains(before.center().toPoint()));
+            EXPECT_TRUE(log.region.contains(view->optionRect(0).center().toPoint()));
+            EXPECT_LT(areaOf(log.region), 0.5 * view->width() * view->height());
         }
         EXPECT_TRUE(shownIsWhole(view));
     }

@@ -80,6 +80,10 @@ protected:
     // Keys and presses reach the game only while it plays: a paused game keeps the focus under its card, and
     // an ended one under the result. They go on to the frame instead, which has its own keys.
     bool event(QEvent* event) override;
+    // Qt repaints the whole of a widget whose focus changes. A family view shows the focus by nothing but its
+    // cursor, and a view that hides the cursor without the focus repaints the ring itself.
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
     void timerEvent(QTimerEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -274,17 +274,11 @@ void QuizTriviaView::keyPressEvent(QKeyEvent* event)
 void QuizTriviaView::answer(int option)
 {
     // Every answer is reported; after the end the engine refuses it and the session ignores the repeated finish.
-    // The page around the board shows nothing of the quiz, so only the board is painted again. A question
-    // of another length resizes the board, whose picture is then made anew: made in a paint of part of the
-    // view, its fresh memory took several times longer to fault in than in a whole paint, so that answer
-    // repaints the view whole.
+    // The page around the board shows nothing of the quiz, so only the board is painted again: where it stood
+    // and where it stands, when a question of another length resized it.
     const QRect before = boardReach();
     engine_->answer(option);
-    const QRect after = boardReach();
-    if (after == before)
-        reportMove(engine_->score(), engine_->won(), engine_->lost(), after);
-    else
-        reportMove(engine_->score(), engine_->won(), engine_->lost());
+    reportMove(engine_->score(), engine_->won(), engine_->lost(), QRegion(before) + boardReach());
 }
 
 } // namespace tavlorin::families
