@@ -267,8 +267,15 @@ TEST_F(ClimbingViews, ATapRepaintsOnlyTheHandAndEachPartialRepaintLooksAsAWholeO
 
         pressKey(view, Qt::Key_H);
         check("after a hint");
-        pressKey(view, Qt::Key_Return);
-        ASSERT_TRUE(view->selection().empty());
+        settlePaints();
+        {
+            // The parts a play changed repaint themselves; the view does not repaint all of them again.
+            PaintedArea painted(view);
+            pressKey(view, Qt::Key_Return);
+            ASSERT_TRUE(view->selection().empty());
+            settlePaints();
+            EXPECT_LT(areaOf(painted.region), 0.5 * view->width() * view->height()) << "a play repainted the whole table";
+        }
         check("after a play and the computers' answers");
     }
 }

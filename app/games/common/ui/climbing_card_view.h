@@ -101,6 +101,9 @@ public:
     void setSelection(std::set<int> ids);
 
 protected:
+    // The seats, the hand, the table and the buttons repaint themselves when what they show changes (see
+    // refresh), so a move asks for no repaint of the whole table on top.
+    void repaintAfterMove() override { }
     ClimbingCardView(const GameBuildContext& context, GameSessionController& session, QRgb felt, QRgb feltEdge);
     // Builds the widgets; the derived constructor calls it once its engine exists, before start().
     void buildTable();
