@@ -4,6 +4,7 @@
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 #include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
+#include "games/families/timing_tap/ui/timing_tap_view.h"
 
 #include "paint_counter.h"
 #include "play_fixture.h"
@@ -19,6 +20,7 @@ using families::BrainGridView;
 using families::DropMergeEngine;
 using families::DropMergeView;
 using families::QuizTriviaView;
+using families::TimingTapView;
 
 double areaOf(const QRegion& region)
 {
@@ -186,6 +188,40 @@ TEST_F(FamilyRepaints, AQuizAnswerRepaintsTheBoardWhereItStoodAndStands)
     }
     EXPECT_GT(kept, 0);
     EXPECT_GT(moved, 0) << "some questions moved the board";
+}
+
+// A tap, hit or miss, by the button or by Space, repaints the pills, the stage's block and the zone where it
+// stood and stands, not the bar it runs along; the frames between taps repaint the marker.
+TEST_F(FamilyRepaints, ATimingTapRepaintsThePillsTheBlockAndTheZone)
+{
+    for (const char* id : { "gravity_blocks", "hexa_fall", "fishing_reel_timing", "three_point_shootout" }) {
+        SCOPED_TRACE(id);
+        auto* view = open<TimingTapView>(id);
+        ASSERT_NE(view, nullptr);
+        // The round starts as the guide's button starts it; the marker waits until then.
+        session().beginPlay();
+        for (int tap = 0; tap < 4; ++tap) {
+            SCOPED_TRACE(::testing::Message() << "tap " << tap);
+            // Hits and misses take turns: the marker runs on, frame by frame, into the zone or out of it.
+            const bool hit = tap % 2 == 0;
+            const QRegion frames = repaintedBy([&] {
+                for (int frame = 0; frame < 400 && view->engine().inZone() != hit; ++frame)
+                    play(16);
+            });
+            EXPECT_LT(areaOf(frames), 0.5 * view->width() * view->height());
+            const int score = view->engine().score();
+            const QRegion painted = repaintedBy([&] {
+                if (tap < 2)
+                    input().click(view->buttonRect().center());
+                else
+                    input().key(Qt::Key_Space);
+            });
+            EXPECT_EQ(view->engine().score() > score, hit);
+            EXPECT_LT(areaOf(painted), 0.15 * view->width() * view->height());
+        }
+        EXPECT_EQ(view->engine().taps(), 4);
+        EXPECT_EQ(session().status(), GameSessionStatus::playing);
+    }
 }
 
 } // namespace

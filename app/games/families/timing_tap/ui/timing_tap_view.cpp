@@ -124,12 +124,19 @@ void TimingTapView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 void TimingTapView::trigger()
 {
     const double pillsBefore = pillRowWidth(pills(), pillGap);
+    const QRect zoneBefore = zoneArea();
     engine_->tap();
     // A tap changes the pills (their row as wide as it was or is now), may move the zone and turn the stage's
-    // block, and leaves the button alone.
+    // block, and leaves the marker, the rest of the bar and the button alone.
     const QRegion changed = QRegion(pillsArea(std::max(pillsBefore, pillRowWidth(pills(), pillGap)))) + stageMarkArea()
-        + paintedBox(barRect());
+        + zoneBefore + zoneArea();
     reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
+}
+
+QRect TimingTapView::zoneArea() const
+{
+    const BarPieces pieces = barPieces();
+    return pieces.marker ? Cartoon3D::extrudedBoxBounds(pieces.zone, zoneDepth).adjusted(-1, -1, 1, 1).toAlignedRect() : QRect();
 }
 
 void TimingTapView::keyPressEvent(QKeyEvent* event)
@@ -210,29 +217,41 @@ void TimingTapView::paintEvent(QPaintEvent* event)
     if (exposed.intersects(pillBand()))
         pills_.paint(painter, content.center().x(), content.top(), pills(), pillGap, rtl);
 
-    // The stage: a starburst while the marker is in the zone, and the round block in the middle. The look is
-    // taken as shown only where all of it was painted.
+    // The stage: a starburst while the marker is in the zone, and the round block in the middle, one picture
+    // per look about the stage's centre: drawn in place, a repaint of the mark alone rounded its blends
+    // otherwise than a whole one. The look is taken as shown only where all of it was painted.
     if (const QRect mark = stageMarkArea(); exposed.intersects(mark)) {
         if (QRegion(mark).subtracted(exposed).isEmpty())
             stageInZone_ = inZone;
-        if (inZone) {
-            painter.save();
-            painter.setClipPath(roundedRectPath(stage, 14), Qt::IntersectClip);
-            Cartoon3D::drawStarburst(painter, stage.center(), starburstRadius, 10);
-            painter.restore();
-        }
-        const double block = blockSize;
-        const QRectF face(stage.center().x() - block / 2, stage.center().y() - block / 2 - 2, block, block);
-        paintCartoonBlock(painter, face, { inZone ? argb(0xFFFACC15) : argb(config_.accentColor), block / 2, 4, 2 });
-        paintFamilySymbol(painter, QRectF(face.center() - QPointF(20, 20), QSizeF(40, 40)), config_.icon,
-            inZone ? argb(0xFF0F172A) : QColor(Qt::white));
+        const QPointF centre = stage.center();
+        const QRectF own = stage.translated(-centre);
+        const QRectF reach = QRectF(mark).translated(-centre) & own;
+        const QString look = QStringLiteral("timing_tap_mark:%1:%2:%3:%4x%5")
+                                 .arg(inZone)
+                                 .arg(config_.accentColor, 8, 16)
+                                 .arg(QString::fromStdString(config_.icon))
+                                 .arg(own.width())
+                                 .arg(own.height());
+        drawSprite(painter, look, centre, reach, [&](QPainter& p) {
+            if (inZone) {
+                p.save();
+                p.setClipPath(roundedRectPath(own, 14), Qt::IntersectClip);
+                Cartoon3D::drawStarburst(p, QPointF(0, 0), starburstRadius, 10);
+                p.restore();
+            }
+            const double block = blockSize;
+            const QRectF face(-block / 2, -block / 2 - 2, block, block);
+            paintCartoonBlock(p, face, { inZone ? argb(0xFFFACC15) : argb(config_.accentColor), block / 2, 4, 2 });
+            paintFamilySymbol(p, QRectF(face.center() - QPointF(20, 20), QSizeF(40, 40)), config_.icon,
+                inZone ? argb(0xFF0F172A) : QColor(Qt::white));
+        });
     }
 
     // The bar: the zone as an extruded box and the marker as a ball.
     const BarPieces pieces = barPieces();
     if (pieces.marker) {
         const QRectF zone(QPointF(0, 0), pieces.zone.size());
-        if (exposed.intersects(Cartoon3D::extrudedBoxBounds(pieces.zone, zoneDepth).adjusted(-1, -1, 1, 1).toAlignedRect())) {
+        if (exposed.intersects(zoneArea())) {
             const QString look = QStringLiteral("timing_tap_zone:%1:%2x%3")
                                      .arg(config_.accentColor, 8, 16)
                                      .arg(zone.width())

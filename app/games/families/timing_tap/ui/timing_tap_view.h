@@ -53,6 +53,9 @@ private:
         std::optional<QPointF> marker;
     };
     BarPieces barPieces() const;
+    // What the zone's box covers where it stands now, its depth and its sprite's half pixel with it; none
+    // without a marker.
+    QRect zoneArea() const;
     // Where the marker is drawn now: a frame repaints there and where it was.
     QRegion markerArea() const;
     void repaintFrame();
