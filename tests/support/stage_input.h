@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 
 #include <memory>
+#include <vector>
 
 namespace tavlorin::stagetest {
 
@@ -154,6 +155,56 @@ private:
     ManualClock clock_;
     std::unique_ptr<Game3DStage> stage_;
     StageInput input_;
+};
+
+// A game view shown alone in a window of its own at `size`, or inside a stage of its own (which then owns it):
+// the repaint tests play each move both ways and compare what the window shows with a whole repaint.
+class AloneOrStaged {
+public:
+    AloneOrStaged(QWidget* view, bool staged, QSize size, std::vector<std::unique_ptr<QWidget>>& owner)
+        : view_(view)
+    {
+        if (staged) {
+            stage_ = std::make_unique<StagedView>(view, size);
+            return;
+        }
+        owner.emplace_back(view);
+        view->resize(size);
+        view->show();
+        view->activateWindow();
+        static_cast<void>(QTest::qWaitForWindowActive(view));
+        view->setFocus();
+    }
+
+    StagedView* stage() const { return stage_.get(); }
+    // The window whose picture shows the view.
+    QWidget& window() const { return stage_ ? static_cast<QWidget&>(stage_->stage()) : *view_; }
+    // The stage level again after a press's lean, its effects over.
+    void rest()
+    {
+        if (stage_) {
+            stage_->clock().advance(3000);
+            stage_->stage().advanceFrame();
+        }
+    }
+    void click(QPointF at)
+    {
+        if (stage_)
+            stage_->input().click(at);
+        else
+            QTest::mouseClick(view_, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
+    void key(Qt::Key key)
+    {
+        if (stage_)
+            stage_->input().key(key);
+        else
+            QTest::keyClick(view_, key);
+    }
+
+private:
+    QWidget* view_;
+    std::unique_ptr<StagedView> stage_;
 };
 
 } // namespace tavlorin::stagetest

@@ -287,31 +287,17 @@ TEST_F(Game2048ViewTest, AMoveAndItsColourEasingRepaintTheBoardAloneAndLeaveTheP
         ASSERT_NE(view, nullptr);
         ManualClock clock;
         view->setClock(clock);
-        std::unique_ptr<stagetest::StagedView> stage;
-        if (staged) {
-            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 720));
-        } else {
-            views.emplace_back(view);
-            view->resize(1256, 576);
-            view->show();
-        }
+        stagetest::AloneOrStaged shown(view, staged, staged ? QSize(1280, 720) : QSize(1256, 576), views);
         settle();
         ASSERT_EQ(view->engine().board()[0], 4) << "restored";
-        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
         const QRect board = view->boardRect().adjusted(-6, -6, 6, 6).toAlignedRect();
         const auto rest = [&] {
-            if (stage) {
-                stage->clock().advance(3000);
-                stage->stage().advanceFrame();
-            }
+            shown.rest();
             settlePaints();
         };
         rest();
         PaintedArea painted(view);
-        if (stage)
-            stage->input().key(Qt::Key_Left);
-        else
-            pressKey(view, Qt::Key_Left);
+        shown.key(Qt::Key_Left);
         ASSERT_EQ(view->engine().board()[0], 8);
         // The easing's frames, on the view's own frame timer.
         for (int frame = 0; frame < 4; ++frame) {
@@ -319,12 +305,12 @@ TEST_F(Game2048ViewTest, AMoveAndItsColourEasingRepaintTheBoardAloneAndLeaveTheP
             QTest::qWait(40);
         }
         rest();
-        if (!stage) {
+        if (!staged) {
             EXPECT_FALSE(painted.region.isEmpty());
             // The undo button, now enabled, repaints itself over the view.
             EXPECT_TRUE((painted.region - board - view->undoButton()->geometry()).isEmpty()) << "only the board repaints";
         }
-        EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window));
+        EXPECT_EQ(test::shownPicture(shown.window()), test::wholePicture(shown.window()));
         session->dispose();
     }
 }

@@ -92,60 +92,33 @@ TEST_F(SlidingPuzzleViewTest, ASlideRepaintsItsCellsAndThePillAndLeavesThePictur
         auto session = openSession("sliding_puzzle");
         auto* view = dynamic_cast<SlidingPuzzleView*>(module.buildGame(englishContext(nullptr), *session));
         ASSERT_NE(view, nullptr);
-        std::unique_ptr<stagetest::StagedView> stage;
-        if (staged) {
-            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 720));
-        } else {
-            views.emplace_back(view);
-            view->resize(1256, 576);
-            view->show();
-        }
+        stagetest::AloneOrStaged shown(view, staged, staged ? QSize(1280, 720) : QSize(1256, 576), views);
         settle();
         ASSERT_EQ(view->engine().moves(), 3) << "restored";
-        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
         const QRectF cell = view->grid().cell(0, 0);
         const double cellBox = (cell.width() + 8) * (cell.height() + 8);
         const QRect pill(0, 0, view->width(), int(view->boardRect().top()));
         const auto expectRepaint = [&](const char* move, const std::function<void()>& play, int cells) {
             SCOPED_TRACE(move);
-            if (stage) {
-                stage->clock().advance(3000);
-                stage->stage().advanceFrame();
-            }
+            shown.rest();
             settlePaints();
             PaintedArea painted(view);
             const int moves = view->engine().moves();
             play();
-            if (stage) {
-                stage->clock().advance(3000);
-                stage->stage().advanceFrame();
-            }
+            shown.rest();
             settlePaints();
             ASSERT_EQ(view->engine().moves(), moves + 1);
             // The stage paints the whole view again of its own accord once it has kept its picture for a
             // while, so what a move repaints is measured on the view alone.
-            if (!stage) {
+            if (!staged) {
                 EXPECT_LE(areaOf(painted.region - pill), cells * cellBox) << "repainted its cells";
                 EXPECT_TRUE(painted.region.intersects(pill)) << "the pill counts the move";
                 EXPECT_LT(areaOf(painted.region & pill), 0.2 * pill.width() * pill.height()) << "and only the pill";
             }
-            EXPECT_EQ(test::shownPicture(*window), test::wholePicture(*window));
+            EXPECT_EQ(test::shownPicture(shown.window()), test::wholePicture(shown.window()));
         };
-        const auto tap = [&](int row, int col) {
-            const QPointF at = view->grid().cell(row, col).center();
-            if (stage)
-                stage->input().click(at);
-            else
-                click(view, at);
-        };
-        const auto key = [&](Qt::Key key) {
-            if (stage)
-                stage->input().key(key);
-            else
-                pressKey(view, key);
-        };
-        expectRepaint("three tiles slid by a tap", [&] { tap(3, 0); }, 4);
-        expectRepaint("one tile slid by a key", [&] { key(Qt::Key_Down); }, 2);
+        expectRepaint("three tiles slid by a tap", [&] { shown.click(view->grid().cell(3, 0).center()); }, 4);
+        expectRepaint("one tile slid by a key", [&] { shown.key(Qt::Key_Down); }, 2);
         session->dispose();
     }
 }

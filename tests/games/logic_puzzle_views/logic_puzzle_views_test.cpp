@@ -300,23 +300,11 @@ TEST_F(LogicPuzzleViews, NumberConnectRepaintsTheCellsAPathChangedAndLeavesThePi
         auto session = openSession("number_connect", QStringLiteral("2026-12-14"), 7);
         auto* view = dynamic_cast<NumberConnectView*>(NumberConnectModule {}.buildGame(englishContext(nullptr), *session));
         ASSERT_NE(view, nullptr);
-        std::unique_ptr<stagetest::StagedView> stage;
-        if (staged) {
-            stage = std::make_unique<stagetest::StagedView>(view, QSize(1280, 620));
-        } else {
-            views.emplace_back(view);
-            view->resize(1256, 576);
-            view->show();
-            view->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(view));
-            view->setFocus();
-        }
+        stagetest::AloneOrStaged shown(view, staged, staged ? QSize(1280, 720) : QSize(1256, 576), views);
+        stagetest::StagedView* stage = shown.stage();
         settle();
         const auto rest = [&] {
-            if (stage) {
-                stage->clock().advance(3000);
-                stage->stage().advanceFrame();
-            }
+            shown.rest();
             settlePaints();
         };
         bool held = false;
@@ -336,13 +324,8 @@ TEST_F(LogicPuzzleViews, NumberConnectRepaintsTheCellsAPathChangedAndLeavesThePi
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(view, &event);
         };
-        const auto key = [&](Qt::Key key) {
-            if (stage)
-                stage->input().key(key);
-            else
-                pressKey(view, key);
-        };
-        QWidget* window = stage ? static_cast<QWidget*>(&stage->stage()) : view;
+        const auto key = [&](Qt::Key key) { shown.key(key); };
+        QWidget* window = &shown.window();
         const QRectF content = view->boardContent();
         const double cellArea = std::pow(content.width() / view->engine().size(), 2);
         const QRect pill(0, 0, view->width(), int(content.top()) - 12);
