@@ -191,6 +191,44 @@ TEST_F(CasinoCardViews, AMoveOrAKeyRepaintsOnlyWhatItChangedAndTheScreenStaysAsA
     }
 }
 
+// Uno the same way: a played or drawn card, a colour chosen or an arrow repaints the cards, pills and places it
+// changed and the ring, not the table.
+TEST_F(CasinoCardViews, AnUnoMoveOrKeyRepaintsOnlyWhatItChangedAndTheScreenStaysAsAWholeRepaint)
+{
+    auto module = makeUnoModule("color_uno_cards");
+    auto session = openSession("color_uno_cards", QStringLiteral("2026-12-14"), 77);
+    auto* view = openView<UnoView>(*module, *session, QSize(1280, 720));
+    view->motion().setClock(clock);
+    const auto shown = [view] { return shownIsWhole(view); };
+    for (int move = 0; move < 12 && session->status() == GameSessionStatus::playing; ++move) {
+        settlePaints();
+        const QRegion painted = [&] {
+            PaintedArea log(view);
+            const UnoEngine& e = view->engine();
+            int playable = -1;
+            for (int i = 0; i < int(e.playerHand().size()) && playable < 0; ++i)
+                if (e.canPlay(e.playerHand()[std::size_t(i)]))
+                    playable = i;
+            if (move % 4 == 3)
+                pressKey(view, Qt::Key_Right);
+            else if (e.awaitingColor())
+                click(view, view->colorButtonRect(UnoColor::green).center());
+            else if (playable >= 0)
+                click(view, view->handCardRect(playable).center());
+            else
+                click(view, view->drawButtonRect().center());
+            settlePaints();
+            return log.region;
+        }();
+        EXPECT_FALSE(painted.isEmpty()) << move;
+        // An arrow moves the ring alone.
+        EXPECT_LT(areaOf(painted), (move % 4 == 3 ? 0.05 : 0.5) * view->width() * view->height()) << move;
+        EXPECT_TRUE(shown()) << "as the move starts " << move;
+        clock.advance(CardMotion::durationMs);
+        EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << "once the cards have landed " << move;
+    }
+}
+
 TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
 {
     auto module = makeWarCardModule("war_card_battle");

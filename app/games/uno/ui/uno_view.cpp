@@ -113,31 +113,48 @@ QRectF UnoView::colorButtonRect(UnoColor color)
     return color == UnoColor::wild ? QRectF() : colors_[int(color)];
 }
 
-void UnoView::paintScene(QPainter& painter)
+bool UnoView::listScene(std::vector<ScenePart>& parts)
 {
+    // The places' own numbers, below the cards' ids (which grow with every deck dealt).
+    enum : int { aiCounter = -10, yourCounter, drawPart, framePart, colorPart };
     const UnoEngine& e = *engine_;
-    paintTablePill(painter, counters_[0], QStringLiteral("🤖 %1: %2").arg(ai_).arg(e.aiHand().size()), QColor::fromRgba(0xFFFEF3C7), true, 14, isDark());
-    paintTablePill(painter, counters_[1], QStringLiteral("🃏 %1: %2").arg(you_).arg(e.playerHand().size()), QColor::fromRgba(0xFFFACC15), true, 14, isDark());
+    const bool dark = isDark();
+    const auto pill = [dark](QString text, QRgb fill, bool enabled, int size) {
+        return [text = std::move(text), fill, enabled, size, dark](QPainter& p, const QRectF& r) {
+            paintTablePill(p, r, text, QColor::fromRgba(fill), enabled, size, dark);
+        };
+    };
+    parts.push_back({ aiCounter, counters_[0], quint64(e.aiHand().size()), false,
+        pill(QStringLiteral("🤖 %1: %2").arg(ai_).arg(e.aiHand().size()), 0xFFFEF3C7, true, 14) });
+    parts.push_back({ yourCounter, counters_[1], quint64(e.playerHand().size()), false,
+        pill(QStringLiteral("🃏 %1: %2").arg(you_).arg(e.playerHand().size()), 0xFFFACC15, true, 14) });
+    parts.push_back({ drawPart, drawButton_, quint64(e.awaitingColor()), false,
+        pill(QStringLiteral("🂠 ") + draw_, 0xFFFACC15, !e.awaitingColor(), 15) });
 
-    paintTablePill(painter, drawButton_, QStringLiteral("🂠 ") + draw_, QColor::fromRgba(0xFFFACC15), !e.awaitingColor(), 15, isDark());
     const QColor active = unoColor(e.activeColor());
-    const QPainterPath frame = roundedRectPath(topFrame_.adjusted(1.75, 1.75, -1.75, -1.75), 18);
-    painter.fillPath(frame, withOpacity(active, 0.25));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(active, 3.5));
-    painter.drawPath(frame);
+    parts.push_back({ framePart, topFrame_, quint64(e.activeColor()), false, [active](QPainter& p, const QRectF& r) {
+                         const QPainterPath frame = roundedRectPath(r.adjusted(1.75, 1.75, -1.75, -1.75), 18);
+                         p.fillPath(frame, withOpacity(active, 0.25));
+                         p.setBrush(Qt::NoBrush);
+                         p.setPen(QPen(active, 3.5));
+                         p.drawPath(frame);
+                     } });
     const UnoCard top = e.topCard();
-    motion().draw(painter, top.id, topCard_, [top](QPainter& p, const QRectF& r) { paintUnoCard(p, r, top, true); });
+    parts.push_back({ top.id, topCard_, 1, true, [top](QPainter& p, const QRectF& r) { paintUnoCard(p, r, top, true); } });
 
     if (e.awaitingColor())
         for (int c = 0; c < 4; ++c)
-            paintCartoonBlock(painter, colors_[c].adjusted(0, 0, 0, -3.5), BlockStyle { unoColor(UnoColor(c)), colorSide / 2, 3.5, 2 });
+            parts.push_back({ colorPart + c, colors_[c], 0, false, [c](QPainter& p, const QRectF& r) {
+                                 paintCartoonBlock(p, r.adjusted(0, 0, 0, -3.5), BlockStyle { unoColor(UnoColor(c)), colorSide / 2, 3.5, 2 });
+                             } });
 
     for (std::size_t i = 0; i < e.playerHand().size(); ++i) {
         const UnoCard card = e.playerHand()[i];
         const bool enabled = e.canPlay(card);
-        motion().draw(painter, card.id, hand_[i], [card, enabled](QPainter& p, const QRectF& r) { paintUnoCard(p, r, card, enabled); });
+        parts.push_back({ card.id, hand_[i], quint64(enabled), true,
+            [card, enabled](QPainter& p, const QRectF& r) { paintUnoCard(p, r, card, enabled); } });
     }
+    return true;
 }
 
 bool UnoView::handleShortcut(int key)
