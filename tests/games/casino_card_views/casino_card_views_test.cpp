@@ -9,6 +9,8 @@
 
 #include <QtGui/QPaintEvent>
 
+#include <functional>
+
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 
@@ -44,6 +46,9 @@ protected:
                 }
             }
     }
+
+    void expectMovesRepaintOnlyWhatTheyChanged(QWidget* view, int moves, const std::function<bool()>& playing,
+        const std::function<void(int)>& play, const std::function<double(int)>& share);
 
     ManualClock clock;
 };
@@ -163,6 +168,29 @@ TEST_F(CasinoCardViews, ATravellingCardRepaintsOnlyItsPathAndTheScreenStaysAsAWh
     EXPECT_FALSE(view->motion().isMoving());
 }
 
+// Plays `moves` moves (or until `playing` says no), each with `play`, and checks that each repainted something,
+// less than `share` of the view, and that the window shows what a whole repaint shows as the moved cards set off
+// and once they have landed.
+void CasinoCardViews::expectMovesRepaintOnlyWhatTheyChanged(QWidget* view, int moves, const std::function<bool()>& playing,
+    const std::function<void(int)>& play, const std::function<double(int)>& share)
+{
+    const auto shown = [view] { return shownIsWhole(view); };
+    for (int move = 0; move < moves && playing(); ++move) {
+        settlePaints();
+        const QRegion painted = [&] {
+            PaintedArea log(view);
+            play(move);
+            settlePaints();
+            return log.region;
+        }();
+        EXPECT_FALSE(painted.isEmpty()) << move;
+        EXPECT_LT(areaOf(painted), share(move) * view->width() * view->height()) << move;
+        EXPECT_TRUE(shown()) << "as the move starts " << move;
+        clock.advance(CardMotion::durationMs);
+        EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << "once the cards have landed " << move;
+    }
+}
+
 // A tap, the draw key or an arrow repaints the cards and places it changed and the focus ring, not the table,
 // and the window shows what a whole repaint shows, while the moved cards set off and once they have landed.
 TEST_F(CasinoCardViews, AMoveOrAKeyRepaintsOnlyWhatItChangedAndTheScreenStaysAsAWholeRepaint)
@@ -171,24 +199,15 @@ TEST_F(CasinoCardViews, AMoveOrAKeyRepaintsOnlyWhatItChangedAndTheScreenStaysAsA
     auto session = openSession("solitaire", QStringLiteral("2026-12-14"), 77);
     auto* view = openView<SolitaireView>(*module, *session, QSize(520, 640));
     view->motion().setClock(clock);
-    const auto shown = [view] { return shownIsWhole(view); };
-    for (int move = 0; move < 12; ++move) {
-        settlePaints();
-        const QRegion painted = [&] {
-            PaintedArea log(view);
+    expectMovesRepaintOnlyWhatTheyChanged(
+        view, 12, [] { return true; },
+        [view](int move) {
             if (move % 4 == 3)
                 pressKey(view, Qt::Key_Right);
             else
                 playKlondikeTap(view, view->engine(), move % 2 == 0);
-            settlePaints();
-            return log.region;
-        }();
-        EXPECT_FALSE(painted.isEmpty()) << move;
-        EXPECT_LT(areaOf(painted), 0.5 * view->width() * view->height()) << move;
-        EXPECT_TRUE(shown()) << "as the move starts " << move;
-        clock.advance(CardMotion::durationMs);
-        EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << "once the cards have landed " << move;
-    }
+        },
+        [](int) { return 0.5; });
 }
 
 // Uno the same way: a played or drawn card, a colour chosen or an arrow repaints the cards, pills and places it
@@ -199,11 +218,9 @@ TEST_F(CasinoCardViews, AnUnoMoveOrKeyRepaintsOnlyWhatItChangedAndTheScreenStays
     auto session = openSession("color_uno_cards", QStringLiteral("2026-12-14"), 77);
     auto* view = openView<UnoView>(*module, *session, QSize(1280, 720));
     view->motion().setClock(clock);
-    const auto shown = [view] { return shownIsWhole(view); };
-    for (int move = 0; move < 12 && session->status() == GameSessionStatus::playing; ++move) {
-        settlePaints();
-        const QRegion painted = [&] {
-            PaintedArea log(view);
+    expectMovesRepaintOnlyWhatTheyChanged(
+        view, 12, [&session] { return session->status() == GameSessionStatus::playing; },
+        [view](int move) {
             const UnoEngine& e = view->engine();
             int playable = -1;
             for (int i = 0; i < int(e.playerHand().size()) && playable < 0; ++i)
@@ -217,16 +234,9 @@ TEST_F(CasinoCardViews, AnUnoMoveOrKeyRepaintsOnlyWhatItChangedAndTheScreenStays
                 click(view, view->handCardRect(playable).center());
             else
                 click(view, view->drawButtonRect().center());
-            settlePaints();
-            return log.region;
-        }();
-        EXPECT_FALSE(painted.isEmpty()) << move;
+        },
         // An arrow moves the ring alone.
-        EXPECT_LT(areaOf(painted), (move % 4 == 3 ? 0.05 : 0.5) * view->width() * view->height()) << move;
-        EXPECT_TRUE(shown()) << "as the move starts " << move;
-        clock.advance(CardMotion::durationMs);
-        EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << "once the cards have landed " << move;
-    }
+        [](int move) { return move % 4 == 3 ? 0.05 : 0.5; });
 }
 
 TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
