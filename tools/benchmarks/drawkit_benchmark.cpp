@@ -120,6 +120,7 @@ void stageLeanDrag(benchmark::State& state)
     Game3DStage stage;
     stage.setClock(clock);
     stage.setChild(new Field);
+    stage.setBackdrop(QColor(0xFFF1F5F9)); // as the game frame sets it
     stage.setDesignSize(QSizeF(540, 248));
     stage.resize(1256, 577);
     stage.show();

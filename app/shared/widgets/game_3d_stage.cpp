@@ -474,7 +474,11 @@ namespace {
     // fixed columns of the target as the exact positions do, and a group is sampled whole even where the span
     // takes only some of its pixels: each pixel comes out the same however it is grouped. The lens is compiled
     // here as on the plain path (the instruction set has no fused multiply-add that could round it otherwise).
-    void projectSpan8(quint32* row, int x0, int x1, const SourceLens& lens, const SourceLens::Row& terms, const Texels& t)
+    // With an `under` colour, each pixel of the span is drawn over that colour instead of over what the row
+    // held, so the row need not be filled first: most of a leaning view is opaque, and a whole stage at pixel
+    // ratio 2 written twice cost a sixth of the projection.
+    void projectSpan8(quint32* row, int x0, int x1, const SourceLens& lens, const SourceLens::Row& terms, const Texels& t,
+        std::optional<quint32> under)
     {
         constexpr int step = 16;
         const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
@@ -496,6 +500,8 @@ namespace {
                 if (!inside
                     && (std::min(fx, lx) < 0 || std::min(fy, ly) < 0 || (std::max(fx, lx) >> 16) + 1 >= t.width
                         || (std::max(fy, ly) >> 16) + 1 >= t.height)) {
+                    if (under)
+                        std::fill(row + from, row + to, *under);
                     for (int k = from; k < to; ++k)
                         blendOver(row[k], sampleBilinear(t.bits, t.stride, t.width, t.height, fx + (k - group) * dx, fy + (k - group) * dy, t.alpha));
                     continue;
@@ -506,9 +512,14 @@ namespace {
                         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + group), c);
                         continue;
                     }
-                    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(c, _mm256_setzero_si256())) == -1)
+                    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(c, _mm256_setzero_si256())) == -1) {
+                        if (under)
+                            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + group), _mm256_set1_epi32(int(*under)));
                         continue;
+                    }
                 }
+                if (under)
+                    std::fill(row + from, row + to, *under);
                 alignas(32) quint32 colors[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(colors), c);
                 for (int k = from; k < to; ++k)
@@ -643,8 +654,8 @@ namespace {
     // small tilts. Those pixels are fixed columns of the target, not the clip's edges, so a pixel comes out
     // the same whatever part of the stage is drawn with it. Texels outside the source read as transparent, so
     // the edges come out smooth as with antialiasing. Only `drawn`, the part of the source that is not
-    // transparent, is visited. With a `backdrop`, the whole of `clip` is filled with it first, row by row in
-    // the same pass.
+    // transparent, is visited. With a `backdrop`, the whole of `clip` is filled with it, each pixel once: the
+    // picture is drawn over it as it is laid down.
     void drawProjected(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, const QTransform& transform,
         double opacity, std::optional<quint32> backdrop)
     {
@@ -667,13 +678,16 @@ namespace {
         }
         const Texels texels { reinterpret_cast<const quint32*>(source.constBits()), source.bytesPerLine() / 4, sw, sh, alpha };
         const SourceLens lens(inverse);
-        const auto span = [&](quint32* row, const SourceLens::Row& terms, int x0, int x1) {
+        // Draws x0 .. x1 of a row over what it holds, or over `under` where given.
+        const auto span = [&](quint32* row, const SourceLens::Row& terms, int x0, int x1, std::optional<quint32> under) {
 #if defined(TAVLORIN_STAGE_AVX2)
             if (hasAvx2) {
-                projectSpan8(row, x0, x1, lens, terms, texels);
+                projectSpan8(row, x0, x1, lens, terms, texels, under);
                 return;
             }
 #endif
+            if (under)
+                std::fill(row + x0, row + x1 + 1, *under);
             const quint32* const src = texels.bits;
             const qsizetype stride = texels.stride;
             constexpr int step = 16;
@@ -716,10 +730,12 @@ namespace {
         const qsizetype bytesPerLine = target.bytesPerLine();
         const QRect rows = backdrop ? clip.boundingRect() & target.rect() : area;
         forRowsInBands(rows.top(), rows.bottom(), qint64(rows.width()) * rows.height(), [&](int y) {
-            if (backdrop)
-                fillRow(reinterpret_cast<quint32*>(bits + y * bytesPerLine), rects, y, *backdrop);
-            if (y < area.top() || y > area.bottom())
+            auto* row = reinterpret_cast<quint32*>(bits + y * bytesPerLine);
+            if (y < area.top() || y > area.bottom()) {
+                if (backdrop)
+                    fillRow(row, rects, y, *backdrop);
                 return;
+            }
             // The row's span inside the quad, one pixel wider on each side for the soft edge.
             const double cy = y + 0.5;
             double left = area.right() + 1, right = area.left();
@@ -733,20 +749,29 @@ namespace {
             }
             const int x0 = std::max(area.left(), int(std::floor(left)) - 1);
             const int x1 = std::min(area.right(), int(std::ceil(right)) + 1);
-            if (x0 > x1)
-                return;
-            auto* row = reinterpret_cast<quint32*>(bits + y * bytesPerLine);
             const SourceLens::Row terms = lens.row(cy);
-            for (const QRect& rect : rects)
-                if (rect.top() <= y && y <= rect.bottom())
-                    if (const int from = std::max(x0, rect.left()), to = std::min(x1, rect.right()); from <= to)
-                        span(row, terms, from, to);
+            for (const QRect& rect : rects) {
+                if (rect.top() > y || y > rect.bottom())
+                    continue;
+                const int from = std::max(x0, rect.left()), to = std::min(x1, rect.right());
+                if (from > to) {
+                    if (backdrop)
+                        std::fill(row + rect.left(), row + rect.right() + 1, *backdrop);
+                    continue;
+                }
+                // The backdrop beside the span, and under it as it is drawn.
+                if (backdrop) {
+                    std::fill(row + rect.left(), row + from, *backdrop);
+                    std::fill(row + to + 1, row + rect.right() + 1, *backdrop);
+                }
+                span(row, terms, from, to, backdrop);
+            }
         });
     }
 
     // Draws `source` (premultiplied) over `target` pixel for pixel, its top left at `offset`, within `clip`:
     // the picture of a view at rest. Only `drawn`, the part of the source that is not transparent, is visited.
-    // With a `backdrop`, the whole of `clip` is filled with it first, as drawProjected does.
+    // With a `backdrop`, the whole of `clip` is filled with it first, row by row in the same pass.
     void drawPlain(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, QPoint offset, double opacity,
         std::optional<quint32> backdrop)
     {
