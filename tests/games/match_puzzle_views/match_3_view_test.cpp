@@ -2,6 +2,8 @@
 #include "games/match_3/ui/match_3_module.h"
 #include "games/match_3/ui/match_3_view.h"
 #include "match_view_support.h"
+#include "paint_counter.h"
+#include "stage_input.h"
 
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
@@ -201,5 +203,67 @@ TEST_F(Match3ViewTest, PlayedToItsEndByHintsAndTaps)
         shotAt(view, QSize(420, 720), "match_3_end_narrow_" + theme);
         session->dispose();
         log.calls.clear();
+    }
+}
+
+// A pick, the keyboard's cursor, a hint and a swap with its whole motion change the board, and the swap the
+// moves chip: only those repaint, not the view around them; and the window keeps showing what a whole repaint
+// shows: alone, and through the stage, which takes the view's repaints into its own picture.
+TEST_F(Match3ViewTest, PicksHintsAndSwapsRepaintTheBoardAndChipsAloneAndLeaveThePictureOfAWholeRepaint)
+{
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone");
+        auto session = openSession("match_3", QStringLiteral("2026-12-14"), 41);
+        auto* view = dynamic_cast<Match3View*>(module.buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        ManualClock clock;
+        view->setClock(clock);
+        stagetest::AloneOrStaged shown(view, staged, staged ? QSize(1280, 720) : QSize(1256, 576), views);
+        settle();
+        const auto rest = [&] {
+            shown.rest();
+            settlePaints();
+        };
+        rest();
+        const QRegion allowed
+            = QRegion(view->boardRect().adjusted(-4, -4, 4, 4).toAlignedRect()) + view->hintButton()->geometry();
+        PaintedArea painted(view);
+        const auto hint = view->engine().findHint();
+        ASSERT_TRUE(hint);
+        const auto centreOf = [&](GridCell cell) { return view->grid().cell(cell.row, cell.col).center(); };
+        shown.click(centreOf({ 0, 0 }));
+        shown.click(centreOf({ 0, 0 }));
+        shown.key(Qt::Key_Right);
+        shown.key(Qt::Key_Down);
+        if (shown.stage())
+            shown.stage()->input().click(view->hintButton());
+        else
+            QTest::mouseClick(view->hintButton(), Qt::LeftButton, Qt::NoModifier, view->hintButton()->rect().center());
+        ASSERT_EQ(view->hintCells().size(), 2u);
+        rest();
+        if (!staged) {
+            EXPECT_TRUE((painted.region - allowed).isEmpty()) << "a pick, the cursor and the hint repaint the board";
+        }
+        EXPECT_EQ(test::shownPicture(shown.window()), test::wholePicture(shown.window())) << "picked, hinted, cursor moved";
+        // The whole repaint just taken is no part of the swap's.
+        painted.region = QRegion();
+        shown.click(centreOf(hint->first));
+        shown.click(centreOf(hint->second));
+        ASSERT_TRUE(view->isAnimating());
+        ASSERT_EQ(view->engine().movesLeft(), 24);
+        for (int frame = 0; frame < 30 && view->isAnimating(); ++frame) {
+            clock.advance(40);
+            QTest::qWait(20);
+        }
+        ASSERT_FALSE(view->isAnimating());
+        rest();
+        if (!staged) {
+            // The chips, centred together, both move when the moves chip narrows: their old and new places.
+            EXPECT_FALSE(painted.region.isEmpty());
+            const QRect chipsBand(0, 0, view->width(), int(view->boardRect().top()) - 4);
+            EXPECT_TRUE((painted.region - allowed - chipsBand).isEmpty()) << "only the board and the chips repaint";
+        }
+        EXPECT_EQ(test::shownPicture(shown.window()), test::wholePicture(shown.window())) << "after the swap's motion";
+        session->dispose();
     }
 }

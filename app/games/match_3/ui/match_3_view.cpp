@@ -92,6 +92,7 @@ Match3View::Match3View(const GameBuildContext& context, GameSessionController& s
 {
     hint_ = compactIconPillButton(l10n::toQString(viewTexts(context).gameHint()), QStringLiteral("round/lightbulb"),
         0xFFFDE68A, [this] { onHint(); }, this);
+    driver_.setArea([this] { return QRegion(boardArea()); });
     setFocusPolicy(Qt::StrongFocus);
     start(false);
 }
@@ -147,6 +148,15 @@ QRectF Match3View::boardRect() const
 
 SquareGrid Match3View::grid() const { return boardGrid(boardRect(), Match3Engine::size, cellGap); }
 
+QRect Match3View::boardArea() const { return boardRect().adjusted(-4, -4, 4, 4).toAlignedRect(); }
+
+QRect Match3View::chipsArea() const
+{
+    const ChipsLayout chips = chipsLayout();
+    // Each chip's picture reaches a unit beyond it and four below, for its shadow.
+    return (chips.moves | chips.target).adjusted(-2, -2, 2, 5).toAlignedRect();
+}
+
 void Match3View::resizeEvent(QResizeEvent*)
 {
     const QRectF board = boardRect();
@@ -198,7 +208,7 @@ void Match3View::keyPressEvent(QKeyEvent* event)
 {
     switch (cellKeyAction(cursor_, event->key(), event->isAutoRepeat(), Match3Engine::size, Match3Engine::size)) {
     case CellKeyAction::moved:
-        update();
+        update(boardArea());
         return;
     case CellKeyAction::open:
         onTapCell(*cursor_);
@@ -216,7 +226,7 @@ void Match3View::onTapCell(GridCell cell)
         return;
     if (selected_ == cell) {
         selected_.reset();
-        update();
+        update(boardArea());
         return;
     }
     if (selected_ && Match3Engine::areAdjacent(selected_->row, selected_->col, cell.row, cell.col)) {
@@ -225,7 +235,7 @@ void Match3View::onTapCell(GridCell cell)
     }
     session().audio().playTap();
     selected_ = cell;
-    update();
+    update(boardArea());
 }
 
 void Match3View::trySwap(GridCell a, GridCell b)
@@ -236,6 +246,7 @@ void Match3View::trySwap(GridCell a, GridCell b)
     motion.before = engine_->board();
     motion.a = a;
     motion.b = b;
+    const QRect chipsBefore = chipsArea();
     const Match3SwapResult result = engine_->swap(a.row, a.col, b.row, b.col);
     selected_.reset();
     if (!result.accepted) {
@@ -245,6 +256,8 @@ void Match3View::trySwap(GridCell a, GridCell b)
         return;
     }
     session().audio().playMerge();
+    // The moves chip counts one down; it may narrow, and both chips are centred together.
+    update(chipsBefore | chipsArea());
     hintCells_.clear();
     motion.rounds = engine_->lastCascade();
     motion.phases.push_back({ Phase::swapThere, swapMs });
@@ -266,7 +279,7 @@ void Match3View::onHint()
         return;
     session().audio().playTap();
     hintCells_ = { hint->first, hint->second };
-    update();
+    update(boardArea());
 }
 
 void Match3View::startMotion(Motion motion)

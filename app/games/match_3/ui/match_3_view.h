@@ -62,6 +62,8 @@ public:
 
 protected:
     void initFresh() override;
+    // A move's board shows in its motion, and trySwap repaints the chips.
+    void repaintAfterMove() override { update(boardArea()); }
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -89,6 +91,9 @@ private:
     };
 
     ChipsLayout chipsLayout() const;
+    // The board with its frame, its shadow and the cursor's ring: all a move, a pick or the motion changes.
+    QRect boardArea() const;
+    QRect chipsArea() const;
     void onTapCell(games::GridCell cell);
     void trySwap(games::GridCell a, games::GridCell b);
     void onHint();
