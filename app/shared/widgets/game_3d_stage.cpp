@@ -571,7 +571,8 @@ namespace {
 
     // A woken worker wakes up to two more before it draws: waking one costs a system call (dearer still on a
     // virtual machine, where it took the UI thread half a millisecond a frame to wake seven), so the UI thread
-    // wakes one and the wake-ups spread from there.
+    // wakes a few and the wake-ups spread from there. Waking only one left the UI thread a third of a whole
+    // stage's rows at pixel ratio 2 while the chain got going; three cut its leaning frames by about a fifth.
     void startBandWorker(const std::shared_ptr<BandWork>& work)
     {
         projectionPool().start([work] {
@@ -611,8 +612,11 @@ namespace {
         work->chunks = chunks;
         // Only called for a chunk not yet taken, so never after this call returns.
         work->drawChunk = drawChunk;
-        work->toWake = bands - 2;
-        startBandWorker(work);
+        constexpr int wokenByTheUiThread = 3;
+        const int direct = std::min(wokenByTheUiThread, bands - 1);
+        work->toWake = bands - 1 - direct;
+        for (int k = 0; k < direct; ++k)
+            startBandWorker(work);
         takeChunks(*work);
         for (int drawn = work->drawn.load(); drawn < chunks; drawn = work->drawn.load())
             work->drawn.wait(drawn);
