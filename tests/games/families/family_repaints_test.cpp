@@ -3,6 +3,7 @@
 // repaint of the game view shows.
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 #include "games/families/drop_merge/ui/drop_merge_view.h"
+#include "games/families/party_duel/ui/party_duel_view.h"
 #include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
 #include "games/families/timing_tap/ui/timing_tap_view.h"
 
@@ -19,6 +20,7 @@ using families::BrainGridMode;
 using families::BrainGridView;
 using families::DropMergeEngine;
 using families::DropMergeView;
+using families::PartyDuelView;
 using families::QuizTriviaView;
 using families::TimingTapView;
 
@@ -222,6 +224,38 @@ TEST_F(FamilyRepaints, ATimingTapRepaintsThePillsTheBlockAndTheZone)
         EXPECT_EQ(view->engine().taps(), 4);
         EXPECT_EQ(session().status(), GameSessionStatus::playing);
     }
+}
+
+// A spin repaints the card and the button, not the board around them, and copies its challenge from a
+// picture made ahead off the UI thread (drawn in the spin's own paint, a challenge's outlines cost several
+// milliseconds at pixel ratio 2), in every wheel, by a tap and by Space, at a desktop and the narrowest
+// window.
+TEST_F(FamilyRepaints, ASpinRepaintsTheCardAndTheButtonFromPicturesMadeAhead)
+{
+    int wheels = 0;
+    for (const families::FamilyCatalogEntry& entry : families::familyCatalogEntries()) {
+        if (entry.family != "party_duel" || entry.mode != "partyWheel" || !entry.enabled)
+            continue;
+        for (const QSize size : { QSize(1280, 720), QSize(420, 640) }) {
+            if (size.width() < 1000 && wheels > 0)
+                continue;
+            SCOPED_TRACE(::testing::Message() << entry.id << " at " << size.width() << " x " << size.height());
+            auto* view = open<PartyDuelView>(entry.id.data(), size);
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(stagetest::waitFor([&] { return view->cardTexts().ready(); }));
+            const int madeAtOpening = view->cardTexts().madeWhilePainting();
+            const int made = playMoves(view, 3, 0.35, [&] {
+                if (view->engine().spinCount() % 2 == 0)
+                    input().click(view->spinRect().center());
+                else
+                    input().key(Qt::Key_Space);
+            });
+            EXPECT_EQ(view->engine().spinCount(), made);
+            EXPECT_EQ(view->cardTexts().madeWhilePainting(), madeAtOpening) << "a spin drew its challenge itself";
+        }
+        ++wheels;
+    }
+    EXPECT_GE(wheels, 2);
 }
 
 } // namespace

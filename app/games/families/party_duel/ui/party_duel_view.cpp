@@ -18,7 +18,7 @@
 
 namespace tavlorin::families {
 namespace {
-    constexpr double padDepth = 4, iconBlock = 84, wheelGap = 16, cardPad = 18;
+    constexpr double padDepth = 4, iconBlock = 84, wheelGap = 16, cardPad = 18, cardRadius = 18;
     // The band between the pads holds the stage's score pill through its whole flight, so it never hides a
     // pad: the pill starts 24 above where the burst starts, rises 64 more and hangs 10 below it, a little
     // more while it swells in.
@@ -27,7 +27,6 @@ namespace {
     BoardStyle wheelStyle(const PartyDuelConfig& config) { return { argb(config.p1Color), argb(0xFFFEF9C3), { 16, 16, 16, 16 }, 22 }; }
     QFont padFont() { return cartoonFont(19, QFont::Black); }
     QFont chipFont() { return cartoonFont(12, QFont::Black); }
-    QFont cardFont() { return cartoonFont(22, QFont::Black); }
     int duelPlayerOfKey(int key)
     {
         switch (key) {
@@ -64,7 +63,7 @@ PartyDuelView::PartyDuelView(const GameBuildContext& context, GameSessionControl
     // it up to the game area.
     const BoardStyle style = wheelStyle(config_);
     const double width = (duel() ? 460 : 420) + 24;
-    const double card = std::max(90.0, 3 * QFontMetricsF(cardFont()).lineSpacing() + 2 * cardPad);
+    const double card = std::max(90.0, 3 * QFontMetricsF(wheelCardFont()).lineSpacing() + 2 * cardPad);
     const double height = duel() ? 540
                                  : style.padding.top() + iconBlock + wheelGap + card + wheelGap
             + familyButtonSize({ spinLabel(), config_.icon, {} }).height() + style.padding.bottom();
@@ -94,19 +93,27 @@ QString PartyDuelView::cardText() const
     return QString::fromStdString(engine_->promptText(texts().localeName().starts_with("zh")));
 }
 
+QStringList PartyDuelView::allCardTexts() const
+{
+    QStringList all { l10n::toQString(texts().hudSpin()) };
+    const bool chinese = texts().localeName().starts_with("zh");
+    for (const std::string& prompt : chinese ? chineseWheelPrompts() : engine_->config().prompts)
+        all << QString::fromStdString(prompt);
+    return all;
+}
+
 double PartyDuelView::cardHeight(double textWidth) const
 {
     // The card is as tall as the longest text it may show, so the board keeps its size from one spin to the
     // next and a spin repaints only the card and the button; the measure is kept for the width.
     if (cardHeight_.first != textWidth) {
-        const QFontMetricsF metrics(cardFont());
+        const QFontMetricsF metrics(wheelCardFont());
         const auto heightOf = [&](const QString& text) {
             return metrics.boundingRect(QRectF(0, 0, textWidth, 1000), Qt::AlignCenter | Qt::TextWordWrap, text).height();
         };
-        double tallest = heightOf(l10n::toQString(texts().hudSpin()));
-        const bool chinese = texts().localeName().starts_with("zh");
-        for (const std::string& prompt : chinese ? chineseWheelPrompts() : engine_->config().prompts)
-            tallest = std::max(tallest, heightOf(QString::fromStdString(prompt)));
+        double tallest = 0;
+        for (const QString& text : allCardTexts())
+            tallest = std::max(tallest, heightOf(text));
         cardHeight_ = { textWidth, std::max(90.0, tallest + 2 * cardPad) };
     }
     return cardHeight_.second;
@@ -163,6 +170,10 @@ QRectF PartyDuelView::cardRect() const
     return QRectF(inner.left(), iconRect().bottom() + wheelGap, inner.width(), cardHeight(std::max(40.0, inner.width() - 2 * cardPad)));
 }
 
+QRectF PartyDuelView::cardReach(const QRectF& card) { return card.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed); }
+
+QRectF PartyDuelView::cardTextBox(const QRectF& card) { return card.adjusted(cardPad, cardPad, -cardPad, -cardPad - 4); }
+
 QRectF PartyDuelView::spinRect() const
 {
     const QSizeF size = familyButtonSize({ spinLabel(), config_.icon, {} });
@@ -191,8 +202,11 @@ void PartyDuelView::tap(int player)
 
 void PartyDuelView::spin()
 {
+    // The card's text and the button: the card around the text stays as it was.
     const auto parts = [this] {
-        return QRegion(cardRect().adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect())
+        const QRectF card = cardRect();
+        const QRectF text = WheelCardTexts::textReach(cardTextBox(card), cardReach(card), cardText());
+        return QRegion(text.toAlignedRect().adjusted(-1, -1, 1, 1))
             + spinRect().adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
     };
     const QRectF board = boardRect();
@@ -282,24 +296,30 @@ void PartyDuelView::paintEvent(QPaintEvent*)
                 padRect(player).adjusted(-2, -2, 2, 2), [&](QPainter& p) { paintPad(p, player); });
         return;
     }
-    // The wheel's board, icon, card and button are pictures too, so a spin repaints a copy of the card and the
-    // button, and a whole repaint a few copies.
+    // The wheel's board, icon, card and button are pictures too, so a spin repaints a copy of the card's text
+    // and of the button, and a whole repaint a few copies.
     const QRectF board = boardRect();
-    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(1, isDark()),
-        [&](QPainter& p) { paintCartoonBoard(p, board, wheelStyle(config_), isDark()); });
+    const QRectF still = board.adjusted(-1, -1, 1, boardShadow + 1);
+    // The card's face is opaque: the board under it would only be painted over.
+    const QRectF face = cardRect().adjusted(0, 0, 0, -4);
+    const auto within = [](const QRectF& r) {
+        const QPoint topLeft(int(std::ceil(r.left())), int(std::ceil(r.top())));
+        return QRect(topLeft, QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
+    };
+    painter.save();
+    painter.setClipRegion(QRegion(still.toAlignedRect()) - within(face.adjusted(cardRadius, 2, -cardRadius, -2))
+            - within(face.adjusted(2, cardRadius, -2, -cardRadius)),
+        Qt::IntersectClip);
+    still_.paint(painter, still, qHashMulti(1, isDark()), [&](QPainter& p) { paintCartoonBoard(p, board, wheelStyle(config_), isDark()); });
+    painter.restore();
     const QRectF icon = iconRect();
     drawKeptPicture(painter, QStringLiteral("party-wheel-icon|%1|%2").arg(config_.p1Color).arg(QString::fromStdString(config_.icon)),
         icon.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed),
         [&](QPainter& p) { paintIconBlock(p, icon, argb(config_.p1Color), 4, 2.2, config_.icon, 48); });
     const QRectF card = cardRect();
-    const QString text = cardText();
-    drawKeptPicture(painter, QStringLiteral("party-wheel-card|%1").arg(text), card.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed),
-        [&](QPainter& p) {
-            paintCartoonBlock(p, card.adjusted(0, 0, 0, -4), { Qt::white, 18, 4, 2 });
-            p.setFont(cardFont());
-            p.setPen(argb(0xFF0F172A));
-            p.drawText(card.adjusted(cardPad, cardPad, -cardPad, -cardPad - 4), Qt::AlignCenter | Qt::TextWordWrap, text);
-        });
+    cardTexts_.paint(
+        painter, cardReach(card), [&](QPainter& p) { paintCartoonBlock(p, card.adjusted(0, 0, 0, -4), { Qt::white, cardRadius, 4, 2 }); },
+        cardTextBox(card), cardText(), allCardTexts());
     drawKeptFamilyButton(painter, spinRect(), { spinLabel(), config_.icon, argb(config_.p1Color) },
         layoutDirection() == Qt::RightToLeft);
 }

@@ -6,6 +6,7 @@
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/party_duel/logic/party_duel_engine.h"
+#include "games/families/party_duel/ui/wheel_card_texts.h"
 
 #include <memory>
 #include <utility>
@@ -29,6 +30,8 @@ public:
     QRectF cardRect() const;
     QRectF spinRect() const;
     QString cardText() const;
+    // The challenge card's texts drawn from pictures made ahead (tests wait for them).
+    const WheelCardTexts& cardTexts() const { return cardTexts_; }
     QString spinLabel() const;
     QString padLabel(int player) const;
 
@@ -52,12 +55,18 @@ private:
     bool duel() const { return config_.mode == PartyMode::splitDuel2P; }
     void tap(int player);
     void spin();
+    // What the card may show: the spin label, then every challenge of the locale's list.
+    QStringList allCardTexts() const;
     double cardHeight(double textWidth) const;
+    // What the card's picture covers (its outline's bleed included), and the box its text is centred in.
+    static QRectF cardReach(const QRectF& card);
+    static QRectF cardTextBox(const QRectF& card);
     void paintPad(QPainter& painter, int player) const;
 
     const PartyDuelConfig config_;
     std::unique_ptr<PartyDuelEngine> engine_;
     StillArea still_;
+    WheelCardTexts cardTexts_;
     mutable std::pair<double, double> cardHeight_ { -1, 0 }; // the text width measured at, and the card's height
 };
 
