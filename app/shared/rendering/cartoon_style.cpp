@@ -100,18 +100,22 @@ void paintCartoonShape(QPainter& painter, const CartoonShape& shape)
 }
 
 namespace {
-    // Three box blurs come close to a Gaussian; the image is small, so plain loops are quick enough.
+    // Three box blurs come close to a Gaussian; the image is small, so plain loops are quick enough once the
+    // pixels are reached through one pointer (a scanLine call per pixel cost a lifted card's first frame
+    // milliseconds).
     void boxBlurAlpha(QImage& image, int radius)
     {
         if (radius <= 0)
             return;
         const int w = image.width(), h = image.height();
+        uchar* const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         std::vector<int> line(std::max(w, h));
         auto pass = [&](bool horizontal) {
             const int outer = horizontal ? h : w, inner = horizontal ? w : h;
             for (int o = 0; o < outer; ++o) {
                 auto at = [&](int i) -> uchar& {
-                    return horizontal ? image.scanLine(o)[i] : image.scanLine(i)[o];
+                    return horizontal ? bits[o * stride + i] : bits[i * stride + o];
                 };
                 for (int i = 0; i < inner; ++i)
                     line[i] = at(i);

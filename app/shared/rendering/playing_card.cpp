@@ -10,6 +10,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tavlorin {
@@ -94,43 +95,59 @@ namespace {
     }
 }
 
+namespace {
+    // The scale a card lands at under `painter`, and whether the painter is plain (scaled alike both ways and
+    // neither turned nor leaned).
+    std::pair<qreal, bool> landingScale(const QPainter& painter)
+    {
+        const QTransform device = painter.deviceTransform();
+        const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
+        return { plain ? device.m11() : painterPixelRatio(painter), plain };
+    }
+
+    int picturesMade = 0;
+
+    QPixmap keptFace(QSizeF size, const PlayingCardFace& face, qreal ratio)
+    {
+        const QString key = QStringLiteral("%1|%2|%3%4%5%6%7%8|%9x%10@%11")
+                                .arg(face.rankText, face.suitText)
+                                .arg(int(face.isRed))
+                                .arg(int(face.isJoker))
+                                .arg(int(face.selected))
+                                .arg(int(face.previewed))
+                                .arg(int(face.hinted))
+                                .arg(int(face.compact))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(std::lround(ratio * 1000));
+        if (const QPixmap* kept = keptFaces().object(key))
+            return *kept;
+        // Through paintedPicture: a painter takes a picture's ratio under one (a view the stage shows shrunk)
+        // as one, and the card came out enlarged and cut off.
+        const QSizeF logical(size.width() + 2 * shadowMargin, size.height() + 2 * shadowMargin);
+        const QPixmap picture = paintedPicture((logical * ratio).toSize(), ratio, [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            drawCardBody(p, QRectF(QPointF(shadowMargin, shadowMargin), size), face);
+        });
+        ++picturesMade;
+        keptFaces().insert(key, new QPixmap(picture), std::max<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4 / 1024));
+        return picture;
+    }
+}
+
 void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFace& face)
 {
     // The face is made at the scale it lands at (a stage may show the view enlarged) and copied one to one onto
     // whole device pixels; a turned or leaned painter stretches the picture made at its device's pixel ratio.
-    const QTransform device = painter.deviceTransform();
-    const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
-    const qreal ratio = plain ? device.m11() : painterPixelRatio(painter);
-    const QString key = QStringLiteral("%1|%2|%3%4%5%6%7%8|%9x%10@%11")
-                            .arg(face.rankText, face.suitText)
-                            .arg(int(face.isRed))
-                            .arg(int(face.isJoker))
-                            .arg(int(face.selected))
-                            .arg(int(face.previewed))
-                            .arg(int(face.hinted))
-                            .arg(int(face.compact))
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(std::lround(ratio * 1000));
-    QPixmap picture;
-    if (const QPixmap* kept = keptFaces().object(key)) {
-        picture = *kept;
-    } else {
-        // Through paintedPicture: a painter takes a picture's ratio under one (a view the stage shows shrunk)
-        // as one, and the card came out enlarged and cut off.
-        const QSizeF logical(rect.width() + 2 * shadowMargin, rect.height() + 2 * shadowMargin);
-        picture = paintedPicture((logical * ratio).toSize(), ratio, [&](QPainter& p) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            drawCardBody(p, QRectF(QPointF(shadowMargin, shadowMargin), rect.size()), face);
-        });
-        keptFaces().insert(key, new QPixmap(picture), std::max<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4 / 1024));
-    }
+    const auto [ratio, plain] = landingScale(painter);
+    const QPixmap picture = keptFace(rect.size(), face, ratio);
     const QPointF corner = rect.topLeft() - QPointF(shadowMargin, shadowMargin);
     if (!plain) {
         painter.drawPixmap(corner, picture);
         return;
     }
+    const QTransform device = painter.deviceTransform();
     const QPointF at = device.map(corner);
     painter.save();
     painter.translate(device.inverted().map(QPointF(std::round(at.x()), std::round(at.y()))));
@@ -138,6 +155,12 @@ void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFa
     painter.drawPixmap(QPointF(0, 0), picture);
     painter.restore();
 }
+
+qreal playingCardScale(const QPainter& painter) { return landingScale(painter).first; }
+
+void preparePlayingCard(QSizeF size, const PlayingCardFace& face, qreal scale) { keptFace(size, face, scale); }
+
+int playingCardPicturesMade() { return picturesMade; }
 
 namespace {
     // The suit shapes in a unit square, y down.

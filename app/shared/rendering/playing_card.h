@@ -4,6 +4,7 @@
 #include "shared/cards/playing_cards.h"
 
 #include <QtCore/QRectF>
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
@@ -26,6 +27,13 @@ struct PlayingCardFace {
 
 // Draws the card, its shadow included, with its body filling `rect`.
 void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFace& face);
+// The scale a card painted under `painter` is made at.
+qreal playingCardScale(const QPainter& painter);
+// Makes the kept picture of a card `size` large with `face` at `scale` now, if it is not made yet, so its
+// first paint (a card lifted, say) only copies it.
+void preparePlayingCard(QSizeF size, const PlayingCardFace& face, qreal scale);
+// How many card pictures have been made so far (a test sees that a paint made none).
+int playingCardPicturesMade();
 
 // A suit sign filled in `color`, as large as fits centred in `box`. Drawn as a shape, not as a character:
 // the fonts at hand draw the suit characters as colour emoji that ignore the ink.

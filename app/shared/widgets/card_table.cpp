@@ -10,6 +10,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMatrix4x4>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 #include <QtGui/QStyleHints>
@@ -286,6 +287,39 @@ OverlappingCardHand::OverlappingCardHand(QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    driver_.setArea([this] { return takeChangedArea(); });
+    prepareTimer_.setSingleShot(true);
+    prepareTimer_.setInterval(30);
+    connect(&prepareTimer_, &QTimer::timeout, this, [this] { prepareNextLook(); });
+}
+
+// The looks a card takes at once under the player's hand: lifted (a tap), previewed (a sweep or the cursor),
+// and lifted under the cursor once the keys are in use; each made the first time in a frame cost a
+// millisecond or more, several at once in a sweep.
+std::optional<std::pair<int, int>> OverlappingCardHand::nextToPrepare() const
+{
+    for (const int look : { 1, 2, 3 }) {
+        if (look == 3 && !keysUsed_)
+            break;
+        for (const DdzCard& card : cards_)
+            if (!prepared_.contains({ look, card.id }))
+                return std::pair { look, card.id };
+    }
+    return std::nullopt;
+}
+
+void OverlappingCardHand::prepareNextLook()
+{
+    const auto next = nextToPrepare();
+    if (!next)
+        return;
+    prepared_.insert(*next);
+    const auto card = std::find_if(cards_.begin(), cards_.end(), [&](const DdzCard& c) { return c.id == next->second; });
+    PlayingCardFace face = cardFace(*card, chinese_);
+    face.selected = next->first & 1;
+    face.previewed = next->first & 2;
+    preparePlayingCard(preparedSize_, face, preparedScale_);
+    prepareTimer_.start();
 }
 
 void OverlappingCardHand::setCards(std::vector<DdzCard> cards)
@@ -310,13 +344,15 @@ void OverlappingCardHand::setHintIds(std::set<int> ids)
 void OverlappingCardHand::setUseChineseLabels(bool chinese)
 {
     chinese_ = chinese;
+    prepared_.clear();
     update();
 }
 
 void OverlappingCardHand::setCursorIndex(int index)
 {
     cursorIndex_ = index;
-    update();
+    keysUsed_ = keysUsed_ || index >= 0;
+    updateChanged();
 }
 
 int OverlappingCardHand::heightForWidth(int width) const
@@ -387,15 +423,61 @@ void OverlappingCardHand::repaintUnder(const QRect& oldGeometry)
         parentWidget()->update(oldGeometry);
 }
 
-void OverlappingCardHand::paintEvent(QPaintEvent*)
+namespace {
+    // A card's face picture reaches 12 beyond its box for the shadow and lands on a whole device pixel.
+    QRect cardReach(const QRectF& rect) { return rect.adjusted(-13, -13, 13, 13).toAlignedRect(); }
+}
+
+int OverlappingCardHand::lookOf(int index) const
+{
+    const int id = cards_[std::size_t(index)].id;
+    return int(selectedIds_.contains(id)) | int(previewIndexes_.contains(index) || index == cursorIndex_) << 1
+        | int(hintIds_.contains(id)) << 2;
+}
+
+QRegion OverlappingCardHand::takeChangedArea()
+{
+    const QSizeF size = layout().cardSize;
+    QRegion area;
+    std::map<int, Asked> now;
+    for (int i = 0; i < int(cards_.size()); ++i) {
+        const int id = cards_[std::size_t(i)].id;
+        // Where the card stands now and where it is heading: the ease never overshoots, so the paint that
+        // follows (a little later on the clock) draws it within the two.
+        QRectF span = cardRect(i);
+        if (const auto place = places_.find(id); place != places_.end())
+            span |= QRectF(QPointF(place->second.left.target(), place->second.top.target()), size);
+        now[id] = { span, lookOf(i) };
+    }
+    for (const auto* side : { &asked_, &now })
+        for (const auto& [id, card] : *side) {
+            const auto was = asked_.find(id), is = now.find(id);
+            if (was == asked_.end() || is == now.end() || was->second.span != is->second.span || was->second.look != is->second.look)
+                area += cardReach(card.span);
+        }
+    asked_ = std::move(now);
+    return area;
+}
+
+void OverlappingCardHand::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    if (const qreal scale = playingCardScale(p); scale != preparedScale_ || layout().cardSize != preparedSize_) {
+        preparedScale_ = scale;
+        preparedSize_ = layout().cardSize;
+        prepared_.clear();
+    }
+    if (!prepareTimer_.isActive() && nextToPrepare())
+        prepareTimer_.start();
     for (int i = 0; i < int(cards_.size()); ++i) {
+        const QRectF rect = cardRect(i);
+        if (!event->region().intersects(cardReach(rect)))
+            continue;
         PlayingCardFace face = cardFace(cards_[i], chinese_);
         face.selected = selectedIds_.contains(cards_[i].id);
         face.previewed = previewIndexes_.contains(i) || i == cursorIndex_;
         face.hinted = hintIds_.contains(cards_[i].id);
-        paintPlayingCard(p, cardRect(i), face);
+        paintPlayingCard(p, rect, face);
     }
 }
 
@@ -472,14 +554,14 @@ void OverlappingCardHand::startSweep(double x)
         return;
     dragSelects_ = !selectedIds_.contains(cards_[index].id);
     previewIndexes_ = { index };
-    update();
+    updateChanged();
 }
 
 void OverlappingCardHand::sweepTo(double x)
 {
     const int index = layout().hitIndex(x);
     if (index >= 0 && previewIndexes_.insert(index).second)
-        update();
+        updateChanged();
 }
 
 void OverlappingCardHand::commitSweep()
@@ -497,7 +579,7 @@ void OverlappingCardHand::commitSweep()
             next.erase(cards_[index].id);
     }
     previewIndexes_.clear();
-    update();
+    updateChanged();
     if (onSelectionChanged_)
         onSelectionChanged_(std::move(next));
 }
@@ -509,7 +591,7 @@ void OverlappingCardHand::cancelSweep()
     if (previewIndexes_.empty())
         return;
     previewIndexes_.clear();
-    update();
+    updateChanged();
 }
 
 // ---- banner ------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "shared/rendering/playing_card.h"
 #include "shared/widgets/animation_driver.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -127,6 +128,8 @@ public:
     void cancelSweep();
     // A card's current box (moving cards ease to their place over 110 ms).
     QRectF cardRect(int index) const;
+    // Whether lifted and previewed faces are still being made ahead of their first paint.
+    bool isPreparingFaces() const { return prepareTimer_.isActive(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -146,6 +149,13 @@ private:
     // leaves its old pixels (the cards' shadows) behind otherwise.
     void repaintUnder(const QRect& oldGeometry);
     double restingTop(const DdzCard& card) const;
+    // What a card shows besides its box: selected, previewed, hinted.
+    int lookOf(int index) const;
+    // The boxes of the cards whose place or look changed since the last repaint asked for: where they stood
+    // and where they stand and are heading, with room for the shadow. A lift or the cursor repaints one
+    // card's column rather than the whole hand at every frame.
+    QRegion takeChangedArea();
+    void updateChanged() { update(takeChangedArea()); }
     void placeCards(bool animate);
     void tapAt(double x);
     void startSweep(double x);
@@ -169,6 +179,20 @@ private:
     bool sweeping_ = false;
     QPointF pressAt_;
     std::map<int, Place> places_; // by card id
+    struct Asked {
+        QRectF span;
+        int look;
+    };
+    std::map<int, Asked> asked_; // by card id, as the last repaint asked for them
+    // The lifted and previewed faces are made ahead, one at a time between frames, at the scale the hand was
+    // last painted at: made within the frame of a card's first lift, one cost several milliseconds.
+    std::optional<std::pair<int, int>> nextToPrepare() const; // a look (1 lifted, 2 previewed, 3 both) and a card id
+    void prepareNextLook();
+    QTimer prepareTimer_;
+    qreal preparedScale_ = 0;
+    QSizeF preparedSize_;
+    std::set<std::pair<int, int>> prepared_;
+    bool keysUsed_ = false;
     AnimationDriver driver_;
 };
 

@@ -6,6 +6,8 @@
 #include "games/run_fast/ui/run_fast_view.h"
 #include "games/tractor/ui/tractor_view.h"
 #include "paint_counter.h"
+#include "shared/rendering/playing_card.h"
+#include "stage_input.h"
 #include "shared/widgets/cartoon_controls.h"
 
 #include <QtGui/QKeyEvent>
@@ -277,6 +279,108 @@ TEST_F(ClimbingViews, ATapRepaintsOnlyTheHandAndEachPartialRepaintLooksAsAWholeO
             EXPECT_LT(areaOf(painted.region), 0.5 * view->width() * view->height()) << "a play repainted the whole table";
         }
         check("after a play and the computers' answers");
+    }
+}
+
+// A tapped card rises alone: the hand repaints that card's column, not all of itself at every frame of the
+// lift, and the lifted face was made ahead (a first lift made it within its frame, milliseconds at ratio 2).
+// Alone and through the stage, the window then shows what a whole repaint shows.
+TEST_F(ClimbingViews, ALiftRepaintsTheLiftedCardAloneFromAPictureMadeAhead)
+{
+    struct Case {
+        const char* id;
+        GameModulePtr module;
+        bool staged;
+    };
+    const Case cases[] = { { "dou_dizhu", makeDouDizhuModule("dou_dizhu"), true }, { "big_two", makeBigTwoModule("big_two"), false } };
+    for (const auto& [id, module, staged] : cases) {
+        SCOPED_TRACE(std::string(id) + (staged ? " through the stage" : " alone"));
+        auto session = openSession(QString::fromLatin1(id));
+        auto* view = dynamic_cast<ClimbingCardView*>(module->buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        stagetest::AloneOrStaged shown(view, staged, QSize(1280, 720), views);
+        ManualClock clock;
+        auto* hand = view->handWidget();
+        hand->setClock(clock);
+        if (std::string_view(id) == "dou_dizhu")
+            shown.key(Qt::Key_C);
+        // The cards the deal or the bid gave have slid into place.
+        clock.advance(1000);
+        shown.rest();
+        settlePaints();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hand->isPreparingFaces(); }, 10000));
+        const QRectF resting = hand->cardRect(0);
+        PaintedArea painted(hand);
+        const int made = playingCardPicturesMade();
+        // The card's uncovered left edge, where the window delivers the tap (the hand, not the view, takes it).
+        const QPointF edge = resting.center() - QPointF(resting.width() / 2 - 4, 0);
+        if (staged)
+            shown.stage()->input().click(edge, hand);
+        else
+            click(hand, edge);
+        ASSERT_EQ(view->selection().size(), 1u);
+        for (int step = 0; step < 4; ++step) {
+            clock.advance(40);
+            QTest::qWait(20);
+            settlePaints();
+        }
+        shown.rest();
+        settlePaints();
+        ASSERT_LT(hand->cardRect(0).top(), resting.top()) << "the card has risen";
+        EXPECT_EQ(playingCardPicturesMade(), made) << "the lift drew a face made ahead";
+        if (!staged) {
+            const QRect column = resting.united(hand->cardRect(0)).adjusted(-13, -13, 13, 13).toAlignedRect();
+            EXPECT_TRUE(column.contains(painted.region.boundingRect())) << "repainted beyond the lifted card";
+        }
+        EXPECT_EQ(test::shownPicture(shown.window()), test::wholePicture(shown.window()));
+        session->dispose();
+    }
+}
+
+// The tractor table repaints what a key or a play changed: an arrow the two cards the cursor left and reached,
+// a play the hand, the trick and the chips rather than the whole table; and the window then shows what a whole
+// repaint shows, alone and through the stage.
+TEST_F(ClimbingViews, TractorRepaintsTheCursorsCardsAndAPlaysPartsAlone)
+{
+    auto module = makeTractorModule("tractor_cards");
+    for (const bool staged : { false, true }) {
+        SCOPED_TRACE(staged ? "through the stage" : "alone");
+        auto session = openSession(QStringLiteral("tractor_cards"));
+        auto* view = dynamic_cast<TractorView*>(module->buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        stagetest::AloneOrStaged shown(view, staged, QSize(1280, 720), views);
+        auto* hand = view->handRow();
+        const auto step = [&](const char* what, Qt::Key key, const std::function<void(const QRegion&)>& expect) {
+            SCOPED_TRACE(what);
+            shown.rest();
+            settlePaints();
+            PaintedArea onView(view), onHand(hand);
+            shown.key(key);
+            shown.rest();
+            settlePaints();
+            // The stage paints the whole view again of its own accord once it has kept its picture for a while,
+            // so what a key repaints is measured on the view alone.
+            if (!staged)
+                expect(onView.region + onHand.region.translated(hand->mapTo(view, QPoint(0, 0))));
+            EXPECT_EQ(test::shownPicture(shown.window()), test::wholePicture(shown.window()));
+        };
+        const auto reach = [&](int index) {
+            return hand->cardRect(index).adjusted(-13, -13, 13, 13).toAlignedRect().translated(hand->mapTo(view, QPoint(0, 0)));
+        };
+        step("the cursor appears", Qt::Key_Right, [&](const QRegion& painted) {
+            EXPECT_TRUE(reach(0).contains(painted.boundingRect()));
+        });
+        step("the cursor moves", Qt::Key_Right, [&](const QRegion& painted) {
+            EXPECT_TRUE(reach(0).united(reach(1)).contains(painted.boundingRect()));
+        });
+        while (!hand->entry(hand->cursorIndex()).enabled)
+            shown.key(Qt::Key_Right);
+        const std::size_t before = view->engine().hand(0).size();
+        step("a card played", Qt::Key_Return, [&](const QRegion& painted) {
+            EXPECT_LT(areaOf(painted), 0.5 * view->width() * view->height());
+        });
+        EXPECT_EQ(view->engine().hand(0).size(), before - 1);
+        session->dispose();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -70,8 +71,28 @@ CardRowWidget::CardRowWidget(QSizeF cardSize, double gap, bool chinese, QWidget*
     setMouseTracking(true);
 }
 
+namespace {
+    // A card's face picture reaches 12 beyond its box for the shadow and lands on a whole device pixel.
+    QRect cardReach(const QRectF& rect) { return rect.adjusted(-13, -13, 13, 13).toAlignedRect(); }
+
+    bool sameEntry(const CardRowWidget::Entry& a, const CardRowWidget::Entry& b)
+    {
+        return a.card.id == b.card.id && a.enabled == b.enabled && a.highlighted == b.highlighted;
+    }
+}
+
 void CardRowWidget::setEntries(std::vector<Entry> entries)
 {
+    // As many cards as before stand where they stood: only the ones that changed repaint.
+    if (entries.size() == entries_.size()) {
+        QRegion changed;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (!sameEntry(entries[i], entries_[i]))
+                changed += cardReach(cardRect(int(i)));
+        entries_ = std::move(entries);
+        update(changed);
+        return;
+    }
     entries_ = std::move(entries);
     updateGeometry();
     update();
@@ -81,8 +102,14 @@ void CardRowWidget::setOnTap(std::function<void(int)> onTap) { onTap_ = std::mov
 
 void CardRowWidget::setCursorIndex(int index)
 {
+    if (index == cursorIndex_)
+        return;
+    QRegion changed;
+    for (const int at : { cursorIndex_, index })
+        if (at >= 0 && at < count())
+            changed += cardReach(cardRect(at));
     cursorIndex_ = index;
-    update();
+    update(changed);
 }
 
 int CardRowWidget::lineCount(double width) const
@@ -130,11 +157,13 @@ int CardRowWidget::indexAt(const QPointF& point) const
     return -1;
 }
 
-void CardRowWidget::paintEvent(QPaintEvent*)
+void CardRowWidget::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < int(entries_.size()); ++i) {
+        if (!event->region().intersects(cardReach(cardRect(i))))
+            continue;
         PlayingCardFace face = cardFace(entries_[i].card, chinese_);
         face.compact = true;
         face.selected = entries_[i].highlighted;

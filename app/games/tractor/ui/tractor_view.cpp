@@ -64,6 +64,14 @@ TractorView::TractorView(const GameBuildContext& context, GameSessionController&
     centreLayout_ = new QVBoxLayout(centreHolder_);
     centreLayout_->setContentsMargins(0, 0, 0, 0);
     centreLayout_->setAlignment(Qt::AlignCenter);
+    // The trick's row and the prompt stay for the whole game and are shown in turn: making them again at
+    // every play cost a layout of the table and a repaint of all of it.
+    trickRow_ = new CardRowWidget(tileSize, 6, chinese_);
+    prompt_ = makeFeltLabel(playLabel_);
+    for (QWidget* part : std::initializer_list<QWidget*> { trickRow_, prompt_ }) {
+        part->hide();
+        centreLayout_->addWidget(part, 0, Qt::AlignCenter);
+    }
     column->addWidget(centreHolder_, 1);
     hand_ = new CardRowWidget(tileSize, 6, chinese_);
     hand_->setOnTap([this](int id) { playCard(id); });
@@ -103,21 +111,9 @@ void TractorView::refresh()
     for (const auto& card : engine_->trick())
         if (card)
             trick.push_back({ *card, true, engine_->isTrump(*card) });
-    for (QWidget* old : centreHolder_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        centreLayout_->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    QWidget* centre;
-    if (trick.empty()) {
-        centre = makeFeltLabel(playLabel_);
-    } else {
-        auto* row = new CardRowWidget(tileSize, 6, chinese_);
-        row->setEntries(std::move(trick));
-        centre = row;
-    }
-    centreLayout_->addWidget(centre, 0, Qt::AlignCenter);
-    centre->show();
+    prompt_->setVisible(trick.empty());
+    trickRow_->setVisible(!trick.empty());
+    trickRow_->setEntries(std::move(trick));
 
     std::vector<CardRowWidget::Entry> hand;
     for (const DdzCard& card : engine_->hand(TractorEngine::human))
@@ -127,7 +123,6 @@ void TractorView::refresh()
     fitHand();
     if (hand_->cursorIndex() >= count)
         hand_->setCursorIndex(count - 1);
-    update();
 }
 
 void TractorView::fitHand()

@@ -29,6 +29,8 @@ public:
 
 protected:
     bool isTouched() const override { return engine_->trickCount() > 0; }
+    // The chips, the trick and the hand repaint themselves when what they show changes (see refresh).
+    void repaintAfterMove() override { }
     void resetGame() override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -44,6 +46,8 @@ private:
     QWidget* centreHolder_ = nullptr;
     QVBoxLayout* centreLayout_ = nullptr;
     CardRowWidget* hand_ = nullptr;
+    CardRowWidget* trickRow_ = nullptr;
+    QWidget* prompt_ = nullptr;
 };
 
 GameModulePtr makeTractorModule(std::string_view gameId);
