@@ -239,6 +239,33 @@ TEST_F(CasinoCardViews, AnUnoMoveOrKeyRepaintsOnlyWhatItChangedAndTheScreenStays
         [](int move) { return move % 4 == 3 ? 0.05 : 0.5; });
 }
 
+// Hold'em the same way: a bet, a fold, the next hand or an arrow repaints the pills, seats and cards it changed
+// and the ring, not the table.
+TEST_F(CasinoCardViews, AHoldemBetOrKeyRepaintsOnlyWhatItChangedAndTheScreenStaysAsAWholeRepaint)
+{
+    using Button = TexasHoldemView::Button;
+    auto module = makeTexasHoldemModule("texas_holdem_offline");
+    auto session = openSession("texas_holdem_offline", QStringLiteral("2026-12-14"), 77);
+    auto* view = openView<TexasHoldemView>(*module, *session, QSize(1280, 720));
+    view->motion().setClock(clock);
+    expectMovesRepaintOnlyWhatTheyChanged(
+        view, 12, [&session] { return session->status() == GameSessionStatus::playing; },
+        // The arrow comes after a bet or a new hand, with the three betting buttons to walk along.
+        [view](int move) {
+            if (move % 4 == 1)
+                pressKey(view, Qt::Key_Right);
+            else if (!view->buttonRect(Button::next).isEmpty())
+                click(view, view->buttonRect(Button::next).center());
+            else if (move % 4 == 3)
+                click(view, view->buttonRect(Button::fold).center());
+            else if (move % 4 == 2)
+                pressKey(view, Qt::Key_C);
+            else
+                click(view, view->buttonRect(Button::raise).center());
+        },
+        [](int move) { return move % 4 == 1 ? 0.05 : 0.5; });
+}
+
 TEST_F(CasinoCardViews, WarPlaysByButtonAndKeyToItsEnd)
 {
     auto module = makeWarCardModule("war_card_battle");

@@ -146,40 +146,52 @@ QRectF TexasHoldemView::buttonRect(Button button)
     return {};
 }
 
-void TexasHoldemView::paintScene(QPainter& painter)
+bool TexasHoldemView::listScene(std::vector<ScenePart>& parts)
 {
+    // The places' own numbers, below the cards' indexes.
+    enum : int { badgePart = -10, aiLabelPart = -20, playerLabelPart, slotPart = -30, buttonPart = -40 };
     const TexasHoldemEngine& e = *engine_;
-    paintTablePill(painter, badges_[0], badgeText(ai_, e.aiChips()), QColor::fromRgba(0xFFFEF3C7), true, 13, isDark());
-    paintTablePill(painter, badges_[1], QStringLiteral("🏆 ") + badgeText(pot_, e.pot()), QColor::fromRgba(0xFFFACC15), true, 13, isDark());
-    paintTablePill(painter, badges_[2], QStringLiteral("%1: %2/%3").arg(chips_).arg(e.playerChips()).arg(e.targetChips()),
-        QColor::fromRgba(0xFFFEF3C7), true, 13, isDark());
+    const bool dark = isDark();
+    const auto pill = [&](int id, const QRectF& rect, QString text, QRgb fill, double size) {
+        const quint64 look = qHash(text);
+        parts.push_back({ id, rect, look, false, [text = std::move(text), fill, size, dark](QPainter& p, const QRectF& r) {
+                             paintTablePill(p, r, text, QColor::fromRgba(fill), true, size, dark);
+                         } });
+    };
+    pill(badgePart, badges_[0], badgeText(ai_, e.aiChips()), 0xFFFEF3C7, 13);
+    pill(badgePart + 1, badges_[1], QStringLiteral("🏆 ") + badgeText(pot_, e.pot()), 0xFFFACC15, 13);
+    pill(badgePart + 2, badges_[2], QStringLiteral("%1: %2/%3").arg(chips_).arg(e.playerChips()).arg(e.targetChips()), 0xFFFEF3C7, 13);
 
     const bool reveal = e.street() == HoldemStreet::showdown && e.aiBest();
-    const QString aiText = reveal ? QStringLiteral("%1 · %2").arg(ai_, pokerHandName(e.aiBest()->category, chinese_)) : QStringLiteral("🤖 ") + ai_;
-    painter.fillPath(roundedRectPath(aiLabel_, 999), QColor(0, 0, 0, 110));
-    paintFittedText(painter, aiLabel_, aiText, 13, QFont::Black, Qt::white, 8);
-    const QString youText = e.playerBest() ? QStringLiteral("%1 · %2").arg(you_, pokerHandName(e.playerBest()->category, chinese_)) : you_;
-    paintTablePill(painter, playerLabel_, youText, QColor::fromRgba(0xFFFEF3C7), true, 13, isDark());
+    QString aiText = reveal ? QStringLiteral("%1 · %2").arg(ai_, pokerHandName(e.aiBest()->category, chinese_)) : QStringLiteral("🤖 ") + ai_;
+    const quint64 aiLook = qHash(aiText);
+    parts.push_back({ aiLabelPart, aiLabel_, aiLook, false, [aiText = std::move(aiText)](QPainter& p, const QRectF& r) {
+                         p.fillPath(roundedRectPath(r, 999), QColor(0, 0, 0, 110));
+                         paintFittedText(p, r, aiText, 13, QFont::Black, Qt::white, 8);
+                     } });
+    pill(playerLabelPart, playerLabel_,
+        e.playerBest() ? QStringLiteral("%1 · %2").arg(you_, pokerHandName(e.playerBest()->category, chinese_)) : you_, 0xFFFEF3C7, 13);
 
-    const auto draw = [&](const QRectF& rect, const PokerCard& card, bool hidden) {
-        motion().draw(painter, card.index(), rect, [card, hidden](QPainter& p, const QRectF& r) { paintPokerCard(p, r, card, hidden); });
+    const auto card = [&](const QRectF& rect, const PokerCard& c, bool hidden) {
+        parts.push_back({ c.index(), rect, quint64(hidden), true, [c, hidden](QPainter& p, const QRectF& r) { paintPokerCard(p, r, c, hidden); } });
     };
     for (int i = 0; i < 5; ++i) {
         if (i < int(e.board().size()))
-            draw(board_[i], e.board()[std::size_t(i)], false);
+            card(board_[i], e.board()[std::size_t(i)], false);
         else
-            paintPokerCard(painter, board_[i], {}, true);
+            parts.push_back({ slotPart - i, board_[i], 0, false, [](QPainter& p, const QRectF& r) { paintPokerCard(p, r, {}, true); } });
     }
     for (std::size_t i = 0; i < e.aiHole().size() && i < 2; ++i)
-        draw(aiCards_[i], e.aiHole()[i], !reveal);
+        card(aiCards_[i], e.aiHole()[i], !reveal);
     for (std::size_t i = 0; i < e.playerHole().size() && i < 2; ++i)
-        draw(playerCards_[i], e.playerHole()[i], false);
+        card(playerCards_[i], e.playerHole()[i], false);
 
     for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
         const Button button = shownButtons_[i];
         const QRgb colour = button == Button::fold ? 0xFFFEE2E2 : button == Button::check ? 0xFF38BDF8 : 0xFFFACC15;
-        paintTablePill(painter, buttons_[i], buttonLabel(button), QColor::fromRgba(colour), true, 14, isDark());
+        pill(buttonPart - int(button), buttons_[i], buttonLabel(button), colour, 14);
     }
+    return true;
 }
 
 bool TexasHoldemView::handleShortcut(int key)

@@ -33,7 +33,7 @@ protected:
     bool isTouched() const override;
     void resetGame() override;
     void layoutScene(CardTapTargets& targets) override;
-    void paintScene(QPainter& painter) override;
+    bool listScene(std::vector<ScenePart>& parts) override;
     bool handleShortcut(int key) override;
 
 private:
