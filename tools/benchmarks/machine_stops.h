@@ -5,7 +5,8 @@
 //
 // A watcher on each processor sleeps a millisecond at a time and notes every wake-up that came late by more
 // than `lateNs` beyond what it spent waiting for the processor (its run queue delay from schedstat): work on
-// the processor cannot make that time, only the processor's absence can.
+// the processor cannot make that time, only the processor's absence can. A watcher that has to wait for the
+// processor would take a stop within that wait for the wait, so it runs real-time where it may.
 #pragma once
 
 #include "bench_clock.h"
@@ -84,6 +85,11 @@ private:
         CPU_SET(processor, &set);
         if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) != 0)
             return;
+        // Real-time, so a wake-up takes the processor from whatever runs there at once: a plain thread may wait
+        // out the running thread's slice (some 3 ms), and a stop within that wait would pass for it. Without the
+        // right to (an unprivileged run), the watcher stays a plain thread.
+        const sched_param realTime { sched_get_priority_min(SCHED_FIFO) };
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);
         const int file = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
         qint64 last = monotonicNs(), waited = runQueueDelayNs(file);
         while (!stop_) {
