@@ -156,6 +156,12 @@ void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFa
     painter.restore();
 }
 
+QRect playingCardReach(const QRectF& rect)
+{
+    constexpr double reach = shadowMargin + 1;
+    return rect.adjusted(-reach, -reach, reach, reach).toAlignedRect();
+}
+
 qreal playingCardScale(const QPainter& painter) { return landingScale(painter).first; }
 
 void preparePlayingCard(QSizeF size, const PlayingCardFace& face, qreal scale) { keptFace(size, face, scale); }

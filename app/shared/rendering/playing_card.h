@@ -27,6 +27,9 @@ struct PlayingCardFace {
 
 // Draws the card, its shadow included, with its body filling `rect`.
 void paintPlayingCard(QPainter& painter, const QRectF& rect, const PlayingCardFace& face);
+// What paintPlayingCard may cover for a body in `rect`: the shadow's room, and a pixel more since the picture
+// lands on a whole device pixel. A repaint of a card's changes covers this.
+QRect playingCardReach(const QRectF& rect);
 // The scale a card painted under `painter` is made at.
 qreal playingCardScale(const QPainter& painter);
 // Makes the kept picture of a card `size` large with `face` at `scale` now, if it is not made yet, so its

@@ -423,11 +423,6 @@ void OverlappingCardHand::repaintUnder(const QRect& oldGeometry)
         parentWidget()->update(oldGeometry);
 }
 
-namespace {
-    // A card's face picture reaches 12 beyond its box for the shadow and lands on a whole device pixel.
-    QRect cardReach(const QRectF& rect) { return rect.adjusted(-13, -13, 13, 13).toAlignedRect(); }
-}
-
 int OverlappingCardHand::lookOf(int index) const
 {
     const int id = cards_[std::size_t(index)].id;
@@ -453,7 +448,7 @@ QRegion OverlappingCardHand::takeChangedArea()
         for (const auto& [id, card] : *side) {
             const auto was = asked_.find(id), is = now.find(id);
             if (was == asked_.end() || is == now.end() || was->second.span != is->second.span || was->second.look != is->second.look)
-                area += cardReach(card.span);
+                area += playingCardReach(card.span);
         }
     asked_ = std::move(now);
     return area;
@@ -471,7 +466,7 @@ void OverlappingCardHand::paintEvent(QPaintEvent* event)
         prepareTimer_.start();
     for (int i = 0; i < int(cards_.size()); ++i) {
         const QRectF rect = cardRect(i);
-        if (!event->region().intersects(cardReach(rect)))
+        if (!event->region().intersects(playingCardReach(rect)))
             continue;
         PlayingCardFace face = cardFace(cards_[i], chinese_);
         face.selected = selectedIds_.contains(cards_[i].id);

@@ -72,9 +72,6 @@ CardRowWidget::CardRowWidget(QSizeF cardSize, double gap, bool chinese, QWidget*
 }
 
 namespace {
-    // A card's face picture reaches 12 beyond its box for the shadow and lands on a whole device pixel.
-    QRect cardReach(const QRectF& rect) { return rect.adjusted(-13, -13, 13, 13).toAlignedRect(); }
-
     bool sameEntry(const CardRowWidget::Entry& a, const CardRowWidget::Entry& b)
     {
         return a.card.id == b.card.id && a.enabled == b.enabled && a.highlighted == b.highlighted;
@@ -88,7 +85,7 @@ void CardRowWidget::setEntries(std::vector<Entry> entries)
         QRegion changed;
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (!sameEntry(entries[i], entries_[i]))
-                changed += cardReach(cardRect(int(i)));
+                changed += playingCardReach(cardRect(int(i)));
         entries_ = std::move(entries);
         update(changed);
         return;
@@ -107,7 +104,7 @@ void CardRowWidget::setCursorIndex(int index)
     QRegion changed;
     for (const int at : { cursorIndex_, index })
         if (at >= 0 && at < count())
-            changed += cardReach(cardRect(at));
+            changed += playingCardReach(cardRect(at));
     cursorIndex_ = index;
     update(changed);
 }
@@ -162,7 +159,7 @@ void CardRowWidget::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < int(entries_.size()); ++i) {
-        if (!event->region().intersects(cardReach(cardRect(i))))
+        if (!event->region().intersects(playingCardReach(cardRect(i))))
             continue;
         PlayingCardFace face = cardFace(entries_[i].card, chinese_);
         face.compact = true;
