@@ -8,7 +8,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtCore/QPointer>
-#include <QtCore/QThreadPool>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -21,8 +20,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <latch>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -30,6 +30,12 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#endif
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace tavlorin {
@@ -535,27 +541,13 @@ namespace {
     const bool hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-    QThreadPool& projectionPool()
-    {
-        // Never destroyed: its threads may not be waited for after the application object is gone.
-        static QThreadPool* const pool = [] {
-            auto* p = new QThreadPool;
-            p->setObjectName(QStringLiteral("stageProjection"));
-            // Up to eight bands: a leaning frame at pixel ratio 2 took 3 ms of the UI thread's time in four.
-            p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 0, 7));
-            // Workers that slept between two frames would be made again at the next.
-            p->setExpiryTimeout(-1);
-            return p;
-        }();
-        return *pool;
-    }
-
-    // What the bands of one call share. Every task holds it: a worker woken late may find every chunk taken and
+    // What the bands of one call share. Every helper holds it: one woken late may find every chunk taken and
     // the call returned, and then touches nothing else.
     struct BandWork {
         std::atomic<int> next { 0 }; // the next chunk to take
         std::atomic<int> drawn { 0 }; // chunks drawn
-        std::atomic<int> toWake { 0 }; // workers not yet woken
+        std::atomic<int> helpers { 0 }; // helpers still wanted
+        std::atomic<int> toWake { 0 }; // helpers the first one to come wakes
         int chunks = 0;
         std::function<void(int)> drawChunk;
     };
@@ -569,18 +561,87 @@ namespace {
         }
     }
 
-    // A woken worker wakes up to two more before it draws: waking one costs a system call (dearer still on a
-    // virtual machine, where it took the UI thread half a millisecond a frame to wake seven), so the UI thread
-    // wakes a few and the wake-ups spread from there. Waking only one left the UI thread a third of a whole
-    // stage's rows at pixel ratio 2 while the chain got going; three cut its leaning frames by about a fifth.
-    void startBandWorker(const std::shared_ptr<BandWork>& work)
-    {
-        projectionPool().start([work] {
-            for (int k = 0; k < 2 && work->toWake.fetch_sub(1) > 0; ++k)
-                startBandWorker(work);
-            takeChunks(*work);
-        });
-    }
+    // The stage's projection threads. They sleep on one word, and one system call wakes as many of them as a
+    // call wants. Taken from a thread pool, each helper cost the waker a system call of its own, and woken in
+    // a chain (each helper waking two more), one that came late held back every one it was to wake, so that
+    // now and then the UI thread drew a whole leaning stage at pixel ratio 2 alone.
+    class BandCrew {
+    public:
+        // Never destroyed: its threads are never waited for, and sleep on through the program's exit.
+        static BandCrew& instance()
+        {
+            static BandCrew* const crew = new BandCrew(std::clamp(QThread::idealThreadCount() - 1, 0, 7));
+            return *crew;
+        }
+
+        int size() const { return size_; }
+
+        void start(const std::shared_ptr<BandWork>& work, int helpers)
+        {
+            const int direct = std::min(helpers, wokenByTheCaller);
+            work->helpers = helpers;
+            work->toWake = helpers - direct;
+            {
+                std::lock_guard lock(mutex_);
+                work_ = work;
+            }
+            calls_.fetch_add(1, std::memory_order_release);
+            wake(direct);
+        }
+
+    private:
+        explicit BandCrew(int size) : size_(size)
+        {
+            for (int k = 0; k < size; ++k)
+                std::thread([this] { serve(); }).detach();
+        }
+
+        void serve()
+        {
+#if defined(__linux__)
+            pthread_setname_np(pthread_self(), "stageProjection");
+#endif
+            quint32 seen = calls_.load(std::memory_order_acquire);
+            for (;;) {
+                sleepWhile(seen);
+                const quint32 now = calls_.load(std::memory_order_acquire);
+                if (now == seen)
+                    continue;
+                seen = now;
+                std::shared_ptr<BandWork> work;
+                {
+                    std::lock_guard lock(mutex_);
+                    work = work_;
+                }
+                if (!work || work->helpers.fetch_sub(1) <= 0)
+                    continue;
+                if (const int rest = work->toWake.exchange(0); rest > 0)
+                    wake(rest);
+                takeChunks(*work);
+            }
+        }
+
+#if defined(__linux__)
+        void wake(int count) { syscall(SYS_futex, reinterpret_cast<quint32*>(&calls_), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0); }
+        void sleepWhile(quint32 seen)
+        {
+            syscall(SYS_futex, reinterpret_cast<quint32*>(&calls_), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+        }
+#else
+        void wake(int) { calls_.notify_all(); }
+        void sleepWhile(quint32 seen) { calls_.wait(seen); }
+#endif
+
+        // The caller wakes a few and the first of them to come wakes the rest: each wake-up cost the waker some
+        // 20 µs at pixel ratio 2 (seven in one call took the UI thread 150 µs a frame), and with three the rest
+        // are held back only when all three come late.
+        static constexpr int wokenByTheCaller = 3;
+        const int size_;
+        std::atomic<quint32> calls_ { 0 }; // one more for each call; the word the helpers sleep on
+        std::mutex mutex_;
+        std::shared_ptr<BandWork> work_; // the latest call's
+        static_assert(sizeof(std::atomic<quint32>) == sizeof(quint32) && std::atomic<quint32>::is_always_lock_free);
+    };
 
     // A projection writes each target row from the source alone, so rows can be drawn on several threads at
     // once. A whole stage at pixel ratio 2 is some three million pixels a frame, which would take most of a
@@ -598,7 +659,7 @@ namespace {
         constexpr int chunk = 8;
         const int chunks = (last - first + chunk) / chunk;
         const int bands = int(std::clamp<qint64>((pixels + pixelsPerBand - 1) / pixelsPerBand, 1,
-            std::min(projectionPool().maxThreadCount() + 1, chunks)));
+            std::min(BandCrew::instance().size() + 1, chunks)));
         const auto drawChunk = [&](int c) {
             for (int y = first + c * chunk; y < first + (c + 1) * chunk && y <= last; ++y)
                 row(y);
@@ -612,11 +673,7 @@ namespace {
         work->chunks = chunks;
         // Only called for a chunk not yet taken, so never after this call returns.
         work->drawChunk = drawChunk;
-        constexpr int wokenByTheUiThread = 3;
-        const int direct = std::min(wokenByTheUiThread, bands - 1);
-        work->toWake = bands - 1 - direct;
-        for (int k = 0; k < direct; ++k)
-            startBandWorker(work);
+        BandCrew::instance().start(work, bands - 1);
         takeChunks(*work);
         for (int drawn = work->drawn.load(); drawn < chunks; drawn = work->drawn.load())
             work->drawn.wait(drawn);
@@ -949,12 +1006,7 @@ namespace {
 void prepareStageWorkers(qreal ratio)
 {
     prepareSparkSprites(ratio);
-    // Each task waits for the others, so each gets a thread of its own.
-    QThreadPool& pool = projectionPool();
-    const int count = pool.maxThreadCount();
-    auto started = std::make_shared<std::latch>(count);
-    for (int k = 0; k < count; ++k)
-        pool.start([started] { started->arrive_and_wait(); });
+    BandCrew::instance();
 }
 
 // The game view's proxy. Whatever the scene asks it to paint into its item cache it paints into `picture`

@@ -443,7 +443,7 @@ namespace {
     // fill it, and it stands in a window that fills its background as the frame does, the square in a holder a
     // few pixels in from its edges that the background shows through, as a game view sits in the frame's.
     struct SquareStage {
-        explicit SquareStage(QSizeF design = {})
+        explicit SquareStage(QSizeF design = {}, QSize size = QSize(400, 300))
         {
             QWidget* child = view;
             if (!design.isEmpty()) {
@@ -453,13 +453,13 @@ namespace {
                 layout->setContentsMargins(7, 5, 7, 5);
                 layout->addWidget(view);
                 window.setAutoFillBackground(true);
-                window.resize(400, 300);
+                window.resize(size);
                 stage.setParent(&window);
             }
             stage.setClock(clock);
             stage.setChild(child);
             stage.setDesignSize(design);
-            stage.resize(400, 300);
+            stage.resize(size);
             stage.window()->show();
             stage.start({});
             clock.advance(1000);
@@ -605,45 +605,54 @@ namespace {
     {
         // The stage draws the lean with a projection of its own; Qt's painter, drawing the view's picture
         // through the same transform, is the reference. A texel read one off shows along every edge of the
-        // checks.
-        SquareStage s;
-        QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, QPoint(392, 292));
-        for (int frame = 0; frame < 200 && s.stage.director().needsFrames(); ++frame) {
-            s.clock.advance(16);
-            s.stage.advanceFrame();
-            SquareStage::settle();
-        }
-        ASSERT_FALSE(s.stage.childTransform().isAffine()) << "leaning";
-        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(s.stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage own = s.view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const double ratio = shown.devicePixelRatio();
-        const QPoint at = s.stage.viewport()->mapTo(s.stage.window(), QPoint(0, 0));
-        const QTransform toShown = QTransform::fromScale(1 / own.devicePixelRatio(), 1 / own.devicePixelRatio()) * s.stage.childTransform()
-            * s.stage.viewportTransform() * QTransform::fromTranslate(at.x(), at.y()) * QTransform::fromScale(ratio, ratio);
-        QImage expected(shown.size(), QImage::Format_RGB32);
-        expected.fill(Qt::black);
-        {
-            QPainter p(&expected);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.setTransform(toShown);
-            QImage plain = own;
-            plain.setDevicePixelRatio(1);
-            p.drawImage(QPointF(0, 0), plain);
-        }
-        const QTransform back = toShown.inverted();
-        const QRectF inside = QRectF(own.rect()).adjusted(2, 2, -2, -2);
-        int compared = 0, apart = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                if (!inside.contains(back.map(QPointF(x + 0.5, y + 0.5))))
-                    continue;
-                ++compared;
-                const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
-                apart += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+        // checks. The large stage's rows are shared among all the projection's threads: a band drawn twice,
+        // or left out, shows too.
+        for (const QSize size : { QSize(400, 300), QSize(1400, 900) }) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+            SquareStage s({}, size);
+            const QPoint corner = QPoint(size.width(), size.height()) - QPoint(8, 8);
+            QTest::mousePress(s.stage.viewport(), Qt::LeftButton, {}, corner);
+            for (int frame = 0; frame < 200 && s.stage.director().needsFrames(); ++frame) {
+                s.clock.advance(16);
+                s.stage.advanceFrame();
+                SquareStage::settle();
             }
-        EXPECT_GT(compared, shown.width() * shown.height() / 2);
-        EXPECT_LT(apart, compared / 100) << apart << " of " << compared << " pixels differ";
-        QTest::mouseRelease(s.stage.viewport(), Qt::LeftButton, {}, QPoint(392, 292));
+            ASSERT_FALSE(s.stage.childTransform().isAffine()) << "leaning";
+            const QImage shown = QGuiApplication::primaryScreen()->grabWindow(s.stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage own = s.view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const double ratio = shown.devicePixelRatio();
+            const QPoint at = s.stage.viewport()->mapTo(s.stage.window(), QPoint(0, 0));
+            const QTransform toShown = QTransform::fromScale(1 / own.devicePixelRatio(), 1 / own.devicePixelRatio())
+                * s.stage.childTransform() * s.stage.viewportTransform() * QTransform::fromTranslate(at.x(), at.y())
+                * QTransform::fromScale(ratio, ratio);
+            QImage expected(shown.size(), QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setTransform(toShown);
+                QImage plain = own;
+                plain.setDevicePixelRatio(1);
+                p.drawImage(QPointF(0, 0), plain);
+            }
+            const QTransform back = toShown.inverted();
+            const QRectF inside = QRectF(own.rect()).adjusted(2, 2, -2, -2);
+            int compared = 0, apart = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (!inside.contains(back.map(QPointF(x + 0.5, y + 0.5))))
+                        continue;
+                    ++compared;
+                    apart += std::abs(qRed(a[x]) - qRed(b[x])) + std::abs(qGreen(a[x]) - qGreen(b[x])) + std::abs(qBlue(a[x]) - qBlue(b[x]))
+                        > 60;
+                }
+            }
+            EXPECT_GT(compared, shown.width() * shown.height() / 2);
+            EXPECT_LT(apart, compared / 100) << apart << " of " << compared << " pixels differ";
+            QTest::mouseRelease(s.stage.viewport(), Qt::LeftButton, {}, corner);
+        }
     }
 
     TEST(StageRepaints, ALeaningViewEnlargedByAFractionShowsWhatAWholeRepaintOfItShows)
