@@ -439,9 +439,10 @@ namespace {
         QPoint at_ { 40, 40 };
     };
 
-    // A stage of 400 × 300 at rest around a moving square. With a design size, the stage enlarges the view to
-    // fill it, and it stands in a window that fills its background as the frame does, the square in a holder a
-    // few pixels in from its edges that the background shows through, as a game view sits in the frame's.
+    // A stage (400 × 300 unless told) at rest around a moving square. With a design size, the stage enlarges
+    // the view to fill it, and it stands in a window that fills its background as the frame does, the square
+    // in a holder a few pixels in from its edges that the background shows through, as a game view sits in the
+    // frame's.
     struct SquareStage {
         explicit SquareStage(QSizeF design = {}, QSize size = QSize(400, 300))
         {
