@@ -1310,11 +1310,14 @@ void Game3DStage::applyViewSize()
         if (designShrinks_ && byHeight < 1)
             viewScale_ = std::max(0.5, byHeight);
     }
-    // A view that cannot be laid out as narrow as the stage (a long label in some language) is scaled down
-    // to fit, to half size at most, rather than cut at the stage's edge.
-    const double least = proxy_->widget() ? proxy_->effectiveSizeHint(Qt::MinimumSize).width() : 0;
-    if (!stage.isEmpty() && least > std::floor(stage.width() / viewScale_))
-        viewScale_ = std::max(0.5, stage.width() / least);
+    // A view that cannot be laid out as narrow as the stage (a long label in some language), or as short (a
+    // column of controls in a low window), is scaled down to fit, to half size at most, rather than cut at
+    // the stage's edge.
+    const QSizeF least = proxy_->widget() ? proxy_->effectiveSizeHint(Qt::MinimumSize) : QSizeF();
+    if (!stage.isEmpty() && least.width() > std::floor(stage.width() / viewScale_))
+        viewScale_ = std::max(0.5, stage.width() / least.width());
+    if (!stage.isEmpty() && least.height() > std::floor(stage.height() / viewScale_))
+        viewScale_ = std::max(0.5, stage.height() / least.height());
     // Whole logical pixels, so the view's own layout sees the size it is given.
     const QSizeF logical(std::floor(stage.width() / viewScale_), std::floor(stage.height() / viewScale_));
     proxy_->given = logical;
