@@ -26,6 +26,12 @@ TEST(ActionFamilies, LevelCopiesScaleOnlyTheirTargetsAndSpeeds)
     const BallRallyConfig rally { .targetPoints = 5, .ballSpeed = 240 };
     EXPECT_NEAR(ballRallyForLevel(rally, 30).ballSpeed, 240 * 1.725, 1e-9) << "a speed stays a fraction";
     EXPECT_EQ(ballRallyForLevel(rally, 30).targetPoints, 5);
+    // The computer's paddle speeds up with the level, by 0.2 % of its first level's speed a level.
+    const auto aiSpeedAt = [&](int level) { return BallRallyEngine(ballRallyForLevel(rally, level), 1).aiSpeed(); };
+    EXPECT_NEAR(aiSpeedAt(1), 240 * 0.62, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(30), 240 * 0.62 * 1.058, 1e-9);
+    for (int level = 2; level <= 30; ++level)
+        EXPECT_GT(aiSpeedAt(level), aiSpeedAt(level - 1)) << level;
 
     // Shots grow only once the target passes a bullseye with every shot.
     struct AimCase {
@@ -72,12 +78,12 @@ TEST(BallRally, StepRunsMoveWallsComputerReturnsAndPointsInOrder)
     EXPECT_DOUBLE_EQ(engine.ballY(), 200 + 100 * 0.016);
     // The computer follows the ball after the wall, by 250 × 0.62 × 0.016 a step.
     EXPECT_NEAR(engine.aiX(), 160 - 250 * 0.62 * 0.016, 1e-9);
-    // At the higher levels it never runs faster than 215 units a second, so an angled return can pass it.
+    // However fast the serve, it never runs faster than 165 units a second, so an angled return can pass it.
     BallRallyEngine fast({ .targetPoints = 5, .ballSpeed = 400 }, 1);
     fast.setBall(300, 200, 0, 100);
     fast.step();
     EXPECT_NEAR(fast.aiX(), 160 + BallRallyEngine::maxAiSpeed * 0.016, 1e-9);
-    EXPECT_EQ(BallRallyEngine::maxAiSpeed, 215);
+    EXPECT_EQ(BallRallyEngine::maxAiSpeed, 165);
     // Within 6 units it stands still.
     engine.setAiX(100);
     engine.setBall(104, 200, 0, 100);

@@ -1,6 +1,7 @@
 // The families played against the clock can be won on every level's deal and every daily seed checked, by
-// seeded players who move no faster than a hand: one lane or one tap on a lane a tick, a paddle at
-// a mouse's pace placed for a winning return, a tap when the marker stands in the zone's middle, and turrets bought where enemies come.
+// seeded players who move no faster than a hand: one lane or one tap on a lane a tick, a paddle at a mouse's
+// pace placed for a winning return, a tap when the marker stands in the zone's middle, and turrets bought
+// where enemies come. A rally player with a hand's reaction and aim wins most matches of every level.
 #include "games/families/ball_rally/logic/ball_rally_engine.h"
 #include "games/families/lane_dodge/logic/lane_dodge_engine.h"
 #include "games/families/timing_tap/logic/timing_tap_engine.h"
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 using namespace tavlorin::families;
@@ -194,6 +197,90 @@ TEST(Winnability, EveryBallRallyEntryAndLevelFallsToAPlayerWhoPlacesTheReturn)
             for (int step = 0; !engine.won() && !engine.lost() && step < 20 * tickLimit; ++step)
                 player.play(engine);
             EXPECT_TRUE(engine.won()) << engine.playerPoints() << "-" << engine.aiPoints();
+        }
+    }
+}
+
+// A player at a hand's pace: it sees the court a reaction late, picks for each ball coming down the spot
+// where the paddle's end meets it, on the side that angles the return away from the computer's paddle, misses
+// that spot by up to 6 units either way, and drags the pointer there at a mouse's pace, the paddle jumping to
+// the pointer as it does in the view; while the ball goes up it drifts back to the middle.
+class HandPacedRallyPlayer {
+public:
+    explicit HandPacedRallyPlayer(std::uint64_t seed)
+        : random_(seed)
+    {
+    }
+
+    void play(BallRallyEngine& engine)
+    {
+        seen_.push_back({ engine.ballX(), engine.ballY(), engine.ballVx(), engine.ballVy(), engine.aiX() });
+        if (seen_.size() > reactionSteps) {
+            const Sight sight = seen_.front();
+            seen_.pop_front();
+            if (sight.vy < 0) {
+                planned_ = false;
+                aim_ = BallRallyEngine::width / 2;
+            } else if (!planned_ && sight.y < returnLine) {
+                planned_ = true;
+                const double meet = meetingX(sight);
+                const double away = sight.aiX < meet ? 1 : -1;
+                aim_ = meet - away * BallRallyEngine::paddleWidth / 2 + (2 * random_.nextDouble() - 1) * aimError;
+            }
+        }
+        const double reach = pace * fixedStepSeconds;
+        pointer_ += std::clamp(aim_ - pointer_, -reach, reach);
+        engine.movePlayer(pointer_);
+        engine.step();
+    }
+
+private:
+    static constexpr std::size_t reactionSteps = 10; // 160 ms of 16 ms steps
+    static constexpr double aimError = 6;
+    static constexpr double pace = 600; // units a second
+    static constexpr double returnLine = 386;
+
+    struct Sight {
+        double x, y, vx, vy, aiX;
+    };
+
+    // Where a ball running straight between the side walls crosses the line of returns.
+    static double meetingX(const Sight& ball)
+    {
+        const double low = BallRallyEngine::ballRadius, span = BallRallyEngine::width - 2 * low;
+        const double x = ball.x + ball.vx * (returnLine - ball.y) / ball.vy - low;
+        const double folded = std::fmod(std::fmod(x, 2 * span) + 2 * span, 2 * span);
+        return low + (folded <= span ? folded : 2 * span - folded);
+    }
+
+    tavlorin::games::SeededRandom random_;
+    std::deque<Sight> seen_;
+    bool planned_ = false;
+    double aim_ = BallRallyEngine::width / 2;
+    double pointer_ = BallRallyEngine::width / 2;
+};
+
+TEST(Winnability, EveryBallRallyEntryAndLevelIsWonMostTimesByAHandPacedPlayer)
+{
+    constexpr int tries = 11;
+    constexpr int stepsOfTwoMinutes = 7500; // a match still running after two minutes counts as not won
+    for (const FamilyEntry& entry : familyEntries("ball_rally")) {
+        const BallRallyConfig config { .targetPoints = entry.intField("targetPoints"),
+            .ballSpeed = std::stod(entry.fields.at("ballSpeed")) };
+        const std::vector<Deal> deals = dealsOf(entry.id);
+        for (const Deal& deal : std::span(deals).first(30)) {
+            // Each try after the first is a restart, which plays on from the same generator.
+            BallRallyEngine engine(ballRallyForLevel(config, deal.level), deal.seed);
+            int wins = 0;
+            for (int t = 0; t < tries; ++t) {
+                if (t > 0)
+                    engine.reset();
+                HandPacedRallyPlayer player(deal.seed + std::uint64_t(t));
+                for (int step = 0; step < stepsOfTwoMinutes && !engine.won() && !engine.lost(); ++step)
+                    player.play(engine);
+                wins += engine.won() ? 1 : 0;
+            }
+            EXPECT_GT(2 * wins, tries) << entry.id << " " << deal.name << ": " << wins << " of " << tries << " won";
         }
     }
 }

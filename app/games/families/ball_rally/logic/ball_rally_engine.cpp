@@ -11,12 +11,14 @@ namespace {
     constexpr double maxVy = 420;
 }
 
-double BallRallyEngine::aiSpeed() const { return std::min(config_.ballSpeed * 0.62, maxAiSpeed); }
+double BallRallyEngine::aiSpeed() const { return std::min(config_.ballSpeed * config_.aiSpeedShare, maxAiSpeed); }
 
 BallRallyConfig ballRallyForLevel(const BallRallyConfig& config, int level)
 {
     BallRallyConfig scaled = config;
-    scaled.ballSpeed = config.ballSpeed * (1 + 0.025 * (level - 1));
+    const double serveGrowth = 1 + 0.025 * (level - 1);
+    scaled.ballSpeed = config.ballSpeed * serveGrowth;
+    scaled.aiSpeedShare = config.aiSpeedShare * (1 + 0.002 * (level - 1)) / serveGrowth;
     return scaled;
 }
 

@@ -11,12 +11,16 @@ namespace tavlorin::families {
 struct BallRallyConfig {
     int targetPoints = 5;
     double ballSpeed = 230;
+    // The computer's paddle speed as a share of ballSpeed.
+    double aiSpeedShare = 0.62;
     std::uint32_t accentColor = 0xFF3B82F6;
     std::uint32_t courtColor = 0xFF0F172A;
     std::string icon = "view_week_rounded"; // never drawn
 };
 
-// The copy the view plays: the serve speed (unrounded) scaled by level with the factor 0.025.
+// The copy the view plays: the serve speed (unrounded) scaled by level with the factor 0.025, and the
+// computer's paddle with the factor 0.002 only: a paddle that kept pace with the serve would meet every
+// return but those off the paddle's very end from about level 10 on, and a rally would run on without a point.
 BallRallyConfig ballRallyForLevel(const BallRallyConfig& config, int level);
 
 class BallRallyEngine {
@@ -28,9 +32,10 @@ public:
     static constexpr double paddleWidth = 76;
     static constexpr double paddleHeight = 14;
     static constexpr double ballRadius = 10;
-    // The computer's paddle follows at 0.62 of the serve speed, but never faster than this: beyond about 216
-    // units a second it meets every return, however well angled, once the ball runs at its top speed.
-    static constexpr double maxAiSpeed = 215;
+    // The computer's paddle never runs faster than this, a little above the built-in entries' 164 at level 30,
+    // so that a return angled off the paddle's outer part still gets past it in a remote game that serves up
+    // to twice as fast.
+    static constexpr double maxAiSpeed = 165;
 
     BallRallyEngine(BallRallyConfig config, std::uint64_t seed);
 
