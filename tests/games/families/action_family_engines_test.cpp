@@ -388,6 +388,20 @@ TEST(TimingTap, ZoneEdgesCentreAndStreakValues)
     EXPECT_EQ(engine.taps(), 5);
 }
 
+TEST(TimingTap, AHitThatReachesTheTargetWins)
+{
+    // A centre hit opening a streak scores 120 + 15: a target one below, at or one above that score.
+    for (const auto& [target, wins] : { std::pair(134, true), std::pair(135, true), std::pair(136, false) }) {
+        TimingTapEngine engine({ .targetScore = target, .baseSpeed = 1.0, .zoneWidth = 0.2 }, 3);
+        engine.setMarker(engine.zoneCenter(), 1);
+        ASSERT_TRUE(engine.tap()) << target;
+        ASSERT_EQ(engine.score(), 135);
+        EXPECT_EQ(engine.won(), wins) << "target " << target;
+        engine.setMarker(engine.zoneCenter(), 1);
+        EXPECT_EQ(engine.tap(), !wins) << "target " << target << ": a won game refuses taps";
+    }
+}
+
 TEST(TimingTap, MarkerTurnsAtTheEndsAndThreeMissesLose)
 {
     TimingTapEngine engine({ .targetScore = 600, .baseSpeed = 1.0, .zoneWidth = 0.2 }, 1);

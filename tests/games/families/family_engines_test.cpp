@@ -129,12 +129,14 @@ TEST(ClusterPop, GravityDropsTilesAndEmptyColumnsCloseLeft)
 
 TEST(ClusterPop, EndsByTargetByClearingAndByNoMoveLeft)
 {
-    // Reaching the target wins at once, without the clear bonus even if the board empties.
-    ClusterPopEngine byTarget(smallCluster(2, 2, 150), 1);
-    byTarget.setGrid({ { 0, 0 }, { 0, 0 } });
-    ASSERT_TRUE(byTarget.tap(0, 0));
-    EXPECT_TRUE(byTarget.won());
-    EXPECT_EQ(byTarget.score(), 160);
+    // Reaching the target, exactly or beyond, wins at once, without the clear bonus even if the board empties.
+    for (const int target : { 150, 160 }) {
+        ClusterPopEngine byTarget(smallCluster(2, 2, target), 1);
+        byTarget.setGrid({ { 0, 0 }, { 0, 0 } });
+        ASSERT_TRUE(byTarget.tap(0, 0));
+        EXPECT_TRUE(byTarget.won()) << target;
+        EXPECT_EQ(byTarget.score(), 160) << "target " << target;
+    }
 
     // Emptying the board below the target adds 500 and wins.
     ClusterPopEngine byClear(smallCluster(2, 2, 5000), 1);
