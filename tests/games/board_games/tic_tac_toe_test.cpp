@@ -1,5 +1,6 @@
 // Tic-tac-toe: the grid's result, placing marks, and a computer that never loses on hard and expert.
 #include "games/tic_tac_toe/logic/tic_tac_toe_engine.h"
+#include "pick_shares.h"
 
 #include <gtest/gtest.h>
 
@@ -105,28 +106,28 @@ TEST(TicTacToe, OnHardAndExpertEveryLineOfPlayEndsInADrawOrALoss)
     }
 }
 
-// Normal plays a random empty cell 45 % of the time and the search's cell otherwise. The generator is never
-// seeded, so the bounds are wide: about ten standard deviations either side of the expected share.
-TEST(TicTacToe, TheNormalComputerPlaysARandomCellAboutFortyFivePercentOfTheTime)
+// Normal plays a random empty cell 45 % of the time and the search's cell otherwise. With six cells empty a
+// random pick misses the search's cell five times in six; 20000 seeded picks tell 45 % from 40 % or 50 %.
+TEST(TicTacToe, TheNormalComputerPlaysARandomCellFortyFivePercentOfTheTime)
 {
-    const auto position = [](Difficulty difficulty) {
-        TicTacToeEngine engine(difficulty);
+    const auto position = [](Difficulty difficulty, std::optional<std::uint64_t> seed) {
+        TicTacToeEngine engine(difficulty, seed);
         for (int cell : { 0, 4, 8 }) // O's answer to the corners is cell 1: the lowest cell that holds the draw
             EXPECT_TRUE(engine.play(cell));
         return engine;
     };
-    ASSERT_EQ(position(Difficulty::hard).pickAiMove(), 1);
-    constexpr int trials = 4000;
-    std::array<int, 9> replies {};
-    for (int i = 0; i < trials; ++i)
-        ++replies[std::size_t(position(Difficulty::normal).pickAiMove())];
-    // Six cells are empty: a random pick misses cell 1 five times in six.
-    const int offSearch = trials - replies[1];
-    EXPECT_GT(offSearch, 1200);
-    EXPECT_LT(offSearch, 1800);
-    for (int cell : { 2, 3, 5, 6, 7 })
-        EXPECT_GT(replies[std::size_t(cell)], 0) << cell;
-    EXPECT_EQ(replies[0] + replies[4] + replies[8], 0) << "never a marked cell";
+    ASSERT_EQ(position(Difficulty::hard, std::nullopt).pickAiMove(), 1);
+    for (const std::uint64_t seed : { 1, 2 }) {
+        auto engine = position(Difficulty::normal, seed);
+        constexpr int trials = 20000;
+        std::array<int, 9> replies {};
+        for (int i = 0; i < trials; ++i)
+            ++replies[std::size_t(engine.pickAiMove())];
+        EXPECT_TRUE(test::isShare(trials - replies[1], trials, 0.45 * 5 / 6)) << "seed " << seed;
+        for (int cell : { 2, 3, 5, 6, 7 })
+            EXPECT_TRUE(test::isShare(replies[std::size_t(cell)], trials, 0.45 / 6)) << "cell " << cell;
+        EXPECT_EQ(replies[0] + replies[4] + replies[8], 0) << "never a marked cell";
+    }
 }
 
 TEST(TicTacToe, TheEasyComputerPicksSomeEmptyCellAndNoneOnAFullGrid)

@@ -1,6 +1,7 @@
 // Checkers: the opening steps, compulsory forward captures, crowning, a blocked side losing, kings that only
 // walk about drawing, and the computer's preference for captures and the far row.
 #include "games/checkers/logic/checkers_engine.h"
+#include "pick_shares.h"
 
 #include <nlohmann/json.hpp>
 
@@ -141,6 +142,14 @@ TEST(Checkers, TheComputerPrefersCapturesAndTheFarRow)
     CheckersEngine start(Difficulty::hard, std::nullopt);
     ASSERT_TRUE(start.applyMove(move(5, 0, 4, 1)));
     EXPECT_EQ(start.pickAiMove(), start.legalMoves(CheckersEngine::dark).front());
+}
+
+// Easy plays any legal move alike, where the others take the first of the best priority.
+TEST(Checkers, TheEasyComputerPlaysEveryLegalMoveAlike)
+{
+    CheckersEngine engine(Difficulty::easy, 6);
+    ASSERT_TRUE(engine.applyMove(move(5, 0, 4, 1)));
+    test::expectUniformPicks(engine.legalMoves(CheckersEngine::dark), [&] { return engine.pickAiMove(); }, 7000);
 }
 
 TEST(Checkers, AnEasySeededGameRepeats)

@@ -1,5 +1,6 @@
 // Four in a row: where discs land, the lines that win, the full-grid draw and the computer's reply order.
 #include "games/four_in_a_row/logic/four_in_a_row_engine.h"
+#include "pick_shares.h"
 
 #include <nlohmann/json.hpp>
 
@@ -108,6 +109,19 @@ TEST(FourInARow, TheComputerWinsThenBlocksThenPlaysTheMiddle)
     // Preference by distance from the middle once 3 is full.
     auto fullMiddle = played({ 3, 3, 3, 3, 3, 3, 0 });
     EXPECT_EQ(fullMiddle.pickAiColumn(), 2);
+}
+
+// Easy drops into any open column alike, where the others win at 6 or play the middle.
+TEST(FourInARow, TheEasyComputerPlaysEveryOpenColumnAlike)
+{
+    const std::pair<std::vector<int>, std::vector<int>> cases[] = {
+        { { 0, 6, 1, 6, 2, 6, 5 }, { 0, 1, 2, 3, 4, 5, 6 } },
+        { { 3, 3, 3, 3, 3, 3, 0 }, { 0, 1, 2, 4, 5, 6 } },
+    };
+    for (const auto& [columns, open] : cases) {
+        auto engine = played(columns, Difficulty::easy);
+        test::expectUniformPicks(open, [&] { return engine.pickAiColumn(); }, 7000);
+    }
 }
 
 TEST(FourInARow, AnEasySeededGameRepeatsAndItsStateRoundTrips)

@@ -1,10 +1,12 @@
 // Gomoku: five and more in a row, the full-board draw, the point values and the computer's choices.
 #include "games/gomoku/logic/gomoku_engine.h"
+#include "pick_shares.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -125,6 +127,36 @@ TEST(Gomoku, TheComputerWinsBeforeItBlocksAndAnswersNearTheStones)
             EXPECT_LE(std::abs(reply->second - 11), 2);
         }
     EXPECT_EQ(GomokuEngine(Difficulty::hard, 1).toJson()["turn"], 1);
+}
+
+// Easy draws once a move: below 0.45 it plays a candidate near the stones chosen uniformly at random, else it
+// scores them as every other difficulty does. Here the scoring always completes white's five at (1, 0) or
+// (1, 5), so every other answer is a random candidate.
+TEST(Gomoku, OnlyTheEasyComputerPlaysARandomCandidateFortyFivePercentOfTheTime)
+{
+    const std::vector<std::pair<int, int>> black { { 5, 1 }, { 5, 2 }, { 5, 3 }, { 5, 4 }, { 12, 12 } };
+    for (const auto& [difficulty, share] : { std::pair(Difficulty::easy, 0.45), std::pair(Difficulty::normal, 0.0),
+             std::pair(Difficulty::expert, 0.0) }) {
+        auto engine = played(black, line(1, 1, 0, 1, 4), difficulty);
+        int candidates = 0; // the empty points with a stone within two rows and two columns
+        for (int row = 0; row < 15; ++row)
+            for (int col = 0; col < 15; ++col) {
+                bool near = false;
+                for (int r = std::max(0, row - 2); r <= std::min(14, row + 2); ++r)
+                    for (int c = std::max(0, col - 2); c <= std::min(14, col + 2); ++c)
+                        near = near || engine.cell(r, c) != GomokuEngine::empty;
+                candidates += near && engine.cell(row, col) == GomokuEngine::empty;
+            }
+        constexpr int trials = 10000;
+        int random = 0;
+        for (int i = 0; i < trials; ++i) {
+            const auto reply = engine.pickAiMove();
+            ASSERT_TRUE(reply);
+            random += *reply != std::pair(1, 0) && *reply != std::pair(1, 5);
+        }
+        EXPECT_TRUE(test::isShare(random, trials, share * (candidates - 2) / candidates))
+            << "difficulty " << int(difficulty) << ", " << candidates << " candidates";
+    }
 }
 
 // A lone black stone in the corner leaves eight candidates worth nothing but their random share 3u, so the

@@ -1,6 +1,7 @@
 // Reversi: the opening moves, turning in every closed direction, passes, the end with squares left, and the
 // computer's weighing of turned discs against square values.
 #include "games/reversi/logic/reversi_engine.h"
+#include "pick_shares.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +96,14 @@ TEST(Reversi, TheComputerWeighsTurnedDiscsAgainstSquareValues)
             expected = { r, c };
         }
     EXPECT_EQ(start.pickAiMove(), expected);
+}
+
+// Easy plays any legal square alike, where the others weigh them.
+TEST(Reversi, TheEasyComputerPlaysEveryLegalSquareAlike)
+{
+    ReversiEngine engine(Difficulty::easy, 4);
+    ASSERT_TRUE(engine.play(2, 3));
+    test::expectUniformPicks(engine.legalMoves(ReversiEngine::white), [&] { return engine.pickAiMove(); }, 6000);
 }
 
 TEST(Reversi, AnEasySeededGameRepeats)

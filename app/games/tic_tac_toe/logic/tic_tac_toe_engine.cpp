@@ -16,8 +16,9 @@ namespace {
 
 } // namespace
 
-TicTacToeEngine::TicTacToeEngine(games::Difficulty difficulty)
+TicTacToeEngine::TicTacToeEngine(games::Difficulty difficulty, std::optional<std::uint64_t> seed)
     : difficulty_(difficulty)
+    , random_(seed)
 {
 }
 

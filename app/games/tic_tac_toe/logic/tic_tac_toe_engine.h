@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace tavlorin {
@@ -17,9 +18,9 @@ public:
     static constexpr int empty = 0, markX = 1, markO = 2, drawn = 3;
     using Cells = std::array<int, 9>;
 
-    // An empty grid with X to move. The generator is never seeded: the computer's picks are not part of a
-    // daily challenge's board.
-    explicit TicTacToeEngine(games::Difficulty difficulty);
+    // An empty grid with X to move. The game never seeds the generator, as the computer's picks are not part
+    // of a daily challenge's board; a seed makes them repeatable for tests.
+    explicit TicTacToeEngine(games::Difficulty difficulty, std::optional<std::uint64_t> seed = std::nullopt);
 
     // Places the mark to move on cell 0..8; refused once the game is over or on a marked cell.
     bool play(int index);
