@@ -22,7 +22,10 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <new>
 #include <optional>
 #include <iostream>
 
@@ -394,18 +397,26 @@ TEST(SyncCard, WithoutAServerTheStatusReadsOffline)
     EXPECT_TRUE(card.syncButton()->isEnabled());
 }
 
+// The card lives in a block of the test's own, filled with a pattern once the card is gone: whatever the late
+// result wrote there would show.
 TEST(SyncCard, AResultAfterTheCardIsGoneIsDropped)
 {
     tavlorin::testing::TestHttpServer server;
-    server.answer([](const tavlorin::testing::SeenRequest&) { return tavlorin::testing::Reply { 404, "", "application/json", 300 }; });
+    // The download answers late, the upload at once; the sync then fails, after the card is gone.
+    server.answer([](const tavlorin::testing::SeenRequest& request) {
+        return tavlorin::testing::Reply { 404, "", "application/json", request.method == "GET" ? 300 : 0 };
+    });
     ScreenFixture fx(catalogue(), server.baseUrl());
-    auto* card = new CloudSyncCard(*fx.container);
+    alignas(CloudSyncCard) std::array<unsigned char, sizeof(CloudSyncCard)> place;
+    auto* card = new (place.data()) CloudSyncCard(*fx.container);
     ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card->code().isEmpty(); }));
     card->syncNow();
-    delete card;
-    // The service finishes later; nothing may touch the deleted card.
-    tavlorin::testing::waitUntil([] { return false; }, 800);
-    SUCCEED();
+    card->~CloudSyncCard();
+    place.fill(0xA5);
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return server.requests().size() == 2; }, 5000)) << "the sync ran on";
+    tavlorin::testing::waitUntil([] { return false; }, 300); // the upload's answer comes back and is dropped
+    EXPECT_TRUE(std::all_of(place.begin(), place.end(), [](unsigned char byte) { return byte == 0xA5; }))
+        << "the result wrote where the card was";
 }
 
 TEST(BranchScreens, ARepeatedGameIdShowsTheRegistryErrorOverEveryScreen)

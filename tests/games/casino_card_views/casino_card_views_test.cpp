@@ -1,5 +1,5 @@
 // The four card views on stand-in session services: what a tap does, what the session hears, moved cards
-// travelling to where they land, the keyboard, and pictures in both themes at both widths.
+// travelling to where they land, the keyboard, and play shown in both themes at both widths.
 #include "games/solitaire/ui/solitaire_view.h"
 #include "games/texas_holdem/ui/texas_holdem_view.h"
 #include "games/uno/ui/uno_view.h"
@@ -25,16 +25,20 @@ protected:
             QTest::qWait(CardMotion::durationMs + 60);
     }
 
-    void shots(const GameModulePtr& module, const QString& name, const std::function<void(QWidget*)>& play)
+    // Plays the view in each theme at each width; once the cards have landed, the window must show what a
+    // whole repaint shows. With TAVLORIN_SHOT_DIR the pictures are kept for a person to look at.
+    template <class View> void shots(const GameModulePtr& module, const QString& name, const std::function<void(View*)>& play)
     {
         for (const bool dark : { false, true })
             for (const QSize size : { QSize(1280, 720), QSize(420, 540) }) {
                 auto session = openSession(module->metadata().id);
-                QWidget* view = openView<QWidget>(*module, *session, size, dark);
+                View* view = openView<View>(*module, *session, size, dark);
+                view->motion().setClock(clock);
                 const QString tag = QStringLiteral("%1_%2_%3").arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(size.width());
                 saveShot(view, tag + QStringLiteral("_start"));
                 play(view);
-                landCards();
+                clock.advance(CardMotion::durationMs);
+                EXPECT_TRUE(shownIsWhole(view)) << qPrintable(tag) << ": the window does not show the play";
                 saveShot(view, tag + QStringLiteral("_later"));
                 if (!qEnvironmentVariableIsEmpty("TAVLORIN_SHOT_DIR") && !dark && size.width() == 420) {
                     // The same at device pixel ratio 2, where cards and text must stay sharp.
@@ -381,28 +385,29 @@ TEST_F(CasinoCardViews, UnoCardsByTapColoursByKeyAndAGameToItsEnd)
     saveShot(view, QStringLiteral("uno_end"));
 }
 
-TEST_F(CasinoCardViews, PicturesInPlayInBothThemesAndWidths)
+TEST_F(CasinoCardViews, PlayShowsInBothThemesAndWidths)
 {
-    shots(makeSolitaireModule("solitaire"), QStringLiteral("solitaire"), [](QWidget* w) {
-        auto* view = static_cast<SolitaireView*>(w);
+    shots<SolitaireView>(makeSolitaireModule("solitaire"), QStringLiteral("solitaire"), [](SolitaireView* view) {
         for (int i = 0; i < 5; ++i)
             click(view, view->stockRect().center());
+        EXPECT_LT(view->engine().stock().size(), 24u) << "the stock turned";
         for (int c = 0; c < 7; ++c)
             click(view, view->tableauCardRect(c, int(view->engine().tableau()[std::size_t(c)].size()) - 1).center());
     });
-    shots(makeWarCardModule("war_card_battle"), QStringLiteral("war"), [](QWidget* w) {
-        auto* view = static_cast<WarCardView*>(w);
+    shots<WarCardView>(makeWarCardModule("war_card_battle"), QStringLiteral("war"), [](WarCardView* view) {
         for (int i = 0; i < 6; ++i)
             click(view, view->playButtonRect().center());
+        EXPECT_TRUE(view->engine().playerCard()) << "a card is on the table";
     });
-    shots(makeTexasHoldemModule("texas_holdem_offline"), QStringLiteral("holdem"), [](QWidget* w) {
-        auto* view = static_cast<TexasHoldemView*>(w);
+    shots<TexasHoldemView>(makeTexasHoldemModule("texas_holdem_offline"), QStringLiteral("holdem"), [](TexasHoldemView* view) {
         for (int i = 0; i < 4; ++i)
             click(view, view->buttonRect(TexasHoldemView::Button::check).center());
+        EXPECT_FALSE(view->engine().board().empty()) << "the flop is dealt";
     });
-    shots(makeUnoModule("color_uno_cards"), QStringLiteral("uno"), [](QWidget* w) {
-        auto* view = static_cast<UnoView*>(w);
+    shots<UnoView>(makeUnoModule("color_uno_cards"), QStringLiteral("uno"), [](UnoView* view) {
+        const std::size_t hand = view->engine().playerHand().size();
         click(view, view->drawButtonRect().center());
+        EXPECT_EQ(view->engine().playerHand().size(), hand + 1) << "a card is drawn";
     });
 }
 
