@@ -1,6 +1,6 @@
 // The timed and aiming families played through their views on a real session whose timers move by hand:
 // every enabled entry takes one input and restarts fresh, one entry of each family is played to its end
-// by input, pauses freeze the frame loop, the keys, and the frame times at 1280 × 720.
+// by input, pauses freeze the frame loop, and the keys. Their frame times are game_frames_benchmark's.
 #include "games/common/ui/frame_loop.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/ball_rally/ui/ball_rally_view.h"
@@ -13,11 +13,9 @@
 #include "shared/widgets/cartoon_controls.h"
 #include "view_test_support.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QKeyEvent>
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 using namespace tavlorin;
@@ -429,30 +427,4 @@ TEST_F(ActionFamilyViewsTest, LaneDodgeTakesArrowsLettersButtonsAndLanes)
     EXPECT_EQ(view->engine().playerLane(), 4);
     EXPECT_TRUE(view->hasFocus()) << "the buttons leave the keys with the road";
     EXPECT_EQ(session->score(), 0) << "moves score nothing";
-}
-
-TEST_F(ActionFamilyViewsTest, FrameTimesAt1280x720)
-{
-    // A frame is the loop's step and a full paint of the view; the first one fills the picture caches and
-    // is shown apart. The figures go to the output only: timing never decides a test.
-    for (const char* id : { "river_hopper", "twin_paddle_breaker", "nine_ball_pool", "gravity_blocks", "lane_tower_defense",
-             "space_invaders" }) {
-        auto session = openSession(id);
-        QWidget* view = open(id, *session, QSize(1280, 720));
-        QImage canvas(view->size(), QImage::Format_ARGB32_Premultiplied);
-        std::vector<double> times;
-        for (int i = 0; i < 400 && session->status() == GameSessionStatus::playing; ++i) {
-            if (i % 12 == 0)
-                playStep(view);
-            QElapsedTimer timer;
-            timer.start();
-            frames(1);
-            view->render(&canvas);
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        const double first = times.front();
-        std::sort(times.begin() + 1, times.end());
-        std::cout << id << " frame ms at 1280x720: median " << times[times.size() / 2] << ", worst " << times.back()
-                  << " (" << times.size() << " frames; the first, filling the caches, " << first << ")\n";
-    }
 }

@@ -1,15 +1,13 @@
 // The frame-loop quick arcade games on a hand-driven frame loop: whack-a-mole, tower stack and fruit slice,
-// each played to its end through the pointer or keys; and the frame time of each (printed, not asserted).
+// each played to its end through the pointer or keys. Their frame times are game_frames_benchmark's.
 #include "games/fruit_slice/ui/fruit_slice_view.h"
 #include "games/tower_stack/ui/tower_stack_view.h"
 #include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "quick_arcade_view_support.h"
 #include "stage_input.h"
 
-#include <QtCore/QElapsedTimer>
 
 #include <cmath>
-#include <iostream>
 #include <optional>
 
 using namespace tavlorin;
@@ -214,37 +212,4 @@ TEST_F(FrameLoopGamesTest, FruitSliceSlicesADragDeliveredThroughTheStage)
     staged.input().release(*target, view);
     EXPECT_EQ(view->engine().score(), 20) << "the fruit under the end of the drag is sliced";
     EXPECT_EQ(session->score(), 20);
-}
-
-// The step and paint of one frame of each frame-loop game at 1280 × 720: median and worst, to the output.
-TEST_F(FrameLoopGamesTest, FrameTimesArePrinted)
-{
-    const auto measure = [&](const char* name, QWidget* view, GameSessionController& session) {
-        QImage canvas(view->size(), QImage::Format_ARGB32_Premultiplied);
-        view->render(&canvas);
-        std::vector<double> times;
-        for (int i = 0; i < 300 && session.status() == GameSessionStatus::playing; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            frames(1);
-            view->render(&canvas);
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        std::sort(times.begin(), times.end());
-        std::cout << name << " frame ms at 1280x720: median " << times[times.size() / 2] << ", worst "
-                  << times.back() << "\n";
-    };
-    auto whack = daily("whack_a_mole");
-    measure("whack-a-mole", open<WhackAMoleView>(*whack), *whack);
-    auto tower = daily("tower_stack");
-    auto* stack = open<TowerStackView>(*tower);
-    // A full tower of twelve slabs and more, as a long game shows it.
-    for (int frame = 0; stack->engine().stack().size() < 14 && frame < 20000; ++frame) {
-        frames(1);
-        if (std::abs(stack->engine().movingX() - stack->engine().stack().back().x) < 4)
-            pressKey(stack, Qt::Key_Space);
-    }
-    measure("tower stack", stack, *tower);
-    auto fruit = daily("fruit_slice");
-    measure("fruit slice", open<FruitSliceView>(*fruit), *fruit);
 }
