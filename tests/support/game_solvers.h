@@ -1,6 +1,7 @@
 // Solvers and measures over copies of real engines, for the checks that every board can be won and for the
 // play-throughs that choose their moves with them: a stroke over a figure's lines, a sokoban map's steps, the
-// bolt moves that clear a screw board, the takes that clear a rank-match card table, the pours that sort a
+// bolt moves that clear a screw board, the takes that clear a rank-match card table, the hits and stands that
+// win a blackjack game, the pours that sort a
 // tube board, a launch column and a tile to take that play those boards well, a chess board from the other
 // side, and a side's lead on a xiangqi or go board.
 #pragma once
@@ -111,6 +112,39 @@ namespace detail {
                 return true;
             actions.pop_back();
         }
+        return false;
+    }
+
+    // A blackjack position: the cards still in the stock, the player's cards, the hands played and the score.
+    // The stock's cards tell one shuffled deck from another, and with them the decks still to come.
+    using BlackjackPosition = std::tuple<std::vector<std::pair<int, int>>, std::vector<std::pair<int, int>>, int, int>;
+
+    inline bool blackjackFrom(const families::CardTableEngine& engine, std::set<BlackjackPosition>& lost, std::vector<bool>& stands)
+    {
+        if (engine.won())
+            return true;
+        const int handsLeft = engine.config().hands - engine.handsPlayed();
+        if (engine.lost() || engine.score() + handsLeft * families::CardTableEngine::handPoints < engine.config().targetScore)
+            return false;
+        const auto cards = [](const std::vector<families::PlayingCardItem>& pile) {
+            std::vector<std::pair<int, int>> out;
+            for (const auto& card : pile)
+                out.push_back({ card.rank, card.suit });
+            return out;
+        };
+        BlackjackPosition position { cards(engine.stock()), cards(engine.playerHand()), engine.handsPlayed(), engine.score() };
+        if (lost.contains(position))
+            return false;
+        for (const bool stand : { true, false }) {
+            families::CardTableEngine next = engine;
+            if (!(stand ? next.stand() : next.hit()))
+                continue;
+            stands.push_back(stand);
+            if (blackjackFrom(next, lost, stands))
+                return true;
+            stands.pop_back();
+        }
+        lost.insert(std::move(position));
         return false;
     }
 
@@ -253,6 +287,17 @@ inline std::optional<std::vector<int>> rankMatchActions(const families::CardTabl
     std::vector<int> actions;
     if (detail::rankMatchFrom(engine, seen, actions))
         return actions;
+    return std::nullopt;
+}
+
+// The actions (true a stand, false a hit) that win a blackjack game from where it stands: every hit and stand
+// tried on copies of the engine, each position that cannot win searched once.
+inline std::optional<std::vector<bool>> blackjackActions(const families::CardTableEngine& engine)
+{
+    std::set<detail::BlackjackPosition> lost;
+    std::vector<bool> stands;
+    if (detail::blackjackFrom(engine, lost, stands))
+        return stands;
     return std::nullopt;
 }
 

@@ -169,8 +169,8 @@ TEST(CardTable, LevelsScaleTheTargetAndModesRefuseTheOthersMoves)
     EXPECT_EQ(cardTableForLevel({ .targetScore = 600 }, 16).targetScore, 1050);
     EXPECT_EQ(cardTableForLevel({ .targetScore = 600 }, 30).targetScore, 1470);
     EXPECT_EQ(cardTableForLevel({ .targetScore = 450 }, 2).targetScore, 473);
-    // Blackjack keeps its seven hands while seven scored hands reach the target, then adds one per 150.
-    for (const auto& [level, hands] : { std::pair { 1, 7 }, { 16, 7 }, { 17, 8 }, { 21, 8 }, { 22, 9 }, { 30, 10 } })
+    // Blackjack keeps its seven hands while two of them may be lost, then adds one per 150.
+    for (const auto& [level, hands] : { std::pair { 1, 7 }, { 6, 7 }, { 7, 8 }, { 11, 8 }, { 12, 9 }, { 17, 10 }, { 30, 12 } })
         EXPECT_EQ(cardTableForLevel({ .targetScore = 600 }, level).hands, hands) << level;
     EXPECT_EQ(cardTableForLevel({ .mode = CardTableMode::rankMatchClear, .targetScore = 600 }, 30).hands, 7);
     CardTableEngine eight(cardTableForLevel({ .targetScore = 600 }, 17), 5);

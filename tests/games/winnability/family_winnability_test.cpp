@@ -1,5 +1,5 @@
 // Every entry of the seeded families can be won at every level and on every daily seed checked: launch
-// brick and blackjack by a search over the player's choices (blackjack within some restarts), rank-match
+// brick and blackjack by a search over the player's choices (blackjack on every restart too), rank-match
 // tables by a search over takes and draws, mazes by a search over moves, and target aim by a player who
 // allows for the wind.
 #include "games/families/card_table/logic/card_table_engine.h"
@@ -87,28 +87,17 @@ TEST(Winnability, EveryLaunchBrickEntryAndLevel)
 
 // ---- card table -----------------------------------------------------------------------------------------
 
-// Whether some choice of hits and stands wins, tried on copies of the engine; a branch that could no longer
-// reach the target even if every hand left scored is cut.
-bool blackjackWinnable(const CardTableEngine& engine, int& budget)
+// Whether the actions win the game, replayed on a copy.
+bool winsWith(CardTableEngine game, const std::vector<bool>& stands)
 {
-    if (engine.won())
-        return true;
-    const int handsLeft = engine.config().hands - engine.handsPlayed();
-    if (engine.lost() || --budget < 0 || engine.score() + handsLeft * CardTableEngine::handPoints < engine.config().targetScore)
-        return false;
-    for (const bool stand : { true, false }) {
-        CardTableEngine next = engine;
-        if (stand ? next.stand() : next.hit())
-            if (blackjackWinnable(next, budget))
-                return true;
-    }
-    return false;
+    for (const bool stand : stands)
+        if (!(stand ? game.stand() : game.hit()))
+            return false;
+    return game.won();
 }
 
 TEST(Winnability, EveryCardTableEntryAndLevel)
 {
-    // Even when every hand must score, about one deal in sixteen allows it to a player who knew the cards.
-    constexpr int blackjackRestarts = 200;
     int blackjackDeals = 0, rankMatchDeals = 0;
     for (const FamilyEntry& entry : familyEntries("card_table")) {
         const bool blackjack = entry.fields.at("mode") == "blackjack21";
@@ -118,16 +107,9 @@ TEST(Winnability, EveryCardTableEntryAndLevel)
             SCOPED_TRACE(entry.id + " " + deal.name);
             const CardTableEngine engine(cardTableForLevel(config, deal.level), deal.seed);
             if (blackjack) {
-                // A game of chance: many deals cannot be won whatever the player does, but a restart deals
-                // again from where the generator stands, and some deal among the next ones can be.
-                CardTableEngine deal = engine;
-                bool winnable = false;
-                for (int restart = 0; restart < blackjackRestarts && !winnable; ++restart, deal.reset()) {
-                    int budget = 100'000;
-                    winnable = blackjackWinnable(deal, budget);
-                }
-                EXPECT_TRUE(winnable) << "no play scores " << engine.config().targetScore << " in "
-                                      << engine.config().hands << " hands";
+                const auto stands = tavlorin::solvers::blackjackActions(engine);
+                EXPECT_TRUE(stands && winsWith(engine, *stands))
+                    << "no play scores " << engine.config().targetScore << " in " << engine.config().hands << " hands";
                 ++blackjackDeals;
             } else {
                 EXPECT_TRUE(tavlorin::solvers::rankMatchActions(engine).has_value());
@@ -137,6 +119,30 @@ TEST(Winnability, EveryCardTableEntryAndLevel)
     }
     EXPECT_GT(blackjackDeals, 0);
     EXPECT_GT(rankMatchDeals, 0);
+}
+
+// Blackjack is a game of chance, and a restart deals again from where the generator stands: each level's
+// first game and the next 199 a player could restart into can all be won by a player who knew the cards.
+TEST(Winnability, EveryBlackjackGameOfEveryLevelCanBeWon)
+{
+    const auto entries = familyEntries("card_table");
+    const auto entry = *std::find_if(entries.begin(), entries.end(), [](const FamilyEntry& e) { return e.id == "blackjack_21"; });
+    const CardTableConfig config { .mode = CardTableMode::blackjack21, .targetScore = entry.intField("targetScore") };
+    int previousTarget = 0;
+    for (const Deal& deal : dealsOf(entry.id)) {
+        if (deal.name.starts_with("daily"))
+            continue;
+        CardTableEngine game(cardTableForLevel(config, deal.level), deal.seed);
+        EXPECT_GT(game.config().targetScore, previousTarget) << deal.name;
+        previousTarget = game.config().targetScore;
+        int won = 0;
+        for (int restart = 0; restart < 200; ++restart, game.reset()) {
+            const auto stands = tavlorin::solvers::blackjackActions(game);
+            EXPECT_TRUE(restart > 0 || stands) << deal.name << ": no play wins the first game";
+            won += stands && winsWith(game, *stands);
+        }
+        EXPECT_EQ(won, 200) << deal.name << ": " << 200 - won << " of 200 games no play wins";
+    }
 }
 
 // ---- target aim -----------------------------------------------------------------------------------------

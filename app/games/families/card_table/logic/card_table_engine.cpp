@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <tuple>
 
 namespace tavlorin::families {
 
@@ -10,10 +12,13 @@ CardTableConfig cardTableForLevel(const CardTableConfig& config, int level)
 {
     CardTableConfig scaled = config;
     scaled.targetScore = scaledTarget(config.targetScore, 0.05, level);
-    // From the level whose target passes what every hand scored would bring, one more hand comes with each
-    // further 150 points, so the target stays within reach and every hand still has to score.
-    if (config.mode == CardTableMode::blackjack21)
-        scaled.hands = std::max(config.hands, (scaled.targetScore + CardTableEngine::handPoints - 1) / CardTableEngine::handPoints);
+    if (config.mode == CardTableMode::blackjack21) {
+        // Where every hand would have to score, even a player who knew the cards could win only one game in
+        // five to fifteen; with two hands to spare some play wins most deals, and the rest are dealt again.
+        const int handsNeeded = (scaled.targetScore + CardTableEngine::handPoints - 1) / CardTableEngine::handPoints;
+        scaled.hands = std::max(config.hands, handsNeeded + 2);
+        scaled.winnableDeals = true;
+    }
     return scaled;
 }
 
@@ -40,14 +45,51 @@ void CardTableEngine::reset()
     score_ = handsPlayed_ = 0;
     won_ = lost_ = false;
     buildDeck();
-    if (config_.mode == CardTableMode::blackjack21)
-        dealBlackjackRound();
-    else
+    if (config_.mode == CardTableMode::rankMatchClear) {
         dealTableau();
+        return;
+    }
+    dealBlackjackRound();
+    // A deal some play wins comes within a few shuffles; the bound only keeps a target no hands can reach
+    // from shuffling for ever.
+    constexpr int maxDeals = 100;
+    for (int deals = 1; config_.winnableDeals && deals < maxDeals && !canWin(); ++deals) {
+        buildDeck();
+        dealBlackjackRound();
+    }
+}
+
+bool CardTableEngine::canWin() const
+{
+    // Hits and stands tried on copies of the game, stand first; a position that cannot win is not searched
+    // again. The deck, the cards left in it and the cards in the player's hand fix the cards on the table and
+    // every card still to come.
+    using Position = std::tuple<int, std::size_t, std::size_t, int, int>;
+    std::set<Position> lost;
+    const auto winnableFrom = [&](const auto& self, const CardTableEngine& game) -> bool {
+        if (game.won_)
+            return true;
+        const int handsLeft = game.config_.hands - game.handsPlayed_;
+        if (game.lost_ || game.score_ + handsLeft * handPoints < game.config_.targetScore)
+            return false;
+        const Position position { game.decksBuilt_, game.stock_.size(), game.playerHand_.size(), game.handsPlayed_, game.score_ };
+        if (lost.contains(position))
+            return false;
+        for (const bool stand : { true, false }) {
+            CardTableEngine next = game;
+            stand ? next.stand() : next.hit();
+            if (self(self, next))
+                return true;
+        }
+        lost.insert(position);
+        return false;
+    };
+    return winnableFrom(winnableFrom, *this);
 }
 
 void CardTableEngine::buildDeck()
 {
+    ++decksBuilt_;
     stock_.clear();
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)

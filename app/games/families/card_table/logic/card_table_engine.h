@@ -19,10 +19,12 @@ struct CardTableConfig {
     std::uint32_t accentColor = 0xFF15803D;
     // Blackjack: the hands a game lasts; a bust on the one before the last ends it too.
     int hands = 7;
+    // Blackjack: a deal that no run of hits and stands can win is shuffled again.
+    bool winnableDeals = false;
 };
 
-// The copy the view plays: the target scaled by level with the factor 0.05, and in blackjack enough hands
-// that the target can be scored.
+// The copy the view plays: the target scaled by level with the factor 0.05, and in blackjack two hands more
+// than the target needs (seven at least) and only deals some play wins.
 CardTableConfig cardTableForLevel(const CardTableConfig& config, int level);
 
 struct PlayingCardItem {
@@ -81,6 +83,7 @@ private:
     PlayingCardItem takeCard();
     void dealBlackjackRound();
     void dealTableau();
+    bool canWin() const;
 
     CardTableConfig config_;
     games::SeededRandom random_;
@@ -91,6 +94,8 @@ private:
     std::optional<PlayingCardItem> openCard_;
     int score_ = 0;
     int handsPlayed_ = 0;
+    // The shuffles made: with the cards left in the stock, it tells where in the run of decks a game stands.
+    int decksBuilt_ = 0;
     bool won_ = false;
     bool lost_ = false;
 };
