@@ -224,15 +224,16 @@ DropMergeConfig dropMergeConfigOf(const FamilyEntry& entry)
         .shootFromBottom = entry.boolField("shootFromBottom") };
 }
 
-// Whether a search, widened step by step, reaches the entry's tier on the deal; the run it finds is replayed
-// on the real engine.
-void expectDealWon(const DropMergeConfig& config, const Deal& deal, std::initializer_list<int> widths, int drops)
+// Whether a search, widened step by step, reaches the entry's tier within 160 drops of the deal; the run it
+// finds is replayed on the real engine.
+void expectDealWon(const DropMergeConfig& config, const Deal& deal)
 {
-    const std::vector<int> tiers = tiersOf(config, deal.seed, drops);
+    const std::vector<int> tiers = tiersOf(config, deal.seed, 160);
     const DropMergeSearch search(config.rows, config.cols, config.targetTier);
     std::optional<std::vector<int>> cols;
-    for (auto width = widths.begin(); width != widths.end() && !cols; ++width)
-        cols = search.solve(tiers, *width);
+    for (const int width : { 16, 128, 1024 })
+        if (!cols)
+            cols = search.solve(tiers, width);
     ASSERT_TRUE(cols) << "no search reached tier " << config.targetTier;
     DropMergeEngine engine(config, deal.seed);
     for (const int col : *cols)
@@ -240,55 +241,16 @@ void expectDealWon(const DropMergeConfig& config, const Deal& deal, std::initial
     EXPECT_TRUE(engine.won());
 }
 
-// A tile of tier 8 on seven rows takes a search thousands of boards wide on most deals: of the 260 deals of
-// the two seven-row entries, 247 fall within 4,096 boards and 160 drops, 258 within 16,384 and 400 and the
-// last two within 65,536 and 500, far beyond this check's time (`DISABLED_WideSearchReachesTier8` runs that by hand). Here a run of chosen tiles
-// shows that a seven-row board holds the building of one: a 7 made low in the middle column, beside it a
-// column of 3, 4, 5 from the 7's level up and a 6 on the other side; one 3 dropped on the 7 then takes them
-// all in turn and merges down.
 TEST(Winnability, EveryDropMergeEntryAndLevelReachesItsTier)
 {
-    constexpr std::array<std::pair<int, int>, 43> chosen { { { 1, 1 }, { 3, 1 }, { 2, 3 }, { 2, 3 }, { 1, 3 }, { 2, 3 },
-        { 1, 3 }, { 3, 3 }, { 3, 3 }, { 2, 3 }, { 1, 3 }, { 1, 2 }, { 1, 2 }, { 1, 3 }, { 4, 2 }, { 4, 1 }, { 3, 3 },
-        { 3, 3 }, { 4, 3 }, { 3, 3 }, { 2, 3 }, { 3, 3 }, { 3, 3 }, { 4, 3 }, { 3, 3 }, { 4, 3 }, { 4, 2 }, { 4, 2 },
-        { 4, 3 }, { 3, 3 }, { 1, 3 }, { 1, 2 }, { 1, 2 }, { 1, 3 }, { 1, 3 }, { 1, 3 }, { 0, 2 }, { 0, 1 }, { 0, 2 },
-        { 0, 1 }, { 0, 3 }, { 1, 3 }, { 2, 3 } } }; // (column, tier)
     int deals = 0;
-    for (const FamilyEntry& entry : familyEntries("drop_merge")) {
-        const DropMergeConfig config = dropMergeConfigOf(entry);
-        if (config.targetTier >= 8) {
-            SCOPED_TRACE(entry.id + " chosen tiles");
-            ASSERT_EQ(std::pair(config.rows, config.cols), std::pair(7, 5));
-            DropMergeEngine engine(config, 1);
-            for (const auto& [col, tier] : chosen) {
-                ASSERT_FALSE(engine.won());
-                engine.setNextTier(tier);
-                ASSERT_TRUE(engine.dropInColumn(col));
-            }
-            EXPECT_TRUE(engine.won());
-            continue;
-        }
+    for (const FamilyEntry& entry : familyEntries("drop_merge"))
         for (const Deal& deal : dealsOf(entry.id)) {
             SCOPED_TRACE(entry.id + " " + deal.name);
-            expectDealWon(config, deal, { 16, 128, 1024 }, 160);
+            expectDealWon(dropMergeConfigOf(entry), deal);
             ++deals;
         }
-    }
     EXPECT_GT(deals, 0);
-}
-
-// Run by hand (--gtest_also_run_disabled_tests): a few minutes.
-TEST(Winnability, DISABLED_WideSearchReachesTier8)
-{
-    for (const FamilyEntry& entry : familyEntries("drop_merge")) {
-        const DropMergeConfig config = dropMergeConfigOf(entry);
-        if (config.targetTier < 8)
-            continue;
-        for (const Deal& deal : dealsOf(entry.id)) {
-            SCOPED_TRACE(entry.id + " " + deal.name);
-            expectDealWon(config, deal, { 16, 128, 1024, 4096, 16384, 65536 }, 500);
-        }
-    }
 }
 
 // ---- match-3 --------------------------------------------------------------------------------------------
