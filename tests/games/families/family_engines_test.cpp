@@ -77,6 +77,33 @@ TEST(ClusterPop, SessionCopyScalesTargetAndAddsAColourOnHardAndExpert)
     EXPECT_EQ(clusterPopForSession(base, 1, true).colorCount, 8);
     base.colorCount = 8;
     EXPECT_EQ(clusterPopForSession(base, 1, true).colorCount, 8);
+    EXPECT_DOUBLE_EQ(clusterPopForSession(base, 1, false).reachShare, 0.70);
+    EXPECT_DOUBLE_EQ(clusterPopForSession(base, 30, true).reachShare, 0.845);
+}
+
+TEST(ClusterPop, TheLevelCapsTheTargetAndDealsOnlyWhatAllowsIt)
+{
+    // Whatever the seed, the target is the same share of what such boards allow, and the deal's best play
+    // found reaches it or empties the board.
+    ClusterPopConfig config = smallCluster(6, 6);
+    config.reachShare = 0.8;
+    std::set<int> targets;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        ClusterPopEngine engine(config, seed);
+        targets.insert(engine.config().targetScore);
+        EXPECT_TRUE(engine.bestClears() || engine.config().targetScore <= int(0.8 * engine.bestScore())) << seed;
+        for (const auto& [row, col] : engine.bestTaps()) {
+            if (!engine.won()) {
+                ASSERT_TRUE(engine.tap(row, col)) << seed;
+            }
+        }
+        EXPECT_TRUE(engine.won()) << seed;
+    }
+    EXPECT_EQ(targets.size(), 1u);
+    EXPECT_LT(*targets.begin(), 100000);
+    // A target below the cap stays.
+    config.targetScore = 50;
+    EXPECT_EQ(ClusterPopEngine(config, 4).config().targetScore, 50);
 }
 
 TEST(ClusterPop, DealIsRepeatableAndFillsEveryCellRowByRow)
@@ -371,7 +398,7 @@ int bestByEveryColumn(const LaunchBrickEngine& engine)
 
 } // namespace
 
-TEST(LaunchBrick, TheLevelCapsTheTargetAtAShareOfTheBestTheDealAllows)
+TEST(LaunchBrick, TheLevelCapsTheTargetAndDealsOnlyWhatAllowsIt)
 {
     LaunchBrickConfig config = smallLaunch(7, 6, 1300);
     const LaunchBrickConfig scaled = launchBrickForLevel(config, 3);
@@ -380,16 +407,27 @@ TEST(LaunchBrick, TheLevelCapsTheTargetAtAShareOfTheBestTheDealAllows)
     EXPECT_LT(launchBrickForLevel(config, 1).reachShare, launchBrickForLevel(config, 2).reachShare);
     EXPECT_DOUBLE_EQ(launchBrickForLevel(config, 30).reachShare, 0.85);
 
-    // The engine's own search agrees with trying every column at every launch, on boards small enough.
+    // On boards small enough to try every column at every launch: whatever the seed, the target is the same
+    // share of what such boards allow, and the deal's best play, which the engine's own search finds, allows
+    // it. The deal is one that a plain engine of the same seed comes to by restarts.
+    LaunchBrickConfig small = smallLaunch(5, 3, 100000);
+    small.reachShare = 0.5;
+    LaunchBrickConfig plain = small;
+    plain.reachShare = 0;
+    std::set<int> targets;
+    int dealtAgain = 0;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-        LaunchBrickConfig small = smallLaunch(5, 3, 100000);
-        small.reachShare = 0.5;
         const LaunchBrickEngine engine(small, seed);
-        LaunchBrickConfig plain = small;
-        plain.reachShare = 0;
-        EXPECT_EQ(engine.bestScore(), bestByEveryColumn(LaunchBrickEngine(plain, seed))) << seed;
-        EXPECT_EQ(engine.config().targetScore, int(0.5 * engine.bestScore())) << seed;
+        targets.insert(engine.config().targetScore);
+        EXPECT_LE(engine.config().targetScore, int(0.5 * engine.bestScore())) << seed;
+        LaunchBrickEngine same(plain, seed);
+        for (int restart = 0; restart < 100 && same.hpGrid() != engine.hpGrid(); ++restart, same.reset())
+            ++dealtAgain;
+        ASSERT_EQ(same.hpGrid(), engine.hpGrid()) << seed;
+        EXPECT_EQ(engine.bestScore(), bestByEveryColumn(same)) << seed;
     }
+    EXPECT_EQ(targets.size(), 1u);
+    EXPECT_GT(dealtAgain, 0) << "some deal fell short";
     // A target below the cap stays.
     LaunchBrickConfig low = smallLaunch(7, 6, 50);
     low.reachShare = 0.85;

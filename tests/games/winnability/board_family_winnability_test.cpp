@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -53,24 +54,26 @@ TEST(Winnability, EveryLogicGridEntryAndLevelFillsIn)
 
 // ---- cluster pop ---------------------------------------------------------------------------------------
 
-// The level's target is the scaled one unless the deal's best play found reaches less: then it is that
-// play's score less 15 %, and the play itself, tap by tap, wins. Hard and expert deal one colour more.
+// The level's target is the scaled one or, where that is more than such a board usually allows, its share
+// of that; it is the same on every deal and never below the level before's. The deal's best play found,
+// tap by tap, wins. Hard and expert deal one colour more.
 TEST(Winnability, EveryClusterPopEntryAndLevelFallsToTheBestPlayFound)
 {
     for (const FamilyEntry& entry : familyEntries("cluster_pop")) {
         const ClusterPopConfig config { .rows = entry.intField("rows"), .cols = entry.intField("cols"),
             .colorCount = entry.intField("colorCount"), .minCluster = entry.intField("minCluster"),
             .targetScore = entry.intField("targetScore") };
+        std::array<int, 2> previousTarget {};
         for (const Deal& deal : dealsOf(entry.id))
             for (const bool hard : { false, true }) {
                 SCOPED_TRACE(entry.id + " " + deal.name + (hard ? " on hard" : ""));
                 const ClusterPopConfig played = clusterPopForSession(config, deal.level, hard);
                 ClusterPopEngine engine(played, deal.seed);
                 const int target = engine.config().targetScore;
-                if (engine.bestClears() || played.targetScore <= 0.85 * engine.bestScore()) {
-                    EXPECT_EQ(target, played.targetScore) << "a target the deal allows was lowered";
-                } else {
-                    EXPECT_EQ(target, int(0.85 * engine.bestScore()));
+                EXPECT_LE(target, played.targetScore);
+                if (!deal.name.starts_with("daily")) {
+                    EXPECT_GE(target, previousTarget[hard]) << "the level before asked more";
+                    previousTarget[hard] = target;
                 }
                 ASSERT_FALSE(engine.bestTaps().empty());
                 for (const auto& [row, col] : engine.bestTaps()) {

@@ -67,14 +67,20 @@ private:
     std::set<std::pair<int, std::vector<std::vector<int>>>> failed_;
 };
 
+// Every deal can be won, and no level asks less than the one before.
 TEST(Winnability, EveryLaunchBrickEntryAndLevel)
 {
     for (const FamilyEntry& entry : familyEntries("launch_brick")) {
         const LaunchBrickConfig config { .cols = entry.intField("cols"), .rows = entry.intField("rows"),
             .targetScore = entry.intField("targetScore") };
+        int previousTarget = 0;
         for (const Deal& deal : dealsOf(entry.id)) {
             SCOPED_TRACE(entry.id + " " + deal.name);
             const LaunchBrickEngine engine(launchBrickForLevel(config, deal.level), deal.seed);
+            if (!deal.name.starts_with("daily")) {
+                EXPECT_GE(engine.config().targetScore, previousTarget) << "the level before asked more";
+                previousTarget = engine.config().targetScore;
+            }
             const auto launches = LaunchBrickSolver().solve(engine);
             ASSERT_TRUE(launches) << "no run of launches reaches " << engine.config().targetScore;
             LaunchBrickEngine replay(launchBrickForLevel(config, deal.level), deal.seed);

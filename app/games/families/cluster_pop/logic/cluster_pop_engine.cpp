@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 
 namespace tavlorin::families {
@@ -195,6 +198,51 @@ namespace {
         std::vector<signed char> packed_;
     };
 
+    using Grid = std::vector<std::vector<int>>;
+
+    // A fresh board: one colour drawn per cell, row by row from the top.
+    Grid dealOf(games::SeededRandom& random, const ClusterPopConfig& config)
+    {
+        Grid grid(std::size_t(config.rows), std::vector<int>(std::size_t(config.cols), -1));
+        for (auto& row : grid)
+            for (int& cell : row)
+                cell = random.nextInt(config.colorCount);
+        return grid;
+    }
+
+    // The best play the search finds on a board, and whether it empties the board.
+    std::pair<Position, bool> bestPlayOn(const Grid& grid, const ClusterPopConfig& config)
+    {
+        Position start;
+        for (const auto& row : grid)
+            for (const int cell : row)
+                start.cells.push_back(static_cast<signed char>(cell));
+        return BestPlaySearch(config.rows, config.cols, config.minCluster).run(std::move(start));
+    }
+
+    // What a board of this size and these colours lets a player score: the best plays found on the deals of
+    // seeds 1 to 16, of which a quarter fall short of the one answered. Each kind of board is searched once.
+    int usualReach(const ClusterPopConfig& config)
+    {
+        static std::mutex guard;
+        static std::map<std::tuple<int, int, int, int>, int> known;
+        const std::scoped_lock lock(guard);
+        const auto [at, added] = known.try_emplace({ config.rows, config.cols, config.colorCount, config.minCluster }, 0);
+        if (added) {
+            std::vector<int> bests;
+            for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+                games::SeededRandom random(seed);
+                bests.push_back(bestPlayOn(dealOf(random, config), config).first.score);
+            }
+            std::sort(bests.begin(), bests.end());
+            at->second = bests[bests.size() / 4];
+        }
+        return at->second;
+    }
+
+    // Seven tenths of what the board usually allows at level 1, half a percent more each level.
+    double reachShareOf(int level) { return 0.70 + 0.005 * (std::clamp(level, 1, 30) - 1); }
+
 } // namespace
 
 ClusterPopConfig clusterPopForSession(const ClusterPopConfig& config, int level, bool hardOrExpert)
@@ -204,7 +252,7 @@ ClusterPopConfig clusterPopForSession(const ClusterPopConfig& config, int level,
     scaled.colorCount = std::clamp(config.colorCount + (hardOrExpert ? 1 : 0), 3, 8);
     scaled.colors = familyPaletteList();
     scaled.icons = familySymbolIconList();
-    scaled.reachShare = 0.85;
+    scaled.reachShare = reachShareOf(level);
     return scaled;
 }
 
@@ -222,27 +270,31 @@ void ClusterPopEngine::reset()
     moves_ = 0;
     won_ = false;
     lost_ = false;
-    grid_.assign(std::size_t(config_.rows), std::vector<int>(std::size_t(config_.cols), -1));
-    for (auto& row : grid_)
-        for (int& cell : row)
-            cell = random_.nextInt(config_.colorCount);
+    grid_ = dealOf(random_, config_);
     config_.targetScore = askedTarget_;
     bestTaps_.clear();
     bestScore_ = 0;
     bestClears_ = false;
-    if (config_.reachShare > 0) {
-        // The level's target grows faster than most deals allow; the deal's best play found caps it.
-        Position start;
-        for (const auto& row : grid_)
-            for (const int cell : row)
-                start.cells.push_back(static_cast<signed char>(cell));
-        auto [best, clears] = BestPlaySearch(config_.rows, config_.cols, config_.minCluster).run(std::move(start));
+    if (config_.reachShare <= 0)
+        return;
+    // The level's target grows faster than most deals allow. The level asks at most its share of what such a
+    // board usually allows, the same on every deal, so that it never asks less than the level before; a deal
+    // whose best play found falls short of that by the same share, and does not empty the board, is dealt
+    // again. The bound only keeps a board that hardly ever allows it from dealing for ever, capping its target
+    // at the deal.
+    const auto reachable = [&](int best) { return int(std::floor(config_.reachShare * best)); };
+    const int levelTarget = std::min(askedTarget_, reachable(usualReach(config_)));
+    constexpr int maxDeals = 100;
+    for (int deals = 1;; ++deals) {
+        auto [best, clears] = bestPlayOn(grid_, config_);
         bestTaps_ = std::move(best.taps);
         bestScore_ = best.score;
         bestClears_ = clears;
-        if (!clears)
-            config_.targetScore = std::min(askedTarget_, int(std::floor(config_.reachShare * bestScore_)));
+        if (clears || reachable(bestScore_) >= levelTarget || deals == maxDeals)
+            break;
+        grid_ = dealOf(random_, config_);
     }
+    config_.targetScore = bestClears_ ? levelTarget : std::min(levelTarget, reachable(bestScore_));
 }
 
 std::vector<ClusterPopEngine::Cell> ClusterPopEngine::findCluster(int row, int col) const

@@ -18,12 +18,13 @@ struct ClusterPopConfig {
     std::vector<std::uint32_t> colors = familyPaletteList();
     std::vector<std::string> icons = familySymbolIconList();
     bool hexOffset = false;
-    // The share of the best score found for the deal that the target may ask; 0 leaves the target as given.
+    // The share of what such a board usually allows that the target may ask, and that the deal's best play
+    // found must allow unless it empties the board; 0 leaves the target and the deal as given.
     double reachShare = 0;
 };
 
 // The copy the view plays: the target scaled by level (factor 0.08), one more colour on hard and expert, and
-// a reach share of 85 %.
+// a reach share that rises from 70 % at level 1 to 84.5 % at level 30.
 ClusterPopConfig clusterPopForSession(const ClusterPopConfig& config, int level, bool hardOrExpert);
 
 class ClusterPopEngine {
@@ -37,8 +38,8 @@ public:
     std::vector<Cell> findCluster(int row, int col) const;
     bool hasValidMove() const;
 
-    // The configuration as played: with a reach share, a target beyond that share of bestScore() is lowered
-    // to it, unless the best play found clears the board (which wins whatever the target).
+    // The configuration as played: with a reach share, a target beyond that share of what such a board
+    // usually allows is lowered to it.
     const ClusterPopConfig& config() const { return config_; }
     // The best play a search of the deal found at the last reset, when the configuration has a reach share:
     // its taps in order and the score they reach (clearing the board included); else empty and 0.

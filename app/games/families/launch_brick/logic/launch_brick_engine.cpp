@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -129,6 +131,36 @@ namespace {
     // up to 85 % at level 30.
     double reachShareOf(int level) { return 0.56 + 0.01 * (std::clamp(level, 1, 30) - 1); }
 
+    // A fresh deal: two rows drawn at the starting power, in a grid of empty cells.
+    Grid dealOf(games::SeededRandom& random, int rows, int cols)
+    {
+        Grid grid(std::size_t(rows), std::vector<int>(std::size_t(cols), 0));
+        for (int row = 0; row < 2; ++row)
+            bringDown(grid, drawRow(random, cols, LaunchBrickEngine::powerAfter(0)));
+        return grid;
+    }
+
+    // What a board of this size lets a player score: the best scores of the deals of seeds 1 to 16, of which
+    // a quarter fall short of the one answered. It depends on the size alone, so each size is searched once.
+    int usualReach(int rows, int cols)
+    {
+        static std::mutex guard;
+        static std::map<std::pair<int, int>, int> known;
+        const std::scoped_lock lock(guard);
+        const auto [at, added] = known.try_emplace({ rows, cols }, 0);
+        if (added) {
+            std::vector<int> bests;
+            for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+                games::SeededRandom random(seed);
+                const Grid grid = dealOf(random, rows, cols);
+                bests.push_back(BestScoreSearch(rows, cols, random).bestFrom(grid));
+            }
+            std::sort(bests.begin(), bests.end());
+            at->second = bests[bests.size() / 4];
+        }
+        return at->second;
+    }
+
 } // namespace
 
 LaunchBrickConfig launchBrickForLevel(const LaunchBrickConfig& config, int level)
@@ -154,16 +186,25 @@ void LaunchBrickEngine::reset()
     shots_ = 0;
     won_ = false;
     lost_ = false;
-    hpGrid_.assign(std::size_t(config_.rows), std::vector<int>(std::size_t(config_.cols), 0));
-    spawnTopRow();
-    spawnTopRow();
+    hpGrid_ = dealOf(random_, config_.rows, config_.cols);
     bestScore_ = 0;
     config_.targetScore = askedTarget_;
-    if (config_.reachShare > 0) {
-        // The bricks' points are fixed by the deal, and the scaled targets lie beyond what most deals allow.
+    if (config_.reachShare <= 0)
+        return;
+    // The scaled targets lie beyond what most deals allow. The level asks its share of what the board's size
+    // usually allows, the same on every deal, so that it never asks less than the level before; a deal whose
+    // best play falls short of that by the same share is dealt again. A quarter of the deals do, and the bound
+    // only keeps a board that hardly ever allows it from dealing for ever, capping its target at the deal.
+    const auto reachable = [&](int best) { return int(std::floor(config_.reachShare * best)); };
+    const int levelTarget = std::min(askedTarget_, reachable(usualReach(config_.rows, config_.cols)));
+    constexpr int maxDeals = 100;
+    for (int deals = 1;; ++deals) {
         bestScore_ = BestScoreSearch(config_.rows, config_.cols, random_).bestFrom(hpGrid_);
-        config_.targetScore = std::min(askedTarget_, int(std::floor(config_.reachShare * bestScore_)));
+        if (reachable(bestScore_) >= levelTarget || deals == maxDeals)
+            break;
+        hpGrid_ = dealOf(random_, config_.rows, config_.cols);
     }
+    config_.targetScore = std::min(levelTarget, reachable(bestScore_));
 }
 
 void LaunchBrickEngine::spawnTopRow() { bringDown(hpGrid_, drawRow(random_, config_.cols, power_)); }

@@ -16,7 +16,8 @@ struct LaunchBrickConfig {
     std::uint32_t accentColor = 0xFF06B6D4;
     std::string icon = "bubble_chart_rounded";
     std::string actionLabel; // never shown
-    // The share of the best score the deal allows that the target may ask; 0 leaves the target as given.
+    // The share of what the board's size usually allows that the target may ask, and that the deal's best
+    // play must allow; 0 leaves the target and the deal as given.
     double reachShare = 0;
 };
 
@@ -33,7 +34,8 @@ public:
     void reset();
     bool fireColumn(int col);
 
-    // The configuration as played: with a reach share, its target is capped at that share of bestScore().
+    // The configuration as played: with a reach share, its target is capped at that share of what the
+    // board's size usually allows.
     const LaunchBrickConfig& config() const { return config_; }
     // The most points any choice of columns scores on this deal before a brick reaches the bottom row;
     // computed at each reset when the configuration has a reach share, else 0.
