@@ -2,8 +2,8 @@
 #include "features/home/home_screen.h"
 
 #include "core/providers/app_container.h"
+#include "core/random/seeded_random.h"
 #include "core/router/app_location.h"
-#include "games/common/logic/seeded_random.h"
 #include "shared/icons/brand_logo.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
@@ -44,7 +44,7 @@ std::vector<GameModulePtr> featuredGames(const std::vector<GameModulePtr>& all, 
             return a.second.playCount > b.second.playCount;
         return a.second.bestScore > b.second.bestScore;
     });
-    games::SeededRandom random(std::uint64_t(today.year() * 10000 + today.month() * 100 + today.day()));
+    SeededRandom random(std::uint64_t(today.year() * 10000 + today.month() * 100 + today.day()));
     random.shuffle(rest);
     std::vector<GameModulePtr> featured;
     for (const auto& entry : played)

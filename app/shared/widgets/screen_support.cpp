@@ -2,11 +2,11 @@
 #include "shared/widgets/screen_support.h"
 
 #include "core/providers/app_container.h"
+#include "core/random/seeded_random.h"
 #include "core/router/app_location.h"
 #include "core/share/share_copy.h"
 #include "core/share/share_poster_widget.h"
 #include "core/share/share_sheet.h"
-#include "games/common/logic/seeded_random.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
@@ -83,7 +83,7 @@ bool launchRandomGame(AppContainer& container, const std::vector<GameModulePtr>&
 {
     if (games.empty())
         return false;
-    games::SeededRandom random;
+    SeededRandom random;
     openGame(container, games[std::size_t(random.nextInt(int(games.size())))]->metadata().id);
     return true;
 }

@@ -165,7 +165,7 @@ TEST(Gomoku, TheRunningBestIsRoundedToTheNearestInteger)
 {
     const std::vector<std::pair<int, int>> candidates { { 0, 1 }, { 0, 2 }, { 1, 0 }, { 1, 1 }, { 1, 2 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
     const auto choose = [&](std::uint64_t seed, bool rounded) {
-        games::SeededRandom random(seed);
+        SeededRandom random(seed);
         double best = -1;
         std::pair<int, int> choice = candidates.front();
         for (const auto& point : candidates)

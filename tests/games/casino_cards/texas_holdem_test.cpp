@@ -190,7 +190,7 @@ TEST(TexasHoldem, SeededGamesEndAndKeepChipsAndCards)
     int won = 0, lost = 0;
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
         TexasHoldemEngine engine(seed, TexasHoldemEngine::targetChipsFor(int(seed % 10) + 1));
-        games::SeededRandom choice(seed);
+        SeededRandom choice(seed);
         int actions = 0;
         while (!engine.isOver()) {
             ASSERT_LT(++actions, 20000);

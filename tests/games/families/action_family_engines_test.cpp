@@ -59,7 +59,7 @@ TEST(BallRally, TheServeDrawsOneAngleTowardThePlayer)
 {
     const BallRallyConfig config { .targetPoints = 5, .ballSpeed = 250 };
     BallRallyEngine engine(config, 42);
-    games::SeededRandom random(42);
+    SeededRandom random(42);
     const double a = 0.8 * random.nextDouble() - 0.4;
     EXPECT_DOUBLE_EQ(engine.ballVx(), std::sin(a) * 250);
     EXPECT_DOUBLE_EQ(engine.ballVy(), std::cos(a) * 250);
@@ -173,7 +173,7 @@ TEST(LaneDodge, ItemsEnterOnEvenTicksDrawingLaneThenKind)
     for (const bool collect : { false, true }) {
         const LaneDodgeConfig config { .lanes = 5, .targetScore = 100000, .collectMode = collect };
         LaneDodgeEngine engine(config, 77);
-        games::SeededRandom random(77);
+        SeededRandom random(77);
         EXPECT_EQ(engine.playerLane(), 2);
         std::vector<LaneObstacle> expected;
         for (int tick = 1; tick <= 12; ++tick) {
@@ -256,7 +256,7 @@ TEST(LaneDodge, TicksWinAndMovesClamp)
 TEST(TargetAim, TargetsAndWindsFollowThreeDrawsInOrder)
 {
     TargetAimEngine engine({ .shots = 8, .targetScore = 100000 }, 123);
-    games::SeededRandom random(123);
+    SeededRandom random(123);
     for (int shot = 0; shot < 4; ++shot) {
         const double r1 = random.nextDouble(), r2 = random.nextDouble(), r3 = random.nextDouble();
         EXPECT_DOUBLE_EQ(engine.targetX(), 0.2 + 0.6 * r1);
@@ -366,7 +366,7 @@ TEST(TimingTap, ZoneEdgesCentreAndStreakValues)
     }
     // The n-th hit of a streak is worth base + 15n; the zone moves by one draw per hit.
     TimingTapEngine engine(config, 8);
-    games::SeededRandom random(8);
+    SeededRandom random(8);
     int expected = 0;
     for (int n = 1; n <= 4; ++n) {
         engine.setMarker(engine.zoneCenter(), 1);
@@ -454,7 +454,7 @@ TEST(TowerDefense, EnemiesEnterEverySecondTickWithHitPointsByTick)
 {
     // No turret fires on lane draws that miss the middle; the draws follow the seed.
     TowerDefenseEngine engine({ .lanes = 4, .targetScore = 100000 }, 31);
-    games::SeededRandom random(31);
+    SeededRandom random(31);
     for (int tick = 1; tick <= 20; ++tick) {
         engine.step();
         if (tick % 2 == 1)
@@ -548,7 +548,7 @@ TEST(WaveShooter, HitsKillsAndTheWinningKill)
 TEST(WaveShooter, EnemiesEnterLaneThenHitPointsAndArriveInAnyLane)
 {
     WaveShooterEngine engine({ .lanes = 7, .targetScore = 100000 }, 19);
-    games::SeededRandom random(19);
+    SeededRandom random(19);
     EXPECT_EQ(engine.heroLane(), 3);
     for (int tick = 1; tick <= 16; ++tick) {
         // Nothing may stand in the hero's lane, so nothing is shot.

@@ -45,7 +45,7 @@ TEST(FamilyRules, ShuffleSwapsFromTheLastIndexDown)
     std::vector<int> items(9);
     std::iota(items.begin(), items.end(), 0);
     std::vector<int> expected = items;
-    tavlorin::games::SeededRandom drawn(42), byHand(42);
+    tavlorin::SeededRandom drawn(42), byHand(42);
     drawn.shuffle(items);
     for (int k = int(expected.size()); k >= 2; --k)
         std::swap(expected[std::size_t(k - 1)], expected[std::size_t(byHand.nextInt(k))]);
@@ -110,7 +110,7 @@ TEST(ClusterPop, DealIsRepeatableAndFillsEveryCellRowByRow)
 {
     ClusterPopEngine a(smallCluster(5, 6), 7), b(smallCluster(5, 6), 7);
     EXPECT_EQ(a.grid(), b.grid());
-    tavlorin::games::SeededRandom draws(7);
+    tavlorin::SeededRandom draws(7);
     for (const auto& row : a.grid())
         for (int cell : row)
             EXPECT_EQ(cell, draws.nextInt(3));
@@ -217,7 +217,7 @@ DropMergeConfig smallMerge(int rows, int cols, int targetTier = 9, bool fromBott
 TEST(DropMerge, NextTierIsOneToThreeFromTheSeed)
 {
     DropMergeEngine a(smallMerge(5, 4), 11), b(smallMerge(5, 4), 11);
-    tavlorin::games::SeededRandom draws(11);
+    tavlorin::SeededRandom draws(11);
     EXPECT_EQ(a.nextTier(), 1 + draws.nextInt(3));
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(a.dropInColumn(i % 4));
@@ -321,7 +321,7 @@ LaunchBrickConfig smallLaunch(int rows, int cols, int target = 100000)
 TEST(LaunchBrick, StartsWithTwoRowsDrawnInOrder)
 {
     LaunchBrickEngine engine(smallLaunch(5, 4), 9);
-    tavlorin::games::SeededRandom draws(9);
+    tavlorin::SeededRandom draws(9);
     Grid rows;
     for (int r = 0; r < 2; ++r) {
         std::vector<int> row;
@@ -455,7 +455,7 @@ TEST(TripleTile, DealHoldsEverySymbolItsCountAndIsRepeatable)
     std::vector<int> unshuffled;
     for (int s = 0; s < 7; ++s)
         unshuffled.insert(unshuffled.end(), 6, s);
-    tavlorin::games::SeededRandom draws(5);
+    tavlorin::SeededRandom draws(5);
     draws.shuffle(unshuffled);
     EXPECT_EQ(a.board(), unshuffled);
 }
@@ -559,7 +559,7 @@ TEST(LightsToggle, AScrambleThatCancelsOutStartsWithTheCentrePlus)
 TEST(LightsToggle, TheScrambleDrawsRowThenColumnPerPress)
 {
     LightsToggleEngine engine(toggleConfig(ToggleBoardMode::lightsOut, 5, 6), 42);
-    tavlorin::games::SeededRandom random(42);
+    tavlorin::SeededRandom random(42);
     LightsToggleEngine manual(toggleConfig(ToggleBoardMode::lightsOut, 5, 0), 1);
     Lights expected = litCells(5, {});
     for (int i = 0; i < 6; ++i) {
@@ -662,7 +662,7 @@ TEST(TubeSort, TheDealShufflesFullTubesFromTheLastIndexDown)
     std::vector<int> units;
     for (int c = 0; c < 5; ++c)
         units.insert(units.end(), 4, c);
-    tavlorin::games::SeededRandom random(11);
+    tavlorin::SeededRandom random(11);
     random.shuffle(units);
     Tubes expected;
     for (int i = 0; i < 5; ++i)
@@ -943,7 +943,7 @@ LogicGridConfig logicConfig(LogicGridMode mode, int size, double clueRatio = 0.4
 TEST(LogicGrid, TheLatinDealFollowsItsDrawsAndLeavesTheFirstCellOpen)
 {
     LogicGridEngine engine(logicConfig(LogicGridMode::latinNumbers, 5, 0.75), 21);
-    tavlorin::games::SeededRandom random(21);
+    tavlorin::SeededRandom random(21);
     std::vector<int> symbols { 1, 2, 3, 4, 5 }, rows { 0, 1, 2, 3, 4 }, cols { 0, 1, 2, 3, 4 };
     random.shuffle(symbols);
     random.shuffle(rows);
@@ -1064,7 +1064,7 @@ TEST(LogicGrid, BinaryCluesCountTheSolutionAndAnyGridWithThoseCountsWins)
     }
     // The solution's draws: one real per cell, below 0.48 filled.
     LogicGridEngine drawn(logicConfig(LogicGridMode::binaryClues, 4), 12);
-    tavlorin::games::SeededRandom random(12);
+    tavlorin::SeededRandom random(12);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             const int expected = random.nextDouble() < 0.48 ? 1 : 0;

@@ -339,7 +339,7 @@ TEST(PartyDuel, TheWheelScoresFiftyASpinAndShowsTheChineseListInOrder)
     PartyDuelEngine e({ .mode = PartyMode::partyWheel }, 4);
     EXPECT_FALSE(e.tapP1());
     std::set<std::string> drawn;
-    tavlorin::games::SeededRandom draws(4); // one uniform draw over the list per spin
+    tavlorin::SeededRandom draws(4); // one uniform draw over the list per spin
     for (int spin = 1; spin <= 40; ++spin) {
         ASSERT_TRUE(e.spinParty());
         EXPECT_EQ(e.p1Points(), spin * 50);

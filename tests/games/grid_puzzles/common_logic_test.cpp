@@ -1,7 +1,7 @@
 // The pieces the rules engines share: the seeded generator, difficulty names and saved-field reading.
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/save_reading.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-json randomValue(games::SeededRandom& random)
+json randomValue(SeededRandom& random)
 {
     switch (random.nextInt(9)) {
     case 0:
@@ -35,7 +35,7 @@ json randomValue(games::SeededRandom& random)
 }
 
 // One to three damages: a field dropped or replaced, or an entry of a list replaced, dropped or added.
-json damage(json save, games::SeededRandom& random)
+json damage(json save, SeededRandom& random)
 {
     for (int damages = 1 + random.nextInt(3); damages > 0; --damages) {
         std::vector<std::string> keys;
@@ -69,7 +69,7 @@ template <typename Read, typename Play>
 void survivesDamage(const json& good, std::uint64_t seed, Read read, Play play)
 {
     constexpr int rounds = 400;
-    games::SeededRandom random(seed);
+    SeededRandom random(seed);
     int restored = 0;
     for (int round = 0; round < rounds; ++round) {
         const json save = damage(good, random);

@@ -1,6 +1,6 @@
 // The sports matches against the computer end and can be won: pong's rallies reach seven points, the tug
 // of war reaches an end, and a penalty shoot-out is won by shots the keeper does not read.
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 #include "games/penalty_kick/logic/penalty_kick_engine.h"
 #include "games/pong/logic/pong_engine.h"
 #include "games/tap_battle/logic/tap_battle_engine.h"
@@ -14,7 +14,7 @@
 using namespace tavlorin;
 using namespace tavlorin::matchend;
 using games::Difficulty;
-using games::SeededRandom;
+using tavlorin::SeededRandom;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // moves (with a little sense where random play never wins) meets the computer at each difficulty over a run
 // of seeds; every match reaches a winner or a draw within a bound of moves, and the player wins some of them
 // at the easiest difficulty.
+#include "core/random/seeded_random.h"
 #include "games/checkers/logic/checkers_engine.h"
 #include "games/chess/logic/chess_engine.h"
-#include "games/common/logic/seeded_random.h"
 #include "games/families/dice_board/logic/dice_board_engine.h"
 #include "games/families/strategy_board/logic/strategy_board_engine.h"
 #include "games/dominoes/logic/dominoes_engine.h"
@@ -27,7 +27,7 @@ using namespace tavlorin::matchend;
 using namespace tavlorin::families;
 using tavlorin::winnability::FamilyEntry;
 using games::Difficulty;
-using games::SeededRandom;
+using tavlorin::SeededRandom;
 
 namespace {
 

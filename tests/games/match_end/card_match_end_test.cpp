@@ -2,8 +2,8 @@
 // hint, or a card at random) or passes where it may meets the computer over a run of deals; every deal ends
 // with a winner within a bound, the player never faces a table where it can neither play nor pass, and it
 // wins some deals.
+#include "core/random/seeded_random.h"
 #include "games/big_two/logic/big_two_engine.h"
-#include "games/common/logic/seeded_random.h"
 #include "games/dou_dizhu/logic/dou_dizhu_engine.h"
 #include "games/run_fast/logic/run_fast_engine.h"
 #include "games/texas_holdem/logic/texas_holdem_engine.h"
@@ -19,7 +19,7 @@
 using namespace tavlorin;
 using namespace tavlorin::matchend;
 using games::Difficulty;
-using games::SeededRandom;
+using tavlorin::SeededRandom;
 
 namespace {
 

@@ -2,8 +2,8 @@
 // against the computer ends and that the player wins some of them at the easiest difficulty.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,7 +43,7 @@ struct MatchGame {
 };
 
 // One of `items` (not empty), chosen by the seeded player.
-template <typename T> const T& pick(games::SeededRandom& random, const std::vector<T>& items)
+template <typename T> const T& pick(SeededRandom& random, const std::vector<T>& items)
 {
     return items[std::size_t(random.nextInt(int(items.size())))];
 }

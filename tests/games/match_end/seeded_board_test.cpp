@@ -1,8 +1,8 @@
 // The boards dealt from seeds keep their promises: every mahjong deal of every layout is cleared by a search
 // over removable pairs, and a minefield's first opening is safe and its numbers count its mines (the square
 // field opens a region there; the hex field only promises the tapped cell).
+#include "core/random/seeded_random.h"
 #include "games/battleship/logic/battleship_engine.h"
-#include "games/common/logic/seeded_random.h"
 #include "games/hex_minesweeper/logic/hex_minesweeper_engine.h"
 #include "games/mahjong_solitaire/logic/mahjong_solitaire_engine.h"
 #include "games/minesweeper/logic/minesweeper_engine.h"
@@ -175,7 +175,7 @@ TEST(SeededBoards, EveryHexMinefieldOpensSafelyAndCountsItsMines)
 bool huntAndTarget(BattleshipEngine& engine, std::uint64_t seed)
 {
     constexpr int n = BattleshipEngine::size;
-    games::SeededRandom random(seed);
+    SeededRandom random(seed);
     std::vector<std::pair<int, int>> hunt;
     for (int row = 0; row < n; ++row)
         for (int col = (row % 2); col < n; col += 2)

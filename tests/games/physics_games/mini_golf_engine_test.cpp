@@ -1,6 +1,6 @@
 // Mini golf: putts and their refusals, edges, blocks, the cup, the five holes and the score; and the ball
 // never ends a step inside a block, at any step the frame loop allows.
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 #include "games/mini_golf/logic/mini_golf_engine.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ TEST(MiniGolfEngine, TheScoreFallsBy60AStrokeAndNeverBelow100)
 TEST(MiniGolfEngine, TheBallNeverEndsAStepInsideABlock)
 {
     for (const double dt : { 0.016, 0.03 }) {
-        games::SeededRandom random(31);
+        SeededRandom random(31);
         for (int hole = 1; hole <= 5; ++hole) {
             MiniGolfEngine engine;
             engine.loadHole(hole);

@@ -47,7 +47,7 @@ TEST(SpaceShooterEngine, ASeedSendsTheSameWaves)
     };
     EXPECT_EQ(waves(2026, Difficulty::hard), waves(2026, Difficulty::hard));
     EXPECT_NE(waves(2026, Difficulty::hard), waves(2027, Difficulty::hard));
-    games::SeededRandom draws(2026);
+    SeededRandom draws(2026);
     const auto first = waves(2026, Difficulty::hard).front();
     EXPECT_DOUBLE_EQ(std::get<0>(first), 26 + 308 * draws.nextDouble());
     EXPECT_DOUBLE_EQ(std::get<1>(first), 165 + 55 * draws.nextDouble());
@@ -138,7 +138,7 @@ int occupied(const BubbleShooterEngine& engine)
 TEST(BubbleShooterEngine, TheSeededDealAndItsColours)
 {
     BubbleShooterEngine engine(Difficulty::easy, 2026);
-    games::SeededRandom draws(2026);
+    SeededRandom draws(2026);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 8; ++c)
             EXPECT_EQ(engine.grid()[std::size_t(r)][std::size_t(c)], draws.nextInt(4) + 1);

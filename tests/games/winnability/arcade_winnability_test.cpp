@@ -1,7 +1,7 @@
 // The arcade games won by skill: every gold miner level falls to a player who launches at the moment that
 // brings up the most, and every air hockey match ends with the puck on the table throughout.
+#include "core/random/seeded_random.h"
 #include "games/air_hockey/logic/air_hockey_engine.h"
-#include "games/common/logic/seeded_random.h"
 #include "games/gold_miner/logic/gold_miner_engine.h"
 #include "gold_miner_player.h"
 #include "winnability_support.h"
@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    games::SeededRandom random_;
+    SeededRandom random_;
     double aimX_ = AirHockeyEngine::width / 2, aimY_ = 440;
 };
 

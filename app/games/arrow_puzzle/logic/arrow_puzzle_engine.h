@@ -2,9 +2,9 @@
 // tap on a blocked arrow is a mistake. Boards are generated so that they can always be cleared.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -70,7 +70,7 @@ private:
     games::Difficulty difficulty_;
     int size_;
     int maxMistakes_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<Cell> grid_;
     int score_;
     int mistakes_;

@@ -44,7 +44,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     games::SortTubeBoard board_;
 };
 

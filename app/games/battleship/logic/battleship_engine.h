@@ -1,7 +1,7 @@
 // The rules of solo battleship: a hidden fleet of four ships on an 8 × 8 sea, sunk with a level's shots.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +41,7 @@ public:
 private:
     void placeShip(int length);
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     int maxShots_;
     Ships ships_ {};
     Shots shots_ {};

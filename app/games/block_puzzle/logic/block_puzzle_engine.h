@@ -2,9 +2,9 @@
 // columns clear; the game is lost when no piece left in the tray fits.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -81,7 +81,7 @@ private:
 
     games::Difficulty difficulty_;
     int size_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> board_;
     Tray tray_;
     int score_;

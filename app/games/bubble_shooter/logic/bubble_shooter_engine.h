@@ -4,8 +4,8 @@
 // lost when a bubble sits in the last row.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <array>
 #include <cstdint>
@@ -92,7 +92,7 @@ private:
     void pushNewCeilingRow();
 
     games::Difficulty difficulty_;
-    games::SeededRandom rng_;
+    SeededRandom rng_;
     Grid grid_ {};
     int rowOffsetParity_ = 0;
     double aimAngle_ = -1.5707963267948966;

@@ -3,8 +3,8 @@
 // about draw: 25 moves a side with neither a capture nor a man's move end the game drawn.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -57,7 +57,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Board board_ {};
     int turn_ = red;
     int winner_ = 0;

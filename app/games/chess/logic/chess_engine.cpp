@@ -1,8 +1,8 @@
 // The rules of chess and the computer's search.
 #include "games/chess/logic/chess_engine.h"
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/save_reading.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json.hpp>
 
@@ -310,7 +310,7 @@ std::optional<ChessMove> ChessEngine::computeBestMove(
     if (moves.size == 0)
         return std::nullopt;
     if (difficulty == games::Difficulty::easy) {
-        games::SeededRandom random;
+        SeededRandom random;
         return moves.moves[std::size_t(random.nextInt(moves.size))];
     }
     // Hard searches as deep as normal.

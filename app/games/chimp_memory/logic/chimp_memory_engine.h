@@ -2,7 +2,7 @@
 // ascending order; the first tap hides the rest, and one wrong number loses.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +35,7 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    games::SeededRandom random_;
+    SeededRandom random_;
     int numberCount_;
     std::array<int, cellCount> grid_ {};
     int nextNumber_ = 1;

@@ -2,7 +2,7 @@
 // question from constant tables, a number of questions set by the level, three lives and a streak bonus.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <array>
 #include <cstdint>
@@ -76,7 +76,7 @@ private:
 
     ChineseWordMode mode_;
     int totalQuestions_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     ChineseWordQuestion current_;
     int answered_ = 0;
     int score_ = 0;

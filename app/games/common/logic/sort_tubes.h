@@ -2,8 +2,8 @@
 // from the top of one tube onto an empty tube or the same colour, with a bounded undo history.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,8 +1,8 @@
 // The endless runner: a block runner jumps over cacti that come ever faster from the right.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,7 +50,7 @@ public:
     std::vector<CactusObstacle> obstacles; // oldest first
 
 private:
-    games::SeededRandom random_;
+    SeededRandom random_;
     double speed_;
 };
 

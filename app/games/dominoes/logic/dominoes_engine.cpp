@@ -12,7 +12,7 @@ DominoesEngine::DominoesEngine(games::Difficulty difficulty, std::optional<std::
     for (int i = 0; i <= 6; ++i)
         for (int j = i; j <= 6; ++j)
             set.push_back({ i, j });
-    games::SeededRandom random(seed);
+    SeededRandom random(seed);
     random.shuffle(set);
     playerHand_.assign(set.begin(), set.begin() + handSize);
     aiHand_.assign(set.begin() + handSize, set.begin() + 2 * handSize);

@@ -2,8 +2,8 @@
 // end, drawing from the boneyard, passing once it is empty, and the lower pip total winning a blocked game.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>

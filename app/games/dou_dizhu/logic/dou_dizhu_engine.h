@@ -2,7 +2,7 @@
 // seat 2 the one shown as "A". The computer seats act inside the player's calls.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 #include "shared/cards/climbing_round.h"
 
 #include <cstdint>
@@ -55,7 +55,7 @@ private:
     // Ends the deal once a hand has emptied, with the bonus when the player's side won.
     void settle();
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     ClimbingRound round_ { seats };
     std::vector<DdzCard> bottom_;
     DdzPhase phase_ = DdzPhase::bidding;

@@ -2,9 +2,9 @@
 // and the game is lost when a new piece has no room at the top.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <array>
 #include <cstdint>
@@ -58,7 +58,7 @@ private:
     void refillBag();
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Well grid_ {};
     std::deque<int> bag_;
     std::optional<FallingPiece> current_;

@@ -1,8 +1,8 @@
 // The flapping game: a bird at a fixed column flaps through gaps in pipes that scroll in from the right.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,7 +50,7 @@ public:
 private:
     void spawnPipe(double x);
 
-    games::SeededRandom random_;
+    SeededRandom random_;
 };
 
 } // namespace tavlorin

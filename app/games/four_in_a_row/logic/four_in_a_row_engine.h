@@ -2,8 +2,8 @@
 // computer's yellow from a win, a block or the column nearest the middle.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -47,7 +47,7 @@ private:
     bool wouldWin(int col, int colour);
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Grid grid_ {};
     int turn_ = red;
     int winner_ = 0;

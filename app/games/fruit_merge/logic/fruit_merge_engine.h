@@ -2,8 +2,8 @@
 // damping, wall bounces, pairwise impulses and merges of equal fruits, and the danger line near the top.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -85,7 +85,7 @@ private:
 
     games::Difficulty difficulty_;
     FruitWorld world_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<FruitBody> bodies_;
     int nextId_ = 1;
     int score_ = 0;

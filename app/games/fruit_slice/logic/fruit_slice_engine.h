@@ -2,8 +2,8 @@
 // falls back unsliced costs a life, and touching a bomb ends the game.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,7 +52,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<TossItem> items_;
     double spawnTimer_ = 0.5;
     int score_ = 0;

@@ -1,9 +1,9 @@
 // The rules of 2048: sliding and merging powers of two on a square board, with undo and saves.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,7 +78,7 @@ private:
     void spawnTile();
 
     Game2048Config config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> board_;
     int score_;
     bool hasWon_;

@@ -3,7 +3,7 @@
 // by either side or the player's 40th stone and is decided by a count of stones and captures.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -64,7 +64,7 @@ private:
     void aiTurn();
     void finishByScore();
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::array<int, size * size> board_ {};
     int humanCaptures_ = 0;
     int aiCaptures_ = 0;

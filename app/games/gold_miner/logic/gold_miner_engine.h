@@ -2,7 +2,7 @@
 // and what it hooks is reeled in and scored. Ten claws to reach the level's target.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -68,7 +68,7 @@ public:
 
 private:
     int level_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     int target_;
     std::vector<MinerItem> items_;
     double angle_ = 0;

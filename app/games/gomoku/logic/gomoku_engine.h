@@ -2,8 +2,8 @@
 // point near the stones by the lines it would make for either colour.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -44,7 +44,7 @@ private:
     bool checkWin(int row, int col, int colour) const;
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Cells cells_ {};
     int turn_ = black;
     int winner_ = 0;

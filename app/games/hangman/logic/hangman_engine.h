@@ -2,7 +2,7 @@
 // loses.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <cstdint>
 #include <set>
@@ -38,7 +38,7 @@ public:
     bool isLost() const { return lost_; }
 
 private:
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::string secret_;
     std::set<char> guessed_;
     int misses_ = 0;

@@ -2,8 +2,8 @@
 // count follows the level, only the first opened cell is kept free of mines, and a mine ends the game.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <array>
 #include <cstdint>
@@ -48,7 +48,7 @@ private:
     static std::size_t at(int row, int col) { return static_cast<std::size_t>(row * side + col); }
     void placeMines(int row, int col);
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     int mineCount_;
     Board<bool> mines_ {};
     Board<bool> revealed_ {};

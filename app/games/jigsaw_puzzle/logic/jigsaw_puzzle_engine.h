@@ -2,8 +2,8 @@
 // back by swapping two at a time; a piece in its home slot locks.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,7 +37,7 @@ private:
     void shuffle();
 
     int gridSize_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> order_;
     int swaps_ = 0;
 };

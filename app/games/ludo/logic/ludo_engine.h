@@ -3,7 +3,7 @@
 // rival tokens sends them back to the yard. The computer brings a token home, else out, else the furthest on.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -51,7 +51,7 @@ public:
 private:
     void advanceTurn(bool extraTurn);
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     Positions positions_;
     int turn_ = player;
     std::optional<int> dice_;

@@ -2,8 +2,8 @@
 // tiles taken off two of a symbol at a time, a hint and a shuffle of the symbols left.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,7 +73,7 @@ private:
     std::vector<int> freeIds(const std::vector<MahjongTile>& tiles) const;
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<MahjongTile> tiles_;
     int score_ = 0;
 };

@@ -2,7 +2,7 @@
 // its store when it has one and otherwise a random pit.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -59,7 +59,7 @@ private:
     void aiTurn();
     bool checkEnd();
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     Pits pits_ {};
     bool humanTurn_ = true;
     bool gameOver_ = false;

@@ -2,9 +2,9 @@
 // the cascades their refills set off, against a move limit and a target score.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -88,7 +88,7 @@ private:
 
     games::Difficulty difficulty_;
     Match3Rules rules_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> board_;
     int score_;
     int movesLeft_;

@@ -2,8 +2,8 @@
 // until the view turns it back, and a bonus that grows with every match in a row.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -63,7 +63,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<MemoryCardItem> cards_;
     std::optional<int> firstIndex_;
     std::optional<int> secondIndex_;

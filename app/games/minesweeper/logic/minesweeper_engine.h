@@ -2,9 +2,9 @@
 // flags, chording on a satisfied number, a loss on a mine and a win once every safe cell is open.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -60,7 +60,7 @@ private:
 
     int size_;
     int mineCount_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<MineCell> cells_;
     bool minesPlaced_ = false;
     bool lost_ = false;

@@ -2,8 +2,8 @@
 // player's own, slowly rising speed; touching one ends the run.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,7 +47,7 @@ public:
     std::vector<RivalCar> rivals; // in the order they appeared
 
 private:
-    games::SeededRandom rng_;
+    SeededRandom rng_;
     double speed_;
 };
 

@@ -3,9 +3,9 @@
 // fills the board always exists.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,7 +53,7 @@ private:
     const Path* pathOf(int number) const;
 
     int size_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> endpoints_;
     std::vector<Path> pieces_;
     std::vector<std::pair<int, Path>> paths_;

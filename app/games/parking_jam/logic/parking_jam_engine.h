@@ -2,9 +2,9 @@
 // free to an edge; the lot is built so that the cars can leave in reverse order of placement.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -67,7 +67,7 @@ private:
 
     games::Difficulty difficulty_;
     int size_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<ParkedCar> cars_;
     int score_ = 0;
 };

@@ -2,8 +2,8 @@
 // harder difficulties.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,7 +35,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     int shotsLeft_ = shots;
     int goals_ = 0;
     int score_ = 0;

@@ -2,8 +2,8 @@
 // sideways; the view scrolls up as it climbs, and falling below the bottom ends the game.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,7 +51,7 @@ private:
     void initPlatforms();
     JumpPlatform makePlatform(double y);
 
-    games::SeededRandom random_;
+    SeededRandom random_;
 };
 
 } // namespace tavlorin

@@ -1,8 +1,8 @@
 // The reaction test: five answers to a signal that turns green after a random wait, scored by their mean.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,7 +36,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     ReactionPhase phase_ = ReactionPhase::idle;
     std::vector<int> results_;
     std::optional<int> lastResultMs_;

@@ -2,8 +2,8 @@
 // when a colour cannot move, and a computer weighing turned discs against a table of square values.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -51,7 +51,7 @@ private:
     void settleTurn(int justMoved);
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Board board_ {};
     int turn_ = black;
     int winner_ = 0;

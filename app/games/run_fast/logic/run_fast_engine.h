@@ -3,7 +3,7 @@
 // shown as "B", seat 2 the one shown as "A"; the computer seats act inside the player's calls.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 #include "shared/cards/climbing_round.h"
 
 #include <cstdint>
@@ -47,7 +47,7 @@ private:
     void runAiTurns();
     void settle();
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     ClimbingRound round_ { seats };
     int humanScore_ = 0;
     bool settled_ = false;

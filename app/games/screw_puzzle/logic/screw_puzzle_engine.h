@@ -2,8 +2,8 @@
 // falls once none of its two holes holds a bolt. 30 moves of undo.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -68,7 +68,7 @@ private:
     bool validHole(int id) const { return id >= 0 && static_cast<std::size_t>(id) < holes_.size(); }
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<ScrewHole> holes_;
     std::vector<ScrewPlate> plates_;
     int score_ = 0;

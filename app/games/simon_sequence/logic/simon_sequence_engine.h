@@ -2,7 +2,7 @@
 // it reaches the level's target length; one wrong pad loses.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,7 +34,7 @@ public:
     bool isLost() const { return lost_; }
 
 private:
-    games::SeededRandom random_;
+    SeededRandom random_;
     int targetLength_;
     std::vector<int> sequence_;
     int inputIndex_ = 0;

@@ -2,9 +2,9 @@
 // walk of the blank so that every deal can be solved.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +59,7 @@ private:
 
     games::Difficulty difficulty_;
     int size_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> board_;
     int moves_;
 };

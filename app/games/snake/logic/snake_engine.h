@@ -1,9 +1,9 @@
 // Snake on a 16 × 16 grid: one cell per tick, an apple makes it one cell longer.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <deque>
@@ -44,7 +44,7 @@ public:
 private:
     void spawnApple();
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::deque<games::GridCell> body_;
     games::Direction direction_ = games::Direction::right;
     std::optional<games::Direction> pending_;

@@ -2,8 +2,8 @@
 // that takes it, the stock turns one card or three by difficulty, and every card on a foundation wins.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 #include "shared/cards/playing_cards.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -52,7 +52,7 @@ private:
     void flipTopIfNeeded(CardPile& pile);
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     CardPile stock_, waste_;
     std::array<CardPile, 4> foundations_;
     std::array<CardPile, 7> tableau_;

@@ -2,8 +2,8 @@
 // come down from the top. Endless; lost when the third life is gone.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -66,7 +66,7 @@ private:
     void resolveShipAndEscapes();
 
     games::Difficulty difficulty_;
-    games::SeededRandom rng_;
+    SeededRandom rng_;
     double shipX_ = 180;
     std::vector<Bullet> bullets_;
     std::vector<EnemyShip> enemies_;

@@ -23,7 +23,7 @@ SpiderSolitaireEngine::SpiderSolitaireEngine(games::Difficulty difficulty, std::
         for (CardSuit suit : suits)
             for (int rank = 1; rank <= 13; ++rank)
                 deck.push_back({ { suit, rank, false }, int(deck.size()) });
-    games::SeededRandom random(seed);
+    SeededRandom random(seed);
     random.shuffle(deck);
     for (int c = 0; c < columnCount; ++c) {
         Column& column = tableau_[std::size_t(c)];

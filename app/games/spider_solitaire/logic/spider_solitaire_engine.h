@@ -2,8 +2,8 @@
 // time; a tapped run moves to the best column, and a complete king-to-ace run of one suit is taken off.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 #include "shared/cards/playing_cards.h"
 
 #include <array>

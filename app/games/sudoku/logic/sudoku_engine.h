@@ -2,9 +2,9 @@
 // and hints.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
 #include "games/common/logic/grid.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,7 +72,7 @@ private:
     static int countSolutions(const std::vector<int>& grid, int limit);
 
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> solution_;
     std::vector<int> board_;
     std::vector<bool> fixed_;

@@ -3,7 +3,7 @@
 // the computer.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 #include "shared/cards/playing_cards.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ private:
     void advanceStreet();
     void showdown();
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     int targetChips_;
     std::vector<PokerCard> deck_, playerHole_, aiHole_, board_;
     int playerChips_ = startingChips, aiChips_ = startingChips, pot_ = 0;

@@ -2,8 +2,8 @@
 // complete minimax search by difficulty.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -42,7 +42,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Cells cells_ {};
     int turn_ = markX;
     int winner_ = 0;

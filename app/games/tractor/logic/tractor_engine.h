@@ -3,7 +3,7 @@
 // card per seat, and the side with at least as many points (fives, tens, kings) wins.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 #include "shared/cards/climbing_cards.h"
 
 #include <array>
@@ -60,7 +60,7 @@ private:
     // Deal order: trumps by power from high to low, then plain cards by suit and from the highest rank.
     bool dealsBefore(const DdzCard& a, const DdzCard& b) const;
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     int levelRank_;
     int trumpSuit_ = 0;
     std::array<std::vector<DdzCard>, seats> hands_;

@@ -2,7 +2,7 @@
 // number or symbol, wild cards choose the colour, action cards make the other side draw or lose its turn.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <cstdint>
 #include <string>
@@ -63,7 +63,7 @@ private:
     void drawCards(std::vector<UnoCard>& hand, int count);
     int highestId() const;
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<UnoCard> drawPile_, playerHand_, aiHand_;
     UnoCard topCard_;
     UnoColor activeColor_ = UnoColor::red;

@@ -2,7 +2,7 @@
 // cards start a war; the first side to win the level's number of battles wins.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 #include "shared/cards/playing_cards.h"
 
 #include <cstdint>
@@ -39,7 +39,7 @@ public:
     void setDecks(std::deque<PokerCard> player, std::deque<PokerCard> ai);
 
 private:
-    games::SeededRandom random_;
+    SeededRandom random_;
     int targetRounds_;
     std::deque<PokerCard> playerDeck_, aiDeck_;
     std::optional<PokerCard> playerCard_, aiCard_;

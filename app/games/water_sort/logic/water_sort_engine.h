@@ -46,7 +46,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     int level_;
     games::SortTubeBoard board_;
 };

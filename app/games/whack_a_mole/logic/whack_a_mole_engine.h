@@ -2,8 +2,8 @@
 // a game lasts 35 seconds.
 #pragma once
 
+#include "core/random/seeded_random.h"
 #include "games/common/logic/difficulty.h"
-#include "games/common/logic/seeded_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,7 +37,7 @@ public:
 
 private:
     games::Difficulty difficulty_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     int gridSize_;
     std::vector<HoleContent> holes_;
     double timeLeft_ = gameSeconds;

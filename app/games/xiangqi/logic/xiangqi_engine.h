@@ -2,7 +2,7 @@
 // general (there is no check or mate), with a greedy one-move computer for black.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -68,7 +68,7 @@ private:
     // The side to move has nothing to play: the other side wins.
     void endWhenStuck();
 
-    games::SeededRandom random_;
+    SeededRandom random_;
     bool vsAi_;
     Board board_ {};
     bool redTurn_ = true;

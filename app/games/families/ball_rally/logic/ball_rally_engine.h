@@ -64,7 +64,7 @@ private:
     void serve(bool towardPlayer);
 
     BallRallyConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     double playerX_ = 160;
     double aiX_ = 160;
     double ballX_ = 160;

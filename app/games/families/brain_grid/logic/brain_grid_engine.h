@@ -47,7 +47,7 @@ private:
     int cellCount() const { return config_.size * config_.size; }
 
     BrainGridConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> cells_;
     int nextNumber_ = 1;
     int oddIndex_ = 0;

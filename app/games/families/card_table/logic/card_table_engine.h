@@ -86,7 +86,7 @@ private:
     bool canWin() const;
 
     CardTableConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<PlayingCardItem> stock_;
     std::vector<PlayingCardItem> playerHand_;
     std::vector<PlayingCardItem> dealerHand_;

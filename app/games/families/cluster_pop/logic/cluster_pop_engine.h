@@ -61,7 +61,7 @@ private:
 
     int askedTarget_;
     ClusterPopConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<Cell> bestTaps_;
     int bestScore_ = 0;
     bool bestClears_ = false;

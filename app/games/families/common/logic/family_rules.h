@@ -2,7 +2,7 @@
 // scaling of targets and the fixed step of the timer-driven families.
 #pragma once
 
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <array>
 #include <cstdint>

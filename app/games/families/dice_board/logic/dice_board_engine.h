@@ -50,7 +50,7 @@ private:
     void aiTurn();
 
     DiceBoardConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> dice_;
     int turnPoints_ = 0;
     int bankedPoints_ = 0;

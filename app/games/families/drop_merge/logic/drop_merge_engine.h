@@ -44,7 +44,7 @@ private:
     void compactColumns();
 
     DropMergeConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<std::vector<int>> grid_;
     int nextTier_ = 1;
     int score_ = 0;

@@ -55,7 +55,7 @@ public:
 
 private:
     LaneDodgeConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     int playerLane_ = 0;
     std::vector<LaneObstacle> obstacles_;
     int score_ = 0;

@@ -13,7 +13,7 @@ namespace {
 
     using Grid = LaunchBrickEngine::Grid;
 
-    std::vector<int> drawRow(games::SeededRandom& random, int cols, int power)
+    std::vector<int> drawRow(SeededRandom& random, int cols, int power)
     {
         std::vector<int> row(std::size_t(cols), 0);
         // An empty cell takes one draw and a brick two, in this order, so a seed replays the same rows.
@@ -55,7 +55,7 @@ namespace {
     // one byte per cell, row after row, which is what it hashes and copies most.
     class BestScoreSearch {
     public:
-        BestScoreSearch(int rows, int cols, games::SeededRandom random)
+        BestScoreSearch(int rows, int cols, SeededRandom random)
             : rows_(rows)
             , cols_(cols)
             , random_(random)
@@ -122,7 +122,7 @@ namespace {
 
         int rows_;
         int cols_;
-        games::SeededRandom random_;
+        SeededRandom random_;
         std::vector<std::string> comingRows_;
         std::unordered_map<std::string, int> best_;
     };

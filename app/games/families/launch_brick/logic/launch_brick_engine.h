@@ -59,7 +59,7 @@ private:
 
     int askedTarget_;
     LaunchBrickConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Grid hpGrid_;
     int power_ = 2;
     int score_ = 0;

@@ -47,7 +47,7 @@ private:
     bool queensWin() const;
 
     LightsToggleConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<std::vector<bool>> grid_;
     std::optional<Cell> knight_;
     int visited_ = 0;

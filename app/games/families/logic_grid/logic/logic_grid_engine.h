@@ -55,7 +55,7 @@ private:
     void checkWin();
 
     LogicGridConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Grid solution_;
     Grid board_;
     std::vector<std::vector<bool>> fixed_;

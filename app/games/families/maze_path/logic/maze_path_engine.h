@@ -56,7 +56,7 @@ private:
     std::pair<int, int> landingOf(int row, int col, int dRow, int dCol) const;
 
     MazePathConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<std::vector<bool>> walls_;
     int playerR_ = 1, playerC_ = 1, goalR_ = 1, goalC_ = 1;
     int moves_ = 0;

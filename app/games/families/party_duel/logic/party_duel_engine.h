@@ -49,7 +49,7 @@ private:
     bool tap(int player);
 
     PartyDuelConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     int p1Points_ = 0;
     int p2Points_ = 0;
     int winner_ = 0;

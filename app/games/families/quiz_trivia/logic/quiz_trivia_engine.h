@@ -56,7 +56,7 @@ private:
 
     QuizTriviaConfig config_;
     bool isChinese_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     QuizQuestion current_;
     int answered_ = 0;
     int score_ = 0;

@@ -56,7 +56,7 @@ private:
     void aiMove();
 
     StrategyBoardConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     Board board_;
     int currentPlayer_ = player;
     int winner_ = 0;

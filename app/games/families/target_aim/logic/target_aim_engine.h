@@ -51,7 +51,7 @@ private:
     void nextTarget();
 
     TargetAimConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     double targetX_ = 0.5;
     double targetY_ = 0.5;
     double wind_ = 0;

@@ -46,7 +46,7 @@ public:
 
 private:
     TimingTapConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     double markerPos_ = 0;
     int markerDir_ = 1;
     double zoneCenter_ = 0.5;

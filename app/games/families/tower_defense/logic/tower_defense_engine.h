@@ -55,7 +55,7 @@ public:
 
 private:
     TowerDefenseConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> turretLevels_;
     std::vector<TdEnemy> enemies_;
     int gold_ = 60;

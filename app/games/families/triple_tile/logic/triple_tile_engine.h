@@ -38,7 +38,7 @@ public:
 
 private:
     TripleTileConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<int> board_;
     std::vector<int> tray_;
     int score_ = 0;

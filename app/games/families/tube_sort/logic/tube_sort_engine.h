@@ -41,7 +41,7 @@ public:
 
 private:
     TubeSortConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::vector<Tube> tubes_;
     std::optional<int> selected_;
     int moves_ = 0;

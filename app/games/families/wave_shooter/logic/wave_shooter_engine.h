@@ -53,7 +53,7 @@ public:
 
 private:
     WaveShooterConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     int heroLane_ = 0;
     std::vector<WaveEnemy> enemies_;
     int score_ = 0;

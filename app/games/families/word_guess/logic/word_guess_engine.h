@@ -49,7 +49,7 @@ public:
 
 private:
     WordGuessConfig config_;
-    games::SeededRandom random_;
+    SeededRandom random_;
     std::string secret_;
     std::vector<std::string> guesses_;
     std::string currentGuess_;

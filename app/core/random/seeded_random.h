@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tavlorin::games {
+namespace tavlorin {
 
 class SeededRandom {
 public:
@@ -33,4 +33,4 @@ private:
     std::uint64_t state_;
 };
 
-} // namespace tavlorin::games
+} // namespace tavlorin

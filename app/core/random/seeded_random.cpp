@@ -1,10 +1,10 @@
 // SplitMix64 with unbiased bounded draws.
-#include "games/common/logic/seeded_random.h"
+#include "core/random/seeded_random.h"
 
 #include <random>
 #include <stdexcept>
 
-namespace tavlorin::games {
+namespace tavlorin {
 
 namespace {
 std::uint64_t entropySeed()
@@ -45,4 +45,4 @@ double SeededRandom::nextDouble()
     return static_cast<double>(nextRaw() >> 11) * 0x1.0p-53;
 }
 
-} // namespace tavlorin::games
+} // namespace tavlorin
