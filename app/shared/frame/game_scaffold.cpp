@@ -3,8 +3,6 @@
 
 #include "core/providers/app_container.h"
 #include "core/share/share_copy.h"
-#include "core/share/share_poster_widget.h"
-#include "core/share/share_sheet.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/difficulty_menu.h"
 #include "shared/frame/guide_and_rules.h"
@@ -13,6 +11,8 @@
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/frame_glyphs.h"
+#include "shared/share/share_poster_widget.h"
+#include "shared/share/share_sheet.h"
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 

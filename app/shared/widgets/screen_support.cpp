@@ -5,11 +5,11 @@
 #include "core/random/seeded_random.h"
 #include "core/router/app_location.h"
 #include "core/share/share_copy.h"
-#include "core/share/share_poster_widget.h"
-#include "core/share/share_sheet.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/share/share_poster_widget.h"
+#include "shared/share/share_sheet.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/cover_layer.h"
 

@@ -1,6 +1,6 @@
 // The game tile and the game grid: texts, best score, hover, buttons, columns and tile reuse.
-#include "core/share/share_poster_widget.h"
-#include "core/share/share_sheet.h"
+#include "shared/share/share_poster_widget.h"
+#include "shared/share/share_sheet.h"
 #include "shared/widgets/game_card.h"
 #include "shared/widgets/game_grid.h"
 

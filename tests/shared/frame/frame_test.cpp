@@ -2,12 +2,12 @@
 // rules, sound, share, life cycle and closing.
 #include "frame_fixture.h"
 
-#include "core/share/share_poster_widget.h"
-#include "core/share/share_sheet.h"
 #include "shared/frame/difficulty_menu.h"
 #include "shared/frame/guide_and_rules.h"
 #include "shared/frame/level_map.h"
 #include "shared/frame/overlay_card.h"
+#include "shared/share/share_poster_widget.h"
+#include "shared/share/share_sheet.h"
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 #include "stage_input.h"

@@ -1,5 +1,5 @@
 // Icon paths on a 24 × 24 grid, stroked or filled in one colour.
-#include "core/share/share_icons.h"
+#include "shared/share/share_icons.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

@@ -1,6 +1,6 @@
 // The share sheet and poster, rendered offscreen: sizes, QR code, mirroring, sharing and its fallback.
-#include "core/share/share_poster_widget.h"
-#include "core/share/share_sheet.h"
+#include "shared/share/share_poster_widget.h"
+#include "shared/share/share_sheet.h"
 
 #include "channels.h"
 #include "l10n/app_localizations.h"

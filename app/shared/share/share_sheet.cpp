@@ -1,10 +1,11 @@
 // The share sheet over a window: chips choose the poster format, the poster is captured and handed
 // to the share plug-in, and any failure falls back to copying the link.
+#include "shared/share/share_sheet.h"
+
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
-#include "core/share/share_sheet.h"
-#include "core/share/share_icons.h"
-#include "core/share/share_poster_widget.h"
+#include "shared/share/share_icons.h"
+#include "shared/share/share_poster_widget.h"
 
 #include "channels.h"
 

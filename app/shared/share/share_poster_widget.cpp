@@ -1,8 +1,9 @@
 // Poster painting: frame, card, tag, picture area, score strip, QR box, in portrait or landscape.
+#include "shared/share/share_poster_widget.h"
+
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
-#include "core/share/share_poster_widget.h"
-#include "core/share/share_icons.h"
+#include "shared/share/share_icons.h"
 
 #include <qrencode.h>
 
