@@ -1,7 +1,6 @@
 // The application's entry point: waits for the preference store, builds the container, starts the root view.
 #include "channels.h"
 #include "core/providers/app_container.h"
-#include "core/providers/catalog_assembly.h"
 #include "core/remote/remote_l10n_registry.h"
 #include "core/remote/web_service.h"
 #include "engine/app_entry.h"
@@ -9,6 +8,7 @@
 #include "shared/icons/brand_logo.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/worker_pool.h"
+#include "shell/game_catalog.h"
 #include "shell/heap_policy.h"
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
@@ -30,6 +30,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     static KeyValueStore preferences(KeyValueStore::defaultFilePath());
     ContainerOptions options;
     options.serviceBaseUrl = QString::fromUtf8(kWebServiceBaseUrl.data(), qsizetype(kWebServiceBaseUrl.size()));
+    options.catalogSources = defaultCatalogSources;
     auto* container = new AppContainer(&preferences, context->messenger, std::move(options), context->view);
     l10n::setRemoteTextSource([](std::string_view key, std::string_view localeName) {
         return RemoteL10nRegistry::resolve(std::string(key), std::string(localeName));

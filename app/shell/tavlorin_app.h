@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/providers/app_container.h"
-#include "core/router/adaptive_nav_shell.h"
-#include "core/router/game_route_page.h"
 #include "l10n/locale.h"
+#include "shell/adaptive_nav_shell.h"
+#include "shell/game_route_page.h"
 
 #include <QtWidgets/QWidget>
 #include <functional>

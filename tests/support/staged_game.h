@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/rendering/animation.h"
+#include "shell/game_catalog.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
@@ -44,6 +45,7 @@ public:
         ContainerOptions options;
         options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
         options.databasePath = dir_.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        options.catalogSources = defaultCatalogSources;
         container_ = std::make_unique<AppContainer>(store_.get(), nullptr, options);
     }
 

@@ -5,6 +5,7 @@
 #include "core/providers/app_container.h"
 #include "l10n/app_localizations.h"
 #include "shared/rendering/worker_pool.h"
+#include "shell/game_catalog.h"
 #include "shell/heap_policy.h"
 #include "shell/shell_views.h"
 
@@ -52,6 +53,7 @@ struct BenchContainer {
         ContainerOptions options;
         options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
         options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        options.catalogSources = defaultCatalogSources;
         return options;
     }
 

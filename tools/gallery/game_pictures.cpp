@@ -3,13 +3,13 @@
 #include "game_pictures.h"
 
 #include "core/providers/app_container.h"
-#include "core/providers/catalog_assembly.h"
 #include "core/theme/app_theme.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
 #include "shared/rendering/animation.h"
 #include "shared/widgets/game_3d_stage.h"
+#include "shell/game_catalog.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -85,6 +85,7 @@ int writeGamePictures(const QString& folder, const QStringList& only)
     ContainerOptions options;
     options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
     options.databasePath = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    options.catalogSources = defaultCatalogSources;
     AppContainer container(&store, nullptr, options);
 
     QStringList ids;

@@ -275,7 +275,7 @@ RemoteCatalogNotifier& AppContainer::remoteCatalog()
 void AppContainer::assembleRegistry()
 {
     registryAssembled_ = true;
-    const CatalogSources sources = options_.catalogSources ? options_.catalogSources() : defaultCatalogSources();
+    const CatalogSources sources = options_.catalogSources ? options_.catalogSources() : CatalogSources {};
     try {
         registry_ = tavlorin::assembleRegistry(sources, remoteCatalog().state());
         registryError_.clear();

@@ -103,7 +103,7 @@ struct ContainerOptions {
     std::function<std::unique_ptr<CredentialStore>()> credentialStore;
     // What sends the web service's requests; the messenger's HTTP plug-in when null.
     std::shared_ptr<HttpClient> httpClient;
-    // The sources of the catalogue assembly; the build's own when empty.
+    // The sources of the catalogue assembly, which the program gives; no games when empty.
     std::function<CatalogSources()> catalogSources;
 };
 

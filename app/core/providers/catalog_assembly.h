@@ -1,4 +1,5 @@
-// Assembles the game registry: hand-built games, enabled family entries, the remote catalogue's changes.
+// Assembles the game registry from the sources the program gives: hand-built games, enabled family entries,
+// the remote catalogue's changes.
 #pragma once
 
 #include "core/registry/game_registry.h"
@@ -17,13 +18,6 @@ struct CatalogSources {
     // A module for a remote game spec, or null when its family is unknown.
     std::function<GameModulePtr(const RemoteGameSpec&)> remoteModule;
 };
-
-// The default sources of this build.
-CatalogSources defaultCatalogSources();
-
-// Starts making the built-in family modules on a pool thread, so the first registry (wanted by the first
-// frame) finds them made. Safe to call any number of times, and from any thread.
-void prepareDefaultCatalog();
 
 // The ordered module list for `snapshot`: hand-built then family entries, minus disabled ids, plus one
 // module per remote spec whose id is free and whose family is known. Building a GameRegistry from it throws

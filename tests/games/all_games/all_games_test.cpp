@@ -3,7 +3,6 @@
 // close. A game passes when nothing crashes, Qt warns about nothing, a replaced view takes its session
 // listener with it, the session's state follows every command, and the visit's session ends after close.
 #include "core/providers/app_container.h"
-#include "core/providers/catalog_assembly.h"
 #include "core/registry/game_targets.h"
 #include "core/theme/app_theme.h"
 #include "features/catalog/catalog_screen.h"
@@ -12,6 +11,7 @@
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 #include "shared/widgets/pressable.h"
+#include "shell/game_catalog.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

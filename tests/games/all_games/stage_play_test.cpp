@@ -3,7 +3,6 @@
 // where the player sees the target, keys to the focus widget. Each case is a move a player makes and the
 // answer they must see.
 #include "core/providers/app_container.h"
-#include "core/providers/catalog_assembly.h"
 #include "core/registry/game_targets.h"
 #include "games/block_puzzle/ui/block_puzzle_view.h"
 #include "games/bubble_shooter/ui/bubble_shooter_view.h"
@@ -30,7 +29,7 @@
 #include "session_fakes.h"
 #include "staged_game.h"
 #include "stage_pictures.h"
-#include "../../shared/drawkit/probes.h"
+#include "probes.h"
 
 namespace tavlorin {
 namespace {

@@ -1,10 +1,10 @@
 // The games whose world moves on their own, in the real frame over a real database: each stands frozen, with
 // its clock held, until the player's first input, and that input starts it. Nothing waits on real time: the
 // session's clock and the games' frames run on the hand-driven scheduler.
-#include "core/providers/catalog_assembly.h"
 #include "frame_fixture.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/families/common/ui/family_view.h"
+#include "shell/game_catalog.h"
 
 #include <QtWidgets/QApplication>
 

@@ -1,5 +1,5 @@
 // The navigation frame around the five branch screens.
-#include "core/router/adaptive_nav_shell.h"
+#include "shell/adaptive_nav_shell.h"
 
 #include "core/theme/app_theme.h"
 #include "shared/icons/brand_logo.h"

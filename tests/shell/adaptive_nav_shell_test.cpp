@@ -1,5 +1,5 @@
 // The navigation frame: breakpoints, branches kept alive across layout changes, taps.
-#include "core/router/adaptive_nav_shell.h"
+#include "shell/adaptive_nav_shell.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

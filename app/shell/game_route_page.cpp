@@ -1,5 +1,5 @@
 // The page of the game routes.
-#include "core/router/game_route_page.h"
+#include "shell/game_route_page.h"
 
 #include "shared/icons/material_icon.h"
 
