@@ -5,15 +5,15 @@
 #include "core/theme/app_theme.h"
 #include "games/chinese_idiom/ui/chinese_idiom_view.h"
 #include "games/common/ui/climbing_card_view.h"
-#include "games/common/ui/tube_sort_view.h"
-#include "games/hangman/ui/hangman_view.h"
+#include "games/common/ui/sort_tubes_view.h"
 #include "games/families/card_table/ui/card_table_view.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/party_duel/ui/party_duel_view.h"
+#include "games/families/tower_defense/ui/tower_defense_view.h"
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 #include "games/families/tube_sort/ui/tube_sort_view.h"
-#include "games/families/tower_defense/ui/tower_defense_view.h"
+#include "games/hangman/ui/hangman_view.h"
 #include "games/ludo/ui/ludo_view.h"
 #include "games/number_connect/ui/number_connect_view.h"
 #include "games/pong/ui/pong_view.h"
@@ -65,7 +65,7 @@ View& as(QWidget* view)
 // A tube scrolled out of the board is as good as cut: the board shows every row at once.
 std::vector<Sight> everyTube(QWidget* widget)
 {
-    auto& view = as<TubeSortView>(widget);
+    auto& view = as<SortTubesView>(widget);
     std::vector<Sight> sights;
     for (int i = 0; i < view.tubeCount(); ++i)
         sights.push_back({ view.glassRect(i), view.boardRect() });

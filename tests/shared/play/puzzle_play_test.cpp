@@ -66,7 +66,7 @@ protected:
     }
 
     // A tap on tube `from` and then on `to`: clicks, or by keys the cursor walked onto each and Space.
-    void tapTubes(const TubeSortView* view, int from, int to, bool byKeys)
+    void tapTubes(const SortTubesView* view, int from, int to, bool byKeys)
     {
         if (!byKeys) {
             input().click(view->tubeColumn(from).center());

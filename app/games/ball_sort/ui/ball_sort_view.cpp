@@ -48,7 +48,7 @@ void BallSortIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
 // ---- view ----------------------------------------------------------------------------------------------
 
 BallSortView::BallSortView(const GameBuildContext& context, GameSessionController& session)
-    : TubeSortView(context, session, { QSizeF(50, 144), headroom, 14, 18, 16, false })
+    : SortTubesView(context, session, { QSizeF(50, 144), headroom, 14, 18, 16, false })
 {
     start(true);
 }

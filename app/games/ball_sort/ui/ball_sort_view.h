@@ -4,7 +4,7 @@
 
 #include "games/ball_sort/logic/ball_sort_engine.h"
 #include "games/common/ui/game_icon_tile.h"
-#include "games/common/ui/tube_sort_view.h"
+#include "games/common/ui/sort_tubes_view.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ protected:
     void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
-class BallSortView : public TubeSortView {
+class BallSortView : public SortTubesView {
 public:
     static constexpr double ballBox = 28;
 

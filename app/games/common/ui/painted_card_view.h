@@ -3,7 +3,7 @@
 // to the targets while the session plays.
 #pragma once
 
-#include "games/common/ui/card_table_view.h"
+#include "games/common/ui/painted_card_parts.h"
 #include "games/common/ui/device_pictures.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/game_3d_stage.h"

@@ -2,8 +2,8 @@
 // the player's hand (the tiles that fit lift and take taps) and the draw-or-pass pill.
 #pragma once
 
-#include "games/common/ui/card_table_view.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/painted_card_parts.h"
 #include "games/dominoes/logic/dominoes_engine.h"
 
 #include <memory>

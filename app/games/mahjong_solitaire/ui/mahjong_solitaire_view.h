@@ -2,8 +2,8 @@
 // and shuffle pills below it.
 #pragma once
 
-#include "games/common/ui/card_table_view.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/painted_card_parts.h"
 #include "games/mahjong_solitaire/logic/mahjong_solitaire_engine.h"
 
 #include <memory>

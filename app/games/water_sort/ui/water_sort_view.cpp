@@ -59,7 +59,7 @@ void WaterSortIcon::paintGlyph(QPainter& painter, const QRectF& tile) const
 // ---- view ----------------------------------------------------------------------------------------------
 
 WaterSortView::WaterSortView(const GameBuildContext& context, GameSessionController& session)
-    : TubeSortView(context, session, { QSizeF(54, 148), lift, 16, 22, 14, true })
+    : SortTubesView(context, session, { QSizeF(54, 148), lift, 16, 22, 14, true })
     , movesLabel_(l10n::toQString(viewTexts(context).gameMoves()))
     , driver_(this, [this] { return isAnimating(); })
 {

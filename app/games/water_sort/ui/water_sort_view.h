@@ -3,7 +3,7 @@
 #pragma once
 
 #include "games/common/ui/game_icon_tile.h"
-#include "games/common/ui/tube_sort_view.h"
+#include "games/common/ui/sort_tubes_view.h"
 #include "games/water_sort/logic/water_sort_engine.h"
 #include "shared/widgets/animation_driver.h"
 
@@ -20,7 +20,7 @@ protected:
     void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
-class WaterSortView : public TubeSortView {
+class WaterSortView : public SortTubesView {
 public:
     static constexpr int slotMs = 160, liftMs = 150;
 

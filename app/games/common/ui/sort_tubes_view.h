@@ -23,7 +23,7 @@ void paintTubeGlass(QPainter& painter, const QRectF& glass, const QBrush& fill, 
 // A colour of the shared palette.
 QColor sortTubeColor(int color);
 
-class TubeSortView : public FreshEngineGameView {
+class SortTubesView : public FreshEngineGameView {
 public:
     static constexpr double maxBoardWidth = 540;
     struct Look {
@@ -51,7 +51,7 @@ public:
     std::optional<int> keyCursor() const { return cursor_; }
 
 protected:
-    TubeSortView(const GameBuildContext& context, GameSessionController& session, Look look);
+    SortTubesView(const GameBuildContext& context, GameSessionController& session, Look look);
 
     virtual const games::SortTubeBoard& board() const = 0;
     virtual void buildFreshEngine() = 0;

@@ -1,5 +1,5 @@
 // The painted card-table views' shared pieces.
-#include "games/common/ui/card_table_view.h"
+#include "games/common/ui/painted_card_parts.h"
 
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"

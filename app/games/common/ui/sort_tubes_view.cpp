@@ -1,5 +1,5 @@
 // The view shared by the colour-sorting puzzles.
-#include "games/common/ui/tube_sort_view.h"
+#include "games/common/ui/sort_tubes_view.h"
 
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -62,7 +62,7 @@ void paintTubeGlass(QPainter& painter, const QRectF& glass, const QBrush& fill, 
 
 QColor sortTubeColor(int color) { return QColor::fromRgba(games::sortPaletteArgb(color)); }
 
-TubeSortView::TubeSortView(const GameBuildContext& context, GameSessionController& session, Look look)
+SortTubesView::SortTubesView(const GameBuildContext& context, GameSessionController& session, Look look)
     : FreshEngineGameView(context, session)
     , look_(look)
 {
@@ -74,9 +74,9 @@ TubeSortView::TubeSortView(const GameBuildContext& context, GameSessionControlle
     setMouseTracking(true);
 }
 
-QWidget* TubeSortView::undoButton() const { return undo_; }
+QWidget* SortTubesView::undoButton() const { return undo_; }
 
-void TubeSortView::initFresh()
+void SortTubesView::initFresh()
 {
     buildFreshEngine();
     selected_.reset();
@@ -92,7 +92,7 @@ void TubeSortView::initFresh()
 // where there is room and down (to a point) where a second row would otherwise be cut. The view is never
 // laid out narrower than that, so a narrow window shows the same rows smaller rather than wrap a third row
 // that would not fit.
-void TubeSortView::refreshDesignSize()
+void SortTubesView::refreshDesignSize()
 {
     const double board = boardWidth(maxBoardWidth);
     const double height = look_.margin + headerHeight() + boardChrome().height() + rows(board - boardChrome().width()).height
@@ -102,7 +102,7 @@ void TubeSortView::refreshDesignSize()
     setViewDesignSize(this, QSizeF(width, std::ceil(height)), true);
 }
 
-std::optional<nlohmann::ordered_json> TubeSortView::restoreSave(const nlohmann::json& save)
+std::optional<nlohmann::ordered_json> SortTubesView::restoreSave(const nlohmann::json& save)
 {
     auto state = restoreEngine(save);
     if (!state)
@@ -118,7 +118,7 @@ std::optional<nlohmann::ordered_json> TubeSortView::restoreSave(const nlohmann::
 }
 
 // What the board's frame and padding take around the tubes, across and down.
-QSizeF TubeSortView::boardChrome() const
+QSizeF SortTubesView::boardChrome() const
 {
     const QRectF board(0, 0, 1000, 1000);
     const QRectF area = cartoonBoardContent(board, tubeBoardStyle).adjusted(4, 6, -4, -6);
@@ -126,7 +126,7 @@ QSizeF TubeSortView::boardChrome() const
 }
 
 // As wide as the rows of tubes, within `available`.
-double TubeSortView::boardWidth(double available) const
+double SortTubesView::boardWidth(double available) const
 {
     const double chrome = boardChrome().width();
     const Rows layout = rows(available - chrome);
@@ -134,7 +134,7 @@ double TubeSortView::boardWidth(double available) const
     return std::min(available, rowWidth + chrome);
 }
 
-QRectF TubeSortView::boardRect() const
+QRectF SortTubesView::boardRect() const
 {
     const double top = look_.margin + headerHeight();
     const double bottom = height() - look_.margin - undo_->sizeHint().height() - buttonGap;
@@ -142,14 +142,14 @@ QRectF TubeSortView::boardRect() const
     return { width() / 2.0 - w / 2, top, w, std::max(0.0, bottom - top) };
 }
 
-QRectF TubeSortView::tubeArea() const
+QRectF SortTubesView::tubeArea() const
 {
     return cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), tubeBoardStyle).adjusted(4, 6, -4, -6);
 }
 
-TubeSortView::Rows TubeSortView::rows() const { return rows(tubeArea().width()); }
+SortTubesView::Rows SortTubesView::rows() const { return rows(tubeArea().width()); }
 
-TubeSortView::Rows TubeSortView::rows(double areaWidth) const
+SortTubesView::Rows SortTubesView::rows(double areaWidth) const
 {
     const int count = int(board().tubes().size());
     const double w = look_.glass.width();
@@ -161,9 +161,9 @@ TubeSortView::Rows TubeSortView::rows(double areaWidth) const
     return { perRow, rowCount, rowCount * rowHeight + (rowCount - 1) * look_.rowGap };
 }
 
-double TubeSortView::maxScroll() const { return std::max(0.0, rows().height - tubeArea().height()); }
+double SortTubesView::maxScroll() const { return std::max(0.0, rows().height - tubeArea().height()); }
 
-QRectF TubeSortView::tubeColumn(int index) const
+QRectF SortTubesView::tubeColumn(int index) const
 {
     const Rows layout = rows();
     const QRectF area = tubeArea();
@@ -178,13 +178,13 @@ QRectF TubeSortView::tubeColumn(int index) const
     return { x, top + row * (rowHeight + look_.rowGap), w, look_.headroom + look_.glass.height() };
 }
 
-QRectF TubeSortView::glassRect(int index) const
+QRectF SortTubesView::glassRect(int index) const
 {
     const QRectF column = tubeColumn(index);
     return { column.left(), column.top() + look_.headroom, look_.glass.width(), look_.glass.height() };
 }
 
-void TubeSortView::resizeEvent(QResizeEvent*)
+void SortTubesView::resizeEvent(QResizeEvent*)
 {
     const QSize hint = undo_->sizeHint();
     undo_->setGeometry(int(width() / 2.0 - hint.width() / 2.0), int(height() - look_.margin - hint.height()),
@@ -192,7 +192,7 @@ void TubeSortView::resizeEvent(QResizeEvent*)
     scroll_ = std::clamp(scroll_, 0.0, maxScroll());
 }
 
-void TubeSortView::paintEvent(QPaintEvent*)
+void SortTubesView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -218,7 +218,7 @@ void TubeSortView::paintEvent(QPaintEvent*)
     painter.restore();
 }
 
-std::optional<int> TubeSortView::tubeAt(QPointF point) const
+std::optional<int> SortTubesView::tubeAt(QPointF point) const
 {
     // Tubes scrolled out of the board cannot be tapped through the board's frame.
     if (!cartoonBoardContent(boardRect().adjusted(0, 0, 0, -boardShadow), tubeBoardStyle).contains(point))
@@ -230,18 +230,18 @@ std::optional<int> TubeSortView::tubeAt(QPointF point) const
     return std::nullopt;
 }
 
-void TubeSortView::mousePressEvent(QMouseEvent* event)
+void SortTubesView::mousePressEvent(QMouseEvent* event)
 {
     if (const auto tube = tubeAt(event->position()))
         onTapTube(*tube);
 }
 
-void TubeSortView::mouseMoveEvent(QMouseEvent* event)
+void SortTubesView::mouseMoveEvent(QMouseEvent* event)
 {
     setCursor(tubeAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TubeSortView::wheelEvent(QWheelEvent* event)
+void SortTubesView::wheelEvent(QWheelEvent* event)
 {
     const double limit = maxScroll();
     if (limit <= 0)
@@ -250,9 +250,9 @@ void TubeSortView::wheelEvent(QWheelEvent* event)
     update();
 }
 
-QRect TubeSortView::cursorArea(int tube) const { return tubeColumn(tube).adjusted(-8, -6, 8, 6).toAlignedRect(); }
+QRect SortTubesView::cursorArea(int tube) const { return tubeColumn(tube).adjusted(-8, -6, 8, 6).toAlignedRect(); }
 
-void TubeSortView::scrollToShow(int tube)
+void SortTubesView::scrollToShow(int tube)
 {
     const QRectF area = tubeArea(), column = tubeColumn(tube);
     double scroll = scroll_;
@@ -267,7 +267,7 @@ void TubeSortView::scrollToShow(int tube)
     }
 }
 
-void TubeSortView::keyPressEvent(QKeyEvent* event)
+void SortTubesView::keyPressEvent(QKeyEvent* event)
 {
     // The cursor walks the rows as they are laid out; the last row may be shorter.
     const Rows layout = rows();
@@ -295,14 +295,14 @@ void TubeSortView::keyPressEvent(QKeyEvent* event)
     FreshEngineGameView::keyPressEvent(event);
 }
 
-void TubeSortView::setSelected(std::optional<int> tube)
+void SortTubesView::setSelected(std::optional<int> tube)
 {
     selected_ = tube;
     selectionChanged();
     update();
 }
 
-void TubeSortView::onTapTube(int index)
+void SortTubesView::onTapTube(int index)
 {
     if (!isPlaying())
         return;
@@ -333,7 +333,7 @@ void TubeSortView::onTapTube(int index)
         solved ? std::nullopt : std::optional(saveState()));
 }
 
-void TubeSortView::onUndo()
+void SortTubesView::onUndo()
 {
     // The undone state is saved, but the score waits for the next move.
     if (!isPlaying() || !undoMove())
@@ -344,6 +344,6 @@ void TubeSortView::onUndo()
     scheduleAutoSave(saveState());
 }
 
-void TubeSortView::refreshUndo() { setDimmedWhileDisabled(undo_, board().canUndo()); }
+void SortTubesView::refreshUndo() { setDimmedWhileDisabled(undo_, board().canUndo()); }
 
 } // namespace tavlorin
