@@ -11,18 +11,7 @@ using namespace tavlorin;
 
 namespace {
 
-class CardGamesInTheFrame : public fixtures::FrameFixture {
-protected:
-    QWidget* openGame(const GameModulePtr& module)
-    {
-        frame_ = new GameScaffold(*container_, module, {}, {}, nullptr, scheduler_);
-        frame_->resize(1280, 720);
-        frame_->show();
-        waitFor([&] { return frame_->gameView() != nullptr; });
-        flush();
-        return frame_->gameView();
-    }
-};
+using CardGamesInTheFrame = fixtures::FrameFixture;
 
 // A hint, then Enter: the table's own play.
 bool hintAndPlay(QWidget* w)

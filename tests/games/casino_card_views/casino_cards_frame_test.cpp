@@ -12,15 +12,6 @@ namespace {
 
 class CasinoCardsInTheFrame : public fixtures::FrameFixture {
 protected:
-    QWidget* openGame(const GameModulePtr& module)
-    {
-        frame_ = new GameScaffold(*container_, module, {}, {}, nullptr, scheduler_);
-        frame_->resize(1280, 720);
-        frame_->show();
-        waitFor([&] { return frame_->gameView() != nullptr; });
-        flush();
-        return frame_->gameView();
-    }
     static void key(QWidget* view, Qt::Key k)
     {
         QTest::keyClick(view, k);

@@ -13,18 +13,7 @@ using namespace tavlorin;
 
 namespace {
 
-class RunnerGamesInTheFrame : public fixtures::FrameFixture {
-protected:
-    QWidget* openGame(const GameModulePtr& module)
-    {
-        frame_ = new GameScaffold(*container_, module, {}, {}, nullptr, scheduler_);
-        frame_->resize(1280, 720);
-        frame_->show();
-        waitFor([&] { return frame_->gameView() != nullptr; });
-        flush();
-        return frame_->gameView();
-    }
-};
+using RunnerGamesInTheFrame = fixtures::FrameFixture;
 
 } // namespace
 

@@ -17,18 +17,8 @@ namespace {
 
 class TileGamesInTheFrame : public fixtures::FrameFixture {
 protected:
-    QWidget* openGame(const GameModulePtr& module)
-    {
-        frame_ = new GameScaffold(*container_, module, QStringLiteral("2026-12-14"), 31, nullptr, scheduler_);
-        clock_.set(QDateTime::currentMSecsSinceEpoch());
-        frame_->setClock(clock_);
-        frame_->resize(1280, 720);
-        frame_->show();
-        waitFor([&] { return frame_->gameView() != nullptr; });
-        flush();
-        clock_.advance(1000); // past the frame's entrance
-        return frame_->gameView();
-    }
+    // The games open as the challenge of one day, so their deals are the same at every run.
+    QWidget* openGame(const GameModulePtr& module) { return openDailyGame(module, QStringLiteral("2026-12-14"), 31); }
     void shot(const QString& name)
     {
         const QString dir = qEnvironmentVariable("TAVLORIN_SHOT_DIR");

@@ -4,7 +4,7 @@
 #include "build_paths.h"
 #include "core/daily/daily_challenge.h"
 #include "core/session/game_session_controller.h"
-#include "session/session_fakes.h"
+#include "session_fakes.h"
 
 #include <QtCore/QDate>
 

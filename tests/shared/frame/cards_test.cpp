@@ -1,6 +1,6 @@
 // The pause and result card: its entrance on an injected clock, the shade and the buttons.
 #include "shared/frame/overlay_card.h"
-#include "../drawkit/probes.h"
+#include "probes.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPaintEvent>

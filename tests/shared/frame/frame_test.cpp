@@ -11,7 +11,7 @@
 #include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 #include "stage_input.h"
-#include "../drawkit/probes.h"
+#include "probes.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmapCache>

@@ -74,6 +74,22 @@ protected:
     QWidget* openGame(const GameModulePtr& module)
     {
         frame_ = new GameScaffold(*container_, module, {}, {}, nullptr, scheduler_);
+        return showGame();
+    }
+
+    // The same for the challenge of the day `date`, on the test's clock and past the frame's entrance.
+    QWidget* openDailyGame(const GameModulePtr& module, const QString& date, qint64 seed)
+    {
+        frame_ = new GameScaffold(*container_, module, date, seed, nullptr, scheduler_);
+        clock_.set(QDateTime::currentMSecsSinceEpoch());
+        frame_->setClock(clock_);
+        QWidget* view = showGame();
+        clock_.advance(1000);
+        return view;
+    }
+
+    QWidget* showGame()
+    {
         frame_->resize(1280, 720);
         frame_->show();
         waitFor([&] { return frame_->gameView() != nullptr; });

@@ -8,8 +8,8 @@
 #include "l10n/qt_text.h"
 #include "paint_counter.h"
 #include "qt_test_app.h"
-#include "session/session_fakes.h"
-#include "../../shared/drawkit/probes.h"
+#include "session_fakes.h"
+#include "probes.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
