@@ -253,7 +253,7 @@ private:
         return low + (folded <= span ? folded : 2 * span - folded);
     }
 
-    tavlorin::games::SeededRandom random_;
+    tavlorin::SeededRandom random_;
     std::deque<Sight> seen_;
     bool planned_ = false;
     double aim_ = BallRallyEngine::width / 2;

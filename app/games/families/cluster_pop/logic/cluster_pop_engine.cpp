@@ -201,7 +201,7 @@ namespace {
     using Grid = std::vector<std::vector<int>>;
 
     // A fresh board: one colour drawn per cell, row by row from the top.
-    Grid dealOf(games::SeededRandom& random, const ClusterPopConfig& config)
+    Grid dealOf(SeededRandom& random, const ClusterPopConfig& config)
     {
         Grid grid(std::size_t(config.rows), std::vector<int>(std::size_t(config.cols), -1));
         for (auto& row : grid)
@@ -231,7 +231,7 @@ namespace {
         if (added) {
             std::vector<int> bests;
             for (std::uint64_t seed = 1; seed <= 16; ++seed) {
-                games::SeededRandom random(seed);
+                SeededRandom random(seed);
                 bests.push_back(bestPlayOn(dealOf(random, config), config).first.score);
             }
             std::sort(bests.begin(), bests.end());

@@ -132,7 +132,7 @@ namespace {
     double reachShareOf(int level) { return 0.56 + 0.01 * (std::clamp(level, 1, 30) - 1); }
 
     // A fresh deal: two rows drawn at the starting power, in a grid of empty cells.
-    Grid dealOf(games::SeededRandom& random, int rows, int cols)
+    Grid dealOf(SeededRandom& random, int rows, int cols)
     {
         Grid grid(std::size_t(rows), std::vector<int>(std::size_t(cols), 0));
         for (int row = 0; row < 2; ++row)
@@ -151,7 +151,7 @@ namespace {
         if (added) {
             std::vector<int> bests;
             for (std::uint64_t seed = 1; seed <= 16; ++seed) {
-                games::SeededRandom random(seed);
+                SeededRandom random(seed);
                 const Grid grid = dealOf(random, rows, cols);
                 bests.push_back(BestScoreSearch(rows, cols, random).bestFrom(grid));
             }
