@@ -320,26 +320,37 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
     // still moves by itself here is a show the game puts on before play (Simon playing its sequence).
     if (movesOnItsOwn(game))
         GTEST_SKIP() << "moves on its own before any input";
-    // A game that needs a particular target names its own (see GameTargets). Any other is tried as a
-    // player would: a few clicks spread over the view, a stroke from the middle each way for a game played
-    // by dragging, then clicks about a finger apart.
+    // A game that names its play targets (see GameTargets) is played there, and answers only when its own
+    // state moves: the frame's buttons, the view's own buttons and a repaint do not count. Any other is tried
+    // as a player would: a few clicks spread over the view, a stroke from the middle each way for a game
+    // played by dragging, then clicks about a finger apart.
     QPointer<QWidget> guard(view);
+    if (const auto* targets = dynamic_cast<const GameTargets*>(view)) {
+        const std::string state = targets->playState();
+        const auto moves = [&](const std::function<void()>& input) {
+            input();
+            if (!guard || targets->playState() != state)
+                return true;
+            game.play();
+            return !guard || targets->playState() != state;
+        };
+        const std::vector<QPointF> points = targets->playTargets();
+        ASSERT_FALSE(points.empty()) << "the game names no play targets";
+        for (const QPointF target : points)
+            if (moves([&] { game.input().click(target); }))
+                return;
+        for (std::size_t from = 0; from + 1 < points.size(); ++from)
+            if (moves([&] { game.input().drag(points[from], points[from + 1]); }))
+                return;
+        ADD_FAILURE() << "no click on the game's " << points.size()
+                      << " play targets, nor a stroke between them, changed the game's own state";
+        return;
+    }
     const Seen before = game.seen();
     const auto answers = [&](const std::function<void()>& input) {
         input();
         return !guard || game.changedFrom(before);
     };
-    if (const auto* targets = dynamic_cast<const GameTargets*>(view)) {
-        const std::vector<QPointF> points = targets->playTargets();
-        for (const QPointF target : points)
-            if (answers([&] { game.input().click(target); }))
-                return;
-        for (std::size_t from = 0; from + 1 < points.size(); ++from)
-            if (answers([&] { game.input().drag(points[from], points[from + 1]); }))
-                return;
-        ADD_FAILURE() << "no click on the game's targets, nor a stroke between them, changed the game";
-        return;
-    }
     for (const QPointF target : gridOver(view->size(), 7, 6))
         if (answers([&] { game.input().click(target); }))
             return;

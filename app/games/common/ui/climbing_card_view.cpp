@@ -531,6 +531,29 @@ std::vector<DdzCard> ClimbingCardView::selectedCards() const
     return picked;
 }
 
+std::vector<QPointF> ClimbingCardView::playTargets() const
+{
+    std::vector<QPointF> targets;
+    const int count = int(playerHand().size());
+    for (int i = 0; i < count; ++i) {
+        const QRectF card = hand_->cardRect(i);
+        const double shownRight = i + 1 < count ? std::min(card.right(), hand_->cardRect(i + 1).left()) : card.right();
+        targets.push_back(hand_->mapTo(this, QPointF((card.left() + shownRight) / 2, card.center().y())));
+    }
+    return targets;
+}
+
+std::string ClimbingCardView::playState() const
+{
+    std::vector<int> hand;
+    for (const DdzCard& card : playerHand())
+        hand.push_back(card.id);
+    std::vector<int> table;
+    for (const DdzCard& card : tableCards().value_or(std::vector<DdzCard> {}))
+        table.push_back(card.id);
+    return stateText(hand, selection_, table);
+}
+
 void ClimbingCardView::setSelection(std::set<int> ids)
 {
     selection_ = std::move(ids);

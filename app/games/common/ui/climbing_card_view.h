@@ -5,6 +5,7 @@
 // Also the small card row the card games show for bottom cards, tricks and single-card hands.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "shared/widgets/card_table.h"
 
@@ -81,7 +82,7 @@ private:
 
 // The keys every card table answers: the arrows move the hand's cursor, space picks the card under it,
 // Enter plays, H asks for a hint, P passes.
-class ClimbingCardView : public GuardedResetGameView {
+class ClimbingCardView : public GuardedResetGameView, public GameTargets {
 public:
     ~ClimbingCardView() override;
 
@@ -99,6 +100,10 @@ public:
     void askHint();
     void passTurn();
     void setSelection(std::set<int> ids);
+
+    // The hand's cards, each where its face shows from under the next.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override;
 
 protected:
     // The seats, the hand, the table and the buttons repaint themselves when what they show changes (see

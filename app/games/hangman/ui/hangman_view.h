@@ -39,6 +39,7 @@ public:
     QRectF livesChipRect() const;
     // The letter keys: the gallows and the tiles take no taps.
     std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return stateText(engine_.guessed(), engine_.misses()); }
 
 protected:
     bool isTouched() const override { return !engine_.guessed().empty(); }

@@ -44,6 +44,7 @@ public:
     QPointF cellCentre(int row, int col) const;
     // An endpoint and a free cell beside it: a path is drawn by dragging, a tap alone shows nothing.
     std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return stateText(engine_->paths(), active_); }
     // The cell the keyboard cursor is on, once a cursor key was pressed, and whether its pen is down.
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
     bool keyPenDown() const { return penDown_; }

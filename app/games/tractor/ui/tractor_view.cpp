@@ -146,6 +146,19 @@ void TractorView::playCard(int cardId)
         !engine_->isOver() ? MoveOutcome::continues : engine_->humanSideWon() ? MoveOutcome::won : MoveOutcome::lost);
 }
 
+std::vector<QPointF> TractorView::playTargets() const
+{
+    std::vector<QPointF> targets;
+    for (int i = 0; i < hand_->count(); ++i)
+        targets.push_back(hand_->mapTo(this, hand_->cardRect(i).center()));
+    return targets;
+}
+
+std::string TractorView::playState() const
+{
+    return stateText(engine_->hand(TractorEngine::human), engine_->trick(), engine_->trickCount());
+}
+
 void TractorView::keyPressEvent(QKeyEvent* event)
 {
     const int count = hand_->count();

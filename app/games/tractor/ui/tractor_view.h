@@ -3,6 +3,7 @@
 // cursor over the hand; Space or Enter plays the card under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/tractor/logic/tractor_engine.h"
 
@@ -16,7 +17,7 @@ namespace tavlorin {
 
 class CardRowWidget;
 
-class TractorView : public GuardedResetGameView {
+class TractorView : public GuardedResetGameView, public GameTargets {
 public:
     TractorView(const GameBuildContext& context, GameSessionController& session);
     ~TractorView() override;
@@ -26,6 +27,9 @@ public:
     // The four chips' texts, left to right.
     QStringList chipTexts() const;
     void playCard(int cardId);
+    // The hand's cards.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override;
 
 protected:
     bool isTouched() const override { return engine_->trickCount() > 0; }

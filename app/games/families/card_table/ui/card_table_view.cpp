@@ -220,6 +220,19 @@ std::vector<QPointF> CardTableView::playTargets() const
     return targets;
 }
 
+std::string CardTableView::playState() const
+{
+    const auto cards = [](const auto& items) {
+        std::vector<std::optional<std::pair<int, int>>> told;
+        for (const std::optional<PlayingCardItem> card : items)
+            told.push_back(card ? std::optional(std::pair(card->rank, card->suit)) : std::nullopt);
+        return told;
+    };
+    const CardTableEngine& e = *engine_;
+    return stateText(cards(e.stock()), cards(e.playerHand()), cards(e.dealerHand()), cards(e.tableau()),
+        cards(std::vector { e.openCard() }), e.score(), e.handsPlayed());
+}
+
 bool CardTableView::tapTargetAt(QPointF point) const
 {
     const Layout l = layout();

@@ -47,6 +47,7 @@ public:
     QStringList chipTexts() const;
     // The cards still on the tableau, then Hit or Draw and Stand: a card plays only on a matching rank.
     std::vector<QPointF> playTargets() const override;
+    std::string playState() const override;
 
     // What the keyboard cursor can be on: a tableau slot by its index, or one of the buttons.
     static constexpr int firstButton = -1, secondButton = -2;

@@ -28,6 +28,7 @@ public:
     QRectF submitRect() const;
     // The letter keys: the board rows take no taps.
     std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return stateText(engine_->guesses(), engine_->currentGuess()); }
 
 protected:
     bool engineShowsProgress() const override
