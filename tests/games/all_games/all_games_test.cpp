@@ -242,20 +242,6 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// Points over the view, `columns` × `rows` cell centres, from the middle outwards.
-std::vector<QPointF> gridOver(QSizeF view, int columns, int rows)
-{
-    std::vector<QPointF> grid;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            grid.emplace_back(view.width() * (column + 0.5) / columns, view.height() * (row + 0.5) / rows);
-    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
-    std::stable_sort(grid.begin(), grid.end(), [&](QPointF a, QPointF b) {
-        return QLineF(a, middle).length() < QLineF(b, middle).length();
-    });
-    return grid;
-}
-
 // A game in the real frame whose session's clock, timers and frames run on a hand-driven scheduler, so
 // whether it answered never depends on how fast the machine is.
 class StagedGame : public stagetest::StagedGame {
@@ -320,50 +306,30 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
     // still moves by itself here is a show the game puts on before play (Simon playing its sequence).
     if (movesOnItsOwn(game))
         GTEST_SKIP() << "moves on its own before any input";
-    // A game that names its play targets (see GameTargets) is played there, and answers only when its own
-    // state moves: the frame's buttons, the view's own buttons and a repaint do not count. Any other is tried
-    // as a player would: a few clicks spread over the view, a stroke from the middle each way for a game
-    // played by dragging, then clicks about a finger apart.
+    // Every game names where its main move is made (see GameTargets) and is played there, one target after
+    // another, then by a stroke from each to the next. It answers only when its own state moves: the frame's
+    // buttons, the view's other buttons and a repaint do not count.
+    const auto* targets = dynamic_cast<const GameTargets*>(view);
+    ASSERT_NE(targets, nullptr) << view->metaObject()->className() << " names no play targets";
     QPointer<QWidget> guard(view);
-    if (const auto* targets = dynamic_cast<const GameTargets*>(view)) {
-        const std::string state = targets->playState();
-        const auto moves = [&](const std::function<void()>& input) {
-            input();
-            if (!guard || targets->playState() != state)
-                return true;
-            game.play();
-            return !guard || targets->playState() != state;
-        };
-        const std::vector<QPointF> points = targets->playTargets();
-        ASSERT_FALSE(points.empty()) << "the game names no play targets";
-        for (const QPointF target : points)
-            if (moves([&] { game.input().click(target); }))
-                return;
-        for (std::size_t from = 0; from + 1 < points.size(); ++from)
-            if (moves([&] { game.input().drag(points[from], points[from + 1]); }))
-                return;
-        ADD_FAILURE() << "no click on the game's " << points.size()
-                      << " play targets, nor a stroke between them, changed the game's own state";
-        return;
-    }
-    const Seen before = game.seen();
-    const auto answers = [&](const std::function<void()>& input) {
+    const std::string state = targets->playState();
+    const auto moves = [&](const std::function<void()>& input) {
         input();
-        return !guard || game.changedFrom(before);
+        if (!guard || targets->playState() != state)
+            return true;
+        game.play();
+        return !guard || targets->playState() != state;
     };
-    for (const QPointF target : gridOver(view->size(), 7, 6))
-        if (answers([&] { game.input().click(target); }))
+    const std::vector<QPointF> points = targets->playTargets();
+    ASSERT_FALSE(points.empty()) << "the game names no play targets";
+    for (const QPointF target : points)
+        if (moves([&] { game.input().click(target); }))
             return;
-    const QPointF middle(view->width() / 2.0, view->height() / 2.0);
-    const double reach = std::min(view->width(), view->height()) / 4.0;
-    for (const QPointF way : { QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1) })
-        if (answers([&] { game.input().drag(middle, middle + way * reach); }))
+    for (std::size_t from = 0; from + 1 < points.size(); ++from)
+        if (moves([&] { game.input().drag(points[from], points[from + 1]); }))
             return;
-    constexpr double finger = 36;
-    for (const QPointF target : gridOver(view->size(), int(view->width() / finger), int(view->height() / finger)))
-        if (answers([&] { game.input().click(target); }))
-            return;
-    ADD_FAILURE() << "no click or drag over the view changed the game";
+    ADD_FAILURE() << "no click on the game's " << points.size()
+                  << " play targets, nor a stroke between them, changed the game's own state";
 }
 
 // A game that plays by keys (all but fruit slice, whose one move is a swipe) answers them as the window

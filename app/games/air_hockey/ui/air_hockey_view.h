@@ -2,6 +2,7 @@
 // over the table moves the player's mallet, and so do the arrows (or WASD) while held.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/air_hockey/logic/air_hockey_engine.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/held_keys.h"
@@ -11,7 +12,7 @@
 
 namespace tavlorin {
 
-class AirHockeyView : public ArcadeGameView {
+class AirHockeyView : public ArcadeGameView, public GameTargets {
 public:
     AirHockeyView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
@@ -21,6 +22,10 @@ public:
 
     // Table units a second the mallet moves while a key is held, on either axis.
     static constexpr double keySpeed = 400;
+
+    // The player's half of the rink: a stroke there moves the mallet.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() + QPointF(0, field().board.height() / 4), field().board.center() + QPointF(field().board.width() / 4, field().board.height() / 3) }; }
+    std::string playState() const override { return stateText(engine_->playerX(), engine_->playerY(), engine_->puckX(), engine_->puckY()); }
 
 protected:
     void initFresh() override;

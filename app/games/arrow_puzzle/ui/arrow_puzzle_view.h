@@ -3,6 +3,7 @@
 // under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/arrow_puzzle/logic/arrow_puzzle_engine.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/moving_area.h"
@@ -24,7 +25,7 @@ public:
 // The block colour of an arrow pointing `direction`.
 QColor arrowColor(games::Direction direction);
 
-class ArrowPuzzleView : public FreshEngineGameView {
+class ArrowPuzzleView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420, cellGap = 6;
     // How long a cleared arrow takes to fly off the board.
@@ -46,6 +47,18 @@ public:
     // One frame of the flights, by hand, for tests.
     void advanceFrame() { driver_.frame(); }
     bool isAnimating() const;
+
+    // The board's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        const SquareGrid g = grid();
+        std::vector<QPointF> cells;
+        for (int row = 0; row < g.side; ++row)
+            for (int col = 0; col < g.side; ++col)
+                cells.push_back(g.cell(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

@@ -2,6 +2,7 @@
 // release speed; a tap (or Space) throws at where the hoop is now.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/basketball_shot/logic/basketball_shot_engine.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_pointer.h"
@@ -11,7 +12,7 @@
 
 namespace tavlorin {
 
-class BasketballShotView : public ArcadeGameView {
+class BasketballShotView : public ArcadeGameView, public GameTargets {
 public:
     BasketballShotView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
@@ -22,6 +23,10 @@ public:
     const BasketballShotEngine& engine() const { return *engine_; }
     ArcadeField field() const;
     QString hudText() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->ballX(), engine_->ballY(), engine_->inFlight()); }
 
 protected:
     void initFresh() override;

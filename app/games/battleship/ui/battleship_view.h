@@ -2,6 +2,7 @@
 // arrows or WASD bring a cursor onto the sea, Space or Enter fires at the cell under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/battleship/logic/battleship_engine.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/guarded_reset_game_view.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin {
 
-class BattleshipView : public GuardedResetGameView {
+class BattleshipView : public GuardedResetGameView, public GameTargets {
 public:
     static constexpr double maxWidth = 420, maxHeight = 500, cellGap = 4;
 
@@ -23,6 +24,17 @@ public:
     QRectF cellRect(int row, int col) const;
     // The cell the keyboard cursor is on, once a cursor key was pressed.
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
+
+    // The sea's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int row = 0; row < BattleshipEngine::size; ++row)
+            for (int col = 0; col < BattleshipEngine::size; ++col)
+                cells.push_back(cellRect(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return stateText(engine_->shotsLeft(), engine_->hits()); }
 
 protected:
     bool isTouched() const override;

@@ -4,6 +4,7 @@
 // preview where it fits), Space or Enter places it there.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/block_puzzle/logic/block_puzzle_engine.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
@@ -27,7 +28,7 @@ protected:
 // The board colour of a cell value 1 to 8 (transparent for 0 and for values the game never writes).
 QColor blockPaletteColor(int value);
 
-class BlockPuzzleView : public FreshEngineGameView {
+class BlockPuzzleView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420, cellGap = 4, trayHeight = 92, maxTrayWidth = 440;
     static constexpr double trayCell = 16, dragCell = 28;
@@ -47,6 +48,20 @@ public:
     // Where the chosen piece's origin stands under the keyboard, once a cursor key was pressed.
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
     void setClock(const Clock& clock) { driver_.setClock(clock); }
+
+    // The tray's pieces, then the board's cells: a piece is picked, then set down.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> targets;
+        for (int slot = 0; slot < int(engine_->tray().size()); ++slot)
+            targets.push_back(traySlotRect(slot).center());
+        const SquareGrid g = grid();
+        for (int row = 0; row < g.side; ++row)
+            for (int col = 0; col < g.side; ++col)
+                targets.push_back(g.cell(row, col).center());
+        return targets;
+    }
+    std::string playState() const override { return engine_->toJson().dump() + stateText(selectedTray_); }
 
 protected:
     void initFresh() override;

@@ -3,6 +3,7 @@
 // from where it lands; the arrows and Space do the same from the keyboard.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/bowling/logic/bowling_engine.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_pointer.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin {
 
-class BowlingView : public ArcadeGameView {
+class BowlingView : public ArcadeGameView, public GameTargets {
 public:
     BowlingView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
@@ -25,6 +26,10 @@ public:
     const BowlingEngine& engine() const { return *engine_; }
     ArcadeField field() const;
     QString hudText() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->ballX(), engine_->ballY(), engine_->rolling(), engine_->frame()); }
 
 protected:
     void initFresh() override;

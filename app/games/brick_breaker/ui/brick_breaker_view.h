@@ -2,6 +2,7 @@
 // loop; the paddle follows a press or drag over the field, or Left/Right (A/D).
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/brick_breaker/logic/brick_breaker_engine.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "shared/rendering/cartoon_style.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin {
 
-class BrickBreakerView : public ArcadeGameView {
+class BrickBreakerView : public ArcadeGameView, public GameTargets {
 public:
     static constexpr double keyStep = 24;
 
@@ -22,6 +23,10 @@ public:
     const BrickBreakerEngine& engine() const { return *engine_; }
     ArcadeField field() const;
     QString livesText() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->paddleX, engine_->ballX, engine_->ballY); }
 
 protected:
     void initFresh() override;

@@ -2,6 +2,7 @@
 // as it moves and fires on release; the arrows aim, Space fires and S swaps.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/bubble_shooter/logic/bubble_shooter_engine.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/sphere_sprites.h"
@@ -13,7 +14,7 @@ namespace tavlorin {
 
 class CartoonPillButton;
 
-class BubbleShooterView : public ArcadeGameView {
+class BubbleShooterView : public ArcadeGameView, public GameTargets {
 public:
     BubbleShooterView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
@@ -23,6 +24,10 @@ public:
     ArcadeField field() const;
     QWidget* swapButton() const;
     QRectF nextChipRect() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->grid(), engine_->canShoot()); }
 
 protected:
     void initFresh() override;

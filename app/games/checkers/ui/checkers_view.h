@@ -4,6 +4,7 @@
 // a cursor over the board, Space or Enter taps the square under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/checkers/logic/checkers_engine.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/move_animation.h"
@@ -16,7 +17,7 @@
 
 namespace tavlorin {
 
-class CheckersView : public TwoPlayerGameView {
+class CheckersView : public TwoPlayerGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420;
     static constexpr int stepMs = 170, jumpMs = 260;
@@ -30,6 +31,17 @@ public:
     // Whether a move is still sliding; no tap counts meanwhile.
     bool isAnimating() const { return animation_.isRunning(); }
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
+
+    // The board's squares.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col)
+                cells.push_back(cellRect(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return engine_->toJson().dump() + stateText(selected_); }
 
 protected:
     void initFresh() override;

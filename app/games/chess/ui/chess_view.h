@@ -4,6 +4,7 @@
 // taps the square under it (a piece to move, then where it goes).
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/chess/logic/chess_engine.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
@@ -16,7 +17,7 @@
 
 namespace tavlorin {
 
-class ChessView : public TwoPlayerGameView {
+class ChessView : public TwoPlayerGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 440;
 
@@ -34,6 +35,16 @@ public:
 
     // The glyph of a piece.
     static QString glyph(const ChessPiece& piece);
+
+    // The board's squares.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> squares;
+        for (int index = 0; index < 64; ++index)
+            squares.push_back(squareRect(index).center());
+        return squares;
+    }
+    std::string playState() const override { return engine_->toJson().dump() + stateText(selected_); }
 
 protected:
     void initFresh() override;

@@ -4,6 +4,7 @@
 // a Chinese character on the gradient tile.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/chinese_idiom/logic/chinese_idiom_engine.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/game_icon_tile.h"
@@ -31,7 +32,7 @@ private:
 // The look's font with the simplified-Chinese Noto face first, so Han characters take their mainland forms.
 QFont chineseFont(double pixelSize, QFont::Weight weight);
 
-class ChineseIdiomView : public LevelDrivenGameView {
+class ChineseIdiomView : public LevelDrivenGameView, public GameTargets {
 public:
     static constexpr double maxWidth = 460;
     // The least the column is shrunk to before it scrolls instead.
@@ -57,6 +58,16 @@ public:
         double height() const { return lineHeight * double(lines.size()); }
     };
     static PromptLines promptLines(const QString& prompt, double width);
+
+    // The four options.
+    std::vector<QPointF> playTargets() const override
+    {
+        return { optionRect(0).center(), optionRect(1).center(), optionRect(2).center(), optionRect(3).center() };
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_.answered(), engine_.score(), engine_.lives(), engine_.chainCursor());
+    }
 
 protected:
     bool isTouched() const override { return engine_.answered() > 0; }

@@ -67,6 +67,15 @@ void PullShotView::restWhenTableStill(std::function<bool()> moving)
     restWhenStill([this, moving = std::move(moving)] { return moving() || drawSeconds_.has_value(); });
 }
 
+std::vector<QPointF> PullShotView::playTargets() const
+{
+    const ArcadeField field = pullField();
+    const QPointF ball = field.toScreen(shotFrom().x(), shotFrom().y());
+    const QPointF away = ball - field.toScreen(firstAimAt().x(), firstAimAt().y());
+    const double length = std::hypot(away.x(), away.y());
+    return { ball, length > 0 ? ball + away * (80 / length) : ball + QPointF(0, 80) };
+}
+
 void PullShotView::onFrame(double seconds)
 {
     if (drawSeconds_)

@@ -4,6 +4,7 @@
 // release shoots. The aim is drawn as a pull would draw it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_pointer.h"
 
@@ -12,7 +13,7 @@
 
 namespace tavlorin {
 
-class PullShotView : public ArcadeGameView {
+class PullShotView : public ArcadeGameView, public GameTargets {
 public:
     // A press of a turning key turns the aim by this many degrees, each repeat of a held one by more.
     static constexpr double turnDegrees = 1;
@@ -26,6 +27,9 @@ public:
     std::optional<double> keyAim() const;
     // The speed a shot by keys would have if let go of now, while Space or Enter is held.
     std::optional<double> drawnSpeed() const;
+
+    // The ball, then a point behind it away from the first aim: a stroke between them pulls a shot.
+    std::vector<QPointF> playTargets() const override;
 
 protected:
     // `strongest`: the speed of a full draw by keys, in logical units per second.

@@ -4,6 +4,7 @@
 // up and down between rows), Space or Enter lifts the tube under it or moves onto it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/sort_tubes.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -23,7 +24,7 @@ void paintTubeGlass(QPainter& painter, const QRectF& glass, const QBrush& fill, 
 // A colour of the shared palette.
 QColor sortTubeColor(int color);
 
-class SortTubesView : public FreshEngineGameView {
+class SortTubesView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 540;
     struct Look {
@@ -49,6 +50,16 @@ public:
     double maxScroll() const;
     // The tube the keyboard cursor is on, once a cursor key was pressed.
     std::optional<int> keyCursor() const { return cursor_; }
+
+    // The tubes.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> tubes;
+        for (int index = 0; index < tubeCount(); ++index)
+            tubes.push_back(glassRect(index).center());
+        return tubes;
+    }
+    std::string playState() const override { return saveState().dump() + stateText(selected_); }
 
 protected:
     SortTubesView(const GameBuildContext& context, GameSessionController& session, Look look);

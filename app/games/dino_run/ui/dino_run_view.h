@@ -2,6 +2,7 @@
 // scene jumps.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/dino_run/logic/dino_run_engine.h"
 
@@ -10,7 +11,7 @@
 
 namespace tavlorin {
 
-class DinoRunView : public ArcadeGameView {
+class DinoRunView : public ArcadeGameView, public GameTargets {
 public:
     static constexpr double maxFieldWidth = 540;
 
@@ -18,6 +19,10 @@ public:
 
     const DinoRunEngine& engine() const { return *engine_; }
     ArcadeField field() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->dinoY, engine_->distance); }
 
 protected:
     void initFresh() override;

@@ -2,6 +2,7 @@
 // the player's hand (the tiles that fit lift and take taps) and the draw-or-pass pill.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/painted_card_parts.h"
 #include "games/dominoes/logic/dominoes_engine.h"
@@ -14,7 +15,7 @@ namespace tavlorin {
 
 class CartoonPillButton;
 
-class DominoesView : public FreshEngineGameView {
+class DominoesView : public FreshEngineGameView, public GameTargets {
 public:
     DominoesView(const GameBuildContext& context, GameSessionController& session);
     ~DominoesView() override;
@@ -36,6 +37,19 @@ public:
 
     void tapHandTile(int index);
     void drawOrPass();
+
+    // The player's tiles.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> tiles;
+        for (int index = 0; index < int(engine_->playerHand().size()); ++index)
+            tiles.push_back(handTileRect(index).center());
+        return tiles;
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->playerHand().size(), engine_->line().size(), engine_->boneyard().size(), engine_->passCount());
+    }
 
 protected:
     void initFresh() override;

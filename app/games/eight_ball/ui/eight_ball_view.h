@@ -21,6 +21,8 @@ public:
     const EightBallEngine& engine() const { return *engine_; }
     ArcadeField field() const;
 
+    std::string playState() const override { return stateText(engine_->cueBall().x, engine_->cueBall().y, engine_->score()); }
+
 protected:
     void initFresh() override;
     void stepTable(double seconds) override;

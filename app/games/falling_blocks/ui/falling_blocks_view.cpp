@@ -131,6 +131,22 @@ void FallingBlocksView::onKeyAction(int action)
     }
 }
 
+std::vector<QPointF> FallingBlocksView::playTargets() const
+{
+    std::vector<QPointF> keys;
+    for (const PadDirection direction : { PadDirection::left, PadDirection::right, PadDirection::up, PadDirection::down }) {
+        const QWidget* key = pad_->key(direction);
+        keys.push_back(key->mapTo(this, QRectF(key->rect()).center()));
+    }
+    return keys;
+}
+
+std::string FallingBlocksView::playState() const
+{
+    const std::optional<FallingPiece>& piece = engine_->current();
+    return stateText(engine_->well(), piece ? stateText(piece->cells, piece->row, piece->col) : std::string());
+}
+
 QRectF FallingBlocksView::wellRect() const
 {
     const QSize padSize = pad_->sizeHint();

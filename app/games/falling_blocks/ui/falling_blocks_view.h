@@ -2,6 +2,7 @@
 // every tick with the engine's current tick; arrows/WASD move and turn, Space and the pad's down key drop.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/falling_blocks/logic/falling_blocks_engine.h"
@@ -13,7 +14,7 @@ namespace tavlorin {
 
 class CartoonDPad3D;
 
-class FallingBlocksView : public ArcadeGameView {
+class FallingBlocksView : public ArcadeGameView, public GameTargets {
 public:
     FallingBlocksView(
         const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
@@ -21,6 +22,10 @@ public:
     const FallingBlocksEngine& engine() const { return *engine_; }
     CartoonDPad3D* pad() const { return pad_; }
     QRectF wellRect() const;
+
+    // The pad's keys: across, a turn, then the drop.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override;
 
 protected:
     void initFresh() override;

@@ -2,6 +2,7 @@
 // on the scene flaps.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/flying_bird/logic/flying_bird_engine.h"
 
@@ -10,12 +11,16 @@
 
 namespace tavlorin {
 
-class FlyingBirdView : public ArcadeGameView {
+class FlyingBirdView : public ArcadeGameView, public GameTargets {
 public:
     FlyingBirdView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
     const FlyingBirdEngine& engine() const { return *engine_; }
     ArcadeField field() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->birdY, engine_->vy); }
 
 protected:
     void initFresh() override;

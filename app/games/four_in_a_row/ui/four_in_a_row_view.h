@@ -3,6 +3,7 @@
 // cursor onto the columns (left and right) whose column Space or Enter drops into.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/move_animation.h"
 #include "games/common/ui/moving_area.h"
 #include "games/common/ui/two_player_game_view.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin {
 
-class FourInARowView : public TwoPlayerGameView {
+class FourInARowView : public TwoPlayerGameView, public GameTargets {
 public:
     static constexpr double maxGridWidth = 440, maxGridHeight = 380, cellGap = 6;
     // How long the winning line is shown ringed before the end is told and the result card covers the grid.
@@ -31,6 +32,16 @@ public:
     // The column the keyboard cursor is on, once a cursor key was pressed.
     std::optional<int> keyCursor() const { return cursor_; }
     QRectF columnRect(int col) const;
+
+    // The columns.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> columns;
+        for (int col = 0; col < FourInARowEngine::cols; ++col)
+            columns.push_back(columnRect(col).center());
+        return columns;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

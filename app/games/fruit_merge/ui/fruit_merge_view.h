@@ -2,6 +2,7 @@
 // keys and dropped on release, tap, Space or Down.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/frame_loop.h"
 #include "games/fruit_merge/logic/fruit_merge_engine.h"
@@ -15,7 +16,7 @@
 
 namespace tavlorin {
 
-class FruitMergeView : public FreshEngineGameView {
+class FruitMergeView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double aimStep = 18;
 
@@ -27,6 +28,13 @@ public:
     FruitMergeLayout viewLayout() const;
     // The colour the jar's outline, aim guide and calm danger line are drawn in.
     QColor outlineColor() const { return outline_; }
+
+    // The jar, where a press drops the fruit.
+    std::vector<QPointF> playTargets() const override { return { viewLayout().jar.center() }; }
+    std::string playState() const override
+    {
+        return stateText(engine_->bodies().size(), engine_->currentTier(), engine_->cooldown());
+    }
 
 protected:
     void initFresh() override;

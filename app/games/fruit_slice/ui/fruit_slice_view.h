@@ -2,6 +2,7 @@
 // over the field slices at the pointer and leaves a blade trail.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/fruit_slice/logic/fruit_slice_engine.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin {
 
-class FruitSliceView : public ArcadeGameView {
+class FruitSliceView : public ArcadeGameView, public GameTargets {
 public:
     static constexpr std::size_t trailLength = 10;
 
@@ -22,6 +23,10 @@ public:
     QRectF fieldRect() const;
     QString livesText() const;
     const std::deque<QPointF>& trail() const { return trail_; }
+
+    // Across the field: a stroke from one side to the other slices.
+    std::vector<QPointF> playTargets() const override { return { QPointF(fieldRect().left() + 10, fieldRect().center().y()), QPointF(fieldRect().right() - 10, fieldRect().center().y()) }; }
+    std::string playState() const override { return stateText(engine_->items().size(), engine_->spawnTimer(), engine_->score()); }
 
 protected:
     void initFresh() override;

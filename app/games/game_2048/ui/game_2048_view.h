@@ -1,6 +1,7 @@
 // The 2048 playing view: the board drawn from the engine, keys and drags to move, and an undo button.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/block_colors.h"
@@ -20,7 +21,7 @@ QColor game2048TileBackground(int value);
 SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game2048Engine& engine, bool dark,
     BlockColors* colors = nullptr);
 
-class Game2048View : public FreshEngineGameView {
+class Game2048View : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420;
 
@@ -34,6 +35,15 @@ public:
     // Drags measure their speed on this clock (milliseconds).
     void setSwipeClock(SwipeTracker::Clock clock) { swipe_ = SwipeTracker(std::move(clock)); }
     void setClock(const Clock& clock) { colors_.setClock(clock); }
+
+    // Across the board and down it: a stroke from each to the next swipes right, then down.
+    std::vector<QPointF> playTargets() const override
+    {
+        const QRectF board = boardRect().adjusted(20, 20, -20, -20);
+        return { QPointF(board.left(), board.center().y()), QPointF(board.right(), board.center().y()),
+            QPointF(board.center().x(), board.top()), QPointF(board.center().x(), board.bottom()) };
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

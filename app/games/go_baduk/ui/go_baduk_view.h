@@ -2,6 +2,7 @@
 // in while what it takes fades out, then the computer's answer does the same.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/common/ui/move_animation.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin {
 
-class GoBadukView : public GuardedResetGameView {
+class GoBadukView : public GuardedResetGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 440;
     // Each side's stone grows in over this, and the stones it takes fade out meanwhile.
@@ -27,6 +28,17 @@ public:
     QRectF cellRect(int row, int col) const;
     // Whether the last turn is still being shown; no input counts meanwhile.
     bool isAnimating() const { return animation_.isRunning(); }
+
+    // The board's points.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> points;
+        for (int row = 0; row < GoBadukEngine::size; ++row)
+            for (int col = 0; col < GoBadukEngine::size; ++col)
+                points.push_back(cellRect(row, col).center());
+        return points;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     bool isTouched() const override;

@@ -4,6 +4,7 @@
 // reset: a restart resets the engine in place once a claw has been used, and the claw waits again.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/common/ui/moving_area.h"
@@ -19,7 +20,7 @@ namespace tavlorin {
 class SessionScheduler;
 class SessionTimer;
 
-class GoldMinerView : public GuardedResetGameView {
+class GoldMinerView : public GuardedResetGameView, public GameTargets {
 public:
     static constexpr int tickMs = 16;
 
@@ -29,6 +30,13 @@ public:
 
     const GoldMinerEngine& engine() const { return *engine_; }
     QRectF mineRect() const;
+
+    // The mine, where a press drops the claw.
+    std::vector<QPointF> playTargets() const override { return { mineRect().center() }; }
+    std::string playState() const override
+    {
+        return stateText(engine_->clawState(), engine_->ropeLength(), engine_->angle(), engine_->clawsLeft());
+    }
 
 protected:
     bool isTouched() const override { return engine_->clawsLeft() < GoldMinerEngine::claws; }

@@ -3,6 +3,7 @@
 // grid and move it, Space or Enter places a stone under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin {
 
-class GomokuView : public TwoPlayerGameView {
+class GomokuView : public TwoPlayerGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 440;
     static constexpr int growMs = 120;
@@ -28,6 +29,17 @@ public:
     // Whether a new stone is still growing in; no tap counts meanwhile.
     bool isAnimating() const { return animation_.isRunning(); }
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
+
+    // The board's points.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> points;
+        for (int row = 0; row < GomokuEngine::size; ++row)
+            for (int col = 0; col < GomokuEngine::size; ++col)
+                points.push_back(pointCentre(row, col));
+        return points;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

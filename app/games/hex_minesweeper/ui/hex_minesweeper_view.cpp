@@ -83,6 +83,15 @@ QRectF HexMinesweeperView::cellInPanel(int row, int col) const
     return { x, padY + row * (cell + rowGap), cell, cell };
 }
 
+std::string HexMinesweeperView::playState() const
+{
+    std::vector<bool> shown;
+    for (int row = 0; row < HexMinesweeperEngine::side; ++row)
+        for (int col = 0; col < HexMinesweeperEngine::side; ++col)
+            shown.push_back(engine_.isRevealed(row, col) || engine_.isFlagged(row, col));
+    return stateText(shown, engine_.lost());
+}
+
 QRectF HexMinesweeperView::cellRect(int row, int col) const
 {
     const Layout l = layout();

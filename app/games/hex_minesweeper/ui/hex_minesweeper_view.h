@@ -3,6 +3,7 @@
 // reset in place on a restart. And its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
 #include "games/hex_minesweeper/logic/hex_minesweeper_engine.h"
@@ -17,7 +18,7 @@ public:
     explicit HexMinesweeperIcon(int size = 44, QWidget* parent = nullptr);
 };
 
-class HexMinesweeperView : public LevelDrivenGameView {
+class HexMinesweeperView : public LevelDrivenGameView, public GameTargets {
 public:
     static constexpr double maxWidth = 420;
 
@@ -29,6 +30,17 @@ public:
     QRectF flagChip() const;
     // Where a cell's block is drawn, in view coordinates.
     QRectF cellRect(int row, int col) const;
+
+    // The board's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int row = 0; row < HexMinesweeperEngine::side; ++row)
+            for (int col = 0; col < HexMinesweeperEngine::side; ++col)
+                cells.push_back(cellRect(row, col).center());
+        return cells;
+    }
+    std::string playState() const override;
 
 protected:
     bool isTouched() const override { return engine_.minesPlaced(); }

@@ -3,6 +3,7 @@
 // Enter picks the piece under it up, and on a second slot swaps the two.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
@@ -24,7 +25,7 @@ public:
 // draws the whole picture).
 void paintProceduralArt(QPainter& painter, QSizeF pieceSize, int gridSize, int row, int column);
 
-class JigsawPuzzleView : public FreshEngineGameView {
+class JigsawPuzzleView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420, cellGap = 5;
 
@@ -42,6 +43,16 @@ public:
     QRectF pieceRect(int slot) const;
     // The slot the keyboard cursor is on, once a cursor key was pressed.
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
+
+    // The pieces.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> pieces;
+        for (int slot = 0; slot < engine_->slotCount(); ++slot)
+            pieces.push_back(pieceRect(slot).center());
+        return pieces;
+    }
+    std::string playState() const override { return stateText(engine_->order(), selected_); }
 
 protected:
     void initFresh() override;

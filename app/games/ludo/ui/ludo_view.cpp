@@ -117,6 +117,14 @@ QRectF LudoView::rowRect(int side, int token) const
     return { content.left(), content.top() + titleHeight + token * (rowHeight + rowGap), content.width(), rowHeight };
 }
 
+std::vector<QPointF> LudoView::playTargets() const
+{
+    std::vector<QPointF> targets { rollButton_->geometry().center() };
+    for (int token = 0; token < LudoEngine::tokens; ++token)
+        targets.push_back(rowRect(LudoEngine::player, token).center());
+    return targets;
+}
+
 bool LudoView::rowEnabled(int token) const
 {
     if (engine_->winner() || engine_->turn() != LudoEngine::player || !engine_->dice())

@@ -2,6 +2,7 @@
 // computer's, with one progress bar per token. The player's movable tokens light up and take taps.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/ludo/logic/ludo_engine.h"
 #include "shared/widgets/animation_driver.h"
@@ -16,7 +17,7 @@ namespace tavlorin {
 
 class CartoonPillButton;
 
-class LudoView : public FreshEngineGameView {
+class LudoView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxWidth = 460;
     static constexpr int barMs = 240;
@@ -33,6 +34,10 @@ public:
     // Whether the player may move `token` now.
     bool rowEnabled(int token) const;
     void setClock(const Clock& clock) { driver_.setClock(clock); }
+
+    // The roll, then the player's tokens.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return engine_->toJson().dump() + stateText(lastRoll_); }
 
 protected:
     void initFresh() override;

@@ -2,6 +2,7 @@
 // and shuffle pills below it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/painted_card_parts.h"
 #include "games/mahjong_solitaire/logic/mahjong_solitaire_engine.h"
@@ -14,7 +15,7 @@ namespace tavlorin {
 
 class CartoonPillButton;
 
-class MahjongSolitaireView : public FreshEngineGameView {
+class MahjongSolitaireView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 520, maxBoardHeight = 400;
 
@@ -34,6 +35,16 @@ public:
     QWidget* shuffleButton() const;
 
     void tapTile(int id);
+
+    // The tiles still on the table.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> tiles;
+        for (const MahjongTile& tile : engine_->tiles())
+            tiles.push_back(tileRect(tile.id).center());
+        return tiles;
+    }
+    std::string playState() const override { return stateText(engine_->tiles(), selected_); }
 
 protected:
     void initFresh() override;

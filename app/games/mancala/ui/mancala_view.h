@@ -4,6 +4,7 @@
 // sows the pit under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/common/ui/move_animation.h"
 #include "games/mancala/logic/mancala_engine.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin {
 
-class MancalaView : public GuardedResetGameView {
+class MancalaView : public GuardedResetGameView, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 520, pitHeight = 58;
     // One seed falls each `seedMs`; a capture or the end's sweep shows after `holdMs` and stays `sweepMs`
@@ -34,6 +35,16 @@ public:
     MancalaEngine::Pits shownPits() const;
     // The player's pit the keyboard cursor is on, once a cursor key was pressed.
     std::optional<int> keyCursor() const { return cursor_; }
+
+    // The player's pits.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> pits;
+        for (int pit = 0; pit < MancalaEngine::playerStore; ++pit)
+            pits.push_back(pitRect(pit).center());
+        return pits;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     bool isTouched() const override;

@@ -2,6 +2,7 @@
 // motion, taps, drags and the keyboard cursor to swap, and the hint button; and its catalogue icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -35,7 +36,7 @@ struct Match3GemLook {
 };
 const Match3GemLook& match3GemLook(int kind);
 
-class Match3View : public FreshEngineGameView {
+class Match3View : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420, cellGap = 5;
     // The motion of a move, in milliseconds.
@@ -59,6 +60,18 @@ public:
     void setClock(const Clock& clock);
     // Whether a swap, clear, fall or reshuffle is still being shown.
     bool isAnimating() const;
+
+    // The board's gems: a click on each in turn selects one and swaps it with the next.
+    std::vector<QPointF> playTargets() const override
+    {
+        const SquareGrid g = grid();
+        std::vector<QPointF> cells;
+        for (int row = 0; row < g.side; ++row)
+            for (int col = 0; col < g.side; ++col)
+                cells.push_back(g.cell(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return stateText(engine_->board(), engine_->movesLeft(), selected_); }
 
 protected:
     void initFresh() override;

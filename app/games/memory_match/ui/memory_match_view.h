@@ -2,6 +2,7 @@
 // back, taps or arrows with Space/Enter to flip. A fresh engine per restart. And its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -27,7 +28,7 @@ struct MemorySymbol {
 };
 const MemorySymbol& memorySymbol(int pairId);
 
-class MemoryMatchView : public FreshEngineGameView {
+class MemoryMatchView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr std::chrono::milliseconds mismatchShown { 650 };
     static constexpr double maxBoard = 440;
@@ -41,6 +42,22 @@ public:
     bool hidePending() const { return hideTimer_ != nullptr; }
     // Tests drive the 650 ms by hand.
     void setScheduler(std::shared_ptr<SessionScheduler> scheduler) { scheduler_ = std::move(scheduler); }
+
+    // The cards.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cards;
+        for (int index = 0; index < int(engine_->cards().size()); ++index)
+            cards.push_back(cardRect(index).center());
+        return cards;
+    }
+    std::string playState() const override
+    {
+        std::vector<std::pair<bool, bool>> faces;
+        for (const MemoryCardItem& card : engine_->cards())
+            faces.emplace_back(card.revealed, card.matched);
+        return stateText(faces);
+    }
 
 protected:
     void initFresh() override;

@@ -2,6 +2,7 @@
 // and right clicks flag; arrows, Space/Enter and F play from the keyboard. And its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_chips.h"
@@ -21,7 +22,7 @@ public:
     explicit MinesweeperIcon(int size = 44, QWidget* parent = nullptr);
 };
 
-class MinesweeperView : public FreshEngineGameView {
+class MinesweeperView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 440;
     static constexpr int holdMs = 500;
@@ -36,6 +37,18 @@ public:
     SquareGrid grid() const;
     // How long a press is held before it flags; tests shorten it.
     void setHoldDelay(int ms) { hold_.setInterval(ms); }
+
+    // The board's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        const SquareGrid g = grid();
+        std::vector<QPointF> cells;
+        for (int row = 0; row < g.side; ++row)
+            for (int col = 0; col < g.side; ++col)
+                cells.push_back(g.cell(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return stateText(engine_->revealedCount(), engine_->flagsPlaced(), engine_->lost()); }
 
 protected:
     void initFresh() override;

@@ -22,6 +22,8 @@ public:
     ArcadeField field() const;
     QString hudText() const;
 
+    std::string playState() const override { return stateText(engine_->ballX(), engine_->ballY(), engine_->strokes()); }
+
 protected:
     void initFresh() override;
     void stepTable(double seconds) override;

@@ -2,6 +2,7 @@
 // road takes that lane, Left/Right (A/D) move one lane.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/mini_racing/logic/mini_racing_engine.h"
 
@@ -10,12 +11,16 @@
 
 namespace tavlorin {
 
-class MiniRacingView : public ArcadeGameView {
+class MiniRacingView : public ArcadeGameView, public GameTargets {
 public:
     MiniRacingView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
     const MiniRacingEngine& engine() const { return *engine_; }
     ArcadeField field() const;
+
+    // The road, in the middle and at the left lane.
+    std::vector<QPointF> playTargets() const override { return { field().board.center(), field().toScreen(0.1 * MiniRacingEngine::roadLength * MiniRacingEngine::aspect, MiniRacingEngine::playerY) }; }
+    std::string playState() const override { return stateText(engine_->lane, engine_->distance); }
 
 protected:
     void initFresh() override;

@@ -5,6 +5,7 @@
 // the cursor walks over the dots rather than along the lines, which four arrows could not tell apart.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/one_line_puzzle/logic/one_line_puzzle_engine.h"
@@ -26,7 +27,7 @@ public:
 // as a thick outlined pink stroke.
 void paintOneLineFigure(QPainter& painter, const QRectF& area, const OneLinePuzzleEngine& engine);
 
-class OneLinePuzzleView : public FreshEngineGameView {
+class OneLinePuzzleView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double dotSize = 24, currentDotSize = 32, tapTarget = 44;
     static constexpr int dotGrowMs = 140;
@@ -43,6 +44,16 @@ public:
     // The dot the keyboard cursor is on, once a cursor key was pressed.
     std::optional<int> keyCursor() const { return cursor_; }
     void setClock(const Clock& clock) { driver_.setClock(clock); }
+
+    // The figure's dots.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> dots;
+        for (const GraphNode& node : engine_->nodes())
+            dots.push_back(dotCentre(node.id));
+        return dots;
+    }
+    std::string playState() const override { return stateText(engine_->path(), engine_->usedEdgeIndices()); }
 
 protected:
     void initFresh() override;

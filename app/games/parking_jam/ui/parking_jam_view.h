@@ -3,6 +3,7 @@
 // taps the car under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/moving_area.h"
@@ -25,7 +26,7 @@ protected:
     void paintGlyph(QPainter& painter, const QRectF& tile) const override;
 };
 
-class ParkingJamView : public FreshEngineGameView {
+class ParkingJamView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420;
     static constexpr int slideMs = 280;
@@ -47,6 +48,22 @@ public:
     // The bay the keyboard cursor is on, once a cursor key was pressed.
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
     QRectF bayRect(games::GridCell bay) const;
+
+    // The cars.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cars;
+        for (const ParkedCar& car : engine_->cars())
+            cars.push_back(carRect(car).center());
+        return cars;
+    }
+    std::string playState() const override
+    {
+        std::vector<std::pair<int, std::pair<int, int>>> cars;
+        for (const ParkedCar& car : engine_->cars())
+            cars.emplace_back(car.id, std::pair(car.row, car.col));
+        return stateText(cars);
+    }
 
 protected:
     void initFresh() override;

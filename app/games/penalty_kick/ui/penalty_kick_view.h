@@ -2,6 +2,7 @@
 // and so does Space or Enter on the zone the arrows (or WASD) moved the ring to.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/arcade_hud.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin {
 
-class PenaltyKickView : public ArcadeGameView {
+class PenaltyKickView : public ArcadeGameView, public GameTargets {
 public:
     PenaltyKickView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
@@ -23,6 +24,10 @@ public:
     QString pillText() const;
     // The zone the keys aim at, once a key brought the ring.
     std::optional<int> cursorZone() const { return cursor_ ? std::optional(cursor_->row * 3 + cursor_->col) : std::nullopt; }
+
+    // The goal, in the middle and high in either corner.
+    std::vector<QPointF> playTargets() const override { return { goalRect().center(), goalRect().topLeft() + QPointF(30, 30), goalRect().topRight() + QPointF(-30, 30) }; }
+    std::string playState() const override { return stateText(engine_->shotsLeft(), engine_->goals()); }
 
 protected:
     void initFresh() override;

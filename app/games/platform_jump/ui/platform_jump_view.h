@@ -2,6 +2,7 @@
 // steer with wrap-around, a press or drag puts the character under the pointer.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/platform_jump/logic/platform_jump_engine.h"
 
@@ -10,7 +11,7 @@
 
 namespace tavlorin {
 
-class PlatformJumpView : public ArcadeGameView {
+class PlatformJumpView : public ArcadeGameView, public GameTargets {
 public:
     static constexpr double keyStep = 24;
 
@@ -18,6 +19,10 @@ public:
 
     const PlatformJumpEngine& engine() const { return *engine_; }
     ArcadeField field() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->playerX, engine_->playerY); }
 
 protected:
     void initFresh() override;

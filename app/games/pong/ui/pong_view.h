@@ -2,6 +2,7 @@
 // follows a pointer over the field or the Up/Down (W/S) keys.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/pong/logic/pong_engine.h"
 
@@ -10,7 +11,7 @@
 
 namespace tavlorin {
 
-class PongView : public ArcadeGameView {
+class PongView : public ArcadeGameView, public GameTargets {
 public:
     static constexpr double keyStep = 22;
     static constexpr double maxFieldWidth = 520;
@@ -20,6 +21,10 @@ public:
     const PongEngine& engine() const { return *engine_; }
     ArcadeField field() const;
     QString hudText() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->leftY(), engine_->ballX(), engine_->ballY()); }
 
 protected:
     void initFresh() override;

@@ -3,6 +3,7 @@
 // stopwatch that stands still while the game is paused.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/reaction_test/logic/reaction_test_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin {
 
-class ReactionTestView : public ArcadeGameView {
+class ReactionTestView : public ArcadeGameView, public GameTargets {
 public:
     ReactionTestView(
         const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
@@ -23,6 +24,10 @@ public:
     QString pillText() const;
     // The stopwatch in microseconds of play: paused time is left out.
     qint64 playUs() const;
+
+    // The panel.
+    std::vector<QPointF> playTargets() const override { return { panelRect().center() }; }
+    std::string playState() const override { return stateText(engine_->phase(), engine_->results()); }
 
 protected:
     void initFresh() override;

@@ -3,6 +3,7 @@
 // it, Space or Enter plays the cell under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/move_animation.h"
 #include "games/common/ui/two_player_game_view.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin {
 
-class ReversiView : public TwoPlayerGameView {
+class ReversiView : public TwoPlayerGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420, cellGap = 3;
 
@@ -26,6 +27,17 @@ public:
     // Whether discs are still turning; no move is taken until they have.
     bool isAnimating() const { return turn_.isRunning(); }
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
+
+    // The board's squares.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int row = 0; row < ReversiEngine::size; ++row)
+            for (int col = 0; col < ReversiEngine::size; ++col)
+                cells.push_back(cellRect(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

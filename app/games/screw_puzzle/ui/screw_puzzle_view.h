@@ -3,6 +3,7 @@
 // under it (picks its bolt up, or puts the picked bolt in).
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
@@ -33,7 +34,7 @@ struct FallingPlate {
 void paintScrewPlates(QPainter& painter, const QRectF& area, const ScrewPuzzleEngine& engine,
     const std::vector<FallingPlate>& falling);
 
-class ScrewPuzzleView : public FreshEngineGameView {
+class ScrewPuzzleView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 440, maxBoardHeight = 360;
     static constexpr int holeMs = 140, fallMs = 520;
@@ -56,6 +57,22 @@ public:
     std::optional<int> keyCursor() const { return cursor_; }
     // One frame of the holes' and plates' motion, by hand, for tests.
     void advanceFrame() { driver_.frame(); }
+
+    // The holes.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> holes;
+        for (const ScrewHole& hole : engine_->holes())
+            holes.push_back(holeCenter(hole.id));
+        return holes;
+    }
+    std::string playState() const override
+    {
+        std::vector<std::pair<int, bool>> bolts;
+        for (const ScrewHole& hole : engine_->holes())
+            bolts.emplace_back(hole.id, hole.hasBolt);
+        return stateText(bolts, engine_->moves(), selected_);
+    }
 
 protected:
     void initFresh() override;

@@ -3,6 +3,7 @@
 // and is dropped on a restart, a pause or when the view goes. And its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "core/session/session_services.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/game_icon_tile.h"
@@ -23,7 +24,7 @@ public:
     explicit SimonSequenceIcon(int size = 44, QWidget* parent = nullptr);
 };
 
-class SimonSequenceView : public LevelDrivenGameView {
+class SimonSequenceView : public LevelDrivenGameView, public GameTargets {
 public:
     static constexpr std::chrono::milliseconds leadIn { 350 }, padLit { 420 }, padGap { 180 }, tapFlash { 180 };
     // How long a pad's centre disc takes to grow when it lights and to shrink when it goes out.
@@ -46,6 +47,13 @@ public:
     void discFrame() { discDriver_.frame(); }
     // How far pad `pad`'s centre disc stands between out (0) and lit (1) at the clock's time.
     double discLight(int pad) const;
+
+    // The four pads.
+    std::vector<QPointF> playTargets() const override
+    {
+        return { padRect(0).center(), padRect(1).center(), padRect(2).center(), padRect(3).center() };
+    }
+    std::string playState() const override { return stateText(engine_.sequence(), engine_.inputIndex(), engine_.isLost()); }
 
 protected:
     bool isTouched() const override { return engine_.score() > 0; }

@@ -1,6 +1,7 @@
 // The sliding puzzle playing view: a moves pill over the board, taps and arrow keys to slide; and its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
@@ -25,7 +26,7 @@ private:
 // Paints the board with its tiles and blank into the square `board`; answers the cells' grid.
 SquareGrid paintSlidingPuzzleBoard(QPainter& painter, const QRectF& board, const SlidingPuzzleEngine& engine, bool dark);
 
-class SlidingPuzzleView : public FreshEngineGameView {
+class SlidingPuzzleView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 420;
 
@@ -35,6 +36,18 @@ public:
     const SlidingPuzzleEngine& engine() const { return *engine_; }
     QRectF boardRect() const;
     SquareGrid grid() const;
+
+    // The board's tiles.
+    std::vector<QPointF> playTargets() const override
+    {
+        const SquareGrid g = grid();
+        std::vector<QPointF> cells;
+        for (int row = 0; row < g.side; ++row)
+            for (int col = 0; col < g.side; ++col)
+                cells.push_back(g.cell(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

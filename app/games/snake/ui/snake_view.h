@@ -2,6 +2,7 @@
 // the pad steer.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/snake/logic/snake_engine.h"
@@ -14,7 +15,7 @@ namespace tavlorin {
 
 class CartoonDPad3D;
 
-class SnakeView : public ArcadeGameView {
+class SnakeView : public ArcadeGameView, public GameTargets {
 public:
     static constexpr double maxBoard = 400;
 
@@ -24,6 +25,16 @@ public:
     CartoonDPad3D* pad() const { return pad_; }
     QRectF boardRect() const;
     void setSwipeClock(SwipeTracker::Clock clock) { swipe_ = SwipeTracker(std::move(clock)); }
+
+    // The board either side of the middle and above and below it: a press there turns the snake that way.
+    std::vector<QPointF> playTargets() const override
+    {
+        const QRectF board = boardRect();
+        const QPointF middle = board.center();
+        return { middle + QPointF(0, board.height() / 3), middle + QPointF(0, -board.height() / 3),
+            middle + QPointF(board.width() / 3, 0), middle + QPointF(-board.width() / 3, 0) };
+    }
+    std::string playState() const override { return stateText(engine_->body(), engine_->direction(), engine_->pendingDirection()); }
 
 protected:
     void initFresh() override;

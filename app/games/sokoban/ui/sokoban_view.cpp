@@ -93,6 +93,16 @@ double SokobanView::cellSide() const
     return std::max(4.0, std::min(byWidth, byHeight));
 }
 
+std::vector<QPointF> SokobanView::playTargets() const
+{
+    std::vector<QPointF> keys;
+    for (const PadDirection direction : { PadDirection::right, PadDirection::down, PadDirection::left, PadDirection::up }) {
+        const QWidget* key = pad_->key(direction);
+        keys.push_back(key->mapTo(this, QRectF(key->rect()).center()));
+    }
+    return keys;
+}
+
 QRectF SokobanView::boardRect() const
 {
     const double cell = cellSide();

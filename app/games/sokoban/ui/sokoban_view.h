@@ -2,6 +2,7 @@
 // walk the worker. And its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -20,7 +21,7 @@ public:
     explicit SokobanIcon(int size = 44, QWidget* parent = nullptr);
 };
 
-class SokobanView : public FreshEngineGameView {
+class SokobanView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 420, maxBoardHeight = 340;
 
@@ -34,6 +35,10 @@ public:
     // Where a map cell is drawn, in view coordinates.
     QRectF cellRect(int row, int col) const;
     void setSwipeClock(SwipeTracker::Clock clock) { swipe_ = SwipeTracker(std::move(clock)); }
+
+    // The pad's four keys.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return stateText(engine_->player(), engine_->moves()); }
 
 protected:
     void initFresh() override;

@@ -67,6 +67,17 @@ void SolitaireView::layoutScene(CardTapTargets& targets)
     }
 }
 
+std::vector<QPointF> SolitaireView::playTargets() const
+{
+    // The boxes come from the table's layout, which is made on demand.
+    auto& view = const_cast<SolitaireView&>(*this);
+    std::vector<QPointF> targets { view.stockRect().center(), view.wasteRect().center() };
+    for (int column = 0; column < int(engine_->tableau().size()); ++column)
+        if (const int count = int(engine_->tableau()[std::size_t(column)].size()); count > 0)
+            targets.push_back(view.tableauCardRect(column, count - 1).center());
+    return targets;
+}
+
 QRectF SolitaireView::stockRect()
 {
     relayout();

@@ -2,6 +2,7 @@
 // card to the first place that takes it and the card travels there.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/painted_card_view.h"
 #include "games/solitaire/logic/solitaire_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin {
 
-class SolitaireView : public PaintedCardView<FreshEngineGameView> {
+class SolitaireView : public PaintedCardView<FreshEngineGameView>, public GameTargets {
 public:
     static constexpr double columnStep = 20, faceUpHeight = 64, faceDownHeight = 58, maxBoardWidth = 520, faceUpStrip = 29,
                             designHeight = 400;
@@ -30,6 +31,10 @@ public:
     void tapStock();
     void tapWaste();
     void tapTableau(int column, int index);
+
+    // The stock, the waste and each column's top card.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

@@ -2,6 +2,7 @@
 // the field, or the arrow keys, move the ship; it fires on its own.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/space_shooter/logic/space_shooter_engine.h"
 
@@ -10,7 +11,7 @@
 
 namespace tavlorin {
 
-class SpaceShooterView : public ArcadeGameView {
+class SpaceShooterView : public ArcadeGameView, public GameTargets {
 public:
     SpaceShooterView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
@@ -19,6 +20,10 @@ public:
     const SpaceShooterEngine& engine() const { return *engine_; }
     ArcadeField field() const;
     QString hudText() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { field().board.center() }; }
+    std::string playState() const override { return stateText(engine_->shipX(), engine_->bullets().size(), engine_->spawnTimer()); }
 
 protected:
     void initFresh() override;

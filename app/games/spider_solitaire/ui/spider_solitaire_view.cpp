@@ -81,6 +81,26 @@ void SpiderSolitaireView::layoutScene(CardTapTargets& targets)
     }
 }
 
+std::vector<QPointF> SpiderSolitaireView::playTargets() const
+{
+    // The boxes come from the table's layout, which is made on demand.
+    auto& view = const_cast<SpiderSolitaireView&>(*this);
+    std::vector<QPointF> targets;
+    for (int column = 0; column < SpiderSolitaireEngine::columnCount; ++column)
+        if (const int count = int(engine_->tableau()[std::size_t(column)].size()); count > 0)
+            targets.push_back(view.cardRect(column, count - 1).center());
+    targets.push_back(view.drawPillRect().center());
+    return targets;
+}
+
+std::string SpiderSolitaireView::playState() const
+{
+    std::vector<std::size_t> columns;
+    for (const auto& column : engine_->tableau())
+        columns.push_back(column.size());
+    return stateText(columns, engine_->stock().size(), engine_->completedRuns());
+}
+
 QRectF SpiderSolitaireView::runsPillRect()
 {
     relayout();

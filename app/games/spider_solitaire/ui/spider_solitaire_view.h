@@ -2,6 +2,7 @@
 // run that starts at the tapped card to the best column and the cards travel there.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/painted_card_view.h"
 #include "games/spider_solitaire/logic/spider_solitaire_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin {
 
-class SpiderSolitaireView : public PaintedCardView<FreshEngineGameView> {
+class SpiderSolitaireView : public PaintedCardView<FreshEngineGameView>, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 640, barHeight = 34, columnStep = 17, faceUpHeight = 52, faceDownHeight = 44,
                             faceUpStrip = 29, designHeight = 400;
@@ -34,6 +35,10 @@ public:
 
     void tapCard(int column, int index);
     void tapDraw();
+
+    // Each column's top card, then the stock.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override;
 
 protected:
     void initFresh() override;

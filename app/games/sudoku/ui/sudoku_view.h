@@ -1,6 +1,7 @@
 // The sudoku playing view: the grid, a digit pad, and the notes, erase and hint buttons; and its icon.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/grid_painting.h"
@@ -23,7 +24,7 @@ protected:
 // Paints the 9 × 9 grid with the selection's highlights, digits and notes into `grid` (a square).
 void paintSudokuGrid(QPainter& painter, const QRectF& grid, const SudokuEngine& engine, SudokuEngine::Cell selected);
 
-class SudokuView : public FreshEngineGameView {
+class SudokuView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 430;
 
@@ -39,6 +40,20 @@ public:
     QWidget* notesButton() const;
     QWidget* eraseButton() const;
     QWidget* hintButton() const;
+
+    // The board's cells, then the digits of the pad.
+    std::vector<QPointF> playTargets() const override
+    {
+        const SquareGrid g = grid();
+        std::vector<QPointF> targets;
+        for (int row = 0; row < g.side; ++row)
+            for (int col = 0; col < g.side; ++col)
+                targets.push_back(g.cell(row, col).center());
+        for (int digit = 1; digit <= g.side; ++digit)
+            targets.push_back(padButton(digit).center());
+        return targets;
+    }
+    std::string playState() const override { return engine_->toJson().dump() + stateText(selected_); }
 
 protected:
     void initFresh() override;

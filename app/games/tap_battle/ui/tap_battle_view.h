@@ -2,6 +2,7 @@
 // zones, the rope marker between them; the computer taps on the frame loop.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/tap_battle/logic/tap_battle_engine.h"
 
@@ -12,7 +13,7 @@ namespace tavlorin {
 
 class PlayerModeSwitch;
 
-class TapBattleView : public ArcadeGameView {
+class TapBattleView : public ArcadeGameView, public GameTargets {
 public:
     TapBattleView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
@@ -24,6 +25,10 @@ public:
     // The two zones as laid out now: player 2's at the top, player 1's at the bottom.
     QRectF player2Zone() const;
     QRectF player1Zone() const;
+
+    // The players' zones.
+    std::vector<QPointF> playTargets() const override { return { player1Zone().center(), player2Zone().center() }; }
+    std::string playState() const override { return stateText(engine_->player1Taps, engine_->player2Taps, engine_->rope); }
 
 protected:
     void initFresh() override;

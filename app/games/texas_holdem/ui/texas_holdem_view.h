@@ -2,6 +2,7 @@
 // betting buttons on a green table; dealt cards fly in from the deck in the middle.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/common/ui/painted_card_view.h"
 #include "games/texas_holdem/logic/texas_holdem_engine.h"
@@ -14,7 +15,7 @@ namespace tavlorin {
 // The name of a hand category (0 high card .. 8 straight flush), English or Chinese.
 QString pokerHandName(int category, bool chinese);
 
-class TexasHoldemView : public PaintedCardView<GuardedResetGameView> {
+class TexasHoldemView : public PaintedCardView<GuardedResetGameView>, public GameTargets {
 public:
     static constexpr double cardWidth = 50, cardHeight = 72;
     enum class Button { fold, check, raise, next };
@@ -28,6 +29,19 @@ public:
     // Where the player's card `index` (0 or 1) is dealt.
     QRectF playerCardRect(int index);
     void press(Button button);
+
+    // The betting buttons, folding last.
+    std::vector<QPointF> playTargets() const override
+    {
+        // The boxes come from the table's layout, which is made on demand.
+        auto& view = const_cast<TexasHoldemView&>(*this);
+        return { view.buttonRect(Button::check).center(), view.buttonRect(Button::raise).center(),
+            view.buttonRect(Button::next).center(), view.buttonRect(Button::fold).center() };
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->street(), engine_->pot(), engine_->playerChips(), engine_->board().size());
+    }
 
 protected:
     bool isTouched() const override;

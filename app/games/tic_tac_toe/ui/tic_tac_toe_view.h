@@ -3,6 +3,7 @@
 // onto the grid whose cell Space or Enter marks.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "games/tic_tac_toe/logic/tic_tac_toe_engine.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin {
 
-class TicTacToeView : public TwoPlayerGameView {
+class TicTacToeView : public TwoPlayerGameView, public GameTargets {
 public:
     static constexpr double maxBoardSide = 350, cellGap = 10;
 
@@ -25,6 +26,16 @@ public:
     QRectF turnChipRect() const;
     // The cell the keyboard cursor is on, once a cursor key was pressed.
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
+
+    // The board's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int index = 0; index < 9; ++index)
+            cells.push_back(cellRect(index).center());
+        return cells;
+    }
+    std::string playState() const override { return engine_->toJson().dump(); }
 
 protected:
     void initFresh() override;

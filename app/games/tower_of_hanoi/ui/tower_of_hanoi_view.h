@@ -3,6 +3,7 @@
 // (lifts its top disk, or puts the lifted one down there).
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/moving_area.h"
@@ -32,7 +33,7 @@ private:
 // The colour of a disk of `size` (1 the smallest).
 QColor hanoiDiskColor(int size);
 
-class TowerOfHanoiView : public FreshEngineGameView {
+class TowerOfHanoiView : public FreshEngineGameView, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 560, maxBoardHeight = 330;
 
@@ -55,6 +56,16 @@ public:
     void setClock(const Clock& clock) { driver_.setClock(clock); }
     // One frame of the pegs' motion, by hand, for tests.
     void advanceFrame() { driver_.frame(); }
+
+    // The pegs.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> pegs;
+        for (int peg = 0; peg < int(engine_->pegs().size()); ++peg)
+            pegs.push_back(pegColumn(peg).center());
+        return pegs;
+    }
+    std::string playState() const override { return stateText(engine_->pegs(), selected_); }
 
 protected:
     void initFresh() override;

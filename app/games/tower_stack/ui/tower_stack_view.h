@@ -2,6 +2,7 @@
 // the board, Space or the down arrow drops the sliding slab.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/tower_stack/logic/tower_stack_engine.h"
@@ -11,12 +12,16 @@
 
 namespace tavlorin {
 
-class TowerStackView : public ArcadeGameView {
+class TowerStackView : public ArcadeGameView, public GameTargets {
 public:
     TowerStackView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing = {});
 
     const TowerStackEngine& engine() const { return *engine_; }
     QRectF boardRect() const;
+
+    // The field.
+    std::vector<QPointF> playTargets() const override { return { boardRect().center() }; }
+    std::string playState() const override { return stateText(engine_->stack().size(), engine_->movingX()); }
 
 protected:
     void initFresh() override;

@@ -95,6 +95,16 @@ void UnoView::layoutScene(CardTapTargets& targets)
     }
 }
 
+std::vector<QPointF> UnoView::playTargets() const
+{
+    // The boxes come from the table's layout, which is made on demand.
+    auto& view = const_cast<UnoView&>(*this);
+    std::vector<QPointF> cards;
+    for (int index = 0; index < int(engine_->playerHand().size()); ++index)
+        cards.push_back(view.handCardRect(index).center());
+    return cards;
+}
+
 QRectF UnoView::handCardRect(int index)
 {
     relayout();

@@ -3,6 +3,7 @@
 // from the draw button, and the computer's plays come from its counter.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/common/ui/painted_card_view.h"
 #include "games/uno/logic/uno_engine.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin {
 
-class UnoView : public PaintedCardView<GuardedResetGameView> {
+class UnoView : public PaintedCardView<GuardedResetGameView>, public GameTargets {
 public:
     static constexpr double cardWidth = 56, cardHeight = 82;
 
@@ -27,6 +28,13 @@ public:
     void tapCard(int id);
     void tapDraw();
     void tapColor(UnoColor color);
+
+    // The player's cards.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override
+    {
+        return stateText(engine_->playerHand(), engine_->topCard(), engine_->activeColor(), engine_->drawPile().size());
+    }
 
 protected:
     bool isTouched() const override;

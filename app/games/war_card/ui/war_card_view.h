@@ -2,6 +2,7 @@
 // button; each battle's cards fly in from their sides.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/guarded_reset_game_view.h"
 #include "games/common/ui/painted_card_view.h"
 #include "games/war_card/logic/war_card_engine.h"
@@ -11,7 +12,7 @@
 
 namespace tavlorin {
 
-class WarCardView : public PaintedCardView<GuardedResetGameView> {
+class WarCardView : public PaintedCardView<GuardedResetGameView>, public GameTargets {
 public:
     static constexpr double cardWidth = 88, cardHeight = 124;
 
@@ -21,6 +22,17 @@ public:
     const WarCardEngine& engine() const { return *engine_; }
     QRectF playButtonRect();
     void play();
+
+    // The play button, which turns the player's top card.
+    std::vector<QPointF> playTargets() const override
+    {
+        // The box comes from the table's layout, which is made on demand.
+        return { const_cast<WarCardView&>(*this).playButtonRect().center() };
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->playerDeck().size(), engine_->playerRounds(), engine_->aiRounds(), engine_->warDepth());
+    }
 
 protected:
     bool isTouched() const override;

@@ -3,6 +3,7 @@
 // move. Moles rise and sink over 110 ms.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/common/ui/arcade_hud.h"
@@ -15,7 +16,7 @@
 
 namespace tavlorin {
 
-class WhackAMoleView : public ArcadeGameView {
+class WhackAMoleView : public ArcadeGameView, public GameTargets {
 public:
     static constexpr double riseSeconds = 0.11;
 
@@ -26,6 +27,19 @@ public:
     // The circle of a hole on the screen.
     QRectF holeRect(int index) const;
     QString timePill() const;
+
+    // The holes.
+    std::vector<QPointF> playTargets() const override
+    {
+        const QRectF board = boardRect();
+        const int side = engine_->gridSize();
+        std::vector<QPointF> holes;
+        for (int row = 0; row < side; ++row)
+            for (int col = 0; col < side; ++col)
+                holes.emplace_back(board.left() + board.width() * (col + 0.5) / side, board.top() + board.height() * (row + 0.5) / side);
+        return holes;
+    }
+    std::string playState() const override { return stateText(engine_->holes(), engine_->timeLeft(), engine_->score()); }
 
 protected:
     void initFresh() override;

@@ -3,6 +3,7 @@
 // arrows or WASD move a cursor over the board, Space or Enter taps the cell under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/guarded_reset_game_view.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin {
 
-class XiangqiView : public GuardedResetGameView {
+class XiangqiView : public GuardedResetGameView, public GameTargets {
 public:
     static constexpr double maxBoardWidth = 450, maxBoardHeight = 560, riverHeight = 20;
 
@@ -28,6 +29,17 @@ public:
     std::optional<games::GridCell> keyCursor() const { return cursor_; }
 
     static QString pieceText(const XqPiece& piece);
+
+    // The board's points.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> points;
+        for (int row = 0; row < XiangqiEngine::rows; ++row)
+            for (int col = 0; col < XiangqiEngine::cols; ++col)
+                points.push_back(cellRect(row, col).center());
+        return points;
+    }
+    std::string playState() const override { return engine_->toJson().dump() + stateText(engine_->selected()); }
 
 protected:
     bool isTouched() const override { return engine_->moveCount() > 0; }

@@ -3,6 +3,7 @@
 // right arrows (or A and D) while held.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/held_keys.h"
 #include "games/common/ui/moving_area.h"
 #include "games/families/ball_rally/logic/ball_rally_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin::families {
 
-class BallRallyView : public FamilyView {
+class BallRallyView : public FamilyView, public GameTargets {
 public:
     BallRallyView(const GameBuildContext& context, GameSessionController& session, BallRallyConfig config);
 
@@ -28,6 +29,18 @@ public:
     // Court units a second the paddle moves while a key is held: quicker than the computer's paddle, as a
     // hand on the mouse is.
     static constexpr double keySpeed = 340;
+
+    // The court either side of the player's paddle.
+    std::vector<QPointF> playTargets() const override
+    {
+        const QRectF court = courtRect();
+        return { QPointF(court.left() + court.width() / 4, court.bottom() - 10),
+            QPointF(court.right() - court.width() / 4, court.bottom() - 10) };
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->playerX(), engine_->ballX(), engine_->ballY(), engine_->playerPoints());
+    }
 
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->aiPoints() > 0; }

@@ -2,6 +2,7 @@
 // in order or one odd cell to find, by a tap or by Space and Enter on the keyboard cursor's cell.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/brain_grid/logic/brain_grid_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin::families {
 
-class BrainGridView : public FamilyView {
+class BrainGridView : public FamilyView, public GameTargets {
 public:
     BrainGridView(const GameBuildContext& context, GameSessionController& session, BrainGridConfig config);
 
@@ -21,6 +22,19 @@ public:
     const BrainGridEngine& engine() const { return *engine_; }
     BrainGridEngine& engine() { return *engine_; }
     QRectF cellRect(int index) const;
+
+    // The grid's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int index = 0; index < int(engine_->cells().size()); ++index)
+            cells.push_back(cellRect(index).center());
+        return cells;
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->cells(), engine_->nextNumber(), engine_->round(), engine_->score(), engine_->lives());
+    }
 
 protected:
     bool engineShowsProgress() const override { return engine_->score() > 0 || engine_->lives() < BrainGridEngine::startLives; }

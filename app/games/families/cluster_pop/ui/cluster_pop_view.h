@@ -2,6 +2,7 @@
 // does Space or Enter on the cell the arrows or WASD moved the cursor to.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/cluster_pop/logic/cluster_pop_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin::families {
 
-class ClusterPopView : public FamilyView {
+class ClusterPopView : public FamilyView, public GameTargets {
 public:
     ClusterPopView(const GameBuildContext& context, GameSessionController& session, ClusterPopConfig config);
 
@@ -26,6 +27,17 @@ public:
     QRectF cellRect(int row, int col) const;
     void setClock(const Clock& clock) { driver_.setClock(clock); }
     bool isAnimating() const;
+
+    // The grid's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int row = 0; row < int(engine_->grid().size()); ++row)
+            for (int col = 0; col < int(engine_->grid()[std::size_t(row)].size()); ++col)
+                cells.push_back(cellRect(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return stateText(engine_->grid(), engine_->moves()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }

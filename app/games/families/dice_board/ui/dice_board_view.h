@@ -3,6 +3,7 @@
 // button the keyboard cursor is on (the arrows or WASD move it), Roll before the cursor shows.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/dice_board/logic/dice_board_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin::families {
 
-class DiceBoardView : public FamilyView {
+class DiceBoardView : public FamilyView, public GameTargets {
 public:
     DiceBoardView(const GameBuildContext& context, GameSessionController& session, DiceBoardConfig config);
 
@@ -35,6 +36,17 @@ public:
     // The button the keyboard cursor is on, once a key brought it.
     enum class Button { roll, bank };
     std::optional<Button> cursor() const { return cursor_; }
+
+    // The roll, then the bank.
+    std::vector<QPointF> playTargets() const override
+    {
+        const Layout l = layout();
+        return { l.roll.center(), l.bank.center() };
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->dice(), engine_->rolls(), engine_->turnPoints(), engine_->bankedPoints());
+    }
 
 protected:
     bool engineShowsProgress() const override { return engine_->rolls() > 0; }

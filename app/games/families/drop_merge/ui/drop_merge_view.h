@@ -2,6 +2,7 @@
 // does Space or Enter on the column Left and Right (or A and D) moved the cursor to.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin::families {
 
-class DropMergeView : public FamilyView {
+class DropMergeView : public FamilyView, public GameTargets {
 public:
     DropMergeView(const GameBuildContext& context, GameSessionController& session, DropMergeConfig config);
 
@@ -23,6 +24,16 @@ public:
     std::optional<games::GridCell> cursor() const { return cursor_; }
     // The whole column, the tap target of a drop.
     QRectF columnRect(int col) const;
+
+    // The columns.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> columns;
+        for (int col = 0; col < config_.cols; ++col)
+            columns.push_back(columnRect(col).center());
+        return columns;
+    }
+    std::string playState() const override { return stateText(engine_->grid(), engine_->moves()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }

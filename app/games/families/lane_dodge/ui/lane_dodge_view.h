@@ -2,6 +2,7 @@
 // buttons; arrows or A and D change lane, a tap on a lane moves there.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_painting.h"
 #include "games/families/common/ui/family_view.h"
@@ -17,7 +18,7 @@ class CartoonPillButton;
 
 namespace tavlorin::families {
 
-class LaneDodgeView : public FamilyView {
+class LaneDodgeView : public FamilyView, public GameTargets {
 public:
     LaneDodgeView(const GameBuildContext& context, GameSessionController& session, LaneDodgeConfig config);
 
@@ -27,6 +28,16 @@ public:
     LaneGrid road() const;
     CartoonPillButton* leftButton() const { return left_; }
     CartoonPillButton* rightButton() const { return right_; }
+
+    // The road's lanes.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> lanes;
+        for (int lane = 0; lane < road().lanes; ++lane)
+            lanes.push_back(road().column(lane).center());
+        return lanes;
+    }
+    std::string playState() const override { return stateText(engine_->playerLane(), engine_->ticks()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->ticks() > 0; }

@@ -2,6 +2,7 @@
 // every column; Left and Right (or A and D) move a cursor along the buttons and Space or Enter launches.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin::families {
 
-class LaunchBrickView : public FamilyView {
+class LaunchBrickView : public FamilyView, public GameTargets {
 public:
     LaunchBrickView(const GameBuildContext& context, GameSessionController& session, LaunchBrickConfig config);
 
@@ -23,6 +24,16 @@ public:
     std::optional<games::GridCell> cursor() const { return cursor_; }
     QRectF cellRect(int row, int col) const;
     QRectF launchButtonRect(int col) const;
+
+    // The launch buttons under the columns.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> buttons;
+        for (int col = 0; col < config_.cols; ++col)
+            buttons.push_back(launchButtonRect(col).center());
+        return buttons;
+    }
+    std::string playState() const override { return stateText(engine_->hpGrid(), engine_->shots()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->shots() > 0; }

@@ -2,6 +2,7 @@
 // a tap, or Space and Enter on the keyboard cursor's cell, plays the cell in the entry's mode.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin::families {
 
-class LightsToggleView : public FamilyView {
+class LightsToggleView : public FamilyView, public GameTargets {
 public:
     LightsToggleView(const GameBuildContext& context, GameSessionController& session, LightsToggleConfig config);
 
@@ -20,6 +21,17 @@ public:
     const LightsToggleEngine& engine() const { return *engine_; }
     LightsToggleEngine& engine() { return *engine_; }
     QRectF cellRect(int row, int col) const;
+
+    // The board's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int row = 0; row < int(engine_->grid().size()); ++row)
+            for (int col = 0; col < int(engine_->grid()[std::size_t(row)].size()); ++col)
+                cells.push_back(cellRect(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return stateText(engine_->grid(), engine_->knight(), engine_->moves()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }

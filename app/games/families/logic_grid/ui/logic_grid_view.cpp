@@ -101,6 +101,18 @@ QRectF LogicGridView::cellRect(int row, int col) const
     return QRectF(inner.left() + col * w, inner.top() + row * h, w, h);
 }
 
+std::vector<QPointF> LogicGridView::playTargets() const
+{
+    std::vector<QPointF> targets;
+    const int size = int(engine_->board().size());
+    for (int row = 0; row < size; ++row)
+        for (int col = 0; col < size; ++col)
+            targets.push_back(cellRect(row, col).center());
+    for (int number = 1; isLatin() && number <= size; ++number)
+        targets.push_back(padRect(number).center());
+    return targets;
+}
+
 QRectF LogicGridView::padRect(int number) const
 {
     const int n = config_.size;

@@ -4,6 +4,7 @@
 // Latin square the cursor is the selection the digit keys write into and Backspace or Delete erase.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
@@ -18,7 +19,7 @@ class CartoonPillButton;
 
 namespace tavlorin::families {
 
-class LogicGridView : public FamilyView {
+class LogicGridView : public FamilyView, public GameTargets {
 public:
     LogicGridView(const GameBuildContext& context, GameSessionController& session, LogicGridConfig config);
 
@@ -31,6 +32,10 @@ public:
     CartoonPillButton* hintButton() const { return hint_; }
     // Latin squares only: empties the selected cell, dimmed while it holds no number of the player's.
     CartoonPillButton* eraseButton() const { return erase_; }
+
+    // The board's cells, then the number pad where the game has one.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return stateText(engine_->board(), engine_->selected(), engine_->moves()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }

@@ -83,6 +83,16 @@ QRectF MazePathView::boardRect() const
     return QRectF(content.center().x() - side / 2, top, side, side);
 }
 
+std::vector<QPointF> MazePathView::playTargets() const
+{
+    std::vector<QPointF> keys;
+    for (const PadDirection direction : { PadDirection::right, PadDirection::down, PadDirection::left, PadDirection::up }) {
+        const QWidget* key = pad_->key(direction);
+        keys.push_back(key->mapTo(this, QRectF(key->rect()).center()));
+    }
+    return keys;
+}
+
 QRectF MazePathView::cellRect(int row, int col) const
 {
     const QRectF inner = cartoonBoardContent(boardRect(), mazeBoardStyle(isDark()));

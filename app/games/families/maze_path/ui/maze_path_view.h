@@ -2,6 +2,7 @@
 // says so) and a direction pad; the arrows and W, A, S, D walk too.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/maze_path/logic/maze_path_engine.h"
@@ -14,7 +15,7 @@ class CartoonDPad3D;
 
 namespace tavlorin::families {
 
-class MazePathView : public FamilyView {
+class MazePathView : public FamilyView, public GameTargets {
 public:
     MazePathView(const GameBuildContext& context, GameSessionController& session, MazePathConfig config);
 
@@ -23,6 +24,10 @@ public:
     MazePathEngine& engine() { return *engine_; }
     QRectF cellRect(int row, int col) const;
     CartoonDPad3D* pad() const { return pad_; }
+
+    // The pad's four keys.
+    std::vector<QPointF> playTargets() const override;
+    std::string playState() const override { return stateText(engine_->playerRow(), engine_->playerCol(), engine_->moves()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }

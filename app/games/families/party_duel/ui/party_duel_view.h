@@ -3,6 +3,7 @@
 // spin button (Space or Enter spins).
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/party_duel/logic/party_duel_engine.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin::families {
 
-class PartyDuelView : public FamilyView {
+class PartyDuelView : public FamilyView, public GameTargets {
 public:
     PartyDuelView(const GameBuildContext& context, GameSessionController& session, PartyDuelConfig config);
 
@@ -34,6 +35,18 @@ public:
     const WheelCardTexts& cardTexts() const { return cardTexts_; }
     QString spinLabel() const;
     QString padLabel(int player) const;
+
+    // The players' pads, or the wheel's spin.
+    std::vector<QPointF> playTargets() const override
+    {
+        if (duel())
+            return { padRect(1).center(), padRect(2).center() };
+        return { spinRect().center() };
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->p1Points(), engine_->p2Points(), engine_->spinCount(), engine_->currentPrompt());
+    }
 
 protected:
     bool engineShowsProgress() const override

@@ -3,6 +3,7 @@
 // Chinese and another language starts it over in the other language.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin::families {
 
-class QuizTriviaView : public FamilyView {
+class QuizTriviaView : public FamilyView, public GameTargets {
 public:
     QuizTriviaView(const GameBuildContext& context, GameSessionController& session, QuizTriviaConfig config);
     ~QuizTriviaView() override;
@@ -25,6 +26,13 @@ public:
     std::optional<int> keyCursor() const { return cursor_ ? std::optional<int>(cursor_->row) : std::nullopt; }
     // The answer row of `option` on screen.
     QRectF optionRect(int option) const;
+
+    // The four answers.
+    std::vector<QPointF> playTargets() const override
+    {
+        return { optionRect(0).center(), optionRect(1).center(), optionRect(2).center(), optionRect(3).center() };
+    }
+    std::string playState() const override { return stateText(engine_->answered(), engine_->score(), engine_->lives()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->answered() > 0; }

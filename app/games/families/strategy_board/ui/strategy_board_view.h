@@ -2,6 +2,7 @@
 // the cursor's cell places the player's stone and the computer answers at once.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
@@ -13,7 +14,7 @@
 
 namespace tavlorin::families {
 
-class StrategyBoardView : public FamilyView {
+class StrategyBoardView : public FamilyView, public GameTargets {
 public:
     StrategyBoardView(const GameBuildContext& context, GameSessionController& session, StrategyBoardConfig config);
 
@@ -21,6 +22,17 @@ public:
     const StrategyBoardEngine& engine() const { return *engine_; }
     StrategyBoardEngine& engine() { return *engine_; }
     QRectF cellRect(int row, int col) const;
+
+    // The board's cells.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> cells;
+        for (int row = 0; row < int(engine_->board().size()); ++row)
+            for (int col = 0; col < int(engine_->board()[std::size_t(row)].size()); ++col)
+                cells.push_back(cellRect(row, col).center());
+        return cells;
+    }
+    std::string playState() const override { return stateText(engine_->board(), engine_->moveCount()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moveCount() > 0; }

@@ -2,6 +2,7 @@
 // bullseye; a press on the field shoots there, and so does Space or Enter at the aim the arrows moved.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/common/logic/grid.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin::families {
 
-class TargetAimView : public FamilyView {
+class TargetAimView : public FamilyView, public GameTargets {
 public:
     TargetAimView(const GameBuildContext& context, GameSessionController& session, TargetAimConfig config);
 
@@ -33,6 +34,17 @@ public:
     // Where the aim at `cell` shoots, as field fractions, and the ring that shows it.
     static QPointF aimFractions(games::GridCell cell);
     QRectF aimRing(games::GridCell cell) const;
+
+    // The field, aimed at the target first.
+    std::vector<QPointF> playTargets() const override
+    {
+        const QRectF field = fieldRect();
+        return { pointOf(engine_->targetX(), engine_->targetY()), field.center() };
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->shotsLeft(), engine_->lastShotX(), engine_->lastShotY(), engine_->score());
+    }
 
 protected:
     bool engineShowsProgress() const override { return engine_->shotsLeft() < engine_->config().shots; }

@@ -2,6 +2,7 @@
 // its zone and marker, and the tap button; Space taps too.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/moving_area.h"
 #include "games/families/common/ui/family_arena.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin::families {
 
-class TimingTapView : public FamilyView {
+class TimingTapView : public FamilyView, public GameTargets {
 public:
     TimingTapView(const GameBuildContext& context, GameSessionController& session, TimingTapConfig config);
 
@@ -26,6 +27,13 @@ public:
     QRectF stageRect() const;
     QRectF barRect() const;
     QRectF buttonRect() const;
+
+    // The tap button.
+    std::vector<QPointF> playTargets() const override { return { buttonRect().center() }; }
+    std::string playState() const override
+    {
+        return stateText(engine_->taps(), engine_->markerPos(), engine_->score(), engine_->lives());
+    }
 
 protected:
     bool engineShowsProgress() const override { return engine_->taps() > 0; }

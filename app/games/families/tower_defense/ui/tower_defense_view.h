@@ -3,6 +3,7 @@
 // arrows or W/S move a cursor over the turrets and Space or Enter buys the next level of the one under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/logic/grid.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_arena.h"
@@ -16,7 +17,7 @@
 
 namespace tavlorin::families {
 
-class TowerDefenseView : public FamilyView {
+class TowerDefenseView : public FamilyView, public GameTargets {
 public:
     TowerDefenseView(const GameBuildContext& context, GameSessionController& session, TowerDefenseConfig config);
 
@@ -27,6 +28,16 @@ public:
     QRectF cellRect(int lane, int distance) const;
     // The grass inside the field's frame, where the lanes stand.
     QRectF fieldRect() const;
+
+    // The lanes' turrets.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> turrets;
+        for (int lane = 0; lane < int(engine_->turretLevels().size()); ++lane)
+            turrets.push_back(turretRect(lane).center());
+        return turrets;
+    }
+    std::string playState() const override { return stateText(engine_->turretLevels(), engine_->gold(), engine_->ticks()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->ticks() > 0; }

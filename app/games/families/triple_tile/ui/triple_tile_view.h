@@ -3,6 +3,7 @@
 // takes the tile under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/triple_tile/logic/triple_tile_engine.h"
@@ -12,7 +13,7 @@
 
 namespace tavlorin::families {
 
-class TripleTileView : public FamilyView {
+class TripleTileView : public FamilyView, public GameTargets {
 public:
     static constexpr int boardColumns = 6;
     // The smallest board cell, the tap's target (its tile is drawn 4 px smaller), before the rows scroll
@@ -34,6 +35,16 @@ public:
     // need more height than is left above the tray.
     QRectF boardViewport() const { return layout().boardInner; }
     double scrollOffset() const { return layout().scroll; }
+
+    // The board's tiles.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> tiles;
+        for (int index = 0; index < int(engine_->board().size()); ++index)
+            tiles.push_back(boardCellRect(index).center());
+        return tiles;
+    }
+    std::string playState() const override { return stateText(engine_->board(), engine_->tray(), engine_->moves()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }

@@ -3,6 +3,7 @@
 // Space or Enter taps the tube under it.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_view.h"
 #include "games/families/tube_sort/logic/tube_sort_engine.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin::families {
 
-class TubeSortView : public FamilyView {
+class TubeSortView : public FamilyView, public GameTargets {
 public:
     TubeSortView(const GameBuildContext& context, GameSessionController& session, TubeSortConfig config);
 
@@ -27,6 +28,16 @@ public:
     QRectF tubeRect(int index) const;
     void setClock(const Clock& clock) { driver_.setClock(clock); }
     bool isAnimating() const;
+
+    // The tubes.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> tubes;
+        for (int index = 0; index < int(engine_->tubes().size()); ++index)
+            tubes.push_back(tubeRect(index).center());
+        return tubes;
+    }
+    std::string playState() const override { return stateText(engine_->tubes(), engine_->selected()); }
 
 protected:
     bool engineShowsProgress() const override { return engine_->moves() > 0; }

@@ -2,6 +2,7 @@
 // the bottom row; arrows or A and D change lane, a tap on a lane moves there, and the hero fires by itself.
 #pragma once
 
+#include "core/registry/game_targets.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_arena.h"
 #include "games/families/common/ui/family_painting.h"
@@ -14,7 +15,7 @@
 
 namespace tavlorin::families {
 
-class WaveShooterView : public FamilyView {
+class WaveShooterView : public FamilyView, public GameTargets {
 public:
     WaveShooterView(const GameBuildContext& context, GameSessionController& session, WaveShooterConfig config);
 
@@ -22,6 +23,19 @@ public:
     const WaveShooterEngine& engine() const { return *engine_; }
     WaveShooterEngine& engine() { return *engine_; }
     LaneGrid field() const;
+
+    // The field's lanes.
+    std::vector<QPointF> playTargets() const override
+    {
+        std::vector<QPointF> lanes;
+        for (int lane = 0; lane < field().lanes; ++lane)
+            lanes.push_back(field().column(lane).center());
+        return lanes;
+    }
+    std::string playState() const override
+    {
+        return stateText(engine_->heroLane(), engine_->ticks(), engine_->enemies().size(), engine_->score());
+    }
 
 protected:
     bool engineShowsProgress() const override { return engine_->ticks() > 0; }
