@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/pad_targets.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -131,15 +132,7 @@ void FallingBlocksView::onKeyAction(int action)
     }
 }
 
-std::vector<QPointF> FallingBlocksView::playTargets() const
-{
-    std::vector<QPointF> keys;
-    for (const PadDirection direction : { PadDirection::left, PadDirection::right, PadDirection::up, PadDirection::down }) {
-        const QWidget* key = pad_->key(direction);
-        keys.push_back(key->mapTo(this, QRectF(key->rect()).center()));
-    }
-    return keys;
-}
+std::vector<QPointF> FallingBlocksView::playTargets() const { return padKeyCentres(*pad_, this); }
 
 std::string FallingBlocksView::playState() const
 {

@@ -23,7 +23,7 @@ public:
     CartoonDPad3D* pad() const { return pad_; }
     QRectF wellRect() const;
 
-    // The pad's keys: across, a turn, then the drop.
+    // The pad's keys: across, the drop and a turn.
     std::vector<QPointF> playTargets() const override;
     std::string playState() const override;
 

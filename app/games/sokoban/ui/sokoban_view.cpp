@@ -2,6 +2,7 @@
 #include "games/sokoban/ui/sokoban_view.h"
 
 #include "games/common/ui/grid_painting.h"
+#include "games/common/ui/pad_targets.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -93,15 +94,7 @@ double SokobanView::cellSide() const
     return std::max(4.0, std::min(byWidth, byHeight));
 }
 
-std::vector<QPointF> SokobanView::playTargets() const
-{
-    std::vector<QPointF> keys;
-    for (const PadDirection direction : { PadDirection::right, PadDirection::down, PadDirection::left, PadDirection::up }) {
-        const QWidget* key = pad_->key(direction);
-        keys.push_back(key->mapTo(this, QRectF(key->rect()).center()));
-    }
-    return keys;
-}
+std::vector<QPointF> SokobanView::playTargets() const { return padKeyCentres(*pad_, this); }
 
 QRectF SokobanView::boardRect() const
 {

@@ -2,6 +2,7 @@
 #include "games/families/maze_path/ui/maze_path_view.h"
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/pad_targets.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
@@ -83,15 +84,7 @@ QRectF MazePathView::boardRect() const
     return QRectF(content.center().x() - side / 2, top, side, side);
 }
 
-std::vector<QPointF> MazePathView::playTargets() const
-{
-    std::vector<QPointF> keys;
-    for (const PadDirection direction : { PadDirection::right, PadDirection::down, PadDirection::left, PadDirection::up }) {
-        const QWidget* key = pad_->key(direction);
-        keys.push_back(key->mapTo(this, QRectF(key->rect()).center()));
-    }
-    return keys;
-}
+std::vector<QPointF> MazePathView::playTargets() const { return padKeyCentres(*pad_, this); }
 
 QRectF MazePathView::cellRect(int row, int col) const
 {
