@@ -343,6 +343,34 @@ namespace {
         EXPECT_LE((QPointF(view->presses.back()) - QPointF(300, 200)).manhattanLength(), 2.0);
     }
 
+    // A view that cannot be laid out in the stage's room, too wide or too tall, is shown smaller, to half size at
+    // most, and whole where half size is enough.
+    TEST(StageTransform, AViewLargerThanItsLeastSizeAllowsIsShownSmallerToHalfSizeAtMost)
+    {
+        struct Case {
+            QSize least;
+            double scale;
+        };
+        for (const Case& c : { Case { { 200, 100 }, 1 }, Case { { 600, 100 }, 0.5 }, Case { { 450, 150 }, 300.0 / 450 },
+                 Case { { 200, 400 }, 0.5 }, Case { { 200, 250 }, 0.8 }, Case { { 450, 250 }, 300.0 / 450 },
+                 Case { { 200, 900 }, 0.5 } }) {
+            SCOPED_TRACE(::testing::Message() << c.least.width() << " x " << c.least.height());
+            Game3DStage stage;
+            auto* view = new QWidget;
+            view->setMinimumSize(c.least);
+            stage.setChild(view);
+            stage.resize(300, 200);
+            stage.show();
+            QCoreApplication::processEvents();
+            EXPECT_NEAR(stage.viewScale(), c.scale, 1e-9);
+            const QRectF shown = stage.childTransform().mapRect(QRectF(view->rect()));
+            if (c.scale > 0.5) {
+                EXPECT_TRUE(QRectF(stage.viewport()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
+                    << shown.width() << " x " << shown.height();
+            }
+        }
+    }
+
     TEST(StageInput, ViewRepaintsShowThroughTheStage)
     {
         // The stage keeps the view as a picture; a repaint of the view must still reach the screen.
