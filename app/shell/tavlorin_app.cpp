@@ -169,7 +169,6 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     , stack_(new QStackedLayout(this))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
-    setMinimumSize(kLeastWindowSize);
     // The screens read the language and theme while they are built, so both are in force first.
     applyPreferences();
     shell_ = new AdaptiveNavShell(
@@ -206,6 +205,10 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
         notice_->tell(problem);
     connect(&container_, &AppContainer::storageProblem, notice_, &StorageNotice::tell);
 }
+
+// A hint, not a hard minimum: the window asks the window manager for this much, but one that gives less (a
+// tiling one, a low screen) must see the screens laid out in the room it gave, not cut at its bottom edge.
+QSize TavlorinApp::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo(kLeastWindowSize); }
 
 void TavlorinApp::resizeEvent(QResizeEvent* event)
 {

@@ -26,7 +26,7 @@ l10n::Locale systemUiLocale(const QStringList& uiLanguages);
 // Whether the theme in force is dark for a theme mode and the system's preference (none: unknown, light).
 bool themeIsDark(ThemeMode mode, std::optional<bool> systemPrefersDark);
 
-// The least size the screens are laid out for; the main window keeps at least this much room for them.
+// The least size the screens are laid out for; the main window asks for at least this much room for them.
 inline constexpr QSize kLeastWindowSize { 420, 640 };
 
 struct ShellViews {
@@ -50,6 +50,7 @@ public:
     void setSystemPrefersDark(std::optional<bool> dark);
     // The banner that tells of storage problems, hidden when there is nothing to tell.
     StorageNotice* storageNotice() const { return notice_; }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
