@@ -1,7 +1,11 @@
 // Games opened in the real frame at the default window, a smaller desktop window and the narrow minimum:
 // what the player must see (every tube, every cell of the board, every token row, the game's buttons and
 // the view's own widgets) lies inside the stage as shown, or comes into it by the wheel where the column
-// scrolls.
+// scrolls. And every game of the catalogue opened through the program's screens in a window lower than the
+// program asks for, with nothing cut.
+#include "core/providers/catalog_assembly.h"
+#include "core/registry/game_targets.h"
+#include "core/router/app_location.h"
 #include "core/theme/app_theme.h"
 #include "games/chinese_idiom/ui/chinese_idiom_view.h"
 #include "games/common/ui/climbing_card_view.h"
@@ -26,12 +30,16 @@
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/game_3d_stage.h"
+#include "shell/game_route_page.h"
+#include "shell/shell_views.h"
+#include "shell/tavlorin_app.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -171,7 +179,7 @@ struct FitCase {
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
-class FitTest : public ::testing::TestWithParam<FitCase> {
+class FitBase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { home_ = new stagetest::TempContainer; }
     static void TearDownTestSuite() { delete home_; }
@@ -182,7 +190,9 @@ protected:
     static stagetest::TempContainer* home_;
 };
 
-stagetest::TempContainer* FitTest::home_ = nullptr;
+stagetest::TempContainer* FitBase::home_ = nullptr;
+
+class FitTest : public FitBase, public ::testing::WithParamInterface<FitCase> { };
 
 // Where a rect of the game view is shown, in the stage viewport's coordinates.
 QRectF shown(Game3DStage& stage, QWidget* view, const QRectF& rect)
@@ -215,7 +225,7 @@ QStringList outside(Game3DStage& stage, QWidget* view, const std::vector<Sight>&
 
 // The game opened in the real frame at `window`, in the light theme, its view shown and laid out, the
 // stage at rest.
-std::unique_ptr<stagetest::StagedGame> FitTest::open(const char* gameId, QSize window, std::optional<GameDifficulty> difficulty)
+std::unique_ptr<stagetest::StagedGame> FitBase::open(const char* gameId, QSize window, std::optional<GameDifficulty> difficulty)
 {
     const QString id = QString::fromLatin1(gameId);
     frame::markGuideSeen(home_->store(), id);
@@ -304,6 +314,120 @@ INSTANTIATE_TEST_SUITE_P(Games, FitTest,
         FitCase { "TractorChineseMinimum", "tractor_cards", minimum, tractorTable, {}, false, "zh" },
         FitCase { "DouDizhuArabicMinimum", "dou_dizhu", minimum, climbingHand, {}, false, "ar" }),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+std::vector<std::string> catalogueIds()
+{
+    std::vector<std::string> ids;
+    for (const GameModulePtr& module : assembleCatalog(defaultCatalogSources(), RemoteCatalogSnapshot {}))
+        ids.push_back(module->metadata().id.toStdString());
+    return ids;
+}
+
+// The program's screens as the host holds them (laid out inside its view), in a window of the size a window
+// manager gave it, which may be less than the screens ask for.
+class HostedApp {
+public:
+    explicit HostedApp(AppContainer& container)
+        : content_(new QWidget(&window_))
+        , app_(new TavlorinApp(container, applicationShellViews(container)))
+    {
+        auto* layout = new QVBoxLayout(content_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(app_);
+        window_.show();
+    }
+
+    // The window manager's size, below the window's least size if it likes.
+    void give(QSize size)
+    {
+        window_.setFixedSize(size);
+        content_->setGeometry(window_.rect());
+        QCoreApplication::processEvents();
+    }
+    QWidget& window() { return window_; }
+    TavlorinApp& app() { return *app_; }
+    // The hand clock the games' stages are set to; it outlives every page the router closes.
+    ManualClock& clock() { return clock_; }
+
+private:
+    ManualClock clock_;
+    QWidget window_;
+    QWidget* content_;
+    TavlorinApp* app_;
+};
+
+class FitCatalogue : public FitBase, public ::testing::WithParamInterface<std::string> {
+protected:
+    static void SetUpTestSuite()
+    {
+        FitBase::SetUpTestSuite();
+        hosted_ = new HostedApp(home_->container());
+    }
+    static void TearDownTestSuite()
+    {
+        delete hosted_;
+        FitBase::TearDownTestSuite();
+    }
+
+    static HostedApp* hosted_;
+};
+
+HostedApp* FitCatalogue::hosted_ = nullptr;
+
+// Every game of the catalogue opened as the player opens it, from its first visit on,
+// in a window lower than the program asks for, as a tiling window manager may give it (a short laptop screen,
+// a wide and low one): the frame lies inside the window, and the view, its widgets and its play targets lie
+// inside the stage as shown, so nothing of the game is cut at an edge.
+TEST_P(FitCatalogue, NothingIsCutInALowWindow)
+{
+    const std::string id = GetParam();
+    AppRouter& router = home_->container().router();
+    for (const QSize window : { QSize(800, 600), QSize(1280, 560) }) {
+        SCOPED_TRACE(std::to_string(window.width()) + " × " + std::to_string(window.height()));
+        hosted_->give(window);
+        router.push(gameLocation(id));
+        const std::shared_ptr<void> back(nullptr, [&](void*) {
+            router.pop();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        GameRoutePage* page = hosted_->app().topPage();
+        ASSERT_NE(page, nullptr);
+        auto* frame = qobject_cast<GameScaffold*>(page->frame());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(waitFor([&] { return frame->gameView() != nullptr; }));
+        // The stage's entrance over on a hand clock, and what the guide's coming changes laid out.
+        ManualClock& clock = hosted_->clock();
+        clock.set(QDateTime::currentMSecsSinceEpoch());
+        frame->setClock(clock);
+        for (int turn = 0; turn < 10; ++turn) {
+            clock.advance(300);
+            frame->stage()->advanceFrame();
+            stagetest::StageInput::flush();
+        }
+        const QRectF frameShown(QPointF(frame->mapTo(&hosted_->window(), QPoint(0, 0))), QSizeF(frame->size()));
+        EXPECT_TRUE(QRectF(hosted_->window().rect()).contains(frameShown)) << "the frame lies at " << describe(frameShown).toStdString();
+
+        Game3DStage& stage = *frame->stage();
+        QWidget* view = frame->gameView();
+        std::vector<Sight> sights { { QRectF(view->rect()), {} } };
+        if (const auto* targets = dynamic_cast<const GameTargets*>(view))
+            for (const QPointF target : targets->playTargets())
+                sights.push_back({ QRectF(target - QPointF(0.25, 0.25), QSizeF(0.5, 0.5)), {} });
+        // The view's own widgets are looked at by outside(); these are the ones inside them.
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (child->parentWidget() != view && child->isVisibleTo(view) && !child->size().isEmpty())
+                sights.push_back({ placeOf(child, view), {} });
+        const QStringList faults = outside(stage, view, sights);
+        EXPECT_TRUE(faults.isEmpty()) << "scale " << stage.viewScale() << ", the view " << view->width() << " × "
+                                      << view->height() << " in a stage of " << stage.viewport()->width() << " × "
+                                      << stage.viewport()->height() << ":\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, FitCatalogue, ::testing::ValuesIn(catalogueIds()),
+    [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // No row holds two fewer than another (the rows told apart by their tops).
 ::testing::AssertionResult rowsAreEven(const std::vector<QRectF>& rects)
