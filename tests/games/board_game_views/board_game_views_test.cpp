@@ -148,6 +148,10 @@ TEST_F(BoardGameViews, GomokuIsPlayedToAWinByKeys)
     auto session = openSession("gomoku");
     auto* view = openView<GomokuView>(*makeGomokuModule("gomoku"), *session, QSize(640, 600));
     tapMode(view, false);
+    // The ring is drawn only while the board has the keyboard, which a window has only once it is active (at
+    // once on the offscreen platform, on a real X server when the server says so).
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
     view->setFocus();
     pressKey(view, Qt::Key_Left);
     ASSERT_EQ(view->keyCursor(), (games::GridCell { 7, 7 }));
