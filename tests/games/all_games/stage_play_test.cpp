@@ -403,6 +403,28 @@ TEST_F(StagePlay, FamilyWordGuessMarksARepeatedLetterOnlyAsOftenAsTheWordHoldsIt
             << secret << " at " << position;
 }
 
+// Whether the window's buffer shows what a whole repaint shows. On a real X server the buffer is kept
+// premultiplied and a grab without alpha, and the two round a translucent edge (a board's corner, a chip's
+// shadow) a level apart; a stale band left by a partial repaint differs by far more.
+::testing::AssertionResult showsAWholeRepaint(const QImage& shown, const QImage& whole)
+{
+    if (shown.size() != whole.size())
+        return ::testing::AssertionFailure() << "the buffer is " << shown.width() << " x " << shown.height();
+    constexpr int tolerance = 2;
+    QRect differing;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance
+                || std::abs(qBlue(a) - qBlue(b)) > tolerance)
+                differing |= QRect(x, y, 1, 1);
+        }
+    if (differing.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the buffer differs from a whole repaint within " << differing.x() << ","
+                                         << differing.y() << " " << differing.width() << " x " << differing.height();
+}
+
 // Board and card tables played in the frame by mouse and keys, in both themes at a desktop and at the narrowest
 // window: with the stage at rest, the stage's part of the window shows what a whole repaint shows after every few
 // moves, so no partial repaint of a move, a hint, a dealt card or the result card leaves a stale band behind.
@@ -453,14 +475,14 @@ TEST_F(StagePlay, BoardsAndCardTablesPlayedByMouseAndKeysShowWhatAWholeRepaintSh
                         // What moves on the real clock may still be in flight on a loaded machine: it settles
                         // first. A part of the window left stale would stay as it is and still differ.
                         for (int wait = 0; wait < 20
-                             && test::shownPicture(frame()).copy(table) != test::wholePicture(frame()).copy(table);
+                             && !showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table));
                              ++wait) {
                             QTest::qWait(50);
                             game_->clock().advance(30);
                             game_->stage().advanceFrame();
                             StageInput::flush();
                         }
-                        EXPECT_EQ(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table))
+                        EXPECT_TRUE(showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table)))
                             << "after action " << action;
                     }
                 }
