@@ -141,15 +141,47 @@ function(tavlorin_unity target)
   set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()
 
+# Adds the ctest run `name` of the test program `program` (with any further arguments) under the environment
+# `env`. A long program runs as `shards` tests of GoogleTest's own sharding, so ctest spreads it over the cores.
+function(tavlorin_test_runs name program env timeout shards)
+  if(shards)
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_${shard} COMMAND ${program} ${ARGN})
+      set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT ${timeout}
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${program} ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${env}")
+  endif()
+endfunction()
+
+function(tavlorin_x_display_lock name shards)
+  set(tests ${name})
+  if(shards)
+    math(EXPR last "${shards} - 1")
+    set(tests "")
+    foreach(shard RANGE ${last})
+      list(APPEND tests ${name}_${shard})
+    endforeach()
+  endif()
+  set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK x_display)
+endfunction()
+
 # One test program per subsystem; runs headless under ctest.
-#   tavlorin_test(name SOURCES ... [DEPS ...] [WINDOW] [SEPARATE] [TIMEOUT s] [RATIO2 | RATIO2_FILTER pattern])
+#   tavlorin_test(name SOURCES ... [DEPS ...] [WINDOW] [SEPARATE] [TIMEOUT s] [RATIO2 | RATIO2_FILTER pattern]
+#                 [XCB_FILTER pattern])
 # WINDOW tests need a real X display (the test script runs ctest under Xvfb); all others use the
-# offscreen platform. SEPARATE keeps the sources out of unity batches (files that reuse each other's names).
+# offscreen platform. XCB_FILTER runs the GoogleTest tests it names once more as `name_xcb` on the real X
+# display, the player's platform, where a window is active only once the server says so and keeps its
+# buffer in a format of its own. SEPARATE keeps the sources out of unity
+# batches (files that reuse each other's names).
 # RATIO2 runs the program a second time as `name_ratio2` on a screen of pixel ratio 2, as a HiDPI player's
 # window paints, where a partial repaint must still leave what a whole one shows; RATIO2_FILTER runs only the
 # GoogleTest tests it names there (a program whose other tests cost much and check no painting).
 function(tavlorin_test name)
-  cmake_parse_arguments(ARG "WINDOW;SEPARATE;RATIO2" "TIMEOUT;SHARDS;RATIO2_FILTER" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOW;SEPARATE;RATIO2" "TIMEOUT;SHARDS;RATIO2_FILTER;XCB_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   tavlorin_test_code_model(${name})
@@ -178,19 +210,19 @@ function(tavlorin_test name)
   else()
     set(env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set(env "${env};TAVLORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVLORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
-  # A long program runs as SHARDS tests of GoogleTest's own sharding, so ctest spreads it over the cores.
-  if(ARG_SHARDS)
-    math(EXPR last "${ARG_SHARDS} - 1")
-    foreach(shard RANGE ${last})
-      add_test(NAME ${name}_${shard} COMMAND ${name})
-      set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
-    endforeach()
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  set(paths "TAVLORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVLORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  tavlorin_test_runs(${name} ${name} "${env};${paths}" "${ARG_TIMEOUT}" "${ARG_SHARDS}")
+  # The programs on the one X display take turns: each activates its windows, and a window another program
+  # activated meanwhile would take the keys the test sends.
+  if(ARG_WINDOW)
+    tavlorin_x_display_lock(${name} "${ARG_SHARDS}")
   endif()
+  if(ARG_XCB_FILTER)
+    tavlorin_test_runs(${name}_xcb ${name} "QT_QPA_PLATFORM=xcb;${paths}" "${ARG_TIMEOUT}" ""
+      "--gtest_filter=${ARG_XCB_FILTER}")
+    tavlorin_x_display_lock(${name}_xcb "")
+  endif()
+  set(env "${env};${paths}")
   if(ARG_RATIO2 OR ARG_RATIO2_FILTER)
     set(filter "")
     if(ARG_RATIO2_FILTER)
