@@ -8,6 +8,9 @@
 #include <QtCore/QStandardPaths>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace tavlorin {
 namespace {
 
@@ -67,6 +70,68 @@ namespace {
 
 #undef TAVLORIN_NOW
 
+    struct TableSchema {
+        const char* name;
+        const char* create;
+    };
+    // In the order they are created.
+    const TableSchema tables[] = { { "game_saves", createGameSaves }, { "game_records", createGameRecords },
+        { "game_stats", createGameStats }, { "favorites", createFavorites }, { "achievements", createAchievements },
+        { "daily_challenges", createDailyChallenges }, { "game_level_progress", createGameLevelProgress } };
+
+    struct Column {
+        QString name;
+        bool required = false; // NOT NULL without a default
+        qint64 keyPosition = 0;
+    };
+
+    // The columns of `table` in the file, none when it has no such table.
+    std::vector<Column> columnsOf(SqlConnection& connection, const char* table)
+    {
+        SqlStatement info
+            = connection.prepare("SELECT name, \"notnull\", dflt_value IS NULL, pk FROM pragma_table_info(?)");
+        info.bind(QString::fromLatin1(table));
+        std::vector<Column> columns;
+        while (info.next())
+            columns.push_back({ info.text(0), info.integer(1) != 0 && info.integer(2) != 0, info.integer(3) });
+        return columns;
+    }
+
+    // Why a table of the file cannot take the rows this release writes (a column missing, a required one
+    // it never fills, another key), or empty when every table that is there can. Missing tables are made.
+    QString schemaMisfit(SqlConnection& file)
+    {
+        SqlConnection reference(QStringLiteral(":memory:"));
+        for (const TableSchema& table : tables)
+            reference.exec(table.create);
+        for (const TableSchema& table : tables) {
+            const std::vector<Column> found = columnsOf(file, table.name);
+            if (found.empty())
+                continue;
+            const std::vector<Column> wanted = columnsOf(reference, table.name);
+            const auto misfit = [&](const QString& column) {
+                return QStringLiteral("table %1 cannot take a record (column %2)").arg(QLatin1String(table.name), column);
+            };
+            for (const Column& column : wanted) {
+                const auto same = std::find_if(found.begin(), found.end(), [&](const Column& c) { return c.name == column.name; });
+                if (same == found.end() || same->keyPosition != column.keyPosition)
+                    return misfit(column.name);
+            }
+            for (const Column& column : found) {
+                const bool known = std::any_of(wanted.begin(), wanted.end(), [&](const Column& c) { return c.name == column.name; });
+                if (!known && (column.required || column.keyPosition != 0))
+                    return misfit(column.name);
+            }
+        }
+        return {};
+    }
+
+    bool hasTable(SqlConnection& connection, const char* table)
+    {
+        SqlStatement select = connection.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
+        return select.bind(QString::fromLatin1(table)).next();
+    }
+
     // Temporary files of large sorts go to the user's temporary folder; SQLite reads this global unguarded,
     // so it is set once, before the first handle exists.
     void setTemporaryDirectoryOnce()
@@ -84,9 +149,8 @@ namespace {
         return statement.next() ? static_cast<int>(statement.integer(0)) : 0;
     }
 
-    // What a failure says about the file, or none when it is about the statement or the value rather than
-    // the file.
-    std::optional<StorageProblem::Cause> problemCause(int code)
+    // What the player is told of a failure.
+    StorageProblem::Cause problemCause(int code)
     {
         switch (code & 0xFF) {
         case SQLITE_CANTOPEN:
@@ -96,16 +160,8 @@ namespace {
             return StorageProblem::Cause::readOnly;
         case SQLITE_FULL:
             return StorageProblem::Cause::diskFull;
-        case SQLITE_IOERR:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_PROTOCOL:
-            return StorageProblem::Cause::other;
         default:
-            return std::nullopt;
+            return StorageProblem::Cause::other;
         }
     }
 
@@ -256,17 +312,19 @@ void AppDatabase::openIfNeeded()
             connection->exec("PRAGMA query_only = ON");
             report({ StorageProblem::Kind::newerVersion, StorageProblem::Cause::readOnly, filePath_, {},
                 QStringLiteral("version %1").arg(version) });
-        } else if (version < schemaVersion) {
-            connection->transaction([&] {
-                if (version == 0) {
-                    for (const char* sql : { createGameSaves, createGameRecords, createGameStats, createFavorites,
-                             createAchievements, createDailyChallenges, createGameLevelProgress })
+        } else {
+            // A new file has none of the tables, a version-1 file lacks the level stars, and a file whose
+            // tables were dropped lacks those: each is made, and every other row stays.
+            std::vector<const char*> missing;
+            for (const TableSchema& table : tables)
+                if (!hasTable(*connection, table.name))
+                    missing.push_back(table.create);
+            if (!missing.empty() || version < schemaVersion)
+                connection->transaction([&] {
+                    for (const char* sql : missing)
                         connection->exec(sql);
-                } else {
-                    connection->exec(createGameLevelProgress);
-                }
-                connection->exec("PRAGMA user_version = 2");
-            });
+                    connection->exec("PRAGMA user_version = 2");
+                });
         }
         if (sqlite3_db_readonly(connection->handle(), "main") == 1)
             report({ StorageProblem::Kind::unavailable, StorageProblem::Cause::readOnly, filePath_, {},
@@ -288,6 +346,9 @@ std::unique_ptr<SqlConnection> AppDatabase::openChecked()
         SqlStatement check = connection->prepare("PRAGMA quick_check(1)");
         if (check.next() && check.text(0) != QLatin1String("ok"))
             damage = check.text(0);
+        // A newer release's tables may differ as they like; that file is only read.
+        else if (userVersion(*connection) <= schemaVersion)
+            damage = schemaMisfit(*connection);
     } catch (const StorageError& error) {
         const int primary = error.sqliteCode() & 0xFF;
         if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
@@ -297,8 +358,8 @@ std::unique_ptr<SqlConnection> AppDatabase::openChecked()
     if (damage.isEmpty())
         return connection;
     connection.reset();
-    // Writing on into a damaged file would bury what may still be saved from it; it is kept whole beside
-    // a new one, under a name no later run reuses.
+    // Writing on into a damaged file would bury what may still be saved from it, and a table that takes no
+    // record would lose every win; the file is kept whole beside a new one, under a name no later run reuses.
     const QString keptAs = moveAside(filePath_);
     if (keptAs.isEmpty())
         throw StorageError("the file is damaged and could not be moved aside (" + damage.toStdString() + ")",
@@ -322,10 +383,11 @@ void AppDatabase::reportFailure(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const StorageError& failure) {
-        // A refused value (a constraint, a bad argument) is the caller's business, not the file's.
-        const auto cause = problemCause(failure.sqliteCode());
-        if (cause)
-            report({ StorageProblem::Kind::unavailable, *cause, filePath_, {}, QString::fromUtf8(failure.what()) });
+        // Whatever SQLite refused (the file, a missing table, a constraint), what was played is not kept and
+        // the player must know; the program's own refusals (a save that is no object) carry no code.
+        if (failure.sqliteCode() != 0)
+            report({ StorageProblem::Kind::unavailable, problemCause(failure.sqliteCode()), filePath_, {},
+                QString::fromUtf8(failure.what()) });
     } catch (...) {
     }
 }

@@ -141,6 +141,77 @@ TEST_F(AppDatabaseTest, NewerVersionIsReadButNeverWrittenAndThePlayerIsTold)
     EXPECT_EQ(told[0].filePath, path());
 }
 
+TEST_F(AppDatabaseTest, AVersion2FileWithTablesMissingOrChangedStillKeepsEveryWin)
+{
+    const std::string version2 = std::string(version1Schema)
+        + "CREATE TABLE game_level_progress (game_id TEXT NOT NULL, level INTEGER NOT NULL, "
+          "stars INTEGER NOT NULL DEFAULT 1, best_score INTEGER NOT NULL DEFAULT 0, "
+          "completed_at INTEGER NOT NULL, PRIMARY KEY (game_id, level)); PRAGMA user_version = 2;";
+    const struct {
+        const char* name;
+        const char* damage;
+        bool movedAside; // else the missing table is made and everything else stays
+    } cases[] = {
+        { "game_records dropped", "DROP TABLE game_records;", false },
+        { "game_stats dropped", "DROP TABLE game_stats;", false },
+        { "both dropped", "DROP TABLE game_records; DROP TABLE game_stats;", false },
+        { "a required column added to game_records",
+            "DROP TABLE game_records; CREATE TABLE game_records (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+            "game_id TEXT NOT NULL, difficulty TEXT NOT NULL, mode TEXT NOT NULL, score INTEGER NOT NULL, "
+            "duration_ms INTEGER NOT NULL, result TEXT NOT NULL, played_at INTEGER NOT NULL, device TEXT NOT NULL);",
+            true },
+        { "game_stats keyed differently",
+            "DROP TABLE game_stats; CREATE TABLE game_stats (game_id TEXT NOT NULL, play_count INTEGER NOT NULL, "
+            "win_count INTEGER NOT NULL, best_score INTEGER NOT NULL, total_duration_ms INTEGER NOT NULL, "
+            "last_played_at INTEGER);",
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        ASSERT_EQ(RawDb(file).query(version2 + c.damage), "");
+        const QByteArray before = fileBytes(file);
+        std::vector<StorageProblem> told;
+        {
+            AppDatabase database(file, [&](const StorageProblem& problem) { told.push_back(problem); });
+            GameStorage storage(database);
+            await(storage.recordLevelCompletion({ QStringLiteral("tic_tac_toe"), 1, 500, 3 }));
+            EXPECT_NO_THROW(await(storage.recordMatchResult(match(QStringLiteral("tic_tac_toe"), QStringLiteral("won"), 500))));
+            const std::optional<GameStat> stat = await(storage.getStats(QStringLiteral("tic_tac_toe")));
+            ASSERT_TRUE(stat);
+            EXPECT_EQ(stat->bestScore, 500);
+            await(database.close());
+        }
+        EXPECT_EQ(RawDb(file).query("SELECT game_id, result FROM game_records"), "tic_tac_toe|won\n");
+        if (c.movedAside) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].kind, StorageProblem::Kind::movedAside);
+            EXPECT_EQ(fileBytes(told[0].keptAs), before) << "the old file is kept whole";
+        } else {
+            EXPECT_TRUE(told.empty());
+            EXPECT_EQ(RawDb(file).query("SELECT game_id FROM favorites; SELECT payload_json FROM game_saves"),
+                "sudoku\n{\"cells\":[1,2]}\n")
+                << "all other data is kept";
+        }
+    }
+}
+
+TEST_F(AppDatabaseTest, AFailedRecordWriteIsToldWhateverSqlitesCode)
+{
+    // A table that takes no record for a reason no check of the schema sees: a trigger refuses it.
+    settle();
+    EXPECT_EQ(RawDb(path()).query("CREATE TRIGGER refuse BEFORE INSERT ON game_records "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
+        "");
+    EXPECT_THROW(await(storage().recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 1))),
+        StorageError);
+    settle();
+    ASSERT_EQ(problems().size(), 1u);
+    EXPECT_EQ(problems()[0].kind, StorageProblem::Kind::unavailable);
+    EXPECT_EQ(problems()[0].filePath, path());
+}
+
 TEST_F(AppDatabaseTest, FileThatIsNoDatabaseOrDamagedIsMovedAsideAndANewOneStarted)
 {
     // A damaged file: a real database with two pages overwritten.
