@@ -112,17 +112,26 @@ AppDatabase& AppContainer::database()
         // The database tells from its worker, which ends before this object does; the problem is kept and
         // announced on this object's thread.
         auto onProblem = [this](const StorageProblem& problem) {
-            QMetaObject::invokeMethod(
-                this, [this, problem] {
-                    storageProblems_.append(problem);
-                    emit storageProblem(problem);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this, problem] { tell(problem); }, Qt::QueuedConnection);
         };
         database_ = std::make_unique<AppDatabase>(
             options_.databasePath.isEmpty() ? AppDatabase::defaultFilePath() : options_.databasePath, onProblem);
     }
     return *database_;
+}
+
+void AppContainer::tell(const StorageProblem& problem)
+{
+    storageProblems_.append(problem);
+    emit storageProblem(problem);
+}
+
+void AppContainer::tellPreferencesUnsaved()
+{
+    if (std::exchange(preferencesUnsavedTold_, true))
+        return;
+    tell({ StorageProblem::Kind::unavailable, StorageProblem::Cause::readOnly, sharedPreferences().filePath(), {},
+        QStringLiteral("the settings file took no change") });
 }
 
 GameStorage& AppContainer::gameStorage()

@@ -118,8 +118,11 @@ public:
 
     KeyValueStore& sharedPreferences();
     AppDatabase& database();
-    // The problems of the game database told so far this run, oldest first; `storageProblem` tells each.
+    // The problems of the game database and the settings file told so far this run, oldest first;
+    // `storageProblem` tells each.
     const QList<StorageProblem>& storageProblems() const { return storageProblems_; }
+    // Tells, once a run, that the settings file took no change: the choices hold only until the program ends.
+    void tellPreferencesUnsaved();
     GameStorage& gameStorage();
     // The adapters a game session talks through (the frame hands them to the session controller).
     SessionStorage& sessionStorage();
@@ -159,12 +162,14 @@ signals:
 
 private:
     void assembleRegistry();
+    void tell(const StorageProblem& problem);
 
     KeyValueStore* sharedPreferences_;
     engine::BinaryMessenger* messenger_;
     ContainerOptions options_;
     std::unique_ptr<AppDatabase> database_;
     QList<StorageProblem> storageProblems_;
+    bool preferencesUnsavedTold_ = false;
     std::unique_ptr<GameStorage> storage_;
     std::unique_ptr<GameStorageSessionAdapter> sessionStorage_;
     std::unique_ptr<GameAudioSessionAdapter> sessionAudio_;

@@ -243,7 +243,7 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
         group->addButton(segment);
         segments_[std::size_t(mode)] = segment;
         segments->addWidget(segment, 1);
-        connect(segment, &QPushButton::clicked, this, [this, mode] { this->container().preferences().setThemeMode(mode); });
+        connect(segment, &QPushButton::clicked, this, [this, mode] { tellIfUnsaved(this->container().preferences().setThemeMode(mode)); });
     }
     column->addLayout(segments);
 
@@ -265,7 +265,8 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
         language_->addItem(uiText(choice.label), uiText(choice.code));
     connect(language_, &QComboBox::activated, this, [this](int index) {
         const QString code = language_->itemData(index).toString();
-        this->container().preferences().setLocaleCode(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
+        tellIfUnsaved(
+            this->container().preferences().setLocaleCode(code.isEmpty() ? std::nullopt : std::optional<QString>(code)));
     });
     languageRow->addWidget(language_);
     column->addWidget(languageCard);
@@ -297,12 +298,9 @@ SettingsScreen::SettingsScreen(AppContainer& container, QWidget* parent)
         audioColumn->addLayout(row);
         connect(toggle, &CartoonSwitch::clicked, this, [this, i](bool on) {
             PreferencesNotifier& preferences = this->container().preferences();
-            if (i == 0)
-                preferences.setSfxEnabled(on);
-            else if (i == 1)
-                preferences.setBgmEnabled(on);
-            else
-                preferences.setHapticsEnabled(on);
+            tellIfUnsaved(i == 0 ? preferences.setSfxEnabled(on)
+                    : i == 1   ? preferences.setBgmEnabled(on)
+                               : preferences.setHapticsEnabled(on));
         });
     }
     column->addWidget(audioCard);
@@ -347,6 +345,11 @@ void SettingsScreen::changeEvent(QEvent* event)
     BranchScreen::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange)
         placeSegmentEnds();
+}
+
+void SettingsScreen::tellIfUnsaved(QFuture<void> save)
+{
+    save.onFailed(this, [this] { container().tellPreferencesUnsaved(); });
 }
 
 void SettingsScreen::placeSegmentEnds()

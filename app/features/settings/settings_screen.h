@@ -1,6 +1,8 @@
 // The settings branch: theme, language, the three audio switches, the cloud-sync card and the about text.
 #pragma once
 
+#include <QtCore/QFuture>
+
 #include "core/share/share_payload.h"
 #include "core/storage/preferences_store.h"
 #include "shared/widgets/screen_support.h"
@@ -69,6 +71,8 @@ protected:
 
 private:
     void placeSegmentEnds();
+    // The choice holds for this run either way; the player is told when it will not outlast it.
+    void tellIfUnsaved(QFuture<void> save);
 
     CartoonAppBar* bar_;
     QToolButton* share_;

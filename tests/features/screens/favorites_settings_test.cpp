@@ -7,9 +7,12 @@
 #include "features/settings/cloud_sync_card.h"
 #include "features/settings/settings_screen.h"
 #include "shell/heap_policy.h"
+#include "shell/storage_notice.h"
 #include "shared/widgets/game_card.h"
 #include "shared/widgets/game_grid.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -30,6 +33,7 @@
 #include <iostream>
 
 #include "screen_fixture.h"
+#include "unwritable.h"
 
 using namespace tavlorin;
 using namespace tavlorin::fixtures;
@@ -164,6 +168,50 @@ TEST(SettingsScreen, ControlsWriteThePreferencesAtOnce)
     const SharePayload poster = screen.sharePayload();
     EXPECT_EQ(poster.title, "Tavlorin");
     EXPECT_EQ(poster.highlights.front(), "3 3D Games");
+}
+
+TEST(SettingsScreen, AChoiceTheSettingsFileCannotTakeIsToldOnce)
+{
+    const struct {
+        const char* name;
+        bool lockFile;
+        bool lockFolder;
+        bool directoryAtPath;
+    } cases[] = {
+        { "a directory at the path", false, false, true },
+        { "a locked file", true, false, false },
+        { "a locked folder", false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture fx(catalogue());
+        const QString file = fx.store->filePath();
+        ASSERT_TRUE(fx.store->setBool(QStringLiteral("guide_seen_chess"), true)); // the file exists
+        if (c.directoryAtPath) {
+            QFile::remove(file);
+            ASSERT_TRUE(QDir().mkpath(file));
+        }
+        std::optional<tavlorin::testing::Unwritable> locked;
+        if (c.lockFile || c.lockFolder) {
+            locked.emplace(c.lockFile ? file : QFileInfo(file).absolutePath());
+            if (!locked->holds())
+                continue; // nothing keeps this user from writing
+        }
+        SettingsScreen screen(*fx.container);
+        screen.resize(800, 900);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QTest::mouseClick(screen.themeSegment(ThemeMode::dark), Qt::LeftButton);
+        QTest::mouseClick(screen.sfxSwitch(), Qt::LeftButton);
+        screen.languageBox()->activated(3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fx.container->preferences().state().themeMode, ThemeMode::dark) << "the choice holds for this run";
+        const QList<StorageProblem>& told = fx.container->storageProblems();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0].kind, StorageProblem::Kind::unavailable);
+        EXPECT_EQ(told[0].filePath, file);
+        EXPECT_TRUE(storageNoticeText(told[0]).contains(QStringLiteral("can't be written"))) << storageNoticeText(told[0]).toStdString();
+    }
 }
 
 TEST(SettingsScreen, TheLanguageListDropsBelowItsBoxInTheThemesColours)
