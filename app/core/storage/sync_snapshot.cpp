@@ -3,6 +3,7 @@
 
 #include "core/achievements/achievements.h"
 #include "core/registry/game_id.h"
+#include "core/registry/score_bounds.h"
 #include "core/storage/game_storage.h"
 
 #include <algorithm>
@@ -125,6 +126,11 @@ namespace {
 
 } // namespace
 
+qint64 bestScoreBound(const QString& gameId)
+{
+    return highestFinalScore(gameId.toStdString()).value_or(SyncRules::maxScore);
+}
+
 bool SyncRules::acceptsGame(const QString& gameId) const
 {
     return gameId.size() <= 64 && isSystemId(gameId.toStdString()) && (!knownGames || knownGames->contains(gameId));
@@ -137,7 +143,7 @@ void keepValid(SyncSnapshotEntries& entries, const SyncRules& rules)
             return false;
         stat.playCount = std::clamp<qint64>(stat.playCount, 0, SyncRules::maxCount);
         stat.winCount = std::clamp<qint64>(stat.winCount, 0, stat.playCount);
-        stat.bestScore = std::clamp<qint64>(stat.bestScore, 0, SyncRules::maxScore);
+        stat.bestScore = std::clamp<qint64>(stat.bestScore, 0, bestScoreBound(stat.gameId));
         stat.totalDurationMs = std::clamp<qint64>(stat.totalDurationMs, 0, SyncRules::maxDurationMs);
         return true;
     });
@@ -273,6 +279,12 @@ QFuture<void> GameStorage::mergeSyncSnapshot(const nlohmann::json& snapshot)
                     .bind(stat.gameId, stat.playCount, stat.winCount, stat.bestScore, stat.totalDurationMs, now)
                     .run();
             }
+            // A best an earlier, unbounded merge left above what its game can score comes down.
+            for (const ScoreBound& bound : scoreBounds)
+                connection.prepare("UPDATE game_stats SET best_score = ? WHERE game_id = ? AND best_score > ?")
+                    .bind(qint64(bound.score), QString::fromUtf8(bound.gameId.data(), qsizetype(bound.gameId.size())),
+                        qint64(bound.score))
+                    .run();
             for (const QString& gameId : entries.favorites)
                 connection.prepare("INSERT OR IGNORE INTO favorites (game_id, created_at) VALUES (?, ?)")
                     .bind(gameId, now)

@@ -24,7 +24,8 @@ struct SyncSnapshotEntries {
 struct SyncRules {
     // Elements read of each list; the catalogue has far fewer games than this.
     static constexpr int maxEntries = 4096;
-    // No game reports more; a larger best would only ever come from a forged document.
+    // No game reports more, and a game whose rules fix its highest score no more than that
+    // (`bestScoreBound`); a larger best would only ever come from a forged document.
     static constexpr qint64 maxScore = 999'999'999;
     static constexpr qint64 maxCount = 100'000'000;
     static constexpr qint64 maxDurationMs = qint64(100) * 365 * 24 * 3600 * 1000;
@@ -36,6 +37,9 @@ struct SyncRules {
 
     bool acceptsGame(const QString& gameId) const;
 };
+
+// The highest best a sync takes in or sends out for `gameId`.
+qint64 bestScoreBound(const QString& gameId);
 
 // Reads at most `maxEntries` elements of each list. An entry with a bad id or a value of the wrong type is
 // dropped whole, a section that is not an array is skipped; what is kept passes `keepValid`. Never throws.

@@ -384,6 +384,46 @@ namespace {
     }
 
     // Two installations with real databases meet through the web service under one code.
+    TEST_F(CloudSyncTest, AForgedBestStopsAtWhatTheGameCanScore)
+    {
+        const std::string forged = R"({"snapshot":{"version":1,"stats":[
+            {"game_id":"tic_tac_toe","play_count":1,"win_count":1,"best_score":999999999,"total_duration_ms":1000},
+            {"game_id":"reversi","play_count":1,"win_count":1,"best_score":5000,"total_duration_ms":1000},
+            {"game_id":"sudoku","play_count":1,"win_count":1,"best_score":999999999,"total_duration_ms":1000}]}})";
+        std::string uploaded;
+        std::mutex uploadedMutex;
+        server_.answer([&](const testing::SeenRequest& request) {
+            std::lock_guard lock(uploadedMutex);
+            if (request.method == "PUT") {
+                uploaded = request.body;
+                return Reply { 200, "" };
+            }
+            return Reply { 200, forged };
+        });
+        AppDatabase database(dir_.filePath("forged.sqlite"));
+        GameStorage storage(database);
+        // A best an earlier, unbounded merge left behind.
+        ASSERT_TRUE(settle(storage.recordMatchResult({ "normal", 1000, "chess", "won", 999'999'999 })));
+        HttpCloudSyncService sync(syncSnapshotPortFor(storage), credentials_, preferences_, server_.baseUrl(), http_);
+        ASSERT_EQ(failureOf(sync.syncNow()), "");
+        const auto bestOf = [&](const char* gameId) {
+            QFuture<std::optional<GameStat>> stat = storage.getStats(QString::fromLatin1(gameId));
+            EXPECT_TRUE(settle(stat));
+            return stat.result() ? stat.result()->bestScore : -1;
+        };
+        EXPECT_EQ(bestOf("tic_tac_toe"), 500);
+        EXPECT_EQ(bestOf("reversi"), 1280);
+        EXPECT_EQ(bestOf("chess"), 1000);
+        EXPECT_EQ(bestOf("sudoku"), 999'999'999) << "a game whose score play decides keeps the general bound";
+        std::lock_guard lock(uploadedMutex);
+        const nlohmann::json stats = nlohmann::json::parse(uploaded)["snapshot"]["stats"];
+        for (const auto& stat : stats) {
+            if (stat["game_id"] == "tic_tac_toe" || stat["game_id"] == "chess") {
+                EXPECT_LE(stat["best_score"].get<qint64>(), 1000) << stat.dump();
+            }
+        }
+    }
+
     TEST_F(CloudSyncTest, TwoDatabasesSyncThroughTheService)
     {
         std::string stored;

@@ -154,8 +154,8 @@ TEST_F(SyncSnapshotTest, HostileEntriesAreDroppedOrBoundedAndNeverSentOn)
     merge(hostile);
 
     EXPECT_EQ(sql("SELECT game_id, play_count, win_count, best_score, total_duration_ms FROM game_stats ORDER BY game_id"),
-        "chess|0|0|999999999|0\ngame_2048|4|4|2048|0\n")
-        << "the first entry of an id counts; wins are no more than plays; the score is clamped";
+        "chess|0|0|1000|0\ngame_2048|4|4|2048|0\n")
+        << "the first entry of an id counts; wins are no more than plays; the score is what chess can score";
     EXPECT_EQ(sql("SELECT game_id FROM favorites ORDER BY game_id"), "chess\ngame_2048\n");
     EXPECT_EQ(sql("SELECT achievement_id, ifnull(game_id, '-'), progress, target, ifnull(unlocked_at, '-') "
                   "FROM achievements ORDER BY achievement_id"),
@@ -172,7 +172,7 @@ TEST_F(SyncSnapshotTest, HostileEntriesAreDroppedOrBoundedAndNeverSentOn)
     ASSERT_EQ(exported["achievements"].size(), 3u);
     EXPECT_EQ(exported["achievements"][0].dump(),
         R"({"achievement_id":"fifty_games","game_id":null,"progress":7,"target":50,"unlocked_at":null})");
-    EXPECT_EQ(exported["stats"][0]["best_score"], 999999999);
+    EXPECT_EQ(exported["stats"][0]["best_score"], 1000);
 }
 
 TEST_F(SyncSnapshotTest, HostileSnapshotChangesNothing)
