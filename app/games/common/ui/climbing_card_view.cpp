@@ -3,8 +3,8 @@
 
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/cartoon_controls.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

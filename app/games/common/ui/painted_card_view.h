@@ -3,10 +3,10 @@
 // to the targets while the session plays.
 #pragma once
 
-#include "games/common/ui/painted_card_parts.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/painted_card_parts.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/card_table.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

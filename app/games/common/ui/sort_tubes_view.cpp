@@ -4,11 +4,11 @@
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 
-#include <QtCore/QHashFunctions>
 #include "shared/icons/material_icon.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
-#include "shared/widgets/game_3d_stage.h"
+#include <QtCore/QHashFunctions>
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

@@ -6,8 +6,8 @@
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/cartoon_controls.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

@@ -7,9 +7,9 @@
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/kept_picture.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

@@ -10,7 +10,7 @@
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/view_hints.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

@@ -5,7 +5,7 @@
 #include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/view_hints.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>

@@ -7,8 +7,8 @@
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/rendering/playing_card.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/card_table.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

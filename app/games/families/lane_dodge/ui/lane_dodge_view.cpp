@@ -4,8 +4,8 @@
 #include "games/common/ui/grid_painting.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/cartoon_controls.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

@@ -5,8 +5,8 @@
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
+#include "shared/stage/view_hints.h"
 #include "shared/widgets/cartoon_controls.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtCore/QHashFunctions>
 #include <QtGui/QFontMetricsF>
