@@ -6,6 +6,7 @@
 #include "games/jigsaw_puzzle/ui/jigsaw_puzzle_module.h"
 #include "games/one_line_puzzle/ui/one_line_puzzle_module.h"
 #include "shared/rendering/cartoon_style.h"
+#include "stage_input.h"
 #include "view_test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -503,6 +504,62 @@ TEST_F(CasualPuzzleViewTest, BlockPiecesAreDraggedOntoTheBoardWithAPreviewAndThe
     EXPECT_EQ(session->score(), 310);
     scheduler->advance(1000);
     EXPECT_FALSE(storage.saves.contains("block_puzzle"));
+}
+
+// Every cell of every piece, dragged through the stage as the window delivers it: the cell the player grabbed
+// lands on the board cell the pointer is let go over, where the preview showed it. Each piece goes to two
+// corners of the board, so a piece pushed a cell outwards is refused and one pushed inwards lands elsewhere.
+TEST_F(CasualPuzzleViewTest, BlockPieceLandsWithTheGrabbedCellUnderThePointer)
+{
+    BlockPuzzleModule module;
+    const double pitch = BlockPuzzleView::trayCell + 3;
+    for (const BlockShape& shape : BlockShape::all()) {
+        for (const games::GridCell grabbed : shape.cells) {
+            SCOPED_TRACE(::testing::Message() << "shape " << shape.id << ", grabbed by (" << grabbed.row << ", " << grabbed.col << ")");
+            storage.saves["block_puzzle"] = { { "difficulty", "normal" }, { "board", std::vector<int>(64, 0) },
+                { "tray", { shape.id, shape.id, nullptr } }, { "score", 0 } };
+            auto session = openSession("block_puzzle");
+            auto* view = dynamic_cast<BlockPuzzleView*>(module.buildGame(englishContext(nullptr), *session));
+            ASSERT_NE(view, nullptr);
+            stagetest::StagedView staged(view, QSize(1280, 620));
+            settle();
+            ASSERT_EQ(view->engine().tray()[0]->id, shape.id) << "the save was read";
+            const auto filled = [view] {
+                std::set<int> cells;
+                for (int index = 0; index < 64; ++index)
+                    if (view->engine().board()[std::size_t(index)] != 0)
+                        cells.insert(index);
+                return cells;
+            };
+            const games::GridCell corners[2] = { { 0, 0 }, { 8 - shape.rows(), 8 - shape.cols() } };
+            for (int slot = 0; slot < 2; ++slot) {
+                const games::GridCell origin = corners[slot];
+                const QPointF middle = view->traySlotRect(slot).center();
+                const QPointF pieceTopLeft = middle - QPointF(shape.cols() * pitch, shape.rows() * pitch) / 2;
+                const QPointF from = pieceTopLeft + QPointF((grabbed.col + 0.5) * pitch, (grabbed.row + 0.5) * pitch);
+                const QPointF to = view->grid().cell(origin.row + grabbed.row, origin.col + grabbed.col).center();
+                const std::set<int> before = filled();
+                auto& input = staged.input();
+                input.press(from);
+                for (int step = 1; step <= 8; ++step)
+                    input.move(from + (to - from) * (step / 8.0));
+                const std::set<int> preview = view->previewCells();
+                input.release(to);
+                staged.clock().advance(3000);
+                staged.stage().advanceFrame();
+
+                std::set<int> expected;
+                for (const games::GridCell cell : shape.cells)
+                    expected.insert((origin.row + cell.row) * 8 + origin.col + cell.col);
+                std::set<int> placed;
+                for (const int cell : filled())
+                    if (!before.count(cell))
+                        placed.insert(cell);
+                EXPECT_EQ(placed, expected) << "dropped at (" << origin.row + grabbed.row << ", " << origin.col + grabbed.col << ")";
+                EXPECT_EQ(preview, expected) << "the preview showed where it lands";
+            }
+        }
+    }
 }
 
 TEST_F(CasualPuzzleViewTest, BlockTapsThatDoNotFitAreRefusedWithTheErrorSound)

@@ -349,7 +349,8 @@ void BlockPuzzleView::mousePressEvent(QMouseEvent* event)
         select(slot);
         // The dragged piece is held where it was grabbed, scaled up from the tray's small cells.
         const QPointF inPiece = at - miniPieceRect(*shape, traySlotRect(slot)).topLeft();
-        drag_ = Drag { slot, at, at, inPiece * ((dragCell + 2 * cellMargin) / (trayCell + 2 * cellMargin)) };
+        drag_ = Drag { slot, at, at, inPiece * ((dragCell + 2 * cellMargin) / (trayCell + 2 * cellMargin)),
+            heldCell(*shape, inPiece / (trayCell + 2 * cellMargin)) };
         update();
         return;
     }
@@ -369,24 +370,32 @@ void BlockPuzzleView::mouseMoveEvent(QMouseEvent* event)
     update();
 }
 
-std::optional<games::GridCell> BlockPuzzleView::dropOrigin(const BlockShape& shape, QPointF pointer) const
+games::GridCell BlockPuzzleView::heldCell(const BlockShape& shape, QPointF inCells)
 {
-    // The piece lands where it is drawn: its first cell takes the board cell under that cell's centre,
-    // wherever on the piece it was grabbed.
-    const games::GridCell first = shape.cells.front();
-    const double pitch = dragCell + 2 * cellMargin;
-    const QPointF centre = pointer - drag_->grab + QPointF((first.col + 0.5) * pitch, (first.row + 0.5) * pitch);
-    const auto under = dragCellAt(centre);
+    // A press in a gap or beside the piece holds the cell whose centre is nearest.
+    const auto distance = [inCells](const games::GridCell& cell) {
+        const QPointF off = inCells - QPointF(cell.col + 0.5, cell.row + 0.5);
+        return QPointF::dotProduct(off, off);
+    };
+    return *std::min_element(shape.cells.begin(), shape.cells.end(),
+        [&](const games::GridCell& a, const games::GridCell& b) { return distance(a) < distance(b); });
+}
+
+std::optional<games::GridCell> BlockPuzzleView::dropOrigin(QPointF pointer) const
+{
+    // The held cell lands on the board cell under the pointer, and the piece around it: the board's cells
+    // are larger than the dragged piece's, so no other point of the drawn piece would do for every cell.
+    const auto under = dragCellAt(pointer);
     if (!under)
         return std::nullopt;
-    return games::GridCell { under->row - first.row, under->col - first.col };
+    return games::GridCell { under->row - drag_->held.row, under->col - drag_->held.col };
 }
 
 void BlockPuzzleView::dragOver(QPointF point)
 {
     // A cell takes the piece only where it fits; leaving the accepting cell drops the preview.
     const auto& shape = engine_->tray()[std::size_t(drag_->slot)];
-    const auto cell = shape ? dropOrigin(*shape, point) : std::nullopt;
+    const auto cell = shape ? dropOrigin(point) : std::nullopt;
     if (cell == hoverCell_)
         return;
     hoverCell_.reset();

@@ -80,6 +80,8 @@ private:
         QPointF pointer;
         // Where the piece was grabbed, from its top-left, at the dragged piece's scale.
         QPointF grab;
+        // The piece's cell under the pointer, which lands on the board cell under it.
+        games::GridCell held;
         bool started = false;
     };
 
@@ -88,7 +90,10 @@ private:
     void tryPlace(int trayIndex, int row, int col);
     // The board cell under `point` for a drag: gaps count for the cell to their top-left.
     std::optional<games::GridCell> dragCellAt(QPointF point) const;
-    std::optional<games::GridCell> dropOrigin(const BlockShape& shape, QPointF pointer) const;
+    // The piece's cell nearest to `inCells`, a point on the piece measured in its cells from its top-left.
+    static games::GridCell heldCell(const BlockShape& shape, QPointF inCells);
+    // Where the dragged piece's origin goes when the pointer is at `pointer`.
+    std::optional<games::GridCell> dropOrigin(QPointF pointer) const;
     void dragOver(QPointF point);
     QRectF miniPieceRect(const BlockShape& shape, const QRectF& slot) const;
     void paintBoard(QPainter& painter) const;
