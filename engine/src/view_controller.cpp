@@ -3,15 +3,20 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSysInfo>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #if defined(Q_OS_LINUX)
 #include <dlfcn.h>
+#include <elf.h>
 #endif
 
 namespace engine {
@@ -70,15 +75,87 @@ QString resolveProjectPath(const QString& relativePath)
     return QDir(QCoreApplication::applicationDirPath()).filePath(normalised);
 }
 
+namespace {
+
+#if defined(Q_OS_LINUX)
+    // The file the system's loader opens for a library path without its prefix and suffix, as QLibrary does.
+    QString applicationLibraryFile(const QString& libraryPath)
+    {
+        const QFileInfo library(libraryPath);
+        return library.path() + QLatin1String("/lib") + library.fileName() + QLatin1String(".so");
+    }
+
+    template <class Header, class ProgramHeader>
+    std::optional<QString> segmentsPastTheEnd(QFile& file)
+    {
+        const quint64 size = quint64(file.size());
+        const auto cutShort = [size](quint64 needed) -> std::optional<QString> {
+            return QStringLiteral("the file is cut short: it holds %1 bytes, its ELF headers need %2").arg(size).arg(needed);
+        };
+        Header header {};
+        if (size < sizeof header)
+            return cutShort(sizeof header);
+        if (file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header))
+            return std::nullopt;
+        // A table of another entry size is no library this loader maps; it refuses it by itself.
+        if (header.e_phnum == 0 || header.e_phentsize != sizeof(ProgramHeader))
+            return std::nullopt;
+        const quint64 tableEnd = quint64(header.e_phoff) + quint64(header.e_phnum) * sizeof(ProgramHeader);
+        if (tableEnd > size)
+            return cutShort(tableEnd);
+        quint64 needed = 0;
+        for (int index = 0; index < header.e_phnum; ++index) {
+            ProgramHeader segment {};
+            if (!file.seek(qint64(header.e_phoff + index * sizeof segment))
+                || file.read(reinterpret_cast<char*>(&segment), sizeof segment) != qint64(sizeof segment))
+                return std::nullopt;
+            // An offset near the top of the range wraps: such a segment lies past any file.
+            const quint64 end = quint64(segment.p_offset) + quint64(segment.p_filesz);
+            needed = std::max(needed, end < quint64(segment.p_offset) ? ~quint64(0) : end);
+        }
+        if (needed > size)
+            return cutShort(needed);
+        return std::nullopt;
+    }
+#endif
+
+} // namespace
+
+std::optional<QString> libraryFileProblem(const QString& filePath)
+{
+#if defined(Q_OS_LINUX)
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    unsigned char ident[EI_NIDENT] = {};
+    if (file.read(reinterpret_cast<char*>(ident), EI_NIDENT) != EI_NIDENT || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+        return std::nullopt;
+    const unsigned char nativeOrder = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ELFDATA2LSB : ELFDATA2MSB;
+    if (ident[EI_DATA] != nativeOrder || !file.seek(0))
+        return std::nullopt;
+    if (ident[EI_CLASS] == ELFCLASS64)
+        return segmentsPastTheEnd<Elf64_Ehdr, Elf64_Phdr>(file);
+    if (ident[EI_CLASS] == ELFCLASS32)
+        return segmentsPastTheEnd<Elf32_Ehdr, Elf32_Phdr>(file);
+    return std::nullopt;
+#else
+    Q_UNUSED(filePath);
+    return std::nullopt;
+#endif
+}
+
 void preloadApplicationLibrary(const ProjectDescription& project)
 {
 #if defined(Q_OS_LINUX)
     // The same file and flags QLibrary opens: its later load only counts a reference. The handle is never
     // closed, as the engine never unloads the library. A library that fails here fails again in run(),
-    // which reports it.
-    const QFileInfo library(resolveProjectPath(project.applicationLibraryPath));
-    const QByteArray path = QFile::encodeName(library.path() + QLatin1String("/lib") + library.fileName() + QLatin1String(".so"));
-    QThreadPool::globalInstance()->start([path] { dlopen(path.constData(), RTLD_LAZY); });
+    // which reports it; a cut-short one is not opened at all, as the loader would map it and fault on the
+    // pages past its end.
+    const QByteArray path = QFile::encodeName(applicationLibraryFile(resolveProjectPath(project.applicationLibraryPath)));
+    QThreadPool::globalInstance()->start([path] {
+        if (!libraryFileProblem(QFile::decodeName(path)))
+            dlopen(path.constData(), RTLD_LAZY);
+    });
 #else
     Q_UNUSED(project);
 #endif
@@ -119,6 +196,12 @@ bool Engine::run(View* view)
 {
     view_ = view;
     const QString libraryPath = resolveProjectPath(project_.applicationLibraryPath);
+#if defined(Q_OS_LINUX)
+    if (const auto problem = libraryFileProblem(applicationLibraryFile(libraryPath))) {
+        std::fprintf(stderr, "engine: cannot load the application library %s: %s\n", qPrintable(libraryPath), qPrintable(*problem));
+        return false;
+    }
+#endif
     library_.setFileName(libraryPath);
     if (!library_.load()) {
         std::fprintf(stderr, "engine: cannot load the application library %s: %s\n",

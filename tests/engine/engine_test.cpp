@@ -10,12 +10,16 @@
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <optional>
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -64,6 +68,44 @@ TEST(Engine, MissingLibraryOrEntryGivesNoEngine)
     engine::ViewController noEntry(10, 10, project);
     EXPECT_EQ(noEntry.engine(), nullptr);
 }
+
+#if defined(Q_OS_LINUX)
+// A damaged install whose library was cut short: refused with a reason before the system's loader maps it,
+// by the preload thread and by the load alike; mapped, its missing pages end the program with SIGBUS.
+TEST(Engine, CutShortLibraryIsRefusedBeforeItIsMapped)
+{
+    QtApp app;
+    // A real library of some megabytes: the Qt core this test runs on.
+    Dl_info qtCore {};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &qtCore), 0);
+    QFile whole(QString::fromLocal8Bit(qtCore.dli_fname));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    EXPECT_EQ(engine::libraryFileProblem(whole.fileName()), std::nullopt) << "the whole library";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+    engine::ProjectDescription project = testProject({});
+    project.applicationLibraryPath = dir.filePath(QStringLiteral("data/app"));
+    for (const qsizetype cut : { 4 * 1024, 64 * 1024, 1024 * 1024 }) {
+        SCOPED_TRACE(cut);
+        ASSERT_LT(cut, bytes.size());
+        QFile library(dir.filePath(QStringLiteral("data/libapp.so")));
+        ASSERT_TRUE(library.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(library.write(bytes.left(cut)), cut);
+        library.close();
+
+        const auto problem = engine::libraryFileProblem(library.fileName());
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_TRUE(problem->startsWith(QStringLiteral("the file is cut short"))) << problem->toStdString();
+        engine::preloadApplicationLibrary(project);
+        QThreadPool::globalInstance()->waitForDone();
+        engine::ViewController controller(10, 10, project);
+        EXPECT_EQ(controller.engine(), nullptr);
+    }
+}
+#endif
 
 TEST(Engine, PluginsRegisterInOrderAndChannelsRoundTrip)
 {

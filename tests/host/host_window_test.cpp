@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -155,6 +156,8 @@ TEST_P(HostWindowAtDpi, OpensScaledWindowAndExitsWithZero)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// A damaged install: no library, one that is no library, and copies of the real one cut short, which the
+// loader would map and fault on. Each ends the program with 1 and one line saying why, and no window.
 TEST(HostWindow, MissingOrBrokenApplicationExitsWithOneAndShowsNothing)
 {
     if (!haveX())
@@ -164,19 +167,41 @@ TEST(HostWindow, MissingOrBrokenApplicationExitsWithOneAndShowsNothing)
     const QString exe = dir.filePath(QStringLiteral("tavlorin"));
     ASSERT_TRUE(QFile::copy(programPath(), exe));
     QFile::setPermissions(exe, QFile::permissions(programPath()));
+    QFile real(QFileInfo(programPath()).dir().filePath(QStringLiteral("data/libapp.so")));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
 
-    for (bool broken : { false, true }) {
-        if (broken) {
-            QDir(dir.path()).mkpath(QStringLiteral("data"));
-            QFile library(dir.filePath(QStringLiteral("data/libapp.so")));
+    const struct {
+        const char* name;
+        std::optional<QByteArray> library;
+        const char* reason;
+    } cases[] = {
+        { "missing", std::nullopt, "Cannot load library" },
+        { "not a library", QByteArray("not a library"), "Cannot load library" },
+        { "cut at 4 KB", whole.left(4 * 1024), "the file is cut short" },
+        { "cut at 64 KB", whole.left(64 * 1024), "the file is cut short" },
+        { "cut at 1 MB", whole.left(1024 * 1024), "the file is cut short" },
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile library(dir.filePath(QStringLiteral("data/libapp.so")));
+        library.remove();
+        if (c.library) {
             ASSERT_TRUE(library.open(QIODevice::WriteOnly));
-            library.write("not a library");
+            library.write(*c.library);
+            library.close();
         }
         QProcess program;
         program.setProcessEnvironment(privateHome(dir));
         program.start(exe, {});
         ASSERT_TRUE(program.waitForFinished(15000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 1);
+        const QStringList said = QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts)
+                                     .filter(QStringLiteral("engine:"));
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said.front().contains(QLatin1String(c.reason))) << said.front().toStdString();
         const QString visible = run(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^tavlorin$" });
         EXPECT_TRUE(visible.isEmpty());
     }

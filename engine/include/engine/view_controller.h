@@ -104,6 +104,12 @@ private:
 // Called after the application object exists: the library's static initialisers may use Qt.
 void preloadApplicationLibrary(const ProjectDescription& project);
 
+// Why the shared library file at `filePath` cannot be mapped whole: its own ELF headers place a program
+// segment (or the table of them) past the end of the file, as in a copy cut short. The system's loader
+// would map such a file and fault on the missing pages. None for a whole file, and for one that is not an
+// ELF file of this machine's byte order, which the loader refuses by itself.
+std::optional<QString> libraryFileProblem(const QString& filePath);
+
 // Resolves a project path against the folder of the running executable.
 QString resolveProjectPath(const QString& relativePath);
 
