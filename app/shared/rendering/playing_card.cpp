@@ -34,11 +34,12 @@ namespace {
     {
         const QColor ink = face.isRed ? QColor::fromRgba(0xFFDC2626) : QColor::fromRgba(ink::dark);
         const bool marked = face.selected || face.previewed || face.hinted;
-        const QColor border = face.selected ? QColor::fromRgba(0xFFF59E0B)
-            : face.previewed                ? QColor::fromRgba(0xFF38BDF8)
-            : face.hinted                   ? QColor::fromRgba(0xFF22C55E)
-                                            : QColor::fromRgba(ink::dark);
-        const double borderWidth = marked ? 2.6 : 1.8;
+        const QColor border = face.cursor ? QColor::fromRgba(0xFF1D4ED8)
+            : face.selected               ? QColor::fromRgba(0xFFF59E0B)
+            : face.previewed              ? QColor::fromRgba(0xFF38BDF8)
+            : face.hinted                 ? QColor::fromRgba(0xFF22C55E)
+                                          : QColor::fromRgba(ink::dark);
+        const double borderWidth = face.cursor ? 3.2 : marked ? 2.6 : 1.8;
         const double radius = face.compact ? 8 : 11;
 
         const SoftShadow shadow = face.selected
@@ -109,13 +110,14 @@ namespace {
 
     QPixmap keptFace(QSizeF size, const PlayingCardFace& face, qreal ratio)
     {
-        const QString key = QStringLiteral("%1|%2|%3%4%5%6%7%8|%9x%10@%11")
+        const QString key = QStringLiteral("%1|%2|%3%4%5%6%7%8%9|%10x%11@%12")
                                 .arg(face.rankText, face.suitText)
                                 .arg(int(face.isRed))
                                 .arg(int(face.isJoker))
                                 .arg(int(face.selected))
                                 .arg(int(face.previewed))
                                 .arg(int(face.hinted))
+                                .arg(int(face.cursor))
                                 .arg(int(face.compact))
                                 .arg(size.width())
                                 .arg(size.height())

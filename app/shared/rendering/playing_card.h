@@ -20,6 +20,9 @@ struct PlayingCardFace {
     bool selected = false;
     bool previewed = false;
     bool hinted = false;
+    // The keyboard cursor is on it: a deep blue ring over whatever look it has, which shows on the amber
+    // face of a lifted card as on a plain one.
+    bool cursor = false;
     bool compact = false;
 
     bool operator==(const PlayingCardFace&) const = default;

@@ -293,13 +293,13 @@ OverlappingCardHand::OverlappingCardHand(QWidget* parent)
     connect(&prepareTimer_, &QTimer::timeout, this, [this] { prepareNextLook(); });
 }
 
-// The looks a card takes at once under the player's hand: lifted (a tap), previewed (a sweep or the cursor),
-// and lifted under the cursor once the keys are in use; each made the first time in a frame cost a
+// The looks a card takes at once under the player's hand: lifted (a tap), previewed (a sweep), and resting or
+// lifted under the cursor once the keys are in use; each made the first time in a frame cost a
 // millisecond or more, several at once in a sweep.
 std::optional<std::pair<int, int>> OverlappingCardHand::nextToPrepare() const
 {
-    for (const int look : { 1, 2, 3 }) {
-        if (look == 3 && !keysUsed_)
+    for (const int look : { 1, 2, 6, 7 }) {
+        if (look & 4 && !keysUsed_)
             break;
         for (const DdzCard& card : cards_)
             if (!prepared_.contains({ look, card.id }))
@@ -318,6 +318,7 @@ void OverlappingCardHand::prepareNextLook()
     PlayingCardFace face = cardFace(*card, chinese_);
     face.selected = next->first & 1;
     face.previewed = next->first & 2;
+    face.cursor = next->first & 4;
     preparePlayingCard(preparedSize_, face, preparedScale_);
     prepareTimer_.start();
 }
@@ -427,7 +428,7 @@ int OverlappingCardHand::lookOf(int index) const
 {
     const int id = cards_[std::size_t(index)].id;
     return int(selectedIds_.contains(id)) | int(previewIndexes_.contains(index) || index == cursorIndex_) << 1
-        | int(hintIds_.contains(id)) << 2;
+        | int(hintIds_.contains(id)) << 2 | int(index == cursorIndex_) << 3;
 }
 
 QRegion OverlappingCardHand::takeChangedArea()
@@ -471,6 +472,7 @@ void OverlappingCardHand::paintEvent(QPaintEvent* event)
         PlayingCardFace face = cardFace(cards_[i], chinese_);
         face.selected = selectedIds_.contains(cards_[i].id);
         face.previewed = previewIndexes_.contains(i) || i == cursorIndex_;
+        face.cursor = i == cursorIndex_;
         face.hinted = hintIds_.contains(cards_[i].id);
         paintPlayingCard(p, rect, face);
     }

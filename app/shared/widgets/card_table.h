@@ -114,7 +114,7 @@ public:
     void setSelectedIds(std::set<int> ids);
     void setHintIds(std::set<int> ids);
     void setUseChineseLabels(bool chinese);
-    // The card the keyboard points at is drawn as previewed; −1 for none.
+    // The card the keyboard points at is drawn previewed and ringed by the cursor; −1 for none.
     void setCursorIndex(int index);
     int cursorIndex() const { return cursorIndex_; }
     // Called with a new set after a tap on a card or at the end of a sweep; the hand does not change
@@ -186,7 +186,7 @@ private:
     std::map<int, Asked> asked_; // by card id, as the last repaint asked for them
     // The lifted and previewed faces are made ahead, one at a time between frames, at the scale the hand was
     // last painted at: made within the frame of a card's first lift, one cost several milliseconds.
-    std::optional<std::pair<int, int>> nextToPrepare() const; // a look (1 lifted, 2 previewed, 3 both) and a card id
+    std::optional<std::pair<int, int>> nextToPrepare() const; // a look (bits: 1 lifted, 2 previewed, 4 under the cursor) and a card id
     void prepareNextLook();
     QTimer prepareTimer_;
     qreal preparedScale_ = 0;

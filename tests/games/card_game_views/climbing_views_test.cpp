@@ -384,6 +384,47 @@ TEST_F(ClimbingViews, TractorRepaintsTheCursorsCardsAndAPlaysPartsAlone)
     }
 }
 
+// The keyboard cursor shows on every face: on a trump card (drawn with the lifted amber face) as on a plain one,
+// its ring differs plainly from the card without the cursor and from the face it rings, in both themes.
+TEST_F(ClimbingViews, TractorCursorShowsOnTrumpAndPlainCards)
+{
+    const auto apart = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    auto module = makeTractorModule("tractor_cards");
+    for (const bool dark : { false, true }) {
+        auto session = openSession(QStringLiteral("tractor_cards"));
+        auto* view = openView<TractorView>(*module, *session, QSize(1280, 720), dark);
+        view->setFocus();
+        auto* hand = view->handRow();
+        std::optional<int> trump, plain;
+        for (int i = 0; i < hand->count(); ++i)
+            (hand->entry(i).highlighted ? trump : plain) = (hand->entry(i).highlighted ? trump : plain).value_or(i);
+        ASSERT_TRUE(trump && plain) << "the deal holds both kinds";
+        for (const int card : { *trump, *plain }) {
+            SCOPED_TRACE(::testing::Message() << (dark ? "dark, " : "light, ") << (card == *trump ? "trump" : "plain"));
+            // The middle of the card's right edge, where the ring runs, and the face a few pixels inside it.
+            const QRectF rect = hand->cardRect(card).translated(hand->mapTo(view, QPoint(0, 0)));
+            const auto at = [](const QImage& picture, QPointF point) {
+                return picture.pixelColor((point * picture.devicePixelRatio()).toPoint());
+            };
+            const auto ring = [&](const QImage& picture) { return at(picture, QPointF(rect.right() - 1, rect.center().y())); };
+            const QImage without = view->grab().toImage();
+            pressKey(view, Qt::Key_Right);
+            while (hand->cursorIndex() < card)
+                pressKey(view, Qt::Key_Right);
+            settle();
+            const QImage with = view->grab().toImage();
+            EXPECT_GE(apart(ring(with), ring(without)), 150) << "the cursor changes the card's edge";
+            EXPECT_GE(apart(ring(with), at(with, QPointF(rect.right() - 7, rect.center().y()))), 150)
+                << "the ring stands out from the face";
+            hand->setCursorIndex(-1);
+            settle();
+        }
+        session->dispose();
+    }
+}
+
 TEST_F(ClimbingViews, TractorDimsCardsThatMayNotBePlayedAndPlaysThirteenTricksByMouseAndKeys)
 {
     auto module = makeTractorModule("tractor_cards");

@@ -164,7 +164,7 @@ void CardRowWidget::paintEvent(QPaintEvent* event)
         PlayingCardFace face = cardFace(entries_[i].card, chinese_);
         face.compact = true;
         face.selected = entries_[i].highlighted;
-        face.previewed = i == cursorIndex_;
+        face.previewed = face.cursor = i == cursorIndex_;
         p.setOpacity(entries_[i].enabled ? 1.0 : 0.45);
         paintPlayingCard(p, cardRect(i), face);
     }

@@ -48,7 +48,7 @@ public:
     void setEntries(std::vector<Entry> entries);
     // Taps reach the callback only on enabled cards; without a callback the row takes no taps.
     void setOnTap(std::function<void(int id)> onTap);
-    // The card the keyboard points at is drawn as previewed; −1 for none.
+    // The card the keyboard points at is drawn previewed and ringed by the cursor; −1 for none.
     void setCursorIndex(int index);
     int cursorIndex() const { return cursorIndex_; }
     int count() const { return int(entries_.size()); }
