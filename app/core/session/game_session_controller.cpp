@@ -263,8 +263,17 @@ void GameSessionController::beginPlay()
     if (disposed_ || !awaitingInput_)
         return;
     awaitingInput_ = false;
+    guideShown_ = false;
     // The first second is counted a whole second after the start, not at some phase of the wait.
     tickTimer_ = scheduler_->startPeriodic(clockPeriod, [this] { onTick(); });
+    notify();
+}
+
+void GameSessionController::setGuideShown(bool shown)
+{
+    if (disposed_ || guideShown_ == shown)
+        return;
+    guideShown_ = shown;
     notify();
 }
 

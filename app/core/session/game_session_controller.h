@@ -67,6 +67,9 @@ public:
     int elapsedSeconds() const { return elapsedSeconds_; }
     // Whether the game waits, frozen, for the player's first input before anything moves or the clock runs.
     bool awaitsFirstInput() const { return awaitingInput_; }
+    // Whether the frame's first-visit guide covers the board: a game that would show something on its own at
+    // the start (a sequence to remember) holds it, and the clock, until the guide goes.
+    bool guideShown() const { return guideShown_; }
     int restartNonce() const { return restartNonce_; }
     int currentLevel() const { return currentLevel_; }
     int lastEarnedStars() const { return lastEarnedStars_; }
@@ -91,8 +94,11 @@ public:
     // A game whose world moves on its own holds itself and the clock until the player acts; each new round
     // holds again. Holding notifies nobody: the game that asks is already standing still.
     void awaitFirstInput();
-    // The player's first input (or the guide's start button): the clock counts from here. Notifies.
+    // The player's first input (or the guide's start button): the clock counts from here, and the input that
+    // ends the hold takes the guide away as its button does. Notifies.
     void beginPlay();
+    // Called by the frame as its guide comes and goes. Notifies on a change.
+    void setGuideShown(bool shown);
 
     // Called by the game frame. Each of restart, nextLevel, setLevel and setDifficulty (when they act) also
     // drops a pending auto-save, so a save queued just before can't bring back the old board.
@@ -133,6 +139,7 @@ private:
     int currentLevel_ = 1;
     int lastEarnedStars_ = 0;
     bool awaitingInput_ = false;
+    bool guideShown_ = false;
     bool progressLoaded_ = false;
     QMap<int, int> levelStars_;
     std::unique_ptr<SessionTimer> tickTimer_;

@@ -199,7 +199,12 @@ GameScaffold::GameScaffold(AppContainer& container, GameModulePtr module, std::o
     column->addWidget(body_, 1);
     arrangeTitleBar();
 
-    sessionListener_ = session_->addListener([this] { refresh(); });
+    sessionListener_ = session_->addListener([this] {
+        // The player's first input started play: the guide goes as if its button had been pressed.
+        if (guide_ && !session_->guideShown())
+            dismissQuickGuide();
+        refresh();
+    });
     audioListener_ = container_.gameAudio().addListener([this] { refreshSound(); });
     connect(&container_, &AppContainer::darkThemeChanged, this, [this] { applyDark(); });
     qApp->installEventFilter(this);
@@ -749,18 +754,20 @@ void GameScaffold::checkFirstTimeGuide()
         return;
     guide_ = new QuickGuideBanner(qtext(texts().resolveKey(rules.first().toStdString())), [this] { dismissQuickGuide(); }, dark(), body_);
     static_cast<QVBoxLayout*>(body_->layout())->insertWidget(1, guide_);
+    session_->setGuideShown(true);
 }
 
 void GameScaffold::dismissQuickGuide()
 {
     showQuickGuide_ = false;
-    // "Start Playing" starts a game that waits for the player.
-    session_->beginPlay();
     if (guide_) {
         body_->layout()->removeWidget(guide_);
         discard(guide_);
         guide_ = nullptr;
     }
+    // "Start Playing" starts a game that waits for the player, and one that waits for the guide to go.
+    session_->beginPlay();
+    session_->setGuideShown(false);
     try {
         markGuideSeen(container_.sharedPreferences(), module_->metadata().id);
     } catch (const std::exception&) {

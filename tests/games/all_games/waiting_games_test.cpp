@@ -4,6 +4,8 @@
 #include "frame_fixture.h"
 #include "games/common/ui/arcade_game_view.h"
 #include "games/families/common/ui/family_view.h"
+#include "games/simon_sequence/ui/simon_sequence_view.h"
+#include "shared/frame/guide_and_rules.h"
 #include "shell/game_catalog.h"
 
 #include <QtWidgets/QApplication>
@@ -84,6 +86,7 @@ TEST_F(WaitingGames, StandStillWithTheClockHeldUntilTheFirstPressOrKeyThenRun)
             EXPECT_FALSE(loop->isTicking()) << "no frame runs while the game waits";
         }
         EXPECT_EQ(view->grab().toImage(), opened) << "nothing moves before the player acts";
+        ASSERT_NE(frame_->guideBanner(), nullptr) << "a first visit shows the guide";
 
         if (c.key == Qt::Key_unknown) {
             QTest::mouseClick(frame_->stage()->viewport(), Qt::LeftButton, Qt::NoModifier, viewCentreOnStage());
@@ -94,6 +97,8 @@ TEST_F(WaitingGames, StandStillWithTheClockHeldUntilTheFirstPressOrKeyThenRun)
         }
         flush();
         EXPECT_FALSE(session.awaitsFirstInput());
+        EXPECT_EQ(frame_->guideBanner(), nullptr) << "the input that started play took the guide away";
+        EXPECT_EQ(store_->getBool(frame::guideSeenKey(module->metadata().id)), true);
         if (loop) {
             EXPECT_TRUE(loop->isTicking() || session.status() != GameSessionStatus::playing);
         }
@@ -129,6 +134,54 @@ TEST_F(WaitingGames, TheGuidesStartButtonStartsTheGame)
     EXPECT_TRUE(session.awaitsFirstInput());
     run(2000);
     EXPECT_EQ(session.elapsedSeconds(), 0);
+}
+
+// Simon's sequence plays on its own: on a first visit it waits, with the clock, while the guide covers the
+// board, and starts from its first pad once the guide's button or the first pad pressed takes the guide away.
+// A returning player, who sees no guide, is shown it at once.
+TEST_F(WaitingGames, SimonHoldsItsSequenceWhileTheGuideCoversTheBoard)
+{
+    const GameModulePtr module = moduleOf(QStringLiteral("simon_sequence"));
+    const auto litWithin = [&](SimonSequenceView* view, int ms) -> std::optional<int> {
+        for (int t = 0; t < ms; t += 16) {
+            scheduler_->advance(16);
+            if (view->litPad())
+                return view->litPad();
+        }
+        return std::nullopt;
+    };
+    for (const bool byButton : { true, false }) {
+        SCOPED_TRACE(byButton ? "started by the guide's button" : "started by a pad's key");
+        store_->remove(frame::guideSeenKey(module->metadata().id));
+        auto* view = dynamic_cast<SimonSequenceView*>(openGame(module));
+        ASSERT_NE(view, nullptr);
+        GameSessionController& session = frame_->session();
+        for (int i = 0; i < 3; ++i)
+            flush();
+        ASSERT_NE(frame_->guideBanner(), nullptr) << "a first visit shows the guide";
+        EXPECT_EQ(litWithin(view, 3000), std::nullopt) << "no pad lights under the guide";
+        EXPECT_EQ(session.elapsedSeconds(), 0) << "no time counts under the guide";
+
+        if (byButton) {
+            click(frame_->guideBanner()->dismissButton());
+        } else {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && frame_->isAncestorOf(focus));
+            QTest::keyClick(focus, Qt::Key_1);
+            flush();
+        }
+        EXPECT_EQ(frame_->guideBanner(), nullptr);
+        EXPECT_EQ(view->engine().score(), 0) << "the pad that started play is no answer";
+        EXPECT_EQ(litWithin(view, 1000), view->engine().sequence().front()) << "the sequence plays from its start";
+        run(2000);
+        EXPECT_FALSE(view->playingBack());
+        EXPECT_GE(session.elapsedSeconds(), 2);
+        close();
+    }
+    auto* view = dynamic_cast<SimonSequenceView*>(openGame(module));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame_->guideBanner(), nullptr) << "the guide was dismissed";
+    EXPECT_EQ(litWithin(view, 1000), view->engine().sequence().front()) << "a returning player is shown it at once";
 }
 
 } // namespace

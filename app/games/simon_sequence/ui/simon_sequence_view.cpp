@@ -84,20 +84,28 @@ QString SimonSequenceView::roundText() const
 
 void SimonSequenceView::playSequence()
 {
-    replayOnResume_ = false;
+    replayWhenFree_ = false;
     playingBack_ = true;
     // The tap that completed the round keeps its flash; the lead-in is longer than the flash.
     if (!flash_)
         setLit(std::nullopt);
     // A new round or a restart changes the pill's count.
     update(changedArea());
-    if (!isPlaying()) {
-        // A paused game shows no sequence; it plays once the game resumes.
+    if (sequenceHeld()) {
         step_.reset();
-        replayOnResume_ = true;
+        replayWhenFree_ = true;
         return;
     }
     step_ = scheduler_->startOneShot(leadIn, [this] { showStep(0); });
+}
+
+bool SimonSequenceView::sequenceHeld()
+{
+    // The guide holds the clock too, as it holds the games that wait for the player's first input; its
+    // button, or the first pad pressed, starts play.
+    if (session().guideShown() && isPlaying())
+        session().awaitFirstInput();
+    return !isPlaying() || session().awaitsFirstInput();
 }
 
 void SimonSequenceView::showStep(std::size_t index)
@@ -125,10 +133,10 @@ void SimonSequenceView::stopPlayback()
 
 void SimonSequenceView::onSessionStatus()
 {
-    if (session().status() == GameSessionStatus::paused && playingBack_ && step_) {
+    if (playingBack_ && step_ && sequenceHeld()) {
         stopPlayback();
-        replayOnResume_ = true;
-    } else if (isPlaying() && replayOnResume_) {
+        replayWhenFree_ = true;
+    } else if (replayWhenFree_ && !sequenceHeld()) {
         playSequence();
     }
 }
@@ -264,8 +272,12 @@ QRect SimonSequenceView::ringArea(int pad) const { return padRect(pad).adjusted(
 
 void SimonSequenceView::tapPad(int pad)
 {
-    if (playingBack_)
+    if (playingBack_) {
+        // A pad pressed while the guide holds the sequence starts play, as the guide's button does.
+        if (replayWhenFree_ && isPlaying())
+            session().beginPlay();
         return;
+    }
     const auto result = engine_.tapPad(pad);
     session().updateScore(engine_.score());
     setLit(pad);

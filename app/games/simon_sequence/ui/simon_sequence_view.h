@@ -1,6 +1,7 @@
 // The Simon sequence playing view: the round pill over four pads that play the sequence back and then take
-// the player's taps (or the keys 1 to 4, or Space and Enter on the pad under the keyboard cursor). A level-driven view; the playback runs on the session's timers
-// and is dropped on a restart, a pause or when the view goes. And its icon.
+// the player's taps (or the keys 1 to 4, or Space and Enter on the pad under the keyboard cursor). A
+// level-driven view; the playback runs on the session's timers, waits while the first-visit guide covers the
+// board, and is dropped on a restart, a pause or when the view goes. And its icon.
 #pragma once
 
 #include "core/registry/game_targets.h"
@@ -82,6 +83,8 @@ private:
     void playSequence();
     void showStep(std::size_t index);
     void stopPlayback();
+    // Whether the playback must wait: the game is paused or over, or the guide covers the board.
+    bool sequenceHeld();
     void onSessionStatus();
     void tapPad(int pad);
     // What the cursor's ring around pad `pad` covers.
@@ -101,8 +104,9 @@ private:
         AnimatedDouble(0, discMs), AnimatedDouble(0, discMs), AnimatedDouble(0, discMs) };
     AnimationDriver discDriver_;
     bool playingBack_ = false;
-    // A playback a pause cut short, shown again from its start once the game resumes.
-    bool replayOnResume_ = false;
+    // A playback a pause or the first-visit guide held back or cut short, shown from its start once the game
+    // goes on.
+    bool replayWhenFree_ = false;
     ListenerList::ListenerId statusListener_ = 0;
     mutable Layout layout_;
     // What the last paints left on the screen, for changedArea.
