@@ -20,6 +20,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
+#include "shared/widgets/frame_controls.h"
 #include "shared/widgets/game_3d_stage.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -289,6 +290,9 @@ TEST_F(StagePlay, GridSimonFlashesTheCompletingTapAndEasesItsDisc)
     ManualClock discs;
     view->setClock(discs);
     view->setScheduler(scheduler_);
+    // The first visit's guide holds the sequence until its button is pressed.
+    ASSERT_NE(frame().guideBanner(), nullptr);
+    QTest::mouseClick(frame().guideBanner()->dismissButton(), Qt::LeftButton);
     play(3000);
     ASSERT_FALSE(view->playingBack());
     const std::vector<int> sequence = view->engine().sequence();
