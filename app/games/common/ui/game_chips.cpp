@@ -3,6 +3,7 @@
 
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -17,6 +18,8 @@ namespace tavlorin {
 namespace {
     constexpr double chipGap = 8, chipHeight = 34, iconSide = 16, iconGap = 6, sidePadding = 12;
     QFont chipFont() { return cartoonFont(14, QFont::Bold); }
+    // The cursor ring's pen and how far its middle stands off the cell's edge.
+    constexpr double cursorRingWidth = 3, cursorRingGap = 1.5;
 
     double chipWidth(const GameChip& chip)
     {
@@ -65,6 +68,8 @@ void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, b
     painter.drawText(QRectF(x, face.top(), text + 1, face.height() - 2), Qt::AlignVCenter | Qt::AlignLeft, chip.text);
     painter.restore();
 }
+
+QRect gameChipReach(const QRectF& box) { return paintedBox(box.adjusted(-2, -2, 2, 6)); }
 
 std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cursor, int key, int rows, int cols)
 {
@@ -151,9 +156,16 @@ void paintCellCursor(QPainter& painter, const QRectF& cell, double radius, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(color, 3));
-    painter.drawRoundedRect(cell.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
+    painter.setPen(QPen(color, cursorRingWidth));
+    painter.drawRoundedRect(cell.adjusted(-cursorRingGap, -cursorRingGap, cursorRingGap, cursorRingGap),
+        radius + cursorRingGap, radius + cursorRingGap);
     painter.restore();
+}
+
+QRect cellCursorReach(const QRectF& cell)
+{
+    const double out = cursorRingGap + cursorRingWidth / 2;
+    return paintedBox(cell.adjusted(-out, -out, out, out));
 }
 
 } // namespace tavlorin

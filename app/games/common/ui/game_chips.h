@@ -28,6 +28,8 @@ struct GameChip {
 // The chips side by side, 8 px apart, centred on `centreX` with their tops at `top`.
 std::vector<QRectF> layoutGameChips(const std::vector<GameChip>& chips, double centreX, double top);
 void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, bool dark);
+// Every pixel a chip in `box` may touch: its border, its depth and a selected chip's drop below the box.
+QRect gameChipReach(const QRectF& box);
 
 // The cell an arrow or WASD key moves the cursor to on a board of `rows` × `cols`, staying inside it; none
 // for any other key. Without a cursor yet, the first such key puts it on the middle cell.
@@ -53,5 +55,7 @@ CellKeyAction boxKeyAction(std::optional<int>& cursor, const std::vector<QRectF>
 
 // The focus ring drawn around the cursor's cell.
 void paintCellCursor(QPainter& painter, const QRectF& cell, double radius, const QColor& color = QColor::fromRgba(0xFF4F46E5));
+// Every pixel that ring may touch around `cell`: a repaint of the cursor's move covers this where it was and is.
+QRect cellCursorReach(const QRectF& cell);
 
 } // namespace tavlorin

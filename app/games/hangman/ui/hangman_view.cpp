@@ -189,29 +189,27 @@ void HangmanView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     // Every part is a kept picture per look: the stage draws the column enlarged, so a part drawn afresh
     // at each paint would cost far more than its copy.
-    shown_.clear();
-    for (const auto& [id, part] : parts(layout())) {
-        shown_[id] = { part.reach, part.look };
+    const auto now = parts(layout());
+    for (const auto& [id, part] : now) {
         if (event->region().intersects(part.reach.toAlignedRect()))
             drawKeptPicture(painter, part.look, part.reach, part.paint);
     }
+    shown_.painted(looks(now));
+}
+
+ShownParts<>::Parts HangmanView::looks(const std::map<int, Part>& parts)
+{
+    ShownParts<>::Parts looks;
+    for (const auto& [id, part] : parts)
+        looks[id] = { part.reach.toAlignedRect(), part.look };
+    return looks;
 }
 
 void HangmanView::repaintAfterMove()
 {
     // A guess changes its key and, as it hits or misses, tiles or the gallows and the chip: only those are
     // painted again, not the whole column. A lost word moves to the top, and so everything moves.
-    QRegion changed;
-    const auto now = parts(layout());
-    for (const auto& [id, part] : now) {
-        const auto was = shown_.find(id);
-        if (was == shown_.end() || was->second.first != part.reach || was->second.second != part.look)
-            changed += part.reach.toAlignedRect();
-    }
-    for (const auto& [id, was] : shown_)
-        if (!now.count(id) || now.at(id).reach != was.first || now.at(id).look != was.second)
-            changed += was.first.toAlignedRect();
-    update(changed);
+    update(shown_.changed(looks(parts(layout()))));
 }
 
 void HangmanView::guess(char letter)

@@ -6,6 +6,7 @@
 #include "core/registry/game_targets.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/hangman/logic/hangman_engine.h"
 
 #include <array>
@@ -67,11 +68,12 @@ private:
         std::function<void(QPainter&)> paint;
     };
     std::map<int, Part> parts(const Layout& l) const;
+    static ShownParts<>::Parts looks(const std::map<int, Part>& parts);
     void guess(char letter);
 
     QString livesLabel_;
     HangmanEngine engine_;
-    std::map<int, std::pair<QRectF, QString>> shown_; // each part's reach and look as the last paint drew it
+    ShownParts<> shown_;
 };
 
 } // namespace tavlorin
