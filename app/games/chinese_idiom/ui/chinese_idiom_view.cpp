@@ -226,7 +226,7 @@ void ChineseIdiomView::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The ring reaches a little outside its option.
-    const auto ring = [this](games::GridCell at) { return optionRect(at.row).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(optionRect(at.row)); };
     if (!isPlaying() || !playCellKey(*this, cursor_, *event, 4, 1, ring, [this](games::GridCell at) { answer(at.row); }))
         QWidget::keyPressEvent(event);
 }

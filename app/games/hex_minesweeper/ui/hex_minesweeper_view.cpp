@@ -4,6 +4,7 @@
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/common/ui/moving_area.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -110,7 +111,7 @@ QRegion HexMinesweeperView::chipsArea(const Layout& l) const
 {
     QRegion area;
     for (const QRectF& chip : l.chips)
-        area += paintedBox(chip.adjusted(-2, -2, 2, 6));
+        area += gameChipReach(chip);
     return area;
 }
 
@@ -121,23 +122,21 @@ int HexMinesweeperView::faceOf(int row, int col) const
     return engine_.hasMine(row, col) ? 2 : 3 + engine_.adjacent(row, col);
 }
 
-void HexMinesweeperView::rememberShown()
+std::vector<int> HexMinesweeperView::faces() const
 {
-    shownFaces_.clear();
+    std::vector<int> faces;
     for (int row = 0; row < side; ++row)
         for (int col = 0; col < side; ++col)
-            shownFaces_.push_back(faceOf(row, col));
+            faces.push_back(faceOf(row, col));
+    return faces;
 }
+
+void HexMinesweeperView::rememberShown() { shownFaces_ = faces(); }
 
 void HexMinesweeperView::repaintChanges()
 {
     const Layout l = layout();
-    QRegion changed;
-    for (int row = 0; row < side; ++row)
-        for (int col = 0; col < side; ++col)
-            if (faceOf(row, col) != shownFaces_[std::size_t(row * side + col)])
-                changed += cellBox(l, row, col);
-    update(changed);
+    update(changedParts(shownFaces_, faces(), [&](std::size_t i) { return cellBox(l, int(i) / side, int(i) % side); }));
     rememberShown();
 }
 

@@ -65,6 +65,8 @@ private:
     QRegion chipsArea(const Layout& l) const;
     // The face each cell shows, as the last repaint asked for it.
     int faceOf(int row, int col) const;
+    // Each cell's face, row after row.
+    std::vector<int> faces() const;
     void rememberShown();
     // Repaints the cells whose faces changed since the view last asked.
     void repaintChanges();

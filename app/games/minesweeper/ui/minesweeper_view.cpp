@@ -3,6 +3,7 @@
 
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/moving_area.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -49,24 +50,27 @@ namespace {
         }
     }
 
+    // A cell's kept picture: its face and the room of its block's edge.
+    QRectF cellPicture(const QRectF& cell) { return cell.adjusted(-2, -2, 2, 2); }
+
     // A cell shows one of a dozen faces; each is kept as a picture per size, so a board of a few hundred
     // blocks, icons and digits costs as many copies.
     void paintCell(QPainter& painter, const QRectF& cell, const MineCell& mine)
     {
         const int face = !mine.revealed ? (mine.flagged ? 1 : 0) : (mine.hasMine ? 2 : 3 + mine.adjacentMines);
-        drawKeptPicture(painter, QStringLiteral("mine-cell|%1").arg(face), cell.adjusted(-2, -2, 2, 2),
+        drawKeptPicture(painter, QStringLiteral("mine-cell|%1").arg(face), cellPicture(cell),
             [&](QPainter& p) { paintCellFace(p, cell, mine); });
     }
 
     // The pixels a cell's face, or the cursor's ring around it, may touch.
-    QRect cellBox(const QRectF& cell) { return paintedBox(cell.adjusted(-3, -3, 3, 3)); }
+    QRect cellBox(const QRectF& cell) { return paintedBox(cellPicture(cell)) | cellCursorReach(cell); }
 
     // The pixels the chips may touch, their shadows included.
     QRegion chipsArea(const std::vector<QRectF>& chips)
     {
         QRegion area;
         for (const QRectF& chip : chips)
-            area += paintedBox(chip.adjusted(-2, -2, 2, 6));
+            area += gameChipReach(chip);
         return area;
     }
 
@@ -110,13 +114,19 @@ void MinesweeperView::initFresh()
     rememberShown();
 }
 
-void MinesweeperView::rememberShown()
+std::vector<MineCell> MinesweeperView::cells() const
 {
     const int side = engine_->size();
-    shownCells_.clear();
+    std::vector<MineCell> cells;
     for (int row = 0; row < side; ++row)
         for (int col = 0; col < side; ++col)
-            shownCells_.push_back(engine_->cellAt(row, col));
+            cells.push_back(engine_->cellAt(row, col));
+    return cells;
+}
+
+void MinesweeperView::rememberShown()
+{
+    shownCells_ = cells();
     shownMines_ = engine_->minesRemaining();
     shownChips_ = chipBoxes();
 }
@@ -181,13 +191,9 @@ void MinesweeperView::repaintChanges()
     if (shownCells_.size() != std::size_t(side * side)) {
         update();
     } else {
-        const SquareGrid cells = grid();
-        QRegion changed;
-        for (int row = 0; row < side; ++row)
-            for (int col = 0; col < side; ++col)
-                if (engine_->cellAt(row, col) != shownCells_[std::size_t(row * side + col)])
-                    changed += cellBox(cells.cell(row, col));
-        update(changed);
+        const SquareGrid squares = grid();
+        update(changedParts(shownCells_, cells(),
+            [&](std::size_t i) { return cellBox(squares.cell(int(i) / side, int(i) % side)); }));
     }
     if (engine_->minesRemaining() != shownMines_)
         update(chipsArea(shownChips_) + chipsArea(chipBoxes()));

@@ -66,6 +66,8 @@ private:
     void repaintChanges();
     void rememberShown();
     void repaintCursor(std::optional<games::GridCell> before);
+    // Each cell as the engine holds it, row after row.
+    std::vector<MineCell> cells() const;
 
     QString minesLabel_;
     QString flagLabel_;

@@ -268,7 +268,7 @@ void SimonSequenceView::paintEvent(QPaintEvent* event)
         paintCellCursor(painter, padRect(cursor_->row * 2 + cursor_->col), 22);
 }
 
-QRect SimonSequenceView::ringArea(int pad) const { return padRect(pad).adjusted(-5, -5, 5, 5).toAlignedRect(); }
+QRect SimonSequenceView::ringArea(int pad) const { return cellCursorReach(padRect(pad)); }
 
 void SimonSequenceView::tapPad(int pad)
 {
