@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs one compile through ccache: ccache_launcher.sh <ccache> <compiler> <arguments>...
 # A precompiled header is hashed here once, into the checksum file that ccache then reads in its place:
-# hashing the 150-200 MB header again in every compile that uses it cost most of a cache hit.
+# hashing the header (hundreds of megabytes) again in every compile that uses it would be most of a cache hit.
 ccache="$1"
 shift
 out=""

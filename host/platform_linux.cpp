@@ -114,8 +114,7 @@ private:
 // Qt asks fontconfig's search for a match in two places on the way to every text: for each font engine it
 // makes (one per family, size and weight), with a pattern that names the font's own file, only to read its
 // antialiasing and hinting settings; and for each fallback family of each engine, with the family name
-// alone. The search scores every installed font, about 0.2 ms with a few hundred fonts, and the first frame
-// asks some 40 times (Japanese). The font with the pattern's file and index is what the search returns (the
+// alone. The search scores every installed font, and the first frame asks dozens of times. The font with the pattern's file and index is what the search returns (the
 // file is its first criterion), so it is prepared directly; other patterns asked before get the earlier
 // answer. This definition in the program takes the place of the library's for every caller in the process.
 extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result)
@@ -144,16 +143,15 @@ void uninitializeCom() { }
 
 void prepareFonts()
 {
-    // Parsing fontconfig's XML configuration and loading its caches takes about 10 ms, which the first text
-    // measured would otherwise wait for. Joined when the program ends, so it never runs into the exit.
+    // Parsing fontconfig's XML configuration and loading its caches is work the first text measured would
+    // otherwise wait for. Joined when the program ends, so it never runs into the exit.
     static std::jthread reader([] { FcInit(); });
 }
 
 void prepareMemory()
 {
-    // A page the program writes for the first time costs a fault, and under a hypervisor one more on the host:
-    // about 11 us each where this was measured, and the first frame writes some five hundred new pages of heap
-    // on the main thread. Blocks taken from the heap here are written by a thread of their own and freed one
+    // A page the program writes for the first time costs a fault, and under a hypervisor one more on the host,
+    // and the first frame writes hundreds of new pages of heap on the main thread. Blocks taken from the heap here are written by a thread of their own and freed one
     // by one as they are done; the allocator then serves the main thread from pages that are already there.
     engine::HeapBlocks blocks = engine::takeHeapBlocks(127 * 1024, 40);
     if (blocks.blocks.empty())

@@ -69,7 +69,7 @@ void uninitializeCom() { CoUninitialize(); }
 // Windows has no font configuration to read ahead: its font list comes with the first font asked for.
 void prepareFonts() { }
 
-// Nothing is touched ahead here: the gain was measured where a first write to a page also faults on a hypervisor.
+// Nothing is touched ahead here: the gain comes where a first write to a page also faults on a hypervisor.
 void prepareMemory() { }
 
 // Windows reaches its accessibility clients through the window itself.

@@ -129,8 +129,8 @@ std::string gzipped(const std::string& body)
 
 } // namespace
 
-// The test server compresses a JSON answer when the client lets it; an inflated answer once ended at 4 MB
-// without an error and arrived as a whole one. Over the cap an answer fails, at the cap it arrives byte for
+// The test server compresses a JSON answer when the client lets it; an inflated answer can end at 4 MB
+// without an error and arrive as if whole. Over the cap an answer fails, at the cap it arrives byte for
 // byte, and a compressed answer nobody asked for fails at any size rather than pass its packed bytes on.
 TEST(HttpClientPlugin, AnAnswerOverTheCapFailsOneAtTheCapArrivesWholeAndNoneIsCut)
 {

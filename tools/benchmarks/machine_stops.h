@@ -86,7 +86,7 @@ private:
         if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) != 0)
             return;
         // Real-time, so a wake-up takes the processor from whatever runs there at once: a plain thread may wait
-        // out the running thread's slice (some 3 ms), and a stop within that wait would pass for it. Without the
+        // out the running thread's slice, and a stop within that wait would pass for it. Without the
         // right to (an unprivileged run), the watcher stays a plain thread.
         const sched_param realTime { sched_get_priority_min(SCHED_FIFO) };
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);

@@ -63,8 +63,8 @@ bool hasMaterialIcon(const QString& name) { return QFile::exists(resourcePath(na
 void prepareMaterialIcons()
 {
     // The first icon drawn in the process loads and binds the SVG reader's and the antialiased fill's code,
-    // about 2 ms of the first screen's time; drawn once on a pool thread (the renderer is reentrant), the
-    // screen's own icons then take a tenth of that each.
+    // which the first screen would otherwise wait for; drawn once on a pool thread (the renderer is
+    // reentrant), it leaves the screen's own icons only their drawing.
     workerPool().start([] { tintedIcon(QStringLiteral("round/share"), 24, Qt::black); });
 }
 

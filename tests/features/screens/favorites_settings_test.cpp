@@ -628,7 +628,7 @@ TEST(BranchScreens, AHostileSyncDownloadKeepsTheCatalogueAndMemoryBounded)
               << " MB after the merge and visiting "
               << "home, favourites and awards; " << requests[1].body.size() / 1024 << " KB sent back"
               << std::endl;
-    // Showing 250 played favourites takes about 10 MB and the answer's buffers stay on the heap for reuse;
-    // a download read whole into a tree took some 14 MB more.
+    // Showing 250 played favourites takes some memory and the answer's buffers stay on the heap for reuse; a
+    // download read whole into a tree would take more than the bound allows.
     EXPECT_LT(after - before, 28.0);
 }
