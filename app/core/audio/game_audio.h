@@ -65,7 +65,7 @@ public:
     // The music tracks, relative to the assets folder: "core/audio/bgm/bgm_01.m4a" to "audio/bgm/bgm_20.m4a".
     static const std::vector<std::string>& bgmAssets();
     // Synthesises the effect sounds now (any thread): made at a game's first tap, merge or win, they would
-    // hold that frame up by a few milliseconds.
+    // hold that frame up.
     static void prepareEffectSounds();
 
 private:

@@ -284,7 +284,7 @@ void OverlayCard::paintStars(QPainter& p, qint64 ms) const
 
 // The card's face is drawn once into a picture, which every frame of the entrance draws through the
 // card's tilt and scale and every repaint of what lies under the settled card copies: drawn through a
-// perspective, its texts and outlines took several milliseconds a frame.
+// perspective every frame, its texts and outlines would weigh on each frame of the entrance.
 void OverlayCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

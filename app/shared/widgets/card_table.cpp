@@ -294,8 +294,8 @@ OverlappingCardHand::OverlappingCardHand(QWidget* parent)
 }
 
 // The looks a card takes at once under the player's hand: lifted (a tap), previewed (a sweep), and resting or
-// lifted under the cursor once the keys are in use; each made the first time in a frame cost a
-// millisecond or more, several at once in a sweep.
+// lifted under the cursor once the keys are in use; made ahead, so no frame waits while one is first drawn,
+// nor while several are in a sweep.
 std::optional<std::pair<int, int>> OverlappingCardHand::nextToPrepare() const
 {
     for (const int look : { 1, 2, 6, 7 }) {
@@ -785,7 +785,7 @@ void CartoonPlayerAvatar::drawFace(QPainter& p, double active, double landlord) 
 void CartoonPlayerAvatar::paintEvent(QPaintEvent*)
 {
     // Every part comes from a kept picture, so a seat repaints each frame of a change of turn with a few copies:
-    // drawn afresh, its glow, shapes and emoji cost milliseconds a frame while the turn goes round the table.
+    // drawn afresh, its glow, shapes and emoji would weigh on every frame while the turn goes round the table.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

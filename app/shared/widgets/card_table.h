@@ -185,7 +185,7 @@ private:
     };
     std::map<int, Asked> asked_; // by card id, as the last repaint asked for them
     // The lifted and previewed faces are made ahead, one at a time between frames, at the scale the hand was
-    // last painted at: made within the frame of a card's first lift, one cost several milliseconds.
+    // last painted at: made within the frame of a card's first lift, one would hold that frame up.
     std::optional<std::pair<int, int>> nextToPrepare() const; // a look (bits: 1 lifted, 2 previewed, 4 under the cursor) and a card id
     void prepareNextLook();
     QTimer prepareTimer_;

@@ -20,7 +20,7 @@ struct HeapBlocks {
 // Takes `count` blocks of `bytes` from the calling thread's heap; `bytes` stays under the size the allocator
 // maps apart, so every block comes from the heap. A small allocation above them is kept for the program's
 // life: without it the freed blocks join the heap's top, which the allocator gives back once it passes the
-// trim threshold, and on a heap that already had much free space on top the written pages went at once.
+// trim threshold, and on a heap with much free space on top already the written pages would go at once.
 inline HeapBlocks takeHeapBlocks(std::size_t bytes, std::size_t count)
 {
     HeapBlocks taken { bytes, {} };

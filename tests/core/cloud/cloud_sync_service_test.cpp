@@ -347,8 +347,8 @@ namespace {
 
     TEST_F(CloudSyncTest, FailuresOfTransportAndStorage)
     {
-        // The server holds its answer until the client has given up. A fixed delay raced the deadline: a busy
-        // machine that held the test's thread back past both let the answer in before the deadline's timer.
+        // The server holds its answer until the client has given up. A fixed delay would race the deadline: a
+        // busy machine that held the test's thread back past both would let the answer in before its timer.
         auto gate = std::make_shared<std::atomic<bool>>(false);
         server_.answer([gate](const auto&) {
             for (int waited = 0; !*gate && waited < 60000; waited += 5)

@@ -283,7 +283,7 @@ TEST_F(ClimbingViews, ATapRepaintsOnlyTheHandAndEachPartialRepaintLooksAsAWholeO
 }
 
 // A tapped card rises alone: the hand repaints that card's column, not all of itself at every frame of the
-// lift, and the lifted face was made ahead (a first lift made it within its frame, milliseconds at ratio 2).
+// lift, and the lifted face was made ahead (made within a first lift's frame, it would hold that frame up).
 // Alone and through the stage, the window then shows what a whole repaint shows.
 TEST_F(ClimbingViews, ALiftRepaintsTheLiftedCardAloneFromAPictureMadeAhead)
 {

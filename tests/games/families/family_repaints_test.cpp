@@ -227,8 +227,8 @@ TEST_F(FamilyRepaints, ATimingTapRepaintsThePillsTheBlockAndTheZone)
 }
 
 // A spin repaints the card and the button, not the board around them, and copies its challenge from a
-// picture made ahead off the UI thread (drawn in the spin's own paint, a challenge's outlines cost several
-// milliseconds at pixel ratio 2), in every wheel, by a tap and by Space, at a desktop and the narrowest
+// picture made ahead off the UI thread (drawn in the spin's own paint, a challenge's outlines would slow the
+// spin, most at pixel ratio 2), in every wheel, by a tap and by Space, at a desktop and the narrowest
 // window.
 TEST_F(FamilyRepaints, ASpinRepaintsTheCardAndTheButtonFromPicturesMadeAhead)
 {

@@ -340,7 +340,7 @@ TEST(MatchEnd, EveryBoardMatchAgainstTheComputerEnds)
 {
     for (const MatchGame& game : boardGames)
         expectEveryMatchEnds(game, 40);
-    // Each search of the player's is a few milliseconds: fewer matches.
+    // The player searches before each move, which is slow: fewer matches.
     expectEveryMatchEnds({ "chess", chess, true, true }, 8);
 }
 

@@ -401,7 +401,7 @@ namespace {
     TEST(StageRepaints, AnEnlargedViewIsPaintedAtItsShownSizeWithAPlainScaleWhileTheStageLeans)
     {
         // Painted through the lean's perspective itself, every frame of an entrance or a press would redraw
-        // the whole view projected, which costs tens of milliseconds (more so on a high-density screen).
+        // the whole view projected, far dearer than a plain scale (more so on a high-density screen).
         class ScaleRecorder : public QWidget {
         public:
             QList<QTransform> seen;
