@@ -18,7 +18,7 @@ using tavlorin::testing::pagesTakenByThisThread;
 
 // The written pages stay with the heap when its top passes the trim threshold afterwards, as it does when the
 // program gives back more than they could hold (here three buffers too large to be cut from them): freed
-// onto the top, they once went back with it, and the first game's pictures faulted every page in anew.
+// onto the top, they would go back with it, and the first game's pictures would fault every page in anew.
 TEST(HeapPolicy, WrittenPicturePagesOutliveATrimOfTheHeapsTop)
 {
     keepPictureBuffersOnHeap();
@@ -26,7 +26,7 @@ TEST(HeapPolicy, WrittenPicturePagesOutliveATrimOfTheHeapsTop)
     workerPool().start([] {});
     workerPool().waitForDone();
     // A program's heap has small chunks free everywhere, which small allocations are served from; in a new
-    // process they came from the top, above the blocks, and kept them from joining it.
+    // process they come from the top, above the blocks, and would keep them from joining it.
     std::vector<void*> small;
     for (int i = 0; i < 4000; ++i)
         small.push_back(std::malloc(std::size_t(16 + (i % 64) * 16)));

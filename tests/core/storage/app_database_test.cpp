@@ -424,8 +424,8 @@ TEST_F(AppDatabaseTest, WatchersSeeWritesToTheirTableBeforeTheWritersContinuatio
     EXPECT_EQ(seen.size(), 2);
 }
 
-// A continuation attached on one thread just as another thread finishes the future ran twice in Qt 6.4 (the
-// second run crashed). The database's worker finishes under `futureFinishLock`, and `continueWith` attaches
+// A continuation attached on one thread just as another thread finishes the future runs twice in Qt 6.4 (the
+// second run crashes). The database's worker finishes under `futureFinishLock`, and `continueWith` attaches
 // under it: here the two meet in the same instant, thousands of times, and each continuation runs once.
 TEST(FutureContinuations, AContinuationAttachedWhileTheWorkerFinishesRunsOnce)
 {

@@ -106,8 +106,8 @@ protected:
     QWidget* open(GameModulePtr module, QSize size)
     {
         // A game won before opens at its first level and moves on to the next once the session has read the
-        // stored stars, which builds a new view: on a busy machine that read came after the first view was
-        // handed out, and the test played a deleted one.
+        // stored stars, which builds a new view: the test waits until the session holds them, so that on a
+        // busy machine it never plays a first view that has since been deleted.
         QMap<int, int> stars;
         for (const auto& [level, count] : await(container_->gameStorage().getLevelStarsMap(module->metadata().id)).toStdMap())
             stars.insert(int(level), int(count));
