@@ -159,8 +159,9 @@ namespace {
 
 } // namespace
 
-CloudSyncError::CloudSyncError(Kind kind, QString message)
+CloudSyncError::CloudSyncError(Kind kind, QString message, int httpStatus)
     : kind_(kind)
+    , httpStatus_(httpStatus)
     , message_(std::move(message))
     , utf8_(message_.toUtf8())
 {
@@ -332,8 +333,8 @@ void HttpCloudSyncService::download(const QString& code, std::shared_ptr<QPromis
                 return;
             }
             if (answer.status != 200) {
-                fail(*promise, CloudSyncError::Kind::http,
-                    QStringLiteral("Cloud sync download failed (%1)").arg(answer.status));
+                fail(*promise, std::make_exception_ptr(CloudSyncError(CloudSyncError::Kind::http,
+                                   QStringLiteral("Cloud sync download failed (%1)").arg(answer.status), answer.status)));
                 return;
             }
             DownloadedCopy copy = readDownloadedCopy(answer.body, answer.charset);
@@ -378,8 +379,8 @@ void HttpCloudSyncService::exportAndUpload(const QString& code, std::shared_ptr<
             if (answer.status == 0) {
                 fail(*promise, std::make_exception_ptr(transportError(answer)));
             } else if (answer.status < 200 || answer.status > 299) {
-                fail(*promise, CloudSyncError::Kind::http,
-                    QStringLiteral("Cloud sync upload failed (%1)").arg(answer.status));
+                fail(*promise, std::make_exception_ptr(CloudSyncError(CloudSyncError::Kind::http,
+                                   QStringLiteral("Cloud sync upload failed (%1)").arg(answer.status), answer.status)));
             } else {
                 promise->addResult(QDateTime::currentDateTime());
                 promise->finish();

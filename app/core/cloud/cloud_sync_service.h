@@ -25,13 +25,16 @@ namespace tavlorin {
 class CloudSyncError : public std::exception {
 public:
     enum class Kind { argument, credentials, network, timeout, http, parse, storage };
-    CloudSyncError(Kind kind, QString message);
+    CloudSyncError(Kind kind, QString message, int httpStatus = 0);
     Kind kind() const { return kind_; }
+    // The status of an answer the sync did not accept (kind http), else 0.
+    int httpStatus() const { return httpStatus_; }
     QString message() const { return message_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
 private:
     Kind kind_;
+    int httpStatus_;
     QString message_;
     QByteArray utf8_;
 };

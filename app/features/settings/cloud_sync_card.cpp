@@ -302,6 +302,21 @@ void CloudSyncCard::loadCode()
     });
 }
 
+namespace {
+
+    // What the player is told of a failed sync: no answer at all, the server's own fault (an error status or
+    // an answer that cannot be read), or a refusal of the exchange.
+    QString failureText(const CloudSyncError* error)
+    {
+        if (error && error->kind() == CloudSyncError::Kind::parse)
+            return uiText(uiTexts().hudSyncServerError());
+        if (error && error->kind() == CloudSyncError::Kind::http)
+            return uiText(error->httpStatus() >= 500 ? uiTexts().hudSyncServerError() : uiTexts().hudSyncRefused());
+        return uiText(uiTexts().hudSyncOffline());
+    }
+
+} // namespace
+
 void CloudSyncCard::syncNow()
 {
     if (syncing_)
@@ -316,8 +331,10 @@ void CloudSyncCard::syncNow()
         try {
             const QDateTime done = future.result();
             self->status_ = uiText(uiTexts().hudSyncTitle()) + QStringLiteral(" · ") + done.toString(QStringLiteral("HH:mm"));
+        } catch (const CloudSyncError& error) {
+            self->status_ = failureText(&error);
         } catch (...) {
-            self->status_ = uiText(uiTexts().hudSyncOffline());
+            self->status_ = failureText(nullptr);
         }
         self->syncing_ = false;
         self->showState();

@@ -445,6 +445,36 @@ TEST(SyncCard, WithoutAServerTheStatusReadsOffline)
     EXPECT_TRUE(card.syncButton()->isEnabled());
 }
 
+TEST(SyncCard, TheStatusSaysWhatWentWrong)
+{
+    const struct {
+        const char* name;
+        int download;
+        int upload;
+        const char* body;
+        const char* status;
+    } cases[] = {
+        { "the download answered 500", 500, 200, "", "Sync server error — saved locally" },
+        { "the upload answered 503", 404, 503, "", "Sync server error — saved locally" },
+        { "the download is no JSON", 200, 200, "<html>", "Sync server error — saved locally" },
+        { "the upload was refused", 404, 413, "", "Sync refused by the server — saved locally" },
+        { "the download was refused", 403, 200, "", "Sync refused by the server — saved locally" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavlorin::testing::TestHttpServer server;
+        server.answer([&](const tavlorin::testing::SeenRequest& request) {
+            return request.method == "GET" ? tavlorin::testing::Reply { c.download, c.body, "application/json", 0 }
+                                           : tavlorin::testing::Reply { c.upload, "{}", "application/json", 0 };
+        });
+        ScreenFixture fx(catalogue(), server.baseUrl());
+        CloudSyncCard card(*fx.container);
+        card.syncNow();
+        ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card.isSyncing(); }, 15000));
+        EXPECT_EQ(card.status(), QString::fromUtf8(c.status));
+    }
+}
+
 // The card lives in a block of the test's own, filled with a pattern once the card is gone: whatever the late
 // result wrote there would show.
 TEST(SyncCard, AResultAfterTheCardIsGoneIsDropped)
