@@ -91,11 +91,22 @@ template <class T, class F, class G> void GameSessionController::then(QFuture<T>
     auto self = shared_from_this();
     // Both attached under the worker's lock: the continuation's own future finishes on the worker too.
     std::lock_guard lock(futureFinishLock());
-    continueWith(future, [self, next = std::move(next)](T value) mutable {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, next = std::move(next), value = std::move(value)]() mutable { next(std::move(value)); },
-            Qt::QueuedConnection);
-    }).onFailed([self, failed = std::move(failed)]() mutable {
+    auto continued = [&] {
+        if constexpr (std::is_void_v<T>) {
+            return continueWith(future, [self, next = std::move(next)]() mutable {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [self, next = std::move(next)]() mutable { next(); }, Qt::QueuedConnection);
+            });
+        } else {
+            return continueWith(future, [self, next = std::move(next)](T value) mutable {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, next = std::move(next), value = std::move(value)]() mutable { next(std::move(value)); },
+                    Qt::QueuedConnection);
+            });
+        }
+    }();
+    continued.onFailed([self, failed = std::move(failed)]() mutable {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, failed = std::move(failed)]() mutable { failed(); }, Qt::QueuedConnection);
     });
 }
@@ -192,6 +203,7 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
     // Only a final score is stored, so only a final score can be the best; a score that rose and fell
     // again on the way never was one.
     bestScore_ = std::max(bestScore_, score_);
+    resultNotStored_ = false;
     status_ = result;
     if (result == GameSessionStatus::won)
         lastEarnedStars_ = elapsedSeconds_ <= threeStarSeconds ? 3 : elapsedSeconds_ <= twoStarSeconds ? 2 : 1;
@@ -201,33 +213,48 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
 
     auto run = std::make_shared<const RunResult>(RunResult { gameId_, result, difficulty_, score_, elapsedSeconds_,
         currentLevel_, lastEarnedStars_, dailyDate_, dailySeed_ });
-    const auto store = [this, run] {
-        then(storage_.clearGameState(run->gameId), [this, run] {
-            const QString resultName = QString::fromLatin1(enumName(run->result));
-            then(storage_.recordMatchResult(
-                     run->difficulty, qint64(run->elapsedSeconds) * 1000, run->gameId, resultName, run->score),
-                [this, run] {
-                    if (run->dailyDate && run->dailySeed && run->result == GameSessionStatus::won)
-                        then(storage_.markDailyChallengeCompleted(
-                                 *run->dailyDate, run->gameId, run->score, *run->dailySeed),
-                            [] {});
-                });
-        });
+    // The storage tells the player of its own failure; the result card must not then claim what was lost.
+    const auto notStored = [this] {
+        if (disposed_ || resultNotStored_)
+            return;
+        resultNotStored_ = true;
+        notify();
+    };
+    const auto store = [this, run, notStored] {
+        then(
+            storage_.clearGameState(run->gameId),
+            [this, run, notStored] {
+                const QString resultName = QString::fromLatin1(enumName(run->result));
+                then(
+                    storage_.recordMatchResult(
+                        run->difficulty, qint64(run->elapsedSeconds) * 1000, run->gameId, resultName, run->score),
+                    [this, run] {
+                        if (run->dailyDate && run->dailySeed && run->result == GameSessionStatus::won)
+                            then(storage_.markDailyChallengeCompleted(
+                                     *run->dailyDate, run->gameId, run->score, *run->dailySeed),
+                                [] {});
+                    },
+                    notStored);
+            },
+            notStored);
     };
 
     if (result == GameSessionStatus::won) {
-        then(audio_.playSuccess(), [this, run, store] {
+        then(audio_.playSuccess(), [this, run, store, notStored] {
             if (disposed_)
                 return;
-            then(storage_.recordLevelCompletion(run->gameId, run->level, run->score, run->stars), [this, run, store] {
-                if (disposed_)
-                    return;
-                then(storage_.getLevelStarsMap(run->gameId), [this, store](QMap<int, int> stars) {
-                    levelStars_ = std::move(stars);
-                    notify();
-                    store();
-                });
-            });
+            then(
+                storage_.recordLevelCompletion(run->gameId, run->level, run->score, run->stars),
+                [this, run, store] {
+                    if (disposed_)
+                        return;
+                    then(storage_.getLevelStarsMap(run->gameId), [this, store](QMap<int, int> stars) {
+                        levelStars_ = std::move(stars);
+                        notify();
+                        store();
+                    });
+                },
+                notStored);
         });
     } else {
         then(audio_.playError(), [this, store] {

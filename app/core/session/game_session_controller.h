@@ -73,6 +73,8 @@ public:
     int restartNonce() const { return restartNonce_; }
     int currentLevel() const { return currentLevel_; }
     int lastEarnedStars() const { return lastEarnedStars_; }
+    // Whether a write of the finished run failed, so its best score and stars may not be kept. Notifies.
+    bool resultNotStored() const { return resultNotStored_; }
     const QMap<int, int>& levelStars() const { return levelStars_; }
     // Whether the construction-time load has ended, read or failed: until then the level may still move on to
     // the highest unlocked one. Its end notifies either way.
@@ -141,6 +143,7 @@ private:
     bool awaitingInput_ = false;
     bool guideShown_ = false;
     bool progressLoaded_ = false;
+    bool resultNotStored_ = false;
     QMap<int, int> levelStars_;
     std::unique_ptr<SessionTimer> tickTimer_;
     std::unique_ptr<SessionTimer> autoSaveTimer_;

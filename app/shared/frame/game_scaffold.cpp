@@ -619,8 +619,10 @@ void GameScaffold::refreshOverlay()
         const bool nextOffered = won && !s.isDaily() && s.currentLevel() < GameSessionController::maxLevel;
         config.title = qtext(won ? t.gameYouWin() : t.gameOver());
         config.subtitle = qtext(t.gameLevel()) + QLatin1Char(' ') + QString::number(s.currentLevel()) + QStringLiteral("  •  ")
-            + qtext(t.gameScore()) + QStringLiteral(": ") + QString::number(s.score()) + QStringLiteral("  •  ")
-            + qtext(t.gameBest()) + QStringLiteral(": ") + QString::number(s.bestScore());
+            + qtext(t.gameScore()) + QStringLiteral(": ") + QString::number(s.score());
+        // A best that could not be stored is not one the player keeps; the storage notice says why.
+        if (!s.resultNotStored())
+            *config.subtitle += QStringLiteral("  •  ") + qtext(t.gameBest()) + QStringLiteral(": ") + QString::number(s.bestScore());
         config.stars = won ? s.lastEarnedStars() : 0;
         if (nextOffered) {
             config.primaryLabel = qtext(t.levelNext());
@@ -799,7 +801,7 @@ void GameScaffold::openSharePoster(bool fromResult)
             payload.stars = s.lastEarnedStars();
         if (fromResult)
             payload.won = won;
-        payload.isNewBest = s.score() >= 1 && s.score() >= s.bestScore();
+        payload.isNewBest = !s.resultNotStored() && s.score() >= 1 && s.score() >= s.bestScore();
         if (png)
             payload.imageBytes = std::vector<std::uint8_t>(png->begin(), png->end());
         showSharePosterSheet(this, std::move(payload), { container_.messenger(), locale, dark() });

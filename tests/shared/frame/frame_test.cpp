@@ -17,6 +17,8 @@
 #include <QtGui/QPixmapCache>
 #include <QtGui/QWindow>
 
+#include <sqlite3.h>
+
 #include <map>
 #include <memory>
 
@@ -534,6 +536,27 @@ TEST_F(GameFrame, NextLevelIsOfferedOnlyForAWinBelowLevel30OutsideTheDaily)
         }
         close();
     }
+}
+
+// Another connection takes the tables a win is written to: the storage notice says nothing is kept, and the
+// card claims no best score beside it.
+TEST_F(GameFrame, AWinThatCannotBeStoredClaimsNoBest)
+{
+    open();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir_.filePath(QStringLiteral("tavlorin_db.sqlite")).toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);
+    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE game_level_progress; DROP TABLE game_records;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(card()->config().subtitle->contains(QStringLiteral("Best")));
+    waitFor([&] { return frame_->session().resultNotStored(); });
+    flush();
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->config().title, QStringLiteral("You Win!"));
+    EXPECT_TRUE(card()->config().subtitle->startsWith(QStringLiteral("Level 1  •  Score: ")));
+    EXPECT_FALSE(card()->config().subtitle->contains(QStringLiteral("Best"))) << card()->config().subtitle->toStdString();
 }
 
 TEST_F(GameFrame, PauseButtonAndPauseCard)
