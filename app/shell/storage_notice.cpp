@@ -10,8 +10,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include <algorithm>
-
 namespace tavlorin {
 
 QString storageNoticeText(const StorageProblem& problem)
@@ -45,7 +43,7 @@ StorageNotice::StorageNotice(QWidget* parent)
     , dismiss_(new QPushButton(this))
 {
     setObjectName(QStringLiteral("storageNotice"));
-    setStyleSheet(QStringLiteral("#storageNotice { background: #1e293b; border: 2px solid #facc15; border-radius: 14px; }"
+    setStyleSheet(QStringLiteral("#storageNotice { background: #1e293b; border-bottom: 2px solid #facc15; }"
                                  "QLabel { color: white; }"
                                  "QPushButton { background: #facc15; color: #1e293b; border: 2px solid #1e293b;"
                                  " border-radius: 12px; padding: 6px 14px; }"));
@@ -71,24 +69,9 @@ void StorageNotice::tell(const StorageProblem& problem)
     told_ << storageNoticeText(problem);
     label_->setText(told_.join(QStringLiteral("\n\n")));
     dismiss_->setText(l10n::toQString(l10n::AppLocalizations::of().storageNoticeDismiss()));
-    place();
     show();
-    raise();
 }
 
 QString StorageNotice::text() const { return label_->text(); }
-
-void StorageNotice::place()
-{
-    const QWidget* host = parentWidget();
-    if (!host)
-        return;
-    // Measured as styled: the style sheet's border and font change how many lines the text takes, and the
-    // banner is placed before it is first shown.
-    ensurePolished();
-    const int width = std::clamp(host->width() - 32, 200, 720);
-    const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, 16, width, height);
-}
 
 } // namespace tavlorin

@@ -13,7 +13,7 @@ namespace tavlorin {
 // The player's words for a problem of the game database, with the file's place.
 QString storageNoticeText(const StorageProblem& problem);
 
-// A banner over the top of the window that stays until dismissed; play goes on under it. Problems told
+// A strip across the top of the window that stays until dismissed; play goes on below it. Problems told
 // while it shows are added to it.
 class StorageNotice : public QFrame {
     Q_OBJECT
@@ -22,8 +22,6 @@ public:
     void tell(const StorageProblem& problem);
     QString text() const;
     QPushButton* dismissButton() const { return dismiss_; }
-    // Fits the banner to the width of its parent, at its top.
-    void place();
 
 private:
     QLabel* label_;

@@ -21,6 +21,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <map>
@@ -166,8 +167,15 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     : QWidget(parent)
     , container_(container)
     , views_(std::move(views))
-    , stack_(new QStackedLayout(this))
+    , stack_(new QStackedLayout)
 {
+    // The storage notice is a strip above the page, which makes room for it, so that it covers no control.
+    notice_ = new StorageNotice(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(notice_);
+    column->addLayout(stack_, 1);
     stack_->setContentsMargins(0, 0, 0, 0);
     // The screens read the language and theme while they are built, so both are in force first.
     applyPreferences();
@@ -199,8 +207,7 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     });
     syncPages();
 
-    // Over every page, a game's included: a failed save is told where the player is.
-    notice_ = new StorageNotice(this);
+    // Above every page, a game's included: a failed save is told where the player is.
     for (const StorageProblem& problem : container_.storageProblems())
         notice_->tell(problem);
     connect(&container_, &AppContainer::storageProblem, notice_, &StorageNotice::tell);
@@ -209,13 +216,6 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
 // A hint, not a hard minimum: the window asks the window manager for this much, but one that gives less (a
 // tiling one, a low screen) must see the screens laid out in the room it gave, not cut at its bottom edge.
 QSize TavlorinApp::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo(kLeastWindowSize); }
-
-void TavlorinApp::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (notice_)
-        notice_->place();
-}
 
 void TavlorinApp::paintEvent(QPaintEvent* event)
 {
@@ -313,8 +313,6 @@ void TavlorinApp::syncPages()
         stack_->addWidget(page);
     }
     stack_->setCurrentWidget(pages_.empty() ? static_cast<QWidget*>(shell_) : pages_.back());
-    if (notice_ && notice_->isVisible())
-        notice_->raise();
     if (!pages_.empty() && pages_.back()->frame())
         pages_.back()->frame()->setFocus();
 }

@@ -354,10 +354,10 @@ TEST(TavlorinApp, AGameOpenedFromItsTileTakesTheKeyboardAtOnce)
     EXPECT_NE(view->engine().board(), before);
 }
 
-// Each storage problem is told over the window in its own words, once, until dismissed, while play goes on:
+// Each storage problem is told above the page in its own words, once, until dismissed, while play goes on:
 // a file that is no database is kept aside whole, a newer release's file and a read-only one are left as they
 // are, and a place that cannot be written at all is told with its reason.
-TEST(TavlorinApp, AStorageProblemIsToldOverTheWindowUntilDismissed)
+TEST(TavlorinApp, AStorageProblemIsToldAboveThePageUntilDismissed)
 {
     fixtures::ensureQtApp();
     const QByteArray garbage(4096, 'x');
@@ -436,6 +436,9 @@ TEST(TavlorinApp, AStorageProblemIsToldOverTheWindowUntilDismissed)
         EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8(c.told))) << notice->text().toStdString();
         EXPECT_EQ(f.app->navShell()->currentBranch(), Branch::home) << "play goes on under the notice";
         EXPECT_TRUE(f.app->rect().contains(notice->geometry()));
+        // A strip above the page, which makes room for it: none of the page's controls lies under it.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(notice->geometry().intersects(f.app->navShell()->geometry()));
         const QStringList kept = QDir(f.dir.path()).entryList({ QStringLiteral("db.damaged-*.sqlite") }, QDir::Files);
         ASSERT_EQ(kept.size(), c.movedAside ? 1 : 0);
         if (c.movedAside) {
