@@ -110,7 +110,10 @@ function(tavlorin_unity target)
     get_filename_component(path ${source} ABSOLUTE)
     # Generated sources stay apart: whether they exist yet at configure time must not change the batches.
     string(FIND "${path}" "${PROJECT_BINARY_DIR}/" in_build)
-    if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path} AND NOT in_build EQUAL 0)
+    # A source with compile options of its own (an instruction set) is compiled alone, where they reach
+    # only it.
+    get_source_file_property(own_options ${path} COMPILE_OPTIONS)
+    if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path} AND NOT in_build EQUAL 0 AND NOT own_options)
       list(APPEND members ${path})
     endif()
   endforeach()
