@@ -11,7 +11,7 @@
 #include "l10n/qt_text.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/rendering/worker_pool.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>

@@ -6,7 +6,7 @@
 
 #include "games/common/logic/grid.h"
 #include "shared/rendering/animation.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

@@ -2,7 +2,7 @@
 // press ripples) at 1280 × 720, flat and tilted. Run with the offscreen platform.
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/widgets/card_table.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,7 +17,7 @@
 #include "machine_stops.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>

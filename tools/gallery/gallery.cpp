@@ -9,7 +9,7 @@
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "shared/widgets/frame_controls.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QPainter>

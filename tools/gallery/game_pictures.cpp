@@ -8,7 +8,7 @@
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
 #include "shared/rendering/animation.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 #include "shell/game_catalog.h"
 
 #include <QtCore/QDir>

@@ -14,7 +14,7 @@
 #include "shared/share/share_poster_widget.h"
 #include "shared/share/share_sheet.h"
 #include "shared/widgets/frame_controls.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>

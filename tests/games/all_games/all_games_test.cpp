@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/widgets/frame_controls.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 #include "shared/widgets/pressable.h"
 #include "shell/game_catalog.h"
 

@@ -20,8 +20,8 @@
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
+#include "shared/stage/game_3d_stage.h"
 #include "shared/widgets/frame_controls.h"
-#include "shared/widgets/game_3d_stage.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <random>

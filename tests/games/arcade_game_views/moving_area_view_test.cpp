@@ -29,7 +29,7 @@
 #include "games/whack_a_mole/ui/whack_a_mole_view.h"
 #include "match_view_support.h"
 #include "shared/rendering/animation.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 #include "stage_input.h"
 
 #include <QtCore/QDeadlineTimer>

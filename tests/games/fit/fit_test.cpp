@@ -29,7 +29,7 @@
 #include "shared/frame/overlay_card.h"
 #include "shared/widgets/card_table.h"
 #include "shared/widgets/cartoon_controls.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 #include "shell/game_route_page.h"
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"

@@ -3,7 +3,7 @@
 #include "paint_counter.h"
 #include "probes.h"
 
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "shared/share/share_poster_widget.h"
 #include "shared/share/share_sheet.h"
 #include "shared/widgets/frame_controls.h"
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 #include "stage_input.h"
 #include "probes.h"
 

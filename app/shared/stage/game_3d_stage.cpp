@@ -1,11 +1,11 @@
 // The animated stage around every game view: entrance, pointer tilt, punches, score bursts, combos,
 // press ripples and victory fireworks, drawn over a game view that keeps receiving its input.
-#include "shared/widgets/game_3d_stage.h"
+#include "shared/stage/game_3d_stage.h"
 
 #include "shared/rendering/band_crew.h"
 #include "shared/rendering/stage_projection.h"
-#include "shared/rendering/worker_pool.h"
-#include "shared/widgets/cover_layer.h"
+#include "shared/stage/stage_effects_layer.h"
+#include "shared/stage/view_proxy.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -13,7 +13,6 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEngine>
-#include <QtWidgets/QGraphicsProxyWidget>
 #include <QtWidgets/QStyleOptionGraphicsItem>
 
 #include <algorithm>
@@ -35,247 +34,11 @@ namespace {
     constexpr int keepPictureMs = 2000;
 }
 
-// ---- widget ------------------------------------------------------------------------------------------
-
-namespace {
-
-    // The effects over the stage's host: it takes no input and fills nothing, so everything under it shows
-    // and is hit as if it were not there.
-    class StageEffectsLayer : public CoverLayer {
-    public:
-        StageEffectsLayer(QWidget* host, Game3DStage* stage, std::function<QRegion()> covered)
-            : CoverLayer(host)
-            , stage_(stage)
-            , covered_(std::move(covered))
-        {
-            setObjectName(QStringLiteral("stageEffects"));
-            setAttribute(Qt::WA_TransparentForMouseEvents);
-            setAttribute(Qt::WA_NoSystemBackground);
-            setFocusPolicy(Qt::NoFocus);
-            showOnTop();
-        }
-
-    protected:
-        // The layer lies over the whole host, so it takes part in every repaint there: the pills' and the game
-        // view's too. Only the effects that reach into the repainted part are drawn.
-        void paintEvent(QPaintEvent* event) override
-        {
-            const QPoint origin = stage_->viewport()->mapTo(parentWidget(), QPoint(0, 0));
-            const QRectF area = event->rect().translated(-origin);
-            const StageEffects& effects = stage_->director().effects();
-            if (!effects.isAlive() || !effects.paintedArea().intersects(area))
-                return;
-            QPainter painter(this);
-            if (covered_) {
-                const QRegion hidden = covered_();
-                if (!hidden.isEmpty())
-                    painter.setClipRegion(QRegion(rect()).subtracted(hidden));
-            }
-            painter.translate(origin);
-            stage_->paintEffects(painter, area);
-        }
-
-    private:
-        Game3DStage* stage_;
-        std::function<QRegion()> covered_;
-    };
-
-} // namespace
-
 void prepareStageWorkers(qreal ratio)
 {
     prepareSparkSprites(ratio);
     BandCrew::instance();
 }
-
-// The game view's proxy. Whatever the scene asks it to paint into its item cache it paints into `picture`
-// instead, a plain image of the view in the screen's device pixels (`deviceRatio`) at `pictureScale` (the
-// stage's view scale), so a moving frame can draw that picture through its transform in one pass. The item
-// cache itself is never shown (see drawItems): it only tells which parts of the view to paint again.
-class Game3DStage::ViewProxy : public QGraphicsProxyWidget {
-public:
-    ViewProxy()
-    {
-        std::swap(pictureMemory_, keptMemory().picture);
-        std::swap(sheetMemory_, keptMemory().sheet);
-    }
-
-    ~ViewProxy() override
-    {
-        picture = {};
-        keptMemory().picture = std::move(pictureMemory_);
-        keptMemory().sheet = std::move(sheetMemory_);
-    }
-
-    QImage picture;
-    double pictureScale = 1;
-    double deviceRatio = 1;
-    // The part of the picture that is not transparent (the view's page shows through the rest); it only
-    // grows until the picture is painted whole again.
-    QRect drawn;
-    // The size the stage gives the view. A proxy only ever grows to the view's minimum size; once the view
-    // needs less again (a row that wrapped at a narrow first width and unwraps), it goes back to this size
-    // rather than stay as tall as it once had to be.
-    QSizeF given;
-    // Called when the view's size hints change, so the stage can fit it again.
-    std::function<void()> onHintsChanged;
-
-    void updateGeometry() override
-    {
-        QGraphicsProxyWidget::updateGeometry();
-        if (onHintsChanged)
-            onHintsChanged();
-        if (given.isEmpty())
-            return;
-        const QSizeF wanted = given.expandedTo(effectiveSizeHint(Qt::MinimumSize));
-        if (size() != wanted)
-            resize(wanted);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
-    {
-        if (cacheMode() != ItemCoordinateCache) {
-            // The picture is kept for the next press or punch (see KeptMemory). The next item cache asks for
-            // the whole view, so nothing of what it holds now is shown again.
-            drawn = {};
-            QGraphicsProxyWidget::paint(painter, option, widget);
-            return;
-        }
-        // The view paints into the picture at the screen's own pixel ratio, so whatever it keeps of its own at
-        // that ratio serves the picture as it serves the screen, and the picture is as sharp as the screen.
-        const qreal ratio = deviceRatio;
-        const double scale = pictureScale * ratio;
-        const QSize size = (boundingRect().size() * scale).toSize();
-        if (picture.size() != size || picture.devicePixelRatio() != ratio) {
-            const std::size_t pixels = std::size_t(size.width()) * std::size_t(size.height());
-            picture = {};
-            if (pictureMemory_.size() < pixels)
-                pictureMemory_ = std::vector<quint32>(pixels);
-            picture = QImage(reinterpret_cast<uchar*>(pictureMemory_.data()), size.width(), size.height(), qsizetype(size.width()) * 4,
-                QImage::Format_ARGB32_Premultiplied);
-            picture.setDevicePixelRatio(ratio);
-            drawn = {};
-            prepareSheet(std::size_t(size.width() + 1) * std::size_t(size.height() + 1));
-        }
-        const QTransform toPicture = QTransform::fromScale(scale, scale);
-        const QRect exposed = toPicture.mapRect(option->exposedRect).toAlignedRect() & picture.rect();
-        if (exposed == picture.rect()) {
-            drawn = {};
-            picture.fill(Qt::transparent);
-            QPainter p(&picture);
-            p.setRenderHints(painter->renderHints());
-            p.scale(pictureScale, pictureScale);
-            QGraphicsProxyWidget::paint(&p, option, widget);
-            drawn |= paintedBounds(picture, exposed);
-            return;
-        }
-        // The scene names the box around everything that changed, and clips the painter to the changed parts
-        // themselves: a game whose paddles stand at either side changes a few small boxes, not the stage-wide
-        // box across them. The clip comes back in the view's units, rounded, so each part is taken a unit
-        // wider.
-        QRegion parts;
-        if (painter->hasClipping()) {
-            const QRegion clip = painter->clipRegion();
-            if (clip.rectCount() <= 16)
-                for (const QRect& rect : clip)
-                    parts += toPicture.mapRect(QRectF(rect.adjusted(-1, -1, 1, 1))).toAlignedRect();
-            parts &= exposed;
-        }
-        if (parts.isEmpty())
-            parts = exposed;
-        for (const QRect& part : parts)
-            paintPart(part, scale, painter->renderHints(), option, widget);
-        // What is painted inside `drawn` cannot widen it: only the pixels outside it are looked at.
-        for (const QRect& outside : parts - QRegion(drawn))
-            drawn |= paintedBounds(picture, outside);
-    }
-
-private:
-    // Paints `exposed` of the picture (its own pixels, `scale` a unit) again. The view repaints whole units of
-    // its own, and where a unit's edge falls inside a pixel, or a clip goes through the units and back, an
-    // edge pixel may be left out: a pixel cleared and left so would show the page through the view. So the
-    // view paints a unit more on every side onto a clear sheet on the picture's own pixel grid, and the
-    // picture takes the exposed pixels from it.
-    void paintPart(const QRect& exposed, double scale, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
-        QWidget* widget)
-    {
-        QStyleOptionGraphicsItem widened = *option;
-        const QRect units = QRectF(QPointF(exposed.topLeft()) / scale, QSizeF(exposed.size()) / scale).toAlignedRect();
-        widened.exposedRect = QRectF(units.adjusted(-1, -1, 1, 1)) & boundingRect();
-        const QRect sheetArea = QTransform::fromScale(scale, scale).mapRect(widened.exposedRect).toAlignedRect() | exposed;
-        const qreal ratio = picture.devicePixelRatio();
-        growSheet(std::size_t(sheetArea.width()) * std::size_t(sheetArea.height()));
-        QImage sheet(reinterpret_cast<uchar*>(sheetMemory_.pixels.get()), sheetArea.width(), sheetArea.height(),
-            qsizetype(sheetArea.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-        sheet.setDevicePixelRatio(ratio);
-        sheet.fill(Qt::transparent);
-        {
-            QPainter p(&sheet);
-            p.setRenderHints(hints);
-            // Whole pixels off the picture's grid, so every pixel comes out as in a whole repaint.
-            p.setWorldTransform(QTransform::fromScale(pictureScale, pictureScale)
-                * QTransform::fromTranslate(-sheetArea.x() / ratio, -sheetArea.y() / ratio));
-            QGraphicsProxyWidget::paint(&p, &widened, widget);
-        }
-        const QPoint from = exposed.topLeft() - sheetArea.topLeft();
-        const qsizetype bytes = qsizetype(exposed.width()) * 4;
-        for (int y = 0; y < exposed.height(); ++y)
-            std::memcpy(picture.scanLine(exposed.y() + y) + exposed.x() * 4, sheet.constScanLine(from.y() + y) + from.x() * 4, bytes);
-    }
-
-    // The sheet's memory is kept from one repaint to the next, and is left unfilled: each repaint clears what
-    // it uses. A page of memory taken new costs a fault the first time it is written (on a virtual machine,
-    // the host's fault too), and the first large part to reach the pages of a sheet of megabytes spent tens
-    // of milliseconds on them. So a sheet for the whole picture (the most a part can take, a pixel wider each
-    // way) is written through by a worker as soon as the picture has its size, and taken over once ready;
-    // a part that needs more before then grows the sheet itself.
-    void growSheet(std::size_t pixels)
-    {
-        if (sheetMemory_.size >= pixels)
-            return;
-        sheetMemory_.size = pixels;
-        sheetMemory_.pixels.reset(new quint32[pixels]);
-    }
-
-    void prepareSheet(std::size_t pixels)
-    {
-        if (sheetMemory_.size >= pixels || preparingSheet_ >= pixels)
-            return;
-        preparingSheet_ = pixels;
-        workerPool().start([proxy = QPointer<QObject>(this), pixels] {
-            auto sheet = std::make_shared<Sheet>();
-            sheet->pixels.reset(new quint32[pixels]);
-            sheet->size = pixels;
-            std::memset(sheet->pixels.get(), 0, pixels * sizeof(quint32));
-            // Dropped with the memory if the application is gone; checked on the UI thread if the proxy is.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [proxy, sheet] {
-                if (auto* self = static_cast<ViewProxy*>(proxy.data()); self && self->sheetMemory_.size < sheet->size)
-                    self->sheetMemory_ = std::move(*sheet);
-            }, Qt::QueuedConnection);
-        });
-    }
-
-    // The memory of the picture and of the sheet outlives the stage: the next game's stage takes it over.
-    // Taken new, its megabytes of fresh pages (ten at pixel ratio 2) cost a frame tens of milliseconds of
-    // faults.
-    struct Sheet {
-        std::unique_ptr<quint32[]> pixels;
-        std::size_t size = 0;
-    };
-    struct KeptMemory {
-        std::vector<quint32> picture;
-        Sheet sheet;
-    };
-    static KeptMemory& keptMemory()
-    {
-        static KeptMemory kept;
-        return kept;
-    }
-
-    std::vector<quint32> pictureMemory_;
-    Sheet sheetMemory_;
-    std::size_t preparingSheet_ = 0;
-};
 
 Game3DStage::Game3DStage(QWidget* parent)
     : QGraphicsView(parent), proxy_(new ViewProxy)
