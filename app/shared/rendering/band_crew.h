@@ -43,9 +43,8 @@ private:
     void wake(int count);
     void sleepWhile(quint32 seen);
 
-    // The caller wakes a few and the first of them to come wakes the rest: each wake-up cost the waker some
-    // 20 µs at pixel ratio 2 (seven in one call took the UI thread 150 µs a frame), and with three the rest
-    // are held back only when all three come late.
+    // The caller wakes a few and the first of them to come wakes the rest: each thread woken costs the waker
+    // a share of its frame, and with three the rest are held back only when all three come late.
     static constexpr int wokenByTheCaller = 3;
     const int size_;
     std::atomic<quint32> calls_ { 0 }; // one more for each call; the word the helpers sleep on

@@ -41,8 +41,8 @@ std::optional<QPoint> wholePixelShift(const QTransform& transform);
 bool withinAPixel(const QTransform& a, const QTransform& b, const QRectF& rect, double pixelRatio);
 
 // The bounds of what is not transparent in `area` of a premultiplied picture. A whole view at pixel ratio 2
-// is some three million pixels, mostly clear, and looking them over took more than a millisecond of the
-// UI thread: the rows are looked over in bands.
+// is some three million pixels, mostly clear, too many for the UI thread alone: the rows are looked over in
+// bands.
 QRect paintedBounds(const QImage& picture, const QRect& area);
 
 } // namespace tavlorin
