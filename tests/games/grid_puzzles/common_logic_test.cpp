@@ -10,6 +10,7 @@
 #include <set>
 
 using namespace tavlorin::games;
+using tavlorin::SeededRandom;
 using nlohmann::json;
 
 TEST(SeededRandom, IsSplitMix64)
