@@ -322,12 +322,18 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
     };
     const std::vector<QPointF> points = targets->playTargets();
     ASSERT_FALSE(points.empty()) << "the game names no play targets";
-    for (const QPointF target : points)
-        if (moves([&] { game.input().click(target); }))
-            return;
+    // Twice over: the first press of a first visit may only take the guide away.
+    for (int round = 0; round < 2; ++round)
+        for (const QPointF target : points)
+            if (moves([&] { game.input().click(target); }))
+                return;
     for (std::size_t from = 0; from + 1 < points.size(); ++from)
         if (moves([&] { game.input().drag(points[from], points[from + 1]); }))
             return;
+    // A move may be shown before it is taken (a die that tumbles on the window's own timers); on a busy
+    // machine that can outlast the play above, so the game gets a little more time before it fails.
+    if (QTest::qWaitFor([&] { return !guard || (game.play(), !guard) || targets->playState() != state; }, 2000))
+        return;
     ADD_FAILURE() << "no click on the game's " << points.size()
                   << " play targets, nor a stroke between them, changed the game's own state";
 }

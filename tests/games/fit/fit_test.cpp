@@ -413,7 +413,10 @@ TEST_P(FitCatalogue, NothingIsCutInALowWindow)
         std::vector<Sight> sights { { QRectF(view->rect()), {} } };
         if (const auto* targets = dynamic_cast<const GameTargets*>(view))
             for (const QPointF target : targets->playTargets())
-                sights.push_back({ QRectF(target - QPointF(0.25, 0.25), QSizeF(0.5, 0.5)), {} });
+                // A target beyond the view's own box lies in content the view scrolls to (a quiz's lower
+                // options); the view's box itself is checked above.
+                if (QRectF(view->rect()).contains(target))
+                    sights.push_back({ QRectF(target - QPointF(0.25, 0.25), QSizeF(0.5, 0.5)), {} });
         // The view's own widgets are looked at by outside(); these are the ones inside them.
         for (QWidget* child : view->findChildren<QWidget*>())
             if (child->parentWidget() != view && child->isVisibleTo(view) && !child->size().isEmpty())
