@@ -51,12 +51,7 @@ public:
     // The board's cells.
     std::vector<QPointF> playTargets() const override
     {
-        const SquareGrid g = grid();
-        std::vector<QPointF> cells;
-        for (int row = 0; row < g.side; ++row)
-            for (int col = 0; col < g.side; ++col)
-                cells.push_back(g.cell(row, col).center());
-        return cells;
+        return grid().cellCentres();
     }
     std::string playState() const override { return engine_->toJson().dump(); }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -29,6 +30,15 @@ struct SquareGrid {
     QRectF cell(int row, int col) const;
     // The cell under `point`, or none between cells and outside the grid.
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
+    // Every cell's centre, row by row: where a player taps the grid.
+    std::vector<QPointF> cellCentres() const
+    {
+        std::vector<QPointF> centres;
+        for (int row = 0; row < side; ++row)
+            for (int col = 0; col < side; ++col)
+                centres.push_back(cell(row, col).center());
+        return centres;
+    }
 };
 
 // The grid centred in the content box of a cartoon board drawn into `board` (a square whose bottom 5 px

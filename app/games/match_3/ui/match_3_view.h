@@ -64,12 +64,7 @@ public:
     // The board's gems: a click on each in turn selects one and swaps it with the next.
     std::vector<QPointF> playTargets() const override
     {
-        const SquareGrid g = grid();
-        std::vector<QPointF> cells;
-        for (int row = 0; row < g.side; ++row)
-            for (int col = 0; col < g.side; ++col)
-                cells.push_back(g.cell(row, col).center());
-        return cells;
+        return grid().cellCentres();
     }
     std::string playState() const override { return stateText(engine_->board(), engine_->movesLeft(), selected_); }
 
