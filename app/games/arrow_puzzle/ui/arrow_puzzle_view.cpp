@@ -238,7 +238,7 @@ void ArrowPuzzleView::mousePressEvent(QMouseEvent* event)
 void ArrowPuzzleView::keyPressEvent(QKeyEvent* event)
 {
     const int n = engine_->size();
-    const auto ring = [this](games::GridCell at) { return grid().cell(at.row, at.col).adjusted(-8, -8, 8, 8).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(grid().cell(at.row, at.col).adjusted(-3, -3, 3, 3)); };
     if (!playCellKey(*this, cursor_, *event, n, n, ring, [this](games::GridCell at) { onTapCell(at.row, at.col); }))
         FreshEngineGameView::keyPressEvent(event);
 }

@@ -121,7 +121,7 @@ void BattleshipView::mousePressEvent(QMouseEvent* event)
 
 void BattleshipView::keyPressEvent(QKeyEvent* event)
 {
-    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-5, -5, 5, 5).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(cellRect(at.row, at.col)); };
     const auto fire = [this](games::GridCell at) {
         if (isPlaying())
             fireAt(at.row, at.col);

@@ -146,7 +146,7 @@ void CheckersView::mousePressEvent(QMouseEvent* event)
 void CheckersView::keyPressEvent(QKeyEvent* event)
 {
     // The ring reaches a little outside its square.
-    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(cellRect(at.row, at.col)); };
     if (!playCellKey(*this, cursor_, *event, 8, 8, ring, [this](games::GridCell at) { onTap(at.row, at.col); }))
         TwoPlayerGameView::keyPressEvent(event);
 }

@@ -137,7 +137,7 @@ void ChessView::paintEvent(QPaintEvent*)
 void ChessView::keyPressEvent(QKeyEvent* event)
 {
     // The ring reaches a little outside its square.
-    const auto ring = [this](games::GridCell at) { return squareRect(at.row * 8 + at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(squareRect(at.row * 8 + at.col)); };
     if (!playCellKey(*this, cursor_, *event, 8, 8, ring, [this](games::GridCell at) { onTapSquare(at.row * 8 + at.col); }))
         TwoPlayerGameView::keyPressEvent(event);
 }

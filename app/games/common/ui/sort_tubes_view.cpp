@@ -250,7 +250,7 @@ void SortTubesView::wheelEvent(QWheelEvent* event)
     update();
 }
 
-QRect SortTubesView::cursorArea(int tube) const { return tubeColumn(tube).adjusted(-8, -6, 8, 6).toAlignedRect(); }
+QRect SortTubesView::cursorArea(int tube) const { return cellCursorReach(tubeColumn(tube).adjusted(0, -2, 0, 2)); }
 
 void SortTubesView::scrollToShow(int tube)
 {

@@ -204,7 +204,7 @@ void FourInARowView::keyPressEvent(QKeyEvent* event)
     std::optional<games::GridCell> cell;
     if (cursor_)
         cell = games::GridCell { 0, *cursor_ };
-    const auto ring = [this](games::GridCell at) { return columnRect(at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(columnRect(at.col)); };
     const bool taken = playCellKey(*this, cell, *event, 1, FourInARowEngine::cols, ring, [this](games::GridCell at) { dropColumn(at.col); });
     if (cell)
         cursor_ = cell->col;

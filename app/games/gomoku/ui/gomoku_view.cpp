@@ -142,7 +142,7 @@ QRectF GomokuView::pointSquare(int row, int col) const
 void GomokuView::keyPressEvent(QKeyEvent* event)
 {
     // The ring reaches a little outside its square.
-    const auto ring = [this](games::GridCell at) { return pointSquare(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(pointSquare(at.row, at.col)); };
     if (!playCellKey(*this, cursor_, *event, n, n, ring, [this](games::GridCell at) { onTapCell(at.row, at.col); }))
         TwoPlayerGameView::keyPressEvent(event);
 }

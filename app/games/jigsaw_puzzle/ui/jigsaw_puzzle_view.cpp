@@ -236,7 +236,7 @@ void JigsawPuzzleView::mousePressEvent(QMouseEvent* event)
 void JigsawPuzzleView::keyPressEvent(QKeyEvent* event)
 {
     const int n = engine_->gridSize();
-    const auto ring = [this](games::GridCell at) { return grid().cell(at.row, at.col).adjusted(-5, -5, 5, 5).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(grid().cell(at.row, at.col)); };
     if (!playCellKey(*this, cursor_, *event, n, n, ring, [this, n](games::GridCell at) { onTapSlot(at.row * n + at.col); }))
         FreshEngineGameView::keyPressEvent(event);
 }

@@ -226,7 +226,7 @@ void MancalaView::keyPressEvent(QKeyEvent* event)
     std::optional<games::GridCell> cell;
     if (cursor_)
         cell = games::GridCell { 0, *cursor_ };
-    const auto ring = [this](games::GridCell at) { return pitRect(at.col).adjusted(-6, -6, 6, 6).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(pitRect(at.col)); };
     const bool taken = playCellKey(*this, cell, *event, 1, 6, ring, [this](games::GridCell at) { sowPit(at.col); });
     if (cell)
         cursor_ = cell->col;

@@ -217,7 +217,7 @@ void ParkingJamView::mousePressEvent(QMouseEvent* event)
 void ParkingJamView::keyPressEvent(QKeyEvent* event)
 {
     const int n = engine_->size();
-    const auto ring = [this](games::GridCell at) { return bayRect(at).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(bayRect(at)); };
     const auto tap = [this](games::GridCell at) {
         for (const ParkedCar& car : engine_->cars())
             for (const games::GridCell cell : car.cells())

@@ -82,7 +82,7 @@ void PenaltyKickView::mousePressEvent(QMouseEvent* event)
 void PenaltyKickView::keyPressEvent(QKeyEvent* event)
 {
     // The ring's pen reaches past its zone.
-    const auto ring = [this](games::GridCell at) { return zoneRect(at.row * 3 + at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(zoneRect(at.row * 3 + at.col)); };
     if (!playCellKey(*this, cursor_, *event, 2, 3, ring, [this](games::GridCell at) { shoot(at.row * 3 + at.col); }))
         ArcadeGameView::keyPressEvent(event);
 }

@@ -146,7 +146,7 @@ void ReversiView::paintEvent(QPaintEvent*)
 void ReversiView::keyPressEvent(QKeyEvent* event)
 {
     // The ring reaches a little outside its cell.
-    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(cellRect(at.row, at.col)); };
     if (!playCellKey(*this, cursor_, *event, ReversiEngine::size, ReversiEngine::size, ring,
             [this](games::GridCell at) { onTap(at.row, at.col); }))
         TwoPlayerGameView::keyPressEvent(event);

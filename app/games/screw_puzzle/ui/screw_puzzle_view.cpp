@@ -323,7 +323,7 @@ void ScrewPuzzleView::keyPressEvent(QKeyEvent* event)
     std::optional<games::GridCell> cell;
     if (cursor_)
         cell = games::GridCell { *cursor_ / columns, *cursor_ % columns };
-    const auto ring = [&](games::GridCell at) { return cursorRect(at.row * columns + at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [&](games::GridCell at) { return cellCursorReach(cursorRect(at.row * columns + at.col)); };
     const bool taken = playCellKey(*this, cell, *event, holes / columns, columns, ring,
         [this, columns](games::GridCell at) { onTapHole(at.row * columns + at.col); });
     if (cell)

@@ -131,7 +131,7 @@ void TicTacToeView::keyPressEvent(QKeyEvent* event)
         onTap(event->key() - Qt::Key_1);
         return;
     }
-    const auto ring = [this](games::GridCell at) { return cellRect(at.row * 3 + at.col).adjusted(-6, -6, 6, 6).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(cellRect(at.row * 3 + at.col)); };
     if (!playCellKey(*this, cursor_, *event, 3, 3, ring, [this](games::GridCell at) { onTap(at.row * 3 + at.col); }))
         TwoPlayerGameView::keyPressEvent(event);
 }

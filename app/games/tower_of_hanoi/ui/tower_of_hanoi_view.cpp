@@ -277,7 +277,7 @@ void TowerOfHanoiView::keyPressEvent(QKeyEvent* event)
     std::optional<games::GridCell> cell;
     if (cursor_)
         cell = games::GridCell { 0, *cursor_ };
-    const auto ring = [this](games::GridCell at) { return pegColumn(at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(pegColumn(at.col)); };
     const bool taken = playCellKey(*this, cell, *event, 1, TowerOfHanoiEngine::pegCount, ring,
         [this](games::GridCell at) { onTapPeg(at.col); });
     if (cell)

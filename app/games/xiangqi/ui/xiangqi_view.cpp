@@ -178,7 +178,7 @@ void XiangqiView::mousePressEvent(QMouseEvent* event)
 void XiangqiView::keyPressEvent(QKeyEvent* event)
 {
     // The ring reaches a little outside its cell.
-    const auto ring = [this](games::GridCell at) { return cellRect(at.row, at.col).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(cellRect(at.row, at.col)); };
     if (!playCellKey(*this, cursor_, *event, XiangqiEngine::rows, XiangqiEngine::cols, ring,
             [this](games::GridCell at) { onTapCell(at.row, at.col); }))
         GuardedResetGameView::keyPressEvent(event);

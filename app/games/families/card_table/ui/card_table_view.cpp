@@ -441,8 +441,7 @@ QRectF CardTableView::cursorBox() const { return ringBox(layout()); }
 QRect CardTableView::ringArea(const Layout& l) const
 {
     const QRectF ring = ringBox(l);
-    // The ring's pen and its antialiased edge reach a few pixels beyond the box.
-    return ring.isNull() ? QRect() : ring.adjusted(-5, -5, 5, 5).toAlignedRect();
+    return ring.isNull() ? QRect() : cellCursorReach(ring);
 }
 
 bool CardTableView::revealCursor()

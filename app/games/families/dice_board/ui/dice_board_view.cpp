@@ -179,9 +179,8 @@ QRectF DiceBoardView::ringBox(const Layout& l) const
 
 QRect DiceBoardView::ringArea(const Layout& l) const
 {
-    // The ring's pen and its antialiased edge reach a few pixels beyond the button.
     const QRectF ring = ringBox(l);
-    return ring.isNull() ? QRect() : ring.adjusted(-5, -5, 5, 5).toAlignedRect();
+    return ring.isNull() ? QRect() : cellCursorReach(ring);
 }
 
 void DiceBoardView::keyPressEvent(QKeyEvent* event)

@@ -149,7 +149,7 @@ int DropMergeView::columnAt(QPointF point) const
     return -1;
 }
 
-QRect DropMergeView::ringArea(int col) const { return columnRect(col).toAlignedRect().adjusted(-4, -4, 4, 4); }
+QRect DropMergeView::ringArea(int col) const { return cellCursorReach(columnRect(col)); }
 
 void DropMergeView::mousePressEvent(QMouseEvent* event)
 {

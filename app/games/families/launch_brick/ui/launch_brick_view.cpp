@@ -119,7 +119,7 @@ int LaunchBrickView::buttonAt(QPointF point) const
     return -1;
 }
 
-QRect LaunchBrickView::ringArea(int col) const { return launchButtonRect(col).toAlignedRect().adjusted(-4, -4, 4, 4); }
+QRect LaunchBrickView::ringArea(int col) const { return cellCursorReach(launchButtonRect(col)); }
 
 void LaunchBrickView::mousePressEvent(QMouseEvent* event)
 {

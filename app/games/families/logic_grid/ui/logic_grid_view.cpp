@@ -294,7 +294,7 @@ bool LogicGridView::tapTargetAt(QPointF point) const { return cellAt(point).has_
 
 QRect LogicGridView::ringArea(LogicGridEngine::Cell cell) const
 {
-    return cellBox(cell.first, cell.second).adjusted(-4, -4, 4, 4).toAlignedRect();
+    return cellCursorReach(cellBox(cell.first, cell.second));
 }
 
 void LogicGridView::updateCursorRing()

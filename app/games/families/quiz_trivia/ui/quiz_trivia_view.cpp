@@ -260,7 +260,7 @@ void QuizTriviaView::keyPressEvent(QKeyEvent* event)
                                                                : -1;
     if (option < 0) {
         // The ring reaches a little outside its row.
-        const auto ring = [this](games::GridCell at) { return optionRect(at.row).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+        const auto ring = [this](games::GridCell at) { return cellCursorReach(optionRect(at.row)); };
         if (!playCellKey(*this, cursor_, *event, 4, 1, ring, [this](games::GridCell at) { answer(at.row); }))
             FamilyView::keyPressEvent(event);
         return;

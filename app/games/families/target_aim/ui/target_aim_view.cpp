@@ -176,8 +176,7 @@ void TargetAimView::mousePressEvent(QMouseEvent* event)
 
 void TargetAimView::keyPressEvent(QKeyEvent* event)
 {
-    // The ring's pen reaches past its box.
-    const auto ring = [this](games::GridCell at) { return aimRing(at).adjusted(-4, -4, 4, 4).toAlignedRect(); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(aimRing(at)); };
     const auto shoot = [this](games::GridCell at) {
         const QPointF fractions = aimFractions(at);
         shootAt(fractions.x(), fractions.y());
@@ -193,7 +192,7 @@ void TargetAimView::shootAt(double x, double y)
     engine_->shoot(x, y);
     QRegion changed = before + shotArea() + hudRect().toAlignedRect();
     if (aim_)
-        changed += aimRing(*aim_).adjusted(-4, -4, 4, 4).toAlignedRect();
+        changed += cellCursorReach(aimRing(*aim_));
     reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 

@@ -124,7 +124,7 @@ void TowerDefenseView::mousePressEvent(QMouseEvent* event) { upgrade(turretAt(ev
 
 void TowerDefenseView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); }
 
-QRect TowerDefenseView::cursorArea(int lane) const { return turretRect(lane).adjusted(-4, -4, 4, 4).toAlignedRect(); }
+QRect TowerDefenseView::cursorArea(int lane) const { return cellCursorReach(turretRect(lane)); }
 
 void TowerDefenseView::keyPressEvent(QKeyEvent* event)
 {

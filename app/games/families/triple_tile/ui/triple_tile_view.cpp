@@ -233,7 +233,7 @@ void TripleTileView::mousePressEvent(QMouseEvent* event)
         take(index);
 }
 
-QRect TripleTileView::ringArea(int index) const { return boardCellRect(index).toAlignedRect().adjusted(-3, -3, 3, 3); }
+QRect TripleTileView::ringArea(int index) const { return cellCursorReach(boardCellRect(index)); }
 
 int TripleTileView::tileTowards(int from, GameDirection direction) const
 {
