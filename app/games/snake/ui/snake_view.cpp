@@ -5,7 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
-#include "games/common/ui/moving_area.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -23,6 +23,10 @@ constexpr double padGap = 12;
 // The cells lie inside the board's 2.4 px ink border with a little room to spare, so a segment in an edge
 // cell stands clear of the border as it does of its neighbours instead of running under it.
 constexpr double borderWidth = 2.4, gridInset = 4;
+// A segment's face inside its cell, leaving room around it and below for its extrusion; and the apple's radius
+// against the cell's side.
+constexpr double segmentDepth = 3, appleRadius = 0.42;
+QRectF segmentBox(const QRectF& cell) { return cell.adjusted(1.5, 1.5, -1.5, -3); }
 
 } // namespace
 
@@ -79,13 +83,14 @@ void SnakeView::tick()
     if (result.over)
         session().finish(engine_->score(), GameSessionStatus::lost);
     // A step changes the cells the head left and reached, the tail's and the apple's: only those repaint, with
-    // the room of the shadow a segment casts into the row below.
+    // the room of the shadow a segment or the apple casts past its cell.
     const std::vector<int> looks = cellLooks();
-    QRegion changed;
-    for (std::size_t i = 0; i < looks.size() && i < shownLooks_.size(); ++i)
-        if (looks[i] != shownLooks_[i])
-            changed += paintedBox(cellRect(int(i) / SnakeEngine::size, int(i) % SnakeEngine::size).adjusted(-1, -1, 1, 4));
-    update(changed);
+    update(changedParts(shownLooks_, looks, [this](std::size_t i) {
+        const QRectF cell = cellRect(int(i) / SnakeEngine::size, int(i) % SnakeEngine::size);
+        return (cell | Cartoon3D::extrudedBoxBounds(segmentBox(cell), segmentDepth)
+            | Cartoon3D::sphereBounds(cell.center(), appleRadius * cell.width()))
+            .toAlignedRect();
+    }));
     shownLooks_ = looks;
 }
 
@@ -169,13 +174,13 @@ void SnakeView::paintEvent(QPaintEvent*)
                 painter.drawRect(QRectF(col * c, row * c, c, c));
     const games::GridCell apple = engine_->apple();
     Cartoon3D::drawSphere(painter, QPointF((apple.col + 0.5) * c, (apple.row + 0.5) * c),
-        QColor::fromRgba(0xFFEF4444), 0.42 * c);
+        QColor::fromRgba(0xFFEF4444), appleRadius * c);
     const auto& body = engine_->body();
     for (std::size_t k = body.size(); k-- > 0;) {
-        const QRectF box(body[k].col * c + 1.5, body[k].row * c + 1.5, c - 3, c - 4.5);
+        const QRectF box = segmentBox(QRectF(body[k].col * c, body[k].row * c, c, c));
         const bool head = k == 0;
         Cartoon3D::drawExtrudedBox(
-            painter, box, QColor::fromRgba(head ? 0xFF059669 : 0xFF22C55E), 3, head ? 7 : 5);
+            painter, box, QColor::fromRgba(head ? 0xFF059669 : 0xFF22C55E), segmentDepth, head ? 7 : 5);
         if (!head)
             continue;
         for (const double fx : { 0.32, 0.68 }) {
