@@ -1,7 +1,7 @@
 // The 2048 playing view.
 #include "games/game_2048/ui/game_2048_view.h"
 
-#include "games/common/ui/moving_area.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -62,7 +62,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
     // The frame, the empty cells and the tiles at rest are kept pictures (per size and value), so a whole
     // repaint is a few copies; only a tile easing to a new colour is drawn afresh.
     const QRectF frame = board.adjusted(0, 0, 0, -boardShadow);
-    drawKeptPicture(painter, QStringLiteral("2048-board|%1").arg(dark), board.adjusted(-4, -4, 4, 4),
+    drawKeptPicture(painter, QStringLiteral("2048-board|%1").arg(dark), cartoonBoardReach(board),
         [&](QPainter& p) { paintCartoonBoard(p, frame, BoardStyle {}, dark); });
     const int n = engine.config().gridSize;
     const SquareGrid grid = boardGrid(board, n, cellGap);
@@ -74,7 +74,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
             if (value == 0) {
                 if (colors)
                     colors->forget(row * n + col);
-                drawKeptPicture(painter, QStringLiteral("2048-cell"), cell.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+                drawKeptPicture(painter, QStringLiteral("2048-cell"), paintedBox(cell), [&](QPainter& p) {
                     paintCartoonShape(p,
                         { cell, 12, QColor::fromRgba(0xFFFDE68A), 1.4, withOpacity(QColor::fromRgba(ink::dark), 0.15) });
                 });
@@ -90,7 +90,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
                 paintFittedText(p, face, QString::number(value), 28, QFont::Black, digits, 6);
             };
             if (shown == background)
-                drawKeptPicture(painter, QStringLiteral("2048-tile|%1").arg(value), cell.adjusted(-2, -2, 2, 2), paintTile);
+                drawKeptPicture(painter, QStringLiteral("2048-tile|%1").arg(value), cartoonBlockReach(cell), paintTile);
             else
                 paintTile(painter);
         }
@@ -145,7 +145,7 @@ QRectF Game2048View::boardRect() const
         side);
 }
 
-QRect Game2048View::boardArea() const { return paintedBox(boardRect().adjusted(-4, -4, 4, 4)); }
+QRect Game2048View::boardArea() const { return cartoonBoardReach(boardRect()); }
 
 void Game2048View::layoutControls()
 {
