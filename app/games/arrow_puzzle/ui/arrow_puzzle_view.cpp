@@ -2,6 +2,7 @@
 #include "games/arrow_puzzle/ui/arrow_puzzle_view.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
@@ -24,6 +25,8 @@ namespace {
     constexpr double margin = 16, chipGap = 8, buttonGap = 12;
     const QColor inkColor = QColor::fromRgba(ink::dark);
     QFont mistakesFont() { return cartoonFont(14, QFont::ExtraBold); }
+    // The hint ring and the cursor ring stand in the gap around an arrow's cell, clear of its block.
+    QRectF ringBox(const QRectF& cell) { return cell.adjusted(-3, -3, 3, 3); }
 
     PadDirection padDirection(games::Direction direction)
     {
@@ -147,7 +150,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
     // repaint costs copies and a frame of a flight repaints only its lane.
     const QRectF board = boardRect();
     const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
-    drawKeptPicture(painter, QStringLiteral("arrow-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+    drawKeptPicture(painter, QStringLiteral("arrow-board|%1").arg(isDark()), cartoonBoardReach(board),
         [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark()); });
     const SquareGrid cells = grid();
     const auto arrowShape = [](QPainter& p, const QRectF& cell, const QColor& color, games::Direction direction) {
@@ -162,7 +165,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
         return QStringLiteral("arrow|%1|%2").arg(color.rgba(), 8, 16).arg(int(direction));
     };
     const auto paintArrow = [&](const QRectF& cell, const QColor& color, games::Direction direction) {
-        drawKeptPicture(painter, look(color, direction), cell.adjusted(-2, -2, 2, 2),
+        drawKeptPicture(painter, look(color, direction), cartoonBlockReach(cell),
             [&](QPainter& p) { arrowShape(p, cell, color, direction); });
     };
     for (int row = 0; row < engine_->size(); ++row) {
@@ -174,7 +177,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
             const QRectF cell = cells.cell(row, col);
             if (hintCell_ == here) {
                 // Yellow edged in ink: the yellow alone melts into the pale board and the amber arrows.
-                const QRectF ring = cell.adjusted(-3, -3, 3, 3);
+                const QRectF ring = ringBox(cell);
                 paintCartoonShape(painter, { ring.adjusted(-1.5, -1.5, 1.5, 1.5), 14.5, Qt::NoBrush, 6, inkColor });
                 paintCartoonShape(painter, { ring, 13, Qt::NoBrush, 3, QColor::fromRgba(0xFFFACC15) });
             }
@@ -196,12 +199,12 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
         const QRectF shape(-cell.width() / 2, -cell.height() / 2, cell.width(), cell.height());
         const QColor color = arrowColor(flight.direction);
         drawSprite(painter, look(color, flight.direction) + QStringLiteral("|%1x%2").arg(cell.width()).arg(cell.height()),
-            cell.center() + QPointF(step.col * distance, step.row * distance), shape.adjusted(-2, -2, 2, 2),
+            cell.center() + QPointF(step.col * distance, step.row * distance), cartoonBlockReach(shape),
             [&](QPainter& p) { arrowShape(p, shape, color, flight.direction); });
     }
     painter.restore();
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, cells.cell(cursor_->row, cursor_->col).adjusted(-3, -3, 3, 3), 13);
+        paintCellCursor(painter, ringBox(cells.cell(cursor_->row, cursor_->col)), 13);
     moved_.painted(event->region(), flightLanes());
 }
 
@@ -215,7 +218,7 @@ QRegion ArrowPuzzleView::flightLanes() const
     for (const Flight& flight : flights_) {
         if (!flight.tween.isRunning(now))
             continue;
-        const QRectF cell = cells.cell(flight.cell.row, flight.cell.col).adjusted(-3, -3, 3, 3);
+        const QRectF cell = cartoonBlockReach(cells.cell(flight.cell.row, flight.cell.col));
         const games::GridStep step = games::stepOf(flight.direction);
         QRectF lane = cell;
         if (step.col != 0)
@@ -238,7 +241,7 @@ void ArrowPuzzleView::mousePressEvent(QMouseEvent* event)
 void ArrowPuzzleView::keyPressEvent(QKeyEvent* event)
 {
     const int n = engine_->size();
-    const auto ring = [this](games::GridCell at) { return cellCursorReach(grid().cell(at.row, at.col).adjusted(-3, -3, 3, 3)); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(ringBox(grid().cell(at.row, at.col))); };
     if (!playCellKey(*this, cursor_, *event, n, n, ring, [this](games::GridCell at) { onTapCell(at.row, at.col); }))
         FreshEngineGameView::keyPressEvent(event);
 }
