@@ -2,6 +2,7 @@
 #include "games/block_puzzle/ui/block_puzzle_view.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -192,7 +193,7 @@ void BlockPuzzleView::paintEmptyBoard(QPainter& painter, const SquareGrid& cells
 {
     // The frame and its empty cells are most of what the board costs to draw; every view of the same board size,
     // theme and place shares one picture of them, so a new game's first frame and each move copy it.
-    const QRect region = boardRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+    const QRect region = cartoonBoardReach(boardRect());
     const qreal ratio = painterPixelRatio(painter);
     const QSize pixels(int(std::ceil(region.width() * ratio)), int(std::ceil(region.height() * ratio)));
     if (pixels.isEmpty())
@@ -299,7 +300,7 @@ void BlockPuzzleView::followKeyCursor()
 void BlockPuzzleView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    const QRect before = cursorRect().adjusted(-6, -6, 6, 6).toAlignedRect();
+    const QRect before = cellCursorReach(cursorRect());
     if (key >= Qt::Key_1 && key <= Qt::Key_3) {
         const int slot = key - Qt::Key_1;
         if (!isPlaying() || drag_ || !engine_->tray()[std::size_t(slot)])
@@ -309,7 +310,7 @@ void BlockPuzzleView::keyPressEvent(QKeyEvent* event)
             cursor_ = games::GridCell { engine_->size() / 2, engine_->size() / 2 };
         followKeyCursor();
         update(before);
-        update(cursorRect().adjusted(-6, -6, 6, 6).toAlignedRect());
+        update(cellCursorReach(cursorRect()));
         return;
     }
     const auto& shape = selectedTray_ ? engine_->tray()[std::size_t(*selectedTray_)] : std::nullopt;
@@ -322,7 +323,7 @@ void BlockPuzzleView::keyPressEvent(QKeyEvent* event)
         cursor_ = cell;
         followKeyCursor();
         update(before);
-        update(cursorRect().adjusted(-6, -6, 6, 6).toAlignedRect());
+        update(cellCursorReach(cursorRect()));
         return;
     case CellKeyAction::open:
         if (selectedTray_ && !drag_)
