@@ -2,6 +2,7 @@
 #include "games/jigsaw_puzzle/ui/jigsaw_puzzle_view.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
@@ -166,7 +167,7 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
     const qreal ratio = painterPixelRatio(painter);
     const QRectF board = boardRect();
     const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
-    drawKeptPicture(painter, QStringLiteral("jigsaw-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
+    drawKeptPicture(painter, QStringLiteral("jigsaw-board|%1").arg(isDark()), cartoonBoardReach(board),
         [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark()); });
     const SquareGrid cells = grid();
 
@@ -191,7 +192,7 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
                                      .arg(QPointF(piece.topLeft() - cell.topLeft()).x())
                                      .arg(piece.top() - cell.top())
                                      .arg(piece.width());
-            drawKeptPicture(painter, look, cell.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+            drawKeptPicture(painter, look, cartoonBlockReach(cell), [&](QPainter& p) {
                 const BlockStyle style = slotStyle(selected, locked);
                 paintCartoonBlock(p, cell.adjusted(0, 0, 0, -style.depth), style);
                 // The piece sits inside the block's outline so the slot's state stays visible around it.

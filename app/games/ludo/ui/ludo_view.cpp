@@ -2,6 +2,7 @@
 #include "games/ludo/ui/ludo_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
@@ -225,7 +226,7 @@ void LudoView::paintEvent(QPaintEvent*)
     // The die chip holds an emoji, which Qt decodes at every draw: it is a kept picture per roll, as are the
     // panels and each token row's block, token and status, so a whole repaint costs copies and the bars.
     const QRectF die = dieChipRect();
-    drawKeptPicture(painter, QStringLiteral("ludo-die|%1").arg(lastRoll_), die.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+    drawKeptPicture(painter, QStringLiteral("ludo-die|%1").arg(lastRoll_), cartoonBlockReach(die), [&](QPainter& p) {
         BlockStyle chip { QColor::fromRgba(0xFFFACC15) };
         chip.radius = 12;
         paintCartoonBlock(p, die.adjusted(0, 0, 0, -chip.depth), chip);
@@ -248,7 +249,7 @@ void LudoView::paintPanel(QPainter& painter, int side) const
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QColor ink = isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark);
     drawKeptPicture(painter, QStringLiteral("ludo-panel|%1|%2|%3|%4").arg(side).arg(isDark()).arg(rtl).arg(title_[side]),
-        panel.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+        cartoonBoardReach(panel), [&](QPainter& p) {
             const QRectF content = paintCartoonBoard(p, panel.adjusted(0, 0, 0, -boardShadow), panelStyle(side), isDark());
             p.setFont(cartoonFont(15, QFont::Black));
             p.setPen(ink);
@@ -267,6 +268,7 @@ void LudoView::paintPanel(QPainter& painter, int side) const
         const QRectF row = rowRect(side, token);
         const QRectF face = row.adjusted(0, lit ? 0 : 3, 0, -block.depth);
         const QPointF centre(rtl ? face.right() - 8 - tokenSide / 2 : face.left() + 8 + tokenSide / 2, face.center().y());
+        const double tokenRadius = 0.45 * tokenSide;
         const int progress = engine_->positions()[std::size_t(side)][std::size_t(token)];
         const QString status = progress == LudoEngine::yard ? QStringLiteral("Yard")
             : progress == LudoEngine::home                  ? QStringLiteral("Home")
@@ -275,9 +277,9 @@ void LudoView::paintPanel(QPainter& painter, int side) const
         const QRectF statusBox = rtl ? QRectF(face.left() + 8, face.top(), statusWidth - 4, face.height())
                                      : QRectF(face.right() - statusWidth - 4, face.top(), statusWidth, face.height());
         drawKeptPicture(painter, QStringLiteral("ludo-row|%1|%2|%3|%4|%5").arg(side).arg(token).arg(lit).arg(rtl).arg(status),
-            row.adjusted(-3, -3, 3, 3), [&](QPainter& p) {
+            cartoonBlockReach(row) | paintedBox(Cartoon3D::sphereBounds(centre, tokenRadius)), [&](QPainter& p) {
                 paintCartoonBlock(p, face, block);
-                Cartoon3D::drawSphere(p, centre, colour, 0.45 * tokenSide);
+                Cartoon3D::drawSphere(p, centre, colour, tokenRadius);
                 paintFittedText(p, QRectF(centre - QPointF(tokenSide / 2, tokenSide / 2), QSizeF(tokenSide, tokenSide)),
                     QString::number(token + 1), 12, QFont::Black, Qt::white, 0);
                 paintFittedText(p, statusBox, status, 13, QFont::Bold, QColor::fromRgba(ink::dark), 2);
