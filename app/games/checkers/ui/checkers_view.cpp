@@ -2,9 +2,11 @@
 #include "games/checkers/ui/checkers_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
@@ -32,6 +34,17 @@ namespace {
     }
 
     QColor pieceColor(int piece) { return QColor::fromRgba(piece > 0 ? 0xFFEF4444 : 0xFF1E293B); }
+
+    double pieceRadius(QSizeF cell) { return std::clamp(0.44 * (std::min(cell.width(), cell.height()) - 8), 6.0, 24.0); }
+    // A king's star fills its square but for a 4 px margin.
+    QRectF starBox(QSizeF cell) { return { -(cell.width() / 2 - 4), -(cell.height() / 2 - 4), cell.width() - 8, cell.height() - 8 }; }
+    // Where a piece's sprite draws around its centre on a square of `cell`: the ball with its shadow below, and
+    // a king's star.
+    QRectF pieceReach(QSizeF cell)
+    {
+        const double radius = pieceRadius(cell);
+        return QRectF(-1.1 * radius, -1.1 * radius, 2.3 * radius, 2.4 * radius).united(starBox(cell));
+    }
 
 } // namespace
 
@@ -66,7 +79,7 @@ void CheckersView::paintEvent(QPaintEvent*)
     // The frame and its squares are one kept picture per size and theme, and each piece a sprite per look,
     // so a whole repaint costs copies and a slide moves one.
     const QRectF board = boardRect();
-    drawKeptPicture(painter, QStringLiteral("checkers-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+    drawKeptPicture(painter, QStringLiteral("checkers-board|%1").arg(isDark()), cartoonBoardReach(board), [&](QPainter& p) {
         paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
@@ -78,10 +91,10 @@ void CheckersView::paintEvent(QPaintEvent*)
             if (move.fromRow == selected_->first && move.fromCol == selected_->second)
                 targets.emplace_back(move.toRow, move.toCol);
     const auto paintPiece = [&](QPointF centre, QSizeF cell, int piece) {
-        const double radius = std::clamp(0.44 * (std::min(cell.width(), cell.height()) - 8), 6.0, 24.0);
-        const QRectF star(-(cell.width() / 2 - 4), -(cell.height() / 2 - 4), cell.width() - 8, cell.height() - 8);
+        const double radius = pieceRadius(cell);
+        const QRectF star = starBox(cell);
         drawSprite(painter, QStringLiteral("checkers-piece|%1|%2|%3x%4").arg(piece).arg(radius).arg(cell.width()).arg(cell.height()),
-            centre, QRectF(-1.1 * radius, -1.1 * radius, 2.3 * radius, 2.4 * radius).united(star), [&](QPainter& p) {
+            centre, pieceReach(cell), [&](QPainter& p) {
                 Cartoon3D::drawSphere(p, QPointF(0, 0), pieceColor(piece), radius);
                 if (piece == CheckersEngine::redKing || piece == CheckersEngine::darkKing)
                     paintFittedText(p, star, QStringLiteral("★"), 18, QFont::Black, QColor::fromRgba(0xFFFACC15), 0);
@@ -126,7 +139,8 @@ void CheckersView::paintEvent(QPaintEvent*)
     paintPiece(from.center() + (to.center() - from.center()) * eased - QPointF(0, lift), from.size(), motion_->piece);
 }
 
-// The squares a slide crosses, with room for a jump's arc: its frames repaint only there.
+// Where the sliding piece may be drawn on its way, a jump's arc included, which also holds the piece it
+// takes: its frames repaint only there.
 QRegion CheckersView::slideArea() const
 {
     if (!motion_)
@@ -134,7 +148,8 @@ QRegion CheckersView::slideArea() const
     const CheckerMove& move = motion_->move;
     const QRectF from = cellRect(move.fromRow, move.fromCol), to = cellRect(move.toRow, move.toCol);
     const double lift = move.isCapture() ? 0.35 * from.height() : 0;
-    return from.united(to).adjusted(-6, -6 - lift, 6, 6 + 0.3 * from.height()).toAlignedRect();
+    const QRectF piece = pieceReach(from.size());
+    return paintedBox(piece.translated(from.center()).united(piece.translated(to.center())).adjusted(0, -lift, 0, 0));
 }
 
 void CheckersView::mousePressEvent(QMouseEvent* event)
