@@ -30,6 +30,25 @@ namespace {
         return style;
     }
 
+    // The ring round each disc of the winning line, at `opacity`: a white pen over a wider dark one, just
+    // outside the disc.
+    constexpr double lineRingGap = 1, lineRingPen = 6;
+    void paintLineRing(QPainter& painter, QPointF centre, double radius, double opacity)
+    {
+        const double r = radius + lineRingGap;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(15, 23, 42, int(255 * opacity)), lineRingPen));
+        painter.drawEllipse(centre, r, r);
+        painter.setPen(QPen(QColor(255, 255, 255, int(255 * opacity)), lineRingPen / 2));
+        painter.drawEllipse(centre, r, r);
+    }
+    // Every pixel that ring may touch.
+    QRect lineRingReach(QPointF centre, double radius)
+    {
+        const double out = radius + lineRingGap + lineRingPen / 2;
+        return paintedBox(QRectF(centre.x() - out, centre.y() - out, 2 * out, 2 * out));
+    }
+
 } // namespace
 
 FourInARowView::FourInARowView(const GameBuildContext& context, GameSessionController& session)
@@ -118,8 +137,10 @@ QRegion FourInARowView::fallingArea() const
 QRegion FourInARowView::lineArea() const
 {
     QRegion area;
-    for (const auto& [row, col] : engine_->winningLine())
-        area += cellRect(row, col).adjusted(-5, -5, 5, 5).toAlignedRect();
+    for (const auto& [row, col] : engine_->winningLine()) {
+        const Disc disc = discAt(row, col);
+        area += lineRingReach(disc.centre, disc.radius);
+    }
     return area;
 }
 
@@ -171,13 +192,8 @@ void FourInARowView::paintEvent(QPaintEvent* event)
         return;
     const double t = lineShown_.isRunning() ? std::clamp(3.0 * lineShown_.elapsedMs() / lineShown_.durationMs(), 0.0, 1.0) : 1.0;
     for (const auto& [row, col] : engine_->winningLine()) {
-        const QRectF cell = cellRect(row, col);
-        const double radius = 0.45 * std::min(cell.width(), cell.height());
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(15, 23, 42, int(255 * t)), 6));
-        painter.drawEllipse(cell.center(), radius + 1, radius + 1);
-        painter.setPen(QPen(QColor(255, 255, 255, int(255 * t)), 3));
-        painter.drawEllipse(cell.center(), radius + 1, radius + 1);
+        const Disc disc = discAt(row, col);
+        paintLineRing(painter, disc.centre, disc.radius, t);
     }
 }
 
