@@ -3,6 +3,7 @@
 
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/kept_picture.h"
@@ -34,6 +35,11 @@ namespace {
         return style;
     }
 
+    // A stone's radius on a grid of `pitch` between its points.
+    double stoneRadius(double pitch) { return 0.42 * pitch; }
+    // A growing stone overshoots its size on the way in; the ease-out-back curve stays below this.
+    constexpr double growthOvershoot = 1.2;
+
 } // namespace
 
 GomokuView::GomokuView(const GameBuildContext& context, GameSessionController& session)
@@ -50,10 +56,8 @@ QRegion GomokuView::growingArea() const
     const std::optional<int> last = engine_->lastMove();
     if (!last)
         return {};
-    // The stone overshoots its size on the way in; its ground shadow reaches below it.
-    const double reach = 0.42 * gridRect().width() / n * 1.2 * 1.6 + 3;
-    const QPointF centre = pointCentre(*last / n, *last % n);
-    return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+    const double largest = growthOvershoot * stoneRadius(gridRect().width() / n);
+    return paintedBox(Cartoon3D::sphereBounds(pointCentre(*last / n, *last % n), largest));
 }
 
 GomokuView::~GomokuView() = default;
@@ -114,14 +118,11 @@ void GomokuView::paintEvent(QPaintEvent*)
                 const QColor color = QColor::fromRgba(stone == GomokuEngine::black ? 0xFF1E293B : 0xFFF8FAFC);
                 const QPointF centre = pointCentre(row, col);
                 if (last == row * n + col && isAnimating()) {
-                    Cartoon3D::drawSphere(painter, centre, color, 0.42 * s * std::max(0.05, growth));
+                    Cartoon3D::drawSphere(painter, centre, color, stoneRadius(s) * std::max(0.05, growth));
                     continue;
                 }
-                // The reach takes in the sphere's ground shadow below it.
-                const double reach = 0.42 * s * 1.6 + 2;
                 drawKeptPicture(painter, QStringLiteral("gomoku-stone|%1|%2").arg(stone).arg(s),
-                    QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach),
-                    [&](QPainter& p) { Cartoon3D::drawSphere(p, centre, color, 0.42 * s); });
+                    Cartoon3D::sphereBounds(centre, stoneRadius(s)), [&](QPainter& p) { Cartoon3D::drawSphere(p, centre, color, stoneRadius(s)); });
             }
     if (last && !isAnimating()) {
         painter.setPen(Qt::NoPen);
