@@ -42,7 +42,7 @@ namespace {
     };
 
     // The pipes, then the bird, each copied from a picture made once per size: the pipes' and the bird's
-    // gradients and outlines filled afresh took most of a frame's paint.
+    // gradients and outlines are too many to fill afresh at every frame.
     template <typename Visit>
     void forEachActor(const FlyingBirdEngine& engine, QSizeF drawn, Visit visit)
     {
@@ -81,8 +81,8 @@ namespace {
 
 } // namespace
 
-// A pipe waiting past the right edge gets its pictures once it comes in: made for the two first pipes at the
-// first paint, they took most of the opening at pixel ratio 2.
+// A pipe waiting past the right edge gets its pictures once it comes in, so the first paint makes only the
+// pictures of what it shows.
 void paintFlyingBirdActors(QPainter& painter, const FlyingBirdEngine& engine, QSizeF drawn)
 {
     const QRectF scene(QPointF(0, 0), drawn);
@@ -134,8 +134,8 @@ void FlyingBirdView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ArcadeField f = field();
-    // The frame and the arena come from one picture; at pixel ratio 2 the frame's fill and outline were a
-    // third of each frame's paint.
+    // The frame and the arena come from one picture, so a frame copies them rather than fill and outline
+    // them again.
     const QSizeF drawn = f.board.size();
     paintBoardLayers(
         painter, f, 0, QColor::fromRgba(0xFF0EA5E9), [drawn](QPainter& p) { paintFlyingBirdArena(p, drawn); },
