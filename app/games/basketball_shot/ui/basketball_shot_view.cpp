@@ -67,7 +67,8 @@ namespace {
         using E = BasketballShotEngine;
         const CourtPieces pieces = courtPieces(engine, drawn);
         // The hoop is copied from a picture per rim width and sway of its net, the sway taken to whole pixels
-        // of the net's reach: its board, net and rim filled afresh took most of a frame's paint.
+        // of the net's reach: its board, net and rim are many gradients and outlines, which a frame cannot
+        // afford to fill afresh.
         const double sway = std::round(8 * (engine.hoopX() - 180) / 140) / 8;
         drawSprite(painter, QStringLiteral("basketball-hoop:%1:%2").arg(pieces.rimWidth).arg(sway), pieces.rim,
             Cartoon3D::basketballHoopBounds(QPointF(0, 0), pieces.rimWidth),
@@ -130,8 +131,8 @@ std::optional<QRegion> BasketballShotView::movingArea() const
     area += paintedBox(Cartoon3D::basketballHoopBounds(pieces.rim, pieces.rimWidth).translated(f.board.topLeft()));
     add(Cartoon3D::sphereBounds(pieces.ball, pieces.ballRadius, pieces.ballOptions));
     for (std::size_t i = 0; i < pieces.trail.size(); ++i) {
-        const double r = pieces.trailRadius[i] + 1;
-        add(QRectF(pieces.trail[i] - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+        const double r = pieces.trailRadius[i];
+        area += paintedBox(QRectF(pieces.trail[i] - QPointF(r, r), QSizeF(2 * r, 2 * r)).translated(f.board.topLeft()));
     }
     return area;
 }

@@ -121,7 +121,7 @@ void BrickBreakerView::initFresh()
     engine_ = std::make_unique<BrickBreakerEngine>(engineDifficulty(session().difficulty()));
     shownBricks_ = engine_->bricks;
     shownKey_ = brickBreakerBricksKey(*engine_);
-    shownLives_ = engine_->lives;
+    shownLives_ = livesText();
     dragging_ = false;
 }
 
@@ -129,8 +129,8 @@ void BrickBreakerView::onFrame(double seconds)
 {
     const BrickStepResult result = engine_->step(seconds);
     reportMatchStep(result.scored, engine_->score, result.won || result.lost, engine_->score, result.won);
-    // A brick that goes repaints its own place, and a lost life the chip: repainting the whole view at a hit
-    // took a frame several times a moving frame's time at pixel ratio 2.
+    // A brick that goes repaints its own place, and a lost life the chip: a hit's frame then costs no more
+    // than a moving one, as a whole repaint would not.
     if (const quint64 key = brickBreakerBricksKey(*engine_); key != shownKey_) {
         const ArcadeField f = field();
         QRegion changed;
@@ -149,9 +149,9 @@ void BrickBreakerView::onFrame(double seconds)
         shownBricks_ = engine_->bricks;
         shownKey_ = key;
     }
-    if (engine_->lives != shownLives_) {
-        shownLives_ = engine_->lives;
-        update(chipRowArea());
+    if (const QString lives = livesText(); lives != shownLives_) {
+        update(QRegion(hudPillArea(shownLives_)) + hudPillArea(lives));
+        shownLives_ = lives;
     }
 }
 
@@ -161,18 +161,12 @@ QRect BrickBreakerView::brickArea(const ArcadeField& f, const BrickItem& brick)
     return paintedBox(Cartoon3D::extrudedBoxBounds(brickShape(brick, sx, sy), brickDepth).translated(f.toScreen(brick.x, brick.y)));
 }
 
-QRect BrickBreakerView::chipRowArea() const
-{
-    const QRectF chip = hudPillRect(QString());
-    return QRectF(0, chip.top() - 2, width(), chip.height() + 10).toAlignedRect();
-}
-
 // The paddle and the ball, drawn as pictures up to half a pixel off.
 std::optional<QRegion> BrickBreakerView::movingArea() const
 {
     const ArcadeField f = field();
     const double sx = f.sx(), sy = f.sy();
-    const auto place = [&](const QRectF& area) { return area.translated(f.board.topLeft()).adjusted(-1, -1, 1, 1).toAlignedRect(); };
+    const auto place = [&](const QRectF& area) { return paintedBox(area.translated(f.board.topLeft())); };
     return (QRegion(place(Cartoon3D::extrudedBoxBounds(paddleBox(*engine_, sx, sy), paddleDepth)))
                + place(Cartoon3D::sphereBounds(QPointF(engine_->ballX * sx, engine_->ballY * sy), ballRadius(sx))))
         & f.board.toAlignedRect();
@@ -200,16 +194,14 @@ void BrickBreakerView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (event->region().intersects(chipRowArea()))
-        paintHudPill(painter, livesText());
+    paintHudPill(painter, livesText(), event->region());
     const ArcadeField f = field();
     painter.save();
     painter.setClipPath(roundedRectPath(f.board, fieldRadius));
     painter.translate(f.board.topLeft());
     // The backdrop never changes; the bricks are copied from their pictures, and only those in the part
-    // repainted: a frame repaints the paddle and the ball, and a hit the brick's place. A picture of the
-    // backdrop and the bricks made again at every hit took a frame several times a moving frame's time at pixel
-    // ratio 2.
+    // repainted: a frame repaints the paddle and the ball, and a hit the brick's place. One picture of the
+    // backdrop and the bricks would have to be made again at every hit.
     const QSizeF drawn = f.board.size();
     backdrop_.paint(painter, QRectF(QPointF(0, 0), drawn), 0, [&](QPainter& p) { paintBrickBreakerBackdrop(p, drawn); });
     paintBrickBreakerBricks(painter, *engine_, drawn, event->region().translated(-f.board.topLeft().toPoint()));

@@ -42,7 +42,6 @@ protected:
 private:
     // The pixels a brick's picture covers, in the view.
     static QRect brickArea(const ArcadeField& f, const BrickItem& brick);
-    QRect chipRowArea() const;
 
     QString livesLabel_;
     std::unique_ptr<BrickBreakerEngine> engine_;
@@ -51,7 +50,7 @@ private:
     // The bricks and the lives last drawn.
     std::vector<BrickItem> shownBricks_;
     quint64 shownKey_ = 0;
-    int shownLives_ = 0;
+    QString shownLives_;
 };
 
 // The field at `drawn` size, origin at its top-left: the backdrop and the bricks (which change only when one

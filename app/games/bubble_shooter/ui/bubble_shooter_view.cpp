@@ -4,6 +4,7 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
@@ -27,6 +28,12 @@ namespace {
     constexpr double rowGap = 10;
     constexpr double chipGap = 12;
     constexpr double previewSide = 24;
+    // The next bubble shown at the end of its chip, lifted by the chip's depth to its face's middle.
+    QPointF previewCentre(const QRectF& chip, const SurfaceStyle& style)
+    {
+        return { chip.marginsRemoved(style.padding).right() - previewSide / 2, chip.center().y() - style.depth / 2 };
+    }
+    constexpr double previewRadius = 0.44 * previewSide;
 
     QColor bubbleColor(int color)
     {
@@ -259,7 +266,13 @@ QRectF BubbleShooterView::nextChipRect() const
     return { QPointF(std::round(width() / 2.0 - total / 2), top), size };
 }
 
-QRect BubbleShooterView::nextChipBox() const { return paintedBox(nextChipRect().adjusted(-2, -2, 2, 8)); }
+// The chip and the next bubble, whose shadow falls below the chip.
+QRect BubbleShooterView::nextChipBox() const
+{
+    const SurfaceStyle style;
+    const QRectF chip = nextChipRect();
+    return cartoonSurfaceReach(chip, style) | paintedBox(Cartoon3D::sphereBounds(previewCentre(chip, style), previewRadius));
+}
 
 void BubbleShooterView::resizeEvent(QResizeEvent*)
 {
@@ -289,8 +302,7 @@ void BubbleShooterView::paintEvent(QPaintEvent* event)
     painter.setFont(chipFont());
     painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
     painter.drawText(inside.adjusted(0, 0, -previewSide, 0), Qt::AlignVCenter | Qt::AlignLeading, nextLabel_ + QStringLiteral(": "));
-    const QPointF preview(inside.right() - previewSide / 2, chip.center().y() - style.depth / 2);
-    Cartoon3D::drawSphere(painter, preview, bubbleColor(engine_->nextColor()), 0.44 * previewSide);
+    Cartoon3D::drawSphere(painter, previewCentre(chip, style), bubbleColor(engine_->nextColor()), previewRadius);
 }
 
 void BubbleShooterView::shoot()

@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/stage/view_hints.h"
 
@@ -30,7 +31,7 @@ namespace {
 
     QRect spriteArea(const QRectF& bounds, const ArcadeField& field)
     {
-        return bounds.translated(field.board.topLeft()).adjusted(-1, -1, 1, 1).toAlignedRect();
+        return paintedBox(bounds.translated(field.board.topLeft()));
     }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "games/fruit_merge/ui/fruit_merge_module.h"
 
 #include "core/theme/app_theme.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -156,9 +157,9 @@ void FruitMergeView::paintEvent(QPaintEvent* event)
 
 
     const BoardStyle board;
-    // The board stands still around the jar; at pixel ratio 2 its fill and outline were a third of a frame.
+    // The board stands still around the jar: a frame copies its picture rather than fill and outline it again.
     const QRectF shape = layout.board.adjusted(0, 0, 0, -boardShadow);
-    board_.paint(painter, shape.adjusted(-2, -2, 2, boardShadow + 2), isDark() ? 1 : 0,
+    board_.paint(painter, cartoonBoardReach(layout.board), isDark() ? 1 : 0,
         [&](QPainter& p) { paintCartoonBoard(p, shape, board, isDark()); });
     // The board's surface, as paintCartoonBoard picks it for the theme.
     const QColor surface = isDark() && relativeLuminance(board.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B)
@@ -167,11 +168,7 @@ void FruitMergeView::paintEvent(QPaintEvent* event)
     shown_ = scene();
 }
 
-// The pill with its shadow, and a pixel for the antialiased edges.
-QRect FruitMergeView::pillArea(const FruitMergeLayout& layout) const
-{
-    return layout.pill.adjusted(-1, -1, 1, pillStyle().depth + 1).toAlignedRect();
-}
+QRect FruitMergeView::pillArea(const FruitMergeLayout& layout) const { return cartoonSurfaceReach(layout.pill, pillStyle()); }
 
 void FruitMergeView::paintPill(QPainter& painter, const FruitMergeLayout& layout) const
 {

@@ -62,6 +62,7 @@ private:
     bool jarMoves() const;
     void aimAt(QPointF position);
     void aimMoved();
+    // Every pixel the pill may touch, its shadow included.
     QRect pillArea(const FruitMergeLayout& layout) const;
     void paintPill(QPainter& painter, const FruitMergeLayout& layout) const;
     void dropFruit();

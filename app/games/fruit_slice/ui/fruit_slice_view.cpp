@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
+#include "games/common/ui/moving_area.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
@@ -21,6 +22,28 @@ namespace {
 
 const BoardStyle orange { QColor::fromRgba(0xFFEA580C), QColor::fromRgba(0xFF1E1B4B), { 0, 0, 0, 0 }, 22 };
 constexpr std::array<QRgb, 5> fruitColors { 0xFFEF4444, 0xFFF97316, 0xFFEAB308, 0xFF22C55E, 0xFFA855F7 };
+
+// The blade's trail: a wide pale stroke under a thin white one, round at its ends and joints.
+constexpr double trailWidth = 9;
+void paintTrail(QPainter& painter, const std::deque<QPointF>& trail)
+{
+    if (trail.size() < 2)
+        return;
+    for (const auto& [width, color] : { std::pair { trailWidth, withOpacity(QColor::fromRgba(0xFF38BDF8), 0.45) },
+             std::pair { 4.0, withOpacity(Qt::white, 0.92) } }) {
+        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (std::size_t i = 1; i < trail.size(); ++i)
+            painter.drawLine(trail[i - 1], trail[i]);
+    }
+}
+// Every pixel that trail may touch, with its points moved by `offset`.
+QRegion trailReach(const std::deque<QPointF>& trail, QPointF offset)
+{
+    QRegion area;
+    for (std::size_t i = 1; i < trail.size(); ++i)
+        area += segmentArea(trail[i - 1] + offset, trail[i] + offset, trailWidth / 2);
+    return area;
+}
 
 } // namespace
 
@@ -113,10 +136,7 @@ std::optional<QRegion> FruitSliceView::movingArea() const
     const double radius = FruitSliceEngine::itemRadius * s;
     for (const TossItem& item : engine_->items())
         area += Cartoon3D::sphereBounds(QPointF(item.x * s, item.y * sy), radius).translated(field.topLeft()).toAlignedRect();
-    // The trail's widest stroke is 9 pixels with round caps.
-    for (std::size_t i = 1; i < trail_.size(); ++i)
-        area += QRectF(trail_[i - 1], trail_[i]).normalized().adjusted(-6, -6, 6, 6).translated(field.topLeft()).toAlignedRect();
-    return area;
+    return area + trailReach(trail_, field.topLeft());
 }
 
 void FruitSliceView::paintEvent(QPaintEvent* event)
@@ -148,15 +168,7 @@ void FruitSliceView::paintEvent(QPaintEvent* event)
                         p, at, QColor::fromRgba(fruitColors[std::size_t(item.kind)]), radius);
                 }
             }
-            if (trail_.size() >= 2) {
-                for (const auto& [width, color] :
-                    { std::pair { 9.0, withOpacity(QColor::fromRgba(0xFF38BDF8), 0.45) },
-                        std::pair { 4.0, withOpacity(Qt::white, 0.92) } }) {
-                    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                    for (std::size_t i = 1; i < trail_.size(); ++i)
-                        p.drawLine(trail_[i - 1], trail_[i]);
-                }
-            }
+            paintTrail(p, trail_);
         },
         &board_,
         [&](QPainter& c) {

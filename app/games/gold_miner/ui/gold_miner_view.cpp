@@ -122,7 +122,7 @@ QRegion GoldMinerView::clawArea() const
         return {};
     const QPointF pivot(GoldMinerEngine::pivotX * w, GoldMinerEngine::pivotY * h), tip(engine_->tipX() * w, engine_->tipY() * h);
     const QPointF at = field.topLeft();
-    QRegion area = segmentArea(pivot + at, tip + at, ropeWidth / 2 + 1) + paintedBox(Cartoon3D::sphereBounds(pivot + at, pivotRadius))
+    QRegion area = segmentArea(pivot + at, tip + at, ropeWidth / 2) + paintedBox(Cartoon3D::sphereBounds(pivot + at, pivotRadius))
         + paintedBox(Cartoon3D::sphereBounds(tip + at, tipRadius));
     if (const auto& hooked = engine_->hookedItem())
         area += paintedBox(Cartoon3D::sphereBounds(tip + at, 0.85 * hooked->radius * w));
