@@ -34,6 +34,7 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 
 #include <algorithm>
@@ -338,6 +339,67 @@ TEST_F(MovingAreaTest, FramesThatRepaintWhatMovedLeaveThePictureOfAWholeRepaint)
             EXPECT_GT(jumper->engine().heightClimbed, 0);
             QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
         }
+    }
+}
+
+// A slanted blade stroke and a lost life repaint where the trail and the lives pill are drawn, not the rows
+// and boxes around them: the window shows what a whole repaint shows while the trail grows and fades, and
+// once the pill has lost a heart.
+TEST_F(MovingAreaTest, ATrailAndALostLifeRepaintWhereTheyAreDrawn)
+{
+    const auto open = [&](const QString& game, GameSessionController& session) {
+        QWidget* view = make(game, session);
+        views.emplace_back(view);
+        view->resize(1280, 720);
+        view->show();
+        settle();
+        session.beginPlay();
+        return view;
+    };
+    const auto send = [](QWidget* view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    {
+        SCOPED_TRACE("fruit_slice");
+        auto session = openSession("fruit_slice", QStringLiteral("2026-12-14"), 7);
+        auto* view = static_cast<FruitSliceView*>(open("fruit_slice", *session));
+        const QRectF field = view->fieldRect();
+        // Three moves a frame, so the trail grows to its full length, then loses its oldest strokes.
+        const auto along = [&](int step) { return field.topLeft() + QPointF(field.width() * (0.1 + 0.02 * step), field.height() * (0.1 + 0.012 * step)); };
+        send(view, QEvent::MouseButtonPress, along(0), Qt::LeftButton);
+        for (int frame = 1; frame <= 24; ++frame) {
+            for (int move = 0; frame <= 12 && move < 3; ++move)
+                send(view, QEvent::MouseMove, along(3 * (frame - 1) + move + 1), Qt::LeftButton);
+            scheduler->advance(16);
+            settle();
+            if (frame % 3 == 0) {
+                EXPECT_EQ(shown(view), whole(view)) << "frame " << frame << " with " << view->trail().size() << " points";
+            }
+        }
+        send(view, QEvent::MouseButtonRelease, along(36), Qt::NoButton);
+    }
+    {
+        SCOPED_TRACE("brick_breaker");
+        auto session = openSession("brick_breaker");
+        auto* view = static_cast<BrickBreakerView*>(open("brick_breaker", *session));
+        const int lives = view->engine().lives;
+        bool lost = false;
+        // The paddle is held at the side away from the ball.
+        for (int frame = 0; frame < 3000 && !lost; ++frame) {
+            const double away = view->engine().ballX < BrickBreakerEngine::width / 2 ? BrickBreakerEngine::width - 10 : 10;
+            send(view, QEvent::MouseButtonPress, view->field().toScreen(away, BrickBreakerEngine::paddleTop), Qt::LeftButton);
+            send(view, QEvent::MouseButtonRelease, view->field().toScreen(away, BrickBreakerEngine::paddleTop), Qt::NoButton);
+            PaintLog log(view);
+            scheduler->advance(16);
+            settle();
+            lost = view->engine().lives < lives;
+            if (lost) {
+                EXPECT_LT(areaOf(log.painted), 1280 * 720 / 4) << "the pill, not the view";
+            }
+        }
+        ASSERT_TRUE(lost);
+        EXPECT_EQ(shown(view), whole(view));
     }
 }
 

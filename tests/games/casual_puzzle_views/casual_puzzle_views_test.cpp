@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtGui/QKeySequence>
+
 using namespace tavlorin;
 using namespace tavlorin::viewtest;
 using nlohmann::json;
@@ -504,6 +506,27 @@ TEST_F(CasualPuzzleViewTest, BlockPiecesAreDraggedOntoTheBoardWithAPreviewAndThe
     EXPECT_EQ(session->score(), 310);
     scheduler->advance(1000);
     EXPECT_FALSE(storage.saves.contains("block_puzzle"));
+}
+
+// The cursor ring around the chosen piece's cells repaints where it was and is: after each step and each
+// piece chosen by its digit, the window shows what a whole repaint shows.
+TEST_F(CasualPuzzleViewTest, BlockCursorStepsLeaveNoRingBehind)
+{
+    BlockPuzzleModule module;
+    auto session = openSession("block_puzzle");
+    auto* view = openView<BlockPuzzleView>(module, *session);
+    // The chosen tray slot's fade stands still, so a whole repaint draws it as the last paint did.
+    ManualClock clock;
+    view->setClock(clock);
+    // The ring is drawn only while the board has the keyboard.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->setFocus();
+    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_2, Qt::Key_Left, Qt::Key_Up, Qt::Key_3, Qt::Key_Down }) {
+        QTest::keyClick(view, key);
+        EXPECT_TRUE(shownIsWhole(view)) << "after " << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_TRUE(view->keyCursor());
 }
 
 // Every cell of every piece, dragged through the stage as the window delivers it: the cell the player grabbed
