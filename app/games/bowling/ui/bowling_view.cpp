@@ -4,6 +4,7 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_3d.h"
 
 #include <QtGui/QLinearGradient>
@@ -79,8 +80,7 @@ void BowlingView::initFresh()
 {
     engine_ = std::make_unique<BowlingEngine>();
     swipe_.clear();
-    for (std::size_t i = 0; i < shownPins_.size(); ++i)
-        shownPins_[i] = engine_->pins()[i].standing;
+    shownPins_ = standingPins();
     shownHud_ = hudText();
 }
 
@@ -94,17 +94,24 @@ void BowlingView::onFrame(double seconds)
 void BowlingView::showChanges()
 {
     const ArcadeField f = field();
-    for (std::size_t i = 0; i < shownPins_.size(); ++i) {
+    const std::vector<bool> standing = standingPins();
+    update(changedParts(shownPins_, standing, [&](std::size_t i) {
         const BowlingPin& pin = engine_->pins()[i];
-        if (pin.standing != shownPins_[i]) {
-            shownPins_[i] = pin.standing;
-            update(SphereSprites::painted(f.toScreen(pin.x, pin.y), BowlingEngine::pinRadius * f.sx()));
-        }
-    }
+        return SphereSprites::painted(f.toScreen(pin.x, pin.y), BowlingEngine::pinRadius * f.sx());
+    }));
+    shownPins_ = standing;
     if (const QString hud = hudText(); hud != shownHud_) {
         update(QRegion(hudPillArea(shownHud_)) + hudPillArea(hud));
         shownHud_ = hud;
     }
+}
+
+std::vector<bool> BowlingView::standingPins() const
+{
+    std::vector<bool> standing;
+    for (const BowlingPin& pin : engine_->pins())
+        standing.push_back(pin.standing);
+    return standing;
 }
 
 QString BowlingView::hudText() const

@@ -9,9 +9,9 @@
 #include "games/common/ui/arcade_pointer.h"
 #include "games/common/ui/sphere_sprites.h"
 
-#include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace tavlorin {
 
@@ -46,13 +46,15 @@ private:
     void bowl(double curveVx);
     // Repaints the pins that fell or stood up again and the pill whose text changed since they were drawn.
     void showChanges();
+    // Whether each pin stands, in the engine's order.
+    std::vector<bool> standingPins() const;
 
     QString frameLabel_;
     QString rollLabel_;
     std::unique_ptr<BowlingEngine> engine_;
     SphereSprites sprites_;
     SwipeGesture swipe_;
-    std::array<bool, BowlingEngine::pinCount> shownPins_ {};
+    std::vector<bool> shownPins_;
     QString shownHud_;
 };
 

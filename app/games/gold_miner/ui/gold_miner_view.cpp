@@ -7,6 +7,7 @@
 #include "games/common/ui/arcade_hud.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/shown_parts.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
@@ -106,9 +107,10 @@ void GoldMinerView::tick()
     }
     if (const std::vector<bool> taken = takenItems(*engine_); taken != shownTaken_) {
         const QRectF field = mineRect();
-        for (std::size_t i = 0; i < taken.size(); ++i)
-            if (i >= shownTaken_.size() || taken[i] != shownTaken_[i])
-                dirty += paintedBox(itemBounds(engine_->items()[i], field.width(), field.height()).translated(field.topLeft()));
+        const auto& items = engine_->items();
+        dirty += changedParts(shownTaken_, taken, [&](std::size_t i) {
+            return i < items.size() ? paintedBox(itemBounds(items[i], field.width(), field.height()).translated(field.topLeft())) : QRect();
+        });
         shownTaken_ = taken;
     }
     update(dirty);
