@@ -150,7 +150,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
     // repaint costs copies and a frame of a flight repaints only its lane.
     const QRectF board = boardRect();
     const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
-    drawKeptPicture(painter, QStringLiteral("arrow-board|%1").arg(isDark()), cartoonBoardReach(board),
+    drawKeptPicture(painter, QStringLiteral("arrow-board|%1").arg(isDark()), paintedBoardReach(board),
         [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark()); });
     const SquareGrid cells = grid();
     const auto arrowShape = [](QPainter& p, const QRectF& cell, const QColor& color, games::Direction direction) {
@@ -165,7 +165,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
         return QStringLiteral("arrow|%1|%2").arg(color.rgba(), 8, 16).arg(int(direction));
     };
     const auto paintArrow = [&](const QRectF& cell, const QColor& color, games::Direction direction) {
-        drawKeptPicture(painter, look(color, direction), cartoonBlockReach(cell),
+        drawKeptPicture(painter, look(color, direction), paintedBlockReach(cell),
             [&](QPainter& p) { arrowShape(p, cell, color, direction); });
     };
     for (int row = 0; row < engine_->size(); ++row) {
@@ -199,7 +199,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
         const QRectF shape(-cell.width() / 2, -cell.height() / 2, cell.width(), cell.height());
         const QColor color = arrowColor(flight.direction);
         drawSprite(painter, look(color, flight.direction) + QStringLiteral("|%1x%2").arg(cell.width()).arg(cell.height()),
-            cell.center() + QPointF(step.col * distance, step.row * distance), cartoonBlockReach(shape),
+            cell.center() + QPointF(step.col * distance, step.row * distance), paintedBlockReach(shape),
             [&](QPainter& p) { arrowShape(p, shape, color, flight.direction); });
     }
     painter.restore();
@@ -218,7 +218,7 @@ QRegion ArrowPuzzleView::flightLanes() const
     for (const Flight& flight : flights_) {
         if (!flight.tween.isRunning(now))
             continue;
-        const QRectF cell = cartoonBlockReach(cells.cell(flight.cell.row, flight.cell.col));
+        const QRectF cell = paintedBlockReach(cells.cell(flight.cell.row, flight.cell.col));
         const games::GridStep step = games::stepOf(flight.direction);
         QRectF lane = cell;
         if (step.col != 0)

@@ -193,7 +193,7 @@ void BlockPuzzleView::paintEmptyBoard(QPainter& painter, const SquareGrid& cells
 {
     // The frame and its empty cells are most of what the board costs to draw; every view of the same board size,
     // theme and place shares one picture of them, so a new game's first frame and each move copy it.
-    const QRect region = cartoonBoardReach(boardRect());
+    const QRect region = paintedBoardReach(boardRect());
     const qreal ratio = painterPixelRatio(painter);
     const QSize pixels(int(std::ceil(region.width() * ratio)), int(std::ceil(region.height() * ratio)));
     if (pixels.isEmpty())

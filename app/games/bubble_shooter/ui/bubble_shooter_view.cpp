@@ -271,7 +271,7 @@ QRect BubbleShooterView::nextChipBox() const
 {
     const SurfaceStyle style;
     const QRectF chip = nextChipRect();
-    return cartoonSurfaceReach(chip, style) | paintedBox(Cartoon3D::sphereBounds(previewCentre(chip, style), previewRadius));
+    return paintedSurfaceReach(chip, style) | paintedBox(Cartoon3D::sphereBounds(previewCentre(chip, style), previewRadius));
 }
 
 void BubbleShooterView::resizeEvent(QResizeEvent*)

@@ -13,13 +13,13 @@ namespace tavlorin {
 
 // Every pixel paintCartoonBoard may touch for a board laid out in `board`, its shadow included (the board's
 // shape is `board` less `boardShadow` at the bottom).
-inline QRect cartoonBoardReach(const QRectF& board) { return paintedBox(board); }
+inline QRect paintedBoardReach(const QRectF& board) { return paintedBox(board); }
 
 // Every pixel paintCartoonBlock may touch for a block laid out in `box`, its depth included.
-inline QRect cartoonBlockReach(const QRectF& box) { return paintedBox(box); }
+inline QRect paintedBlockReach(const QRectF& box) { return paintedBox(box); }
 
 // Every pixel paintCartoonSurface may touch for the surface `shape` in `style`: its shadow hangs below it.
-inline QRect cartoonSurfaceReach(const QRectF& shape, const SurfaceStyle& style)
+inline QRect paintedSurfaceReach(const QRectF& shape, const SurfaceStyle& style)
 {
     return paintedBox(shape.adjusted(0, 0, 0, std::max(0.0, style.depth)));
 }

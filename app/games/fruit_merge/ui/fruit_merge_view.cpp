@@ -159,7 +159,7 @@ void FruitMergeView::paintEvent(QPaintEvent* event)
     const BoardStyle board;
     // The board stands still around the jar: a frame copies its picture rather than fill and outline it again.
     const QRectF shape = layout.board.adjusted(0, 0, 0, -boardShadow);
-    board_.paint(painter, cartoonBoardReach(layout.board), isDark() ? 1 : 0,
+    board_.paint(painter, paintedBoardReach(layout.board), isDark() ? 1 : 0,
         [&](QPainter& p) { paintCartoonBoard(p, shape, board, isDark()); });
     // The board's surface, as paintCartoonBoard picks it for the theme.
     const QColor surface = isDark() && relativeLuminance(board.surfaceColor) > 0.8 ? QColor::fromRgba(0xFF1E293B)
@@ -168,7 +168,7 @@ void FruitMergeView::paintEvent(QPaintEvent* event)
     shown_ = scene();
 }
 
-QRect FruitMergeView::pillArea(const FruitMergeLayout& layout) const { return cartoonSurfaceReach(layout.pill, pillStyle()); }
+QRect FruitMergeView::pillArea(const FruitMergeLayout& layout) const { return paintedSurfaceReach(layout.pill, pillStyle()); }
 
 void FruitMergeView::paintPill(QPainter& painter, const FruitMergeLayout& layout) const
 {

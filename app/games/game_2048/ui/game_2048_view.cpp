@@ -62,7 +62,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
     // The frame, the empty cells and the tiles at rest are kept pictures (per size and value), so a whole
     // repaint is a few copies; only a tile easing to a new colour is drawn afresh.
     const QRectF frame = board.adjusted(0, 0, 0, -boardShadow);
-    drawKeptPicture(painter, QStringLiteral("2048-board|%1").arg(dark), cartoonBoardReach(board),
+    drawKeptPicture(painter, QStringLiteral("2048-board|%1").arg(dark), paintedBoardReach(board),
         [&](QPainter& p) { paintCartoonBoard(p, frame, BoardStyle {}, dark); });
     const int n = engine.config().gridSize;
     const SquareGrid grid = boardGrid(board, n, cellGap);
@@ -90,7 +90,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
                 paintFittedText(p, face, QString::number(value), 28, QFont::Black, digits, 6);
             };
             if (shown == background)
-                drawKeptPicture(painter, QStringLiteral("2048-tile|%1").arg(value), cartoonBlockReach(cell), paintTile);
+                drawKeptPicture(painter, QStringLiteral("2048-tile|%1").arg(value), paintedBlockReach(cell), paintTile);
             else
                 paintTile(painter);
         }
@@ -145,7 +145,7 @@ QRectF Game2048View::boardRect() const
         side);
 }
 
-QRect Game2048View::boardArea() const { return cartoonBoardReach(boardRect()); }
+QRect Game2048View::boardArea() const { return paintedBoardReach(boardRect()); }
 
 void Game2048View::layoutControls()
 {

@@ -90,7 +90,7 @@ void GoBadukView::paintEvent(QPaintEvent*)
 
     const QRectF board = boardRect();
     const SquareGrid grid = boardGrid(board, n, 0);
-    drawKeptPicture(painter, QStringLiteral("go-board|%1").arg(isDark()), cartoonBoardReach(board), [&](QPainter& p) {
+    drawKeptPicture(painter, QStringLiteral("go-board|%1").arg(isDark()), paintedBoardReach(board), [&](QPainter& p) {
         paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
         p.setPen(QPen(QColor(0x8B, 0x5A, 0x2B, 110), 1));
         p.setBrush(Qt::NoBrush);

@@ -146,7 +146,7 @@ std::map<int, HangmanView::Part> HangmanView::parts(const Layout& l) const
         parts[chipPart] = { gameChipReach(l.chip), QStringLiteral("hangman-chip|%1|%2").arg(isDark()).arg(lives),
             [this, chip = l.chip, lives](QPainter& p) { paintGameChip(p, chip, { lives, {} }, isDark()); } };
     }
-    parts[gallowsPart] = { cartoonBoardReach(l.gallows), QStringLiteral("hangman-gallows|%1|%2").arg(isDark()).arg(engine_.misses()),
+    parts[gallowsPart] = { paintedBoardReach(l.gallows), QStringLiteral("hangman-gallows|%1|%2").arg(isDark()).arg(engine_.misses()),
         [this, gallows = l.gallows](QPainter& p) {
             const QRectF canvas = paintCartoonBoard(p, gallows.adjusted(0, 0, 0, -boardShadow), gallowsStyle, isDark());
             p.translate(canvas.topLeft());
@@ -158,7 +158,7 @@ std::map<int, HangmanView::Part> HangmanView::parts(const Layout& l) const
         const bool shown = engine_.isGuessed(letter);
         const bool told = shown || engine_.isLost();
         const QRectF tile = l.tiles[i];
-        parts[tilePart + int(i)] = { cartoonBlockReach(tile),
+        parts[tilePart + int(i)] = { paintedBlockReach(tile),
             QStringLiteral("hangman-tile|%1|%2").arg(shown).arg(told ? QChar(letter) : QChar()), [=](QPainter& p) {
                 const BlockStyle style { shown ? QColor::fromRgba(0xFFFEF9C3) : QColor(Qt::white), 10, 3, 1.8 };
                 const QRectF face = tile.adjusted(0, 0, 0, -style.depth);
@@ -172,7 +172,7 @@ std::map<int, HangmanView::Part> HangmanView::parts(const Layout& l) const
         const bool tried = engine_.isGuessed(letter);
         const QRgb color = !tried ? 0xFF3B82F6 : (engine_.inSecret(letter) ? 0xFF4ADE80 : 0xFFCBD5E1);
         const QRectF box = l.keys[std::size_t(letter - 'A')];
-        parts[keyPart + (letter - 'A')] = { cartoonBlockReach(box),
+        parts[keyPart + (letter - 'A')] = { paintedBlockReach(box),
             QStringLiteral("hangman-key|%1|%2").arg(QChar(letter)).arg(color, 8, 16), [=](QPainter& p) {
                 const BlockStyle style { QColor::fromRgba(color), 10, tried ? 1.5 : 3, 1.8 };
                 // A tried key sits lower by the depth it lost, as if pressed.
