@@ -2,6 +2,7 @@
 #include "games/match_3/ui/match_3_view.h"
 #include "games/match_3/ui/match_3_module.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "shared/icons/material_icon.h"
@@ -53,6 +54,12 @@ namespace {
     }
 
     int index(GridCell cell) { return cell.row * Match3Engine::size + cell.col; }
+
+    // Every pixel a gem drawn into `cell` may touch: its block and the block's shadow fill the cell.
+    QRectF gemBounds(const QRectF& cell) { return paintedBounds(cell); }
+
+    // The board's frame without the shadow below it.
+    QRectF boardShape(const QRectF& board) { return board.adjusted(0, 0, 0, -boardShadow); }
 
 } // namespace
 
@@ -148,13 +155,14 @@ QRectF Match3View::boardRect() const
 
 SquareGrid Match3View::grid() const { return boardGrid(boardRect(), Match3Engine::size, cellGap); }
 
-QRect Match3View::boardArea() const { return boardRect().adjusted(-4, -4, 4, 4).toAlignedRect(); }
+// The board's frame holds the gems, their growth in a reshuffle and the cursor's ring.
+QRect Match3View::boardArea() const { return cartoonBoardBounds(boardShape(boardRect())).toAlignedRect(); }
 
 QRect Match3View::chipsArea() const
 {
     const ChipsLayout chips = chipsLayout();
-    // Each chip's picture reaches a unit beyond it and four below, for its shadow.
-    return (chips.moves | chips.target).adjusted(-2, -2, 2, 5).toAlignedRect();
+    return cartoonSurfaceBounds(chips.moves, chipStyle(chipColors[0])).toAlignedRect()
+        | cartoonSurfaceBounds(chips.target, chipStyle(chipColors[1])).toAlignedRect();
 }
 
 void Match3View::resizeEvent(QResizeEvent*)
@@ -312,7 +320,7 @@ void Match3View::paintChips(QPainter& painter) const
     for (int i = 0; i < 2; ++i) {
         const QRectF chip(QPointF(0, 0), parts[i].first.size());
         drawSprite(painter, QStringLiteral("match_3_chip:%1:%2:%3x%4").arg(i).arg(parts[i].second).arg(chip.width()).arg(chip.height()),
-            parts[i].first.topLeft(), chip.adjusted(-1, -1, 1, 4),
+            parts[i].first.topLeft(), cartoonSurfaceBounds(chip, chipStyle(chipColors[i])),
             [&](QPainter& p) {
                 paintCartoonSurface(p, chip, chipStyle(chipColors[i]), false);
                 p.setFont(chipFont());
@@ -339,7 +347,7 @@ void Match3View::paintGem(QPainter& painter, const QRectF& cell, int kind, GridC
         style = { QColor::fromRgba(0xFF22C55E), 10, 3.0, 2.6 };
     }
     const QRectF shape(QPointF(0, 0), cell.size());
-    const QRectF reach = shape.adjusted(-1, -1, 1, 1);
+    const QRectF reach(gemBounds(shape).toAlignedRect());
     const QString name = QStringLiteral("match_3_gem:%1:%2:%3x%4").arg(kind).arg(selected ? 2 : hinted ? 1 : 0).arg(cell.width()).arg(cell.height());
     const auto paint = [&](QPainter& p) {
         const QRectF face = shape.adjusted(0, 0, 0, -style.depth);
@@ -365,8 +373,8 @@ void Match3View::paintBoard(QPainter& painter) const
     const QRectF board = boardRect();
     BoardStyle boardStyle;
     boardStyle.frameColor = QColor::fromRgba(0xFF8B5CF6);
-    still_.paint(painter, board.adjusted(-1, -1, 1, 1), qHashMulti(0, isDark()),
-        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark()); });
+    still_.paint(painter, cartoonBoardBounds(boardShape(board)), qHashMulti(0, isDark()),
+        [&](QPainter& p) { paintCartoonBoard(p, boardShape(board), boardStyle, isDark()); });
     const SquareGrid cells = grid();
     const auto paintAll = [&](const std::vector<int>& kinds, auto&& place) {
         for (int row = 0; row < Match3Engine::size; ++row)
@@ -431,7 +439,7 @@ void Match3View::paintBoard(QPainter& painter) const
         const double pitch = cells.cellSize() + cells.gap;
         painter.save();
         // New gems come in from above the grid; they show only once inside it.
-        painter.setClipRect(cells.area.adjusted(-2, -2, 2, 6));
+        painter.setClipRect(gemBounds(cells.area).toAlignedRect());
         paintAll(round.boardAfter, [&](GridCell at) {
             const int from = round.fromRow[std::size_t(index(at))];
             return std::pair { cells.cell(at.row, at.col).translated(0, (from - at.row) * pitch * (1 - p)), 1.0 };
