@@ -2,6 +2,7 @@
 #include "games/tic_tac_toe/ui/tic_tac_toe_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
@@ -21,6 +22,28 @@ namespace {
     constexpr double sectionGap = 14;
     constexpr QRgb xColor = 0xFF6366F1, oColor = 0xFFEC4899;
     QFont chipFont() { return cartoonFont(13, QFont::Black); }
+
+    // The block a cell shows for `mark`.
+    BlockStyle cellBlock(int mark)
+    {
+        BlockStyle block { mark == TicTacToeEngine::markX ? QColor::fromRgba(xColor)
+                : mark == TicTacToeEngine::markO        ? QColor::fromRgba(oColor)
+                                                        : QColor(Qt::white) };
+        block.radius = 16;
+        block.borderWidth = 2.2;
+        block.depth = mark == TicTacToeEngine::empty ? 4 : 5;
+        return block;
+    }
+    // The block's face: the block and its shadow fill the cell.
+    QRectF cellFace(const QRectF& cell, const BlockStyle& block) { return cell.adjusted(0, 0, 0, -block.depth); }
+    // Every pixel a cell showing `mark` may touch; the mark is drawn on the face.
+    QRectF cellBounds(const QRectF& cell, int mark)
+    {
+        const BlockStyle block = cellBlock(mark);
+        return cartoonBlockBounds(cellFace(cell, block), block);
+    }
+    // The board's frame without the shadow below it.
+    QRectF boardShape(const QRectF& board) { return board.adjusted(0, 0, 0, -boardShadow); }
 
 } // namespace
 
@@ -74,19 +97,19 @@ void TicTacToeView::paintEvent(QPaintEvent*)
     paintTextChip(painter, turnChipRect(), turnText(), chipFont(), xTurn ? 0xFFE0E7FF : 0xFFFCE7F3, xTurn ? 0xFF4F46E5 : 0xFFDB2777,
         isDark());
 
-    // The board is one picture per size and theme, and each cell one per mark and size: a whole repaint at a
-    // high pixel ratio filled every outline and gradient again, several milliseconds of each move's frame.
+    // The board is one picture per size and theme, and each cell one per mark and size, so a whole repaint at
+    // a high pixel ratio copies them rather than filling every outline and gradient again.
     const QRectF board = boardRect();
-    board_.paint(painter, board.adjusted(-4, -4, 4, 4), isDark(), [&](QPainter& p) {
+    board_.paint(painter, cartoonBoardBounds(boardShape(board)), isDark(), [&](QPainter& p) {
         BoardStyle style;
         style.surfaceColor = QColor::fromRgba(0xFFE0E7FF);
-        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), style, isDark());
+        paintCartoonBoard(p, boardShape(board), style, isDark());
     });
     for (int index = 0; index < 9; ++index) {
         const int mark = engine_->cells()[std::size_t(index)];
         const QRectF cell = cellRect(index);
         drawKeptPicture(painter, QStringLiteral("tic-tac-toe-cell|%1|%2|%3").arg(mark).arg(cell.width()).arg(cell.height()),
-            cell.adjusted(-3, -3, 3, 3), [&](QPainter& p) { paintCell(p, cell, mark); });
+            cellBounds(cell, mark), [&](QPainter& p) { paintCell(p, cell, mark); });
     }
     if (cursor_ && hasFocus())
         paintCellCursor(painter, cellRect(cursor_->row * 3 + cursor_->col), 16);
@@ -94,13 +117,8 @@ void TicTacToeView::paintEvent(QPaintEvent*)
 
 void TicTacToeView::paintCell(QPainter& painter, const QRectF& cell, int mark) const
 {
-    BlockStyle block { mark == TicTacToeEngine::markX ? QColor::fromRgba(xColor)
-            : mark == TicTacToeEngine::markO        ? QColor::fromRgba(oColor)
-                                                    : QColor(Qt::white) };
-    block.radius = 16;
-    block.borderWidth = 2.2;
-    block.depth = mark == TicTacToeEngine::empty ? 4 : 5;
-    const QRectF face = cell.adjusted(0, 0, 0, -block.depth);
+    const BlockStyle block = cellBlock(mark);
+    const QRectF face = cellFace(cell, block);
     paintCartoonBlock(painter, face, block);
     if (mark == TicTacToeEngine::empty)
         return;
@@ -143,16 +161,16 @@ void TicTacToeView::onTap(int index)
         return;
     session().audio().playTap();
     // A move changes its cell and the turn chip, whose width follows its text.
-    update(cellRect(index).adjusted(-3, -3, 3, 3).toAlignedRect());
+    update(cellBounds(cellRect(index), engine_->cells()[std::size_t(index)]).toAlignedRect());
     checkEnd();
     if (engine_->winner() == 0 && vsAi() && engine_->turn() == TicTacToeEngine::markO) {
         const int reply = engine_->pickAiMove();
         if (reply >= 0 && engine_->play(reply)) {
-            update(cellRect(reply).adjusted(-3, -3, 3, 3).toAlignedRect());
+            update(cellBounds(cellRect(reply), engine_->cells()[std::size_t(reply)]).toAlignedRect());
             checkEnd();
         }
     }
-    update(chipBefore.united(turnChipRect()).adjusted(-3, -3, 3, 3).toAlignedRect());
+    update(textChipBounds(chipBefore).toAlignedRect() | textChipBounds(turnChipRect()).toAlignedRect());
     placeHeader();
 }
 
