@@ -2,6 +2,7 @@
 #include "games/mancala/ui/mancala_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -32,15 +33,23 @@ namespace {
         return style;
     }
 
+    constexpr double glowGap = 2, glowWidth = 3.5;
+
     // The ring round a pit or a store chip that a seed just fell into or a capture changed.
     void paintGlow(QPainter& painter, const QRectF& face, double radius)
     {
         painter.save();
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor::fromRgba(glowColor), 3.5));
-        const double r = std::min(radius, face.height() / 2) + 2;
-        painter.drawRoundedRect(face.adjusted(-2, -2, 2, 2), r, r);
+        painter.setPen(QPen(QColor::fromRgba(glowColor), glowWidth));
+        const double r = std::min(radius, face.height() / 2) + glowGap;
+        painter.drawRoundedRect(face.adjusted(-glowGap, -glowGap, glowGap, glowGap), r, r);
         painter.restore();
+    }
+    // Every pixel that ring may touch around `face`.
+    QRectF glowBounds(const QRectF& face)
+    {
+        const double out = glowGap + glowWidth / 2;
+        return paintedBounds(face.adjusted(-out, -out, out, out));
     }
 
     // The board a sowing shows once its first `dropped` seeds fell.
@@ -176,20 +185,22 @@ void MancalaView::paintEvent(QPaintEvent*)
         const QRectF box = chipRect(i);
         const QString text = QStringLiteral("%1: %2").arg(i == 0 ? aiLabel_ : youLabel_).arg(pits[std::size_t(stores[i])]);
         const bool glow = glows[std::size_t(stores[i])];
+        SurfaceStyle chip;
+        chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFDCFCE7);
+        chip.depth = 2.5;
+        const QRectF face = box.adjusted(0, 0, 0, -chip.depth);
         drawKeptPicture(painter, QStringLiteral("mancala-chip|%1|%2|%3|%4").arg(i).arg(isDark()).arg(glow).arg(text),
-            box.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
-                SurfaceStyle chip;
-                chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFDCFCE7);
-                chip.depth = 2.5;
+            cartoonSurfaceBounds(box, chip) | glowBounds(face), [&](QPainter& p) {
                 paintCartoonSurface(p, box, chip, isDark());
-                paintFittedText(p, box.adjusted(0, 0, 0, -2.5), text, 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
+                paintFittedText(p, face, text, 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
                 if (glow)
-                    paintGlow(p, box.adjusted(0, 0, 0, -2.5), chip.radius);
+                    paintGlow(p, face, chip.radius);
             });
     }
     const QRectF board = boardRect();
-    drawKeptPicture(painter, QStringLiteral("mancala-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
-        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark()); });
+    const QRectF boardShape = board.adjusted(0, 0, 0, -boardShadow);
+    drawKeptPicture(painter, QStringLiteral("mancala-board|%1").arg(isDark()), cartoonBoardBounds(boardShape),
+        [&](QPainter& p) { paintCartoonBoard(p, boardShape, boardStyle(), isDark()); });
     for (int pit = 0; pit <= 12; ++pit) {
         if (pit == MancalaEngine::playerStore)
             continue;
@@ -197,11 +208,11 @@ void MancalaView::paintEvent(QPaintEvent*)
         const bool glow = glows[std::size_t(pit)];
         const int seeds = pits[std::size_t(pit)];
         const QRectF box = pitRect(pit);
-        drawKeptPicture(painter, QStringLiteral("mancala-pit|%1|%2|%3").arg(enabled).arg(glow).arg(seeds), box.adjusted(-4, -4, 4, 4),
-            [&](QPainter& p) {
-                BlockStyle block { QColor::fromRgba(enabled ? 0xFFFEF3C7 : 0xFFD6A76A) };
-                block.depth = enabled ? 5 : 1.5;
-                const QRectF face = box.adjusted(0, 0, 0, -block.depth);
+        BlockStyle block { QColor::fromRgba(enabled ? 0xFFFEF3C7 : 0xFFD6A76A) };
+        block.depth = enabled ? 5 : 1.5;
+        const QRectF face = box.adjusted(0, 0, 0, -block.depth);
+        drawKeptPicture(painter, QStringLiteral("mancala-pit|%1|%2|%3").arg(enabled).arg(glow).arg(seeds),
+            cartoonBlockBounds(face, block) | glowBounds(face), [&](QPainter& p) {
                 paintCartoonBlock(p, face, block);
                 paintFittedText(p, face, QString::number(seeds), 26, QFont::Black, QColor::fromRgba(ink::dark), 4);
                 if (glow)
