@@ -1,6 +1,7 @@
 // The tower of Hanoi playing view and its icon.
 #include "games/tower_of_hanoi/ui/tower_of_hanoi_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -36,6 +37,13 @@ namespace {
     }
     QFont pillFont() { return cartoonFont(13, QFont::Black); }
     constexpr QRgb pillColors[2] = { 0xFFFEF9C3, 0xFFDBEAFE };
+
+    // Every pixel a peg's stand may touch: its outline, pole and base lie in the peg's column.
+    QRectF standBounds(const QRectF& column) { return paintedBounds(column); }
+    // Every pixel a peg may touch: its stand, and its disks, of which the top one rises up to `lift`.
+    QRect pegReach(const QRectF& column) { return paintedBox(column.adjusted(0, -lift, 0, 0)); }
+    // The cell the cursor's ring goes round: a little inside the peg's column.
+    QRectF cursorCell(const QRectF& column) { return column.adjusted(2, 2, -2, -2); }
 
 } // namespace
 
@@ -208,7 +216,7 @@ void TowerOfHanoiView::paintPeg(QPainter& painter, int peg) const
     };
     // The stand at rest, chosen or not, is a kept picture; only its 140 ms change of look is drawn afresh.
     if (chosen == 0 || chosen == 1)
-        drawKeptPicture(painter, QStringLiteral("hanoi-peg|%1").arg(chosen), column.adjusted(-2, -2, 2, 2), paintStand);
+        drawKeptPicture(painter, QStringLiteral("hanoi-peg|%1").arg(chosen), standBounds(column), paintStand);
     else
         paintStand(painter);
 
@@ -224,7 +232,7 @@ void TowerOfHanoiView::paintPeg(QPainter& painter, int peg) const
             = diskRect(peg, level, size, false).translated(0, top ? -raised : 0).adjusted(0, 0, 0, -style.depth);
         const QRectF shape(-face.width() / 2, -face.height() / 2, face.width(), face.height());
         drawSprite(painter, QStringLiteral("hanoi-disk|%1|%2x%3").arg(size).arg(face.width()).arg(face.height()),
-            face.center(), shape.adjusted(-2, -2, 2, style.depth + 2), [&](QPainter& p) {
+            face.center(), cartoonBlockBounds(shape, style), [&](QPainter& p) {
                 paintCartoonBlock(p, shape, style);
                 p.setFont(cartoonFont(12, QFont::Black));
                 p.setPen(inkColor);
@@ -241,7 +249,7 @@ QRegion TowerOfHanoiView::movingPegs() const
     const qint64 now = driver_.now();
     for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
         if (lift_[std::size_t(peg)].isRunning(now) || selection_[std::size_t(peg)].isRunning(now))
-            area += pegColumn(peg).adjusted(-3, -lift - 3, 3, 3).toAlignedRect();
+            area += pegReach(pegColumn(peg));
     return area;
 }
 
@@ -254,7 +262,8 @@ void TowerOfHanoiView::paintEvent(QPaintEvent* event)
     // The pills hold an emoji, which Qt decodes at every draw: each text is a kept picture.
     for (std::size_t i = 0; i < 2; ++i) {
         const QRectF pill = parts.pills[i];
-        drawKeptPicture(painter, QStringLiteral("hanoi-pill|%1|%2").arg(i).arg(texts[i]), pill.adjusted(-2, -2, 2, 4),
+        const QRectF reach(cartoonSurfaceBounds(pill, pillStyle(pillColors[i])).toAlignedRect());
+        drawKeptPicture(painter, QStringLiteral("hanoi-pill|%1|%2").arg(i).arg(texts[i]), reach,
             [&](QPainter& p) {
                 paintCartoonSurface(p, pill, pillStyle(pillColors[i]), false);
                 p.setFont(pillFont());
@@ -263,12 +272,12 @@ void TowerOfHanoiView::paintEvent(QPaintEvent* event)
             });
     }
     const QRectF board = parts.board.adjusted(0, 0, 0, -boardShadow);
-    drawKeptPicture(painter, QStringLiteral("hanoi-board|%1").arg(isDark()), parts.board.adjusted(-4, -4, 4, 4),
+    drawKeptPicture(painter, QStringLiteral("hanoi-board|%1").arg(isDark()), cartoonBoardBounds(board),
         [&](QPainter& p) { paintCartoonBoard(p, board, BoardStyle {}, isDark()); });
     for (int peg = 0; peg < TowerOfHanoiEngine::pegCount; ++peg)
         paintPeg(painter, peg);
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, pegColumn(*cursor_).adjusted(2, 2, -2, -2), 12);
+        paintCellCursor(painter, cursorCell(pegColumn(*cursor_)), 12);
     moved_.painted(event->region(), movingPegs());
 }
 
@@ -277,7 +286,7 @@ void TowerOfHanoiView::keyPressEvent(QKeyEvent* event)
     std::optional<games::GridCell> cell;
     if (cursor_)
         cell = games::GridCell { 0, *cursor_ };
-    const auto ring = [this](games::GridCell at) { return cellCursorReach(pegColumn(at.col)); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(cursorCell(pegColumn(at.col))); };
     const bool taken = playCellKey(*this, cell, *event, 1, TowerOfHanoiEngine::pegCount, ring,
         [this](games::GridCell at) { onTapPeg(at.col); });
     if (cell)
