@@ -1,6 +1,7 @@
 // The parking jam playing view and its icon.
 #include "games/parking_jam/ui/parking_jam_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
@@ -23,6 +24,15 @@ namespace {
     constexpr QRgb carColors[7] = { 0xFFEF4444, 0xFF3B82F6, 0xFF10B981, 0xFFF59E0B, 0xFF8B5CF6, 0xFFEC4899,
         0xFF06B6D4 };
     constexpr QRgb blockedRed = 0xFFEF4444;
+    constexpr double hintGap = 2.5, hintWidth = 2.5;
+
+    // Every pixel a car drawn into `shape` may touch: its block and the block's shadow fill the shape, and a
+    // hinted car's ring goes round it.
+    QRectF carBounds(const QRectF& shape)
+    {
+        const double out = hintGap + hintWidth / 2;
+        return paintedBounds(shape.adjusted(-out, -out, out, out));
+    }
 
 } // namespace
 
@@ -131,14 +141,14 @@ void ParkingJamView::paintCar(QPainter& painter, const ParkedCar& car, QPointF o
                              .arg(int(car.orientation))
                              .arg(int(hinted))
                              .arg(int(blocked));
-    drawKeptPicture(painter, look, shape.adjusted(-5, -5, 5, 5), [&](QPainter& p) {
+    drawKeptPicture(painter, look, carBounds(shape), [&](QPainter& p) {
         const QColor color = QColor::fromRgba(blocked ? blockedRed : carColors[car.colorIndex % 7]);
         const BlockStyle style { color, 12, 4, hinted ? 3.0 : 2.0 };
         const QRectF face = shape.adjusted(0, 0, 0, -style.depth);
         if (hinted) {
-            p.setPen(QPen(QColor::fromRgba(0xFFFACC15), 2.5));
+            p.setPen(QPen(QColor::fromRgba(0xFFFACC15), hintWidth));
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(shape.adjusted(-2.5, -2.5, 2.5, 2.5), 10, 10);
+            p.drawRoundedRect(shape.adjusted(-hintGap, -hintGap, hintGap, hintGap), 10, 10);
         }
         paintCartoonBlock(p, face, style);
         const QRectF glyph(face.center().x() - 11, face.center().y() - 11, 22, 22);
@@ -166,7 +176,7 @@ QRegion ParkingJamView::leavingArea() const
     const qint64 now = frameAt_;
     for (const Leaving& leaving : leaving_)
         if (leaving.slide.isRunning(now))
-            area += carRect(leaving.car).translated(leavingOffset(leaving, now)).adjusted(-6, -6, 6, 6).toAlignedRect();
+            area += carBounds(carRect(leaving.car).translated(leavingOffset(leaving, now))).toAlignedRect();
     return area;
 }
 
@@ -181,8 +191,9 @@ void ParkingJamView::paintEvent(QPaintEvent* event)
     const QRectF lot = lotArea();
     const double a = cellSide();
     const int n = engine_->size();
-    board_.paint(painter, board.adjusted(-4, -4, 4, 4), quint64(n) * 2 + (isDark() ? 1 : 0), [&](QPainter& p) {
-        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), lotBoard, isDark());
+    const QRectF boardShape = board.adjusted(0, 0, 0, -boardShadow);
+    board_.paint(painter, cartoonBoardBounds(boardShape), quint64(n) * 2 + (isDark() ? 1 : 0), [&](QPainter& p) {
+        paintCartoonBoard(p, boardShape, lotBoard, isDark());
         for (int row = 0; row < n; ++row)
             for (int col = 0; col < n; ++col)
                 paintCartoonShape(p,
@@ -194,7 +205,7 @@ void ParkingJamView::paintEvent(QPaintEvent* event)
     // Leaving cars drive off the lot and vanish under the board's frame.
     const qint64 now = frameAt_;
     painter.save();
-    painter.setClipRect(cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), lotBoard));
+    painter.setClipRect(cartoonBoardContent(boardShape, lotBoard));
     for (const Leaving& leaving : leaving_)
         if (leaving.slide.isRunning(now))
             paintCar(painter, leaving.car, leavingOffset(leaving, now));

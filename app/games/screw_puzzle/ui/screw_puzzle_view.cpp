@@ -1,6 +1,7 @@
 // The screw puzzle playing view and its icon.
 #include "games/screw_puzzle/ui/screw_puzzle_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -24,6 +25,14 @@ namespace tavlorin {
 namespace {
 
     constexpr double margin = 14, gap = 12, touch = 48, boltSize = 34, emptySize = 24;
+    constexpr double boltShadow = 3;
+
+    // Every pixel a hole of diameter `d` drawn about `centre` may touch: its disc, and a bolt's shadow
+    // `boltShadow` below it.
+    QRectF holeBounds(QPointF centre, double d)
+    {
+        return paintedBounds(QRectF(centre.x() - d / 2, centre.y() - d / 2, d, d + boltShadow));
+    }
     const BoardStyle slateBoard { QColor::fromRgba(0xFF475569), QColor::fromRgba(0xFFE2E8F0), { 8, 8, 8, 8 }, 22 };
     constexpr QRgb plateColors[6] = { 0xFFEF4444, 0xFF3B82F6, 0xFF10B981, 0xFFF59E0B, 0xFF8B5CF6, 0xFFEC4899 };
 
@@ -151,13 +160,12 @@ QString ScrewPuzzleView::chipText() const
 
 QRectF ScrewPuzzleView::chipRect() const { return statusChipRect(chipText(), width() / 2.0, margin); }
 
-// The chip's picture reaches a pixel round it and its shadow below.
-QRect ScrewPuzzleView::chipArea() const { return paintedBox(chipRect().adjusted(-1, -1, 1, 5)); }
+QRect ScrewPuzzleView::chipArea() const { return statusChipBounds(chipRect()).toAlignedRect(); }
 
+// A hole grows to a bolt's size at most.
 QRect ScrewPuzzleView::holeArea(int id) const
 {
-    const QPointF c = holeCenter(id);
-    return paintedBox(QRectF(c.x() - boltSize / 2 - 1, c.y() - boltSize / 2 - 1, boltSize + 2, boltSize + 5));
+    return holeBounds(holeCenter(id), boltSize).toAlignedRect();
 }
 
 QRegion ScrewPuzzleView::animatedArea() const
@@ -224,7 +232,7 @@ void ScrewPuzzleView::paintHole(QPainter& painter, const ScrewHole& hole, double
         if (hole.hasBolt) {
             p.setPen(Qt::NoPen);
             p.setBrush(inkColor);
-            p.drawEllipse(circle.translated(0, 3));
+            p.drawEllipse(circle.translated(0, boltShadow));
             QRadialGradient fill(-QPointF(d * 0.18, d * 0.18), d * 0.7);
             fill.setColorAt(0, QColor::fromRgba(selected ? 0xFFFEF08A : 0xFFFFFFFF));
             fill.setColorAt(1, QColor::fromRgba(selected ? 0xFFF59E0B : 0xFF94A3B8));
@@ -248,7 +256,7 @@ void ScrewPuzzleView::paintHole(QPainter& painter, const ScrewHole& hole, double
     // painted as it stands.
     if (d == boltSize || d == emptySize) {
         drawSprite(painter, QStringLiteral("screw_hole:%1:%2:%3").arg(hole.hasBolt).arg(selected).arg(d), center,
-            QRectF(-d / 2 - 1, -d / 2 - 1, d + 2, d + 5), paint, ratio);
+            holeBounds({}, d), paint, ratio);
         return;
     }
     painter.save();
@@ -267,7 +275,8 @@ void ScrewPuzzleView::paintEvent(QPaintEvent* event)
     const QRectF chip = chipRect();
     const QRectF chipBox(QPointF(0, 0), chip.size());
     drawSprite(painter, QStringLiteral("screw_chip:%1:%2x%3").arg(text).arg(chipBox.width()).arg(chipBox.height()),
-        chip.topLeft(), chipBox.adjusted(-1, -1, 1, 5), [&](QPainter& p) { paintStatusChip(p, chipBox, text); }, ratio);
+        chip.topLeft(), statusChipBounds(chipBox), [&](QPainter& p) { paintStatusChip(p, chipBox, text); },
+        ratio);
 
     const QRectF board = boardRect();
     if (board.height() <= boardShadow)
@@ -276,8 +285,9 @@ void ScrewPuzzleView::paintEvent(QPaintEvent* event)
     std::size_t key = qHashMulti(0, isDark());
     for (const ScrewPlate& plate : engine_->plates())
         key = qHashMulti(key, plate.id, plate.colorIndex, plate.fallen, plate.holeIds.size() > 1 ? plate.holeIds[0] * 1000 + plate.holeIds[1] : -1);
-    still_.paint(painter, board.adjusted(-1, -1, 1, 1), key, [&](QPainter& p) {
-        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), slateBoard, isDark());
+    const QRectF boardShape = board.adjusted(0, 0, 0, -boardShadow);
+    still_.paint(painter, cartoonBoardBounds(boardShape), key, [&](QPainter& p) {
+        paintCartoonBoard(p, boardShape, slateBoard, isDark());
         paintScrewPlates(p, innerArea(), *engine_, {});
     });
     const qint64 now = driver_.now();

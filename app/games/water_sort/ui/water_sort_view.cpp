@@ -1,6 +1,7 @@
 // The water sort playing view and its icon.
 #include "games/water_sort/ui/water_sort_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/status_chip.h"
 #include "shared/rendering/cartoon_style.h"
@@ -16,7 +17,11 @@
 namespace tavlorin {
 namespace {
 
-    constexpr double lift = 14, glassPadding = 3, slotGap = 1;
+    constexpr double lift = 14, glassPadding = 3, slotGap = 1, glassShadow = 4;
+
+    // Every pixel a tube drawn into `glass` may touch: the glass, the water and the shine inside it, and the
+    // glass's hard shadow below.
+    QRectF tubeBounds(const QRectF& glass) { return paintedBounds(glass.adjusted(0, 0, 0, glassShadow)); }
     constexpr int capacity = games::SortTubeBoard::capacity;
 
     QColor lightTop(const QColor& color)
@@ -159,7 +164,7 @@ void WaterSortView::paintHeader(QPainter& painter, const QRectF& area) const
     const QRectF chip = statusChipRect(text, area.center().x(), area.top());
     const QRectF box(QPointF(0, 0), chip.size());
     drawSprite(painter, QStringLiteral("water_sort_chip:%1:%2x%3").arg(text).arg(box.width()).arg(box.height()), chip.topLeft(),
-        box.adjusted(-1, -1, 1, 5), [&](QPainter& p) { paintStatusChip(p, box, text); }, spriteRatio());
+        statusChipBounds(box), [&](QPainter& p) { paintStatusChip(p, box, text); }, spriteRatio());
 }
 
 void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column) const
@@ -191,7 +196,7 @@ void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column
         QLinearGradient fill(box.topLeft(), box.topRight());
         fill.setColorAt(0, withOpacity(Qt::white, 0.9));
         fill.setColorAt(1, withOpacity(QColor::fromRgba(0xFFBAE6FD), 0.65));
-        paintTubeGlass(p, box, fill, selected, 4);
+        paintTubeGlass(p, box, fill, selected, glassShadow);
         p.save();
         p.setClipPath(tubeGlassPath(inner, 6, 21), Qt::IntersectClip);
         // Partly filled slots stack on one another, so a pour reads as one level rising or falling.
@@ -213,7 +218,7 @@ void WaterSortView::paintTube(QPainter& painter, int index, const QRectF& column
     };
     if (settled) {
         drawSprite(painter, QStringLiteral("water_sort_tube:%1:%2x%3%4").arg(selected).arg(box.width()).arg(box.height()).arg(contents),
-            glass.topLeft(), box.adjusted(-2, -2, 2, 6), paint, spriteRatio());
+            glass.topLeft(), tubeBounds(box), paint, spriteRatio());
         return;
     }
     painter.save();
