@@ -1,6 +1,7 @@
 // The minesweeper playing view and its icon.
 #include "games/minesweeper/ui/minesweeper_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/moving_area.h"
 #include "games/common/ui/shown_parts.h"
@@ -50,20 +51,21 @@ namespace {
         }
     }
 
-    // A cell's kept picture: its face and the room of its block's edge.
-    QRectF cellPicture(const QRectF& cell) { return cell.adjusted(-2, -2, 2, 2); }
+    // Every pixel paintCellFace may touch: a hidden cell's block and its shadow, or a revealed cell's tile,
+    // fill the cell, and the icon or digit lies on it.
+    QRectF cellBounds(const QRectF& cell) { return paintedBounds(cell); }
 
     // A cell shows one of a dozen faces; each is kept as a picture per size, so a board of a few hundred
     // blocks, icons and digits costs as many copies.
     void paintCell(QPainter& painter, const QRectF& cell, const MineCell& mine)
     {
         const int face = !mine.revealed ? (mine.flagged ? 1 : 0) : (mine.hasMine ? 2 : 3 + mine.adjacentMines);
-        drawKeptPicture(painter, QStringLiteral("mine-cell|%1").arg(face), cellPicture(cell),
+        drawKeptPicture(painter, QStringLiteral("mine-cell|%1").arg(face), cellBounds(cell),
             [&](QPainter& p) { paintCellFace(p, cell, mine); });
     }
 
     // The pixels a cell's face, or the cursor's ring around it, may touch.
-    QRect cellBox(const QRectF& cell) { return paintedBox(cellPicture(cell)) | cellCursorReach(cell); }
+    QRect cellBox(const QRectF& cell) { return cellBounds(cell).toAlignedRect() | cellCursorReach(cell); }
 
     // The pixels the chips may touch, their shadows included.
     QRegion chipsArea(const std::vector<QRectF>& chips)
@@ -173,7 +175,7 @@ void MinesweeperView::paintEvent(QPaintEvent* event)
             paintGameChip(painter, boxes[i], shown[i], isDark());
     }
     const QRectF board = boardRect().adjusted(0, 0, 0, -boardShadow);
-    board_.paint(painter, board.adjusted(-4, -4, 4, boardShadow + 4), isDark(),
+    board_.paint(painter, cartoonBoardBounds(board), isDark(),
         [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle, isDark()); });
     const SquareGrid cells = grid();
     for (int row = 0; row < engine_->size(); ++row)

@@ -1,8 +1,10 @@
 // The number connect playing view, its board painter and its icon.
 #include "games/number_connect/ui/number_connect_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/moving_area.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -33,8 +35,10 @@ namespace {
         return style;
     }
     QFont pillFont() { return cartoonFont(13.5, QFont::Black); }
-    // The pixels the pill may touch, its border and the shadow under it included.
-    QRect pillBox(const QRectF& pill) { return paintedBox(pill.adjusted(-2, -2, 2, 2 + pillStyle().depth)); }
+    // The pixels the pill may touch, the shadow under it included; its text lies on it.
+    QRect pillBox(const QRectF& pill) { return cartoonSurfaceBounds(pill, pillStyle()).toAlignedRect(); }
+    // The box the cursor's ring goes round: a little inside its cell.
+    QRectF ringBox(const QRectF& cell) { return cell.adjusted(2, 2, -2, -2); }
 
 } // namespace
 
@@ -210,7 +214,7 @@ void NumberConnectView::paintEvent(QPaintEvent*)
     paintNumberConnectPaths(painter, content, *engine_);
     painter.restore();
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, cellRect(*cursor_).adjusted(2, 2, -2, -2), 8,
+        paintCellCursor(painter, ringBox(cellRect(*cursor_)), 8,
             penDown_ ? numberConnectColor(active_.value_or(1)).darker(130) : QColor::fromRgba(0xFF4F46E5));
 }
 
@@ -272,12 +276,8 @@ void NumberConnectView::repaintChanges()
     if (looks.size() != shownPaths_.size()) {
         update();
     } else {
-        QRegion changed;
-        for (int row = 0; row < n; ++row)
-            for (int col = 0; col < n; ++col)
-                if (looks[std::size_t(row * n + col)] != shownPaths_[std::size_t(row * n + col)])
-                    changed += paintedBox(cellRect({ row, col }));
-        update(changed);
+        update(changedParts(
+            shownPaths_, looks, [&](std::size_t i) { return paintedBox(cellRect({ int(i) / n, int(i) % n })); }));
     }
     if (pillText() != shownPill_)
         update(QRegion(pillBox(shownPillBox_)) + pillBox(pill()));
@@ -285,7 +285,7 @@ void NumberConnectView::repaintChanges()
     if (ring != shownRing_) {
         for (const auto& at : { shownRing_, ring })
             if (at)
-                update(cellRect(at->first).adjusted(-4, -4, 4, 4).toAlignedRect());
+                update(cellCursorReach(ringBox(cellRect(at->first))));
     }
     rememberShown();
 }

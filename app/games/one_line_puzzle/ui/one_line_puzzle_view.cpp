@@ -22,6 +22,13 @@ namespace {
     constexpr double margin = 16, pillGap = 10, buttonGap = 12, maxBoardWidth = 420, maxBoardHeight = 400;
     const QColor inkColor = QColor::fromRgba(ink::dark);
 
+    // The square a tap on the dot at `centre` lands in, which the cursor's ring goes round.
+    QRectF tapBox(QPointF centre)
+    {
+        constexpr double side = OneLinePuzzleView::tapTarget;
+        return { centre.x() - side / 2, centre.y() - side / 2, side, side };
+    }
+
 } // namespace
 
 // ---- icon ------------------------------------------------------------------------------------------------
@@ -168,18 +175,11 @@ void OneLinePuzzleView::paintEvent(QPaintEvent*)
     const qint64 now = driver_.now();
     for (int id = 0; id < int(engine_->nodes().size()); ++id)
         paintDot(painter, id, now);
-    if (cursor_ && hasFocus()) {
-        const QPointF centre = dotCentre(*cursor_);
-        paintCellCursor(painter, QRectF(centre.x() - tapTarget / 2, centre.y() - tapTarget / 2, tapTarget, tapTarget), tapTarget / 2);
-    }
+    if (cursor_ && hasFocus())
+        paintCellCursor(painter, tapBox(dotCentre(*cursor_)), tapTarget / 2);
 }
 
-QRect OneLinePuzzleView::cursorArea(int id) const
-{
-    const QPointF centre = dotCentre(id);
-    const double side = tapTarget + 8;
-    return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side).toAlignedRect();
-}
+QRect OneLinePuzzleView::cursorArea(int id) const { return cellCursorReach(tapBox(dotCentre(id))); }
 
 void OneLinePuzzleView::keyPressEvent(QKeyEvent* event)
 {

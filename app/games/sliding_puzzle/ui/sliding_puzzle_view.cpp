@@ -2,7 +2,9 @@
 #include "games/sliding_puzzle/ui/sliding_puzzle_view.h"
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/moving_area.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
 
@@ -18,6 +20,9 @@ namespace {
 
     constexpr double margin = 16, pillGap = 10, cellGap = 8;
     const QColor teal = QColor::fromRgba(0xFF0F766E);
+
+    // Every pixel a tile or an empty cell drawn into `cell` may touch: both lie inside the cell.
+    QRect tileReach(const QRectF& cell) { return paintedBox(cell); }
 
 } // namespace
 
@@ -112,13 +117,10 @@ void SlidingPuzzleView::repaintAfterMove()
     } else {
         const SquareGrid cells = grid();
         const int n = engine_->size();
-        QRegion changed;
-        for (std::size_t i = 0; i < now.size(); ++i)
-            if (now[i] != shownTiles_[i])
-                changed += paintedBox(cells.cell(int(i) / n, int(i) % n).adjusted(-2, -2, 2, 2));
-        // The pill's border and the shadow under it.
+        QRegion changed = changedParts(
+            shownTiles_, now, [&](std::size_t i) { return tileReach(cells.cell(int(i) / n, int(i) % n)); });
         for (const QRectF& pill : { shownPill_, movesPill() })
-            changed += paintedBox(pill.adjusted(-2, -2, 2, 5));
+            changed += countPillBounds(pill).toAlignedRect();
         update(changed);
     }
     rememberShown();

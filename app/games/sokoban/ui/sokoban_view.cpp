@@ -1,6 +1,7 @@
 // The Sokoban playing view and its icon.
 #include "games/sokoban/ui/sokoban_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/grid_painting.h"
 #include "games/common/ui/pad_targets.h"
 #include "shared/icons/material_icon.h"
@@ -35,6 +36,9 @@ namespace {
         painter.drawEllipse(body.adjusted(0.9, 0.9, -0.9, -0.9));
         paintCentredIcon(painter, body, 18, QStringLiteral("round/person"), Qt::white);
     }
+
+    // Every pixel the worker, a crate or a goal drawn on `cell` may touch: each lies inside the cell.
+    QRectF pieceBounds(const QRectF& cell) { return paintedBounds(cell); }
 
 } // namespace
 
@@ -146,8 +150,9 @@ void SokobanView::paintEvent(QPaintEvent*)
     // The walls and the floor stay put for the whole level: one picture. The goals, the crates and the worker
     // are each a kept picture per look, so a whole repaint costs copies.
     const QRectF board = boardRect();
-    board_.paint(painter, board.adjusted(-4, -4, 4, 4), layoutKey(), [&](QPainter& p) {
-        paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+    const QRectF boardShape = board.adjusted(0, 0, 0, -boardShadow);
+    board_.paint(painter, cartoonBoardBounds(boardShape), layoutKey(), [&](QPainter& p) {
+        paintCartoonBoard(p, boardShape, boardStyle, isDark());
         for (int row = 0; row < engine_->rows(); ++row) {
             for (int col = 0; col < engine_->cols(); ++col) {
                 const QRectF box = cellRect(row, col);
@@ -170,7 +175,7 @@ void SokobanView::paintEvent(QPaintEvent*)
                 continue;
             const QRectF box = cellRect(row, col);
             const int look = worker ? 0 : crate ? (goal ? 2 : 1) : 3;
-            drawKeptPicture(painter, QStringLiteral("sokoban|%1").arg(look), box.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
+            drawKeptPicture(painter, QStringLiteral("sokoban|%1").arg(look), pieceBounds(box), [&](QPainter& p) {
                 if (worker) {
                     paintWorker(p, box);
                 } else if (crate) {
