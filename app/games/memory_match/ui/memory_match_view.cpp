@@ -1,6 +1,7 @@
 // The memory match playing view and its icon.
 #include "games/memory_match/ui/memory_match_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/icons/material_icon.h"
@@ -79,8 +80,9 @@ QRectF MemoryMatchView::cardRect(int index) const
 }
 
 namespace {
-    // The cursor's ring reaches 4.5 past a card; a card repaints with this much of the board about it.
-    QRect repaintBox(const QRectF& card) { return card.adjusted(-6, -6, 6, 6).toAlignedRect(); }
+    // Every pixel a card in `card` may touch: its block and shadow fill the box, and the cursor's ring goes
+    // round its face, which lies inside the box.
+    QRect repaintBox(const QRectF& card) { return cellCursorReach(card); }
 }
 
 int MemoryMatchView::lookOf(int index) const
@@ -92,8 +94,8 @@ int MemoryMatchView::lookOf(int index) const
 
 void MemoryMatchView::repaintChanged()
 {
-    // A flip, a turn-back or a cursor step changes one or two cards: repainting the board and every card for
-    // it cost a frame milliseconds at pixel ratio 2.
+    // A flip, a turn-back or a cursor step changes one or two cards: only those repaint, over the board's
+    // kept picture, so a step costs a few cards' outlines rather than every card's.
     const int count = int(engine_->cards().size());
     if (int(askedLooks_.size()) != count) {
         // Not painted since the deal or the size changed: the next paint is whole anyway.
@@ -120,7 +122,7 @@ void MemoryMatchView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF board = boardRect();
-    board_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), quint64(isDark()),
+    board_.paint(painter, cartoonBoardBounds(board), quint64(isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle, isDark()); });
     const auto& cards = engine_->cards();
     const int columns = engine_->layout().columns;

@@ -1,6 +1,7 @@
 // The Simon sequence playing view and its icon.
 #include "games/simon_sequence/ui/simon_sequence_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
@@ -23,11 +24,24 @@ namespace {
     constexpr double minDisc = 22, maxDisc = 34;
     // The steps a disc's light is drawn in: finer than its 120 ms allow at 60 frames a second.
     constexpr int discLevels = 12;
-    // How far a part's outline and antialiasing reach beyond its box.
-    constexpr double outlineRoom = 3;
     constexpr QRgb padColors[SimonSequenceEngine::padCount] { 0xFFEF4444, 0xFF2563EB, 0xFF10B981, 0xFFFACC15 };
     const BoardStyle boardStyle { QColor::fromRgba(0xFF7C3AED), QColor::fromRgba(0xFFEDE9FE), { 8, 8, 8, 8 }, 22 };
     QFont pillFont() { return cartoonFont(13.5, QFont::Black); }
+    SurfaceStyle pillStyle()
+    {
+        SurfaceStyle style;
+        style.color = QColor::fromRgba(0xFFFEF9C3);
+        style.padding = { 14, 6, 14, 6 };
+        return style;
+    }
+
+    // The keys of the parts changedArea tells apart.
+    constexpr int pillPart = 0;
+    int padPart(int pad) { return 1 + pad; }
+    int discPart(int pad) { return 1 + SimonSequenceEngine::padCount + pad; }
+    // Every pixel a pad's block may touch, lit (pressed in) or out: it and its shadow lie in the pad's box.
+    QRectF padBounds(const QRectF& pad) { return paintedBounds(pad); }
+    QRectF boardShape(const QRectF& board) { return board.adjusted(0, 0, 0, -boardShadow); }
 
 } // namespace
 
@@ -186,32 +200,28 @@ QRectF SimonSequenceView::padFace(int pad, bool lit) const
     return padRect(pad).adjusted(0, lit ? 3 : 0, 0, -5);
 }
 
-QRectF SimonSequenceView::discReach(int pad, bool lit) const
+QRectF SimonSequenceView::discBounds(int pad, bool lit) const
 {
     const QRectF face = padFace(pad, lit);
-    const double half = maxDisc * face.width() / 150 / 2 + outlineRoom;
-    return { face.center() - QPointF(half, half), QSizeF(2 * half, 2 * half) };
+    const double half = maxDisc * face.width() / 150 / 2;
+    return paintedBounds(QRectF(face.center() - QPointF(half, half), QSizeF(2 * half, 2 * half)));
 }
 
-QRegion SimonSequenceView::changedArea() const
+SimonSequenceView::Parts SimonSequenceView::partsNow() const
 {
     const Layout& l = layout();
-    QRegion changed;
-    const QRectF pill = l.pill.adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom + 3);
-    if (pill != shownPill_.reach || l.text != shownPill_.text)
-        changed += pill.toAlignedRect() | shownPill_.reach.toAlignedRect();
+    Parts parts { { pillPart, { cartoonSurfaceBounds(l.pill, pillStyle()).toAlignedRect(), l.text } } };
     for (int pad = 0; pad < SimonSequenceEngine::padCount; ++pad) {
-        const ShownPad& shown = shownPads_[std::size_t(pad)];
         const bool lit = litPad_ == pad;
-        const QRectF reach = l.pads[std::size_t(pad)].adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom);
-        // A pad that lights or goes out is drawn anew; while its disc grows or shrinks only the disc is.
-        if (reach != shown.reach || lit != shown.lit)
-            changed += reach.toAlignedRect() | shown.reach.toAlignedRect();
-        else if (discLevel(pad) != shown.level)
-            changed += discReach(pad, lit).toAlignedRect();
+        const QString padLook = lit ? QStringLiteral("lit") : QString();
+        parts[padPart(pad)] = { padBounds(l.pads[std::size_t(pad)]).toAlignedRect(), padLook };
+        parts[discPart(pad)] = { discBounds(pad, lit).toAlignedRect(), QString::number(discLevel(pad)) };
     }
-    return changed;
+    return parts;
 }
+
+// A pad that lights or goes out is drawn anew; while its disc grows or shrinks only the disc is.
+QRegion SimonSequenceView::changedArea() const { return changedParts(shown_, partsNow()); }
 
 void SimonSequenceView::paintEvent(QPaintEvent* event)
 {
@@ -221,28 +231,25 @@ void SimonSequenceView::paintEvent(QPaintEvent* event)
     const QRegion& area = event->region();
     // Every part is copied from a picture kept per look: a frame of a flash copies the board, its pad and its
     // disc within the pad's box, or within the disc's alone.
-    const QRectF pill = l.pill.adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom + 3);
-    if (area.intersects(pill.toAlignedRect())) {
-        drawKeptPicture(painter, QStringLiteral("simon-pill|%1|%2").arg(isDark()).arg(l.text), pill, [&](QPainter& p) {
-            SurfaceStyle pillStyle;
-            pillStyle.color = QColor::fromRgba(0xFFFEF9C3);
-            pillStyle.padding = { 14, 6, 14, 6 };
-            paintCartoonSurface(p, l.pill, pillStyle, isDark());
+    const Parts parts = partsNow();
+    if (area.intersects(parts.at(pillPart).reach)) {
+        const QString look = QStringLiteral("simon-pill|%1|%2").arg(isDark()).arg(l.text);
+        drawKeptPicture(painter, look, cartoonSurfaceBounds(l.pill, pillStyle()), [&](QPainter& p) {
+            paintCartoonSurface(p, l.pill, pillStyle(), isDark());
             p.setFont(pillFont());
             p.setPen(QColor::fromRgba(ink::dark));
             p.drawText(l.pill, Qt::AlignCenter, l.text);
         });
-        shownPill_ = { pill, l.text };
+        shown_[pillPart] = parts.at(pillPart);
     }
 
-    const QRectF boardReach = l.board.adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom);
-    if (area.intersects(boardReach.toAlignedRect()))
-        drawKeptPicture(painter, QStringLiteral("simon-board|%1").arg(isDark()), boardReach, [&](QPainter& p) {
-            paintCartoonBoard(p, l.board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark());
+    const QRectF boardBounds = cartoonBoardBounds(boardShape(l.board));
+    if (area.intersects(boardBounds.toAlignedRect()))
+        drawKeptPicture(painter, QStringLiteral("simon-board|%1").arg(isDark()), boardBounds, [&](QPainter& p) {
+            paintCartoonBoard(p, boardShape(l.board), boardStyle, isDark());
         });
     for (int pad = 0; pad < SimonSequenceEngine::padCount; ++pad) {
-        const QRectF reach = l.pads[std::size_t(pad)].adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom);
-        if (!area.intersects(reach.toAlignedRect()))
+        if (!area.intersects(parts.at(padPart(pad)).reach))
             continue;
         const bool lit = litPad_ == pad;
         const QColor color = QColor::fromRgba(padColors[pad]);
@@ -250,19 +257,21 @@ void SimonSequenceView::paintEvent(QPaintEvent* event)
         const QColor boardColor = isDark() ? QColor::fromRgba(0xFF1E293B) : boardStyle.surfaceColor;
         const BlockStyle style { lit ? color : lerpColor(boardColor, color, 0.42), 22, lit ? 2.0 : 5.0, lit ? 3.0 : 2.4 };
         const QRectF face = padFace(pad, lit);
-        drawKeptPicture(painter, QStringLiteral("simon-pad|%1|%2|%3").arg(pad).arg(lit).arg(isDark()), reach,
+        const QString padLook = QStringLiteral("simon-pad|%1|%2|%3").arg(pad).arg(lit).arg(isDark());
+        drawKeptPicture(painter, padLook, padBounds(l.pads[std::size_t(pad)]),
             [&](QPainter& p) { paintCartoonBlock(p, face, style); });
         // The disc sizes are those of a 150 px pad, scaled with the pad; the disc grows and brightens as
         // the pad lights.
         const int level = discLevel(pad);
         const double light = double(level) / discLevels;
         const double disc = (minDisc + (maxDisc - minDisc) * light) * face.width() / 150;
-        drawKeptPicture(painter, QStringLiteral("simon-disc|%1").arg(level), discReach(pad, lit), [&](QPainter& p) {
+        drawKeptPicture(painter, QStringLiteral("simon-disc|%1").arg(level), discBounds(pad, lit), [&](QPainter& p) {
             p.setPen(Qt::NoPen);
             p.setBrush(withOpacity(Qt::white, 0.22 + 0.43 * light));
             p.drawEllipse(face.center(), disc / 2, disc / 2);
         });
-        shownPads_[std::size_t(pad)] = { reach, lit, level };
+        shown_[padPart(pad)] = parts.at(padPart(pad));
+        shown_[discPart(pad)] = parts.at(discPart(pad));
     }
     if (cursor_ && hasFocus())
         paintCellCursor(painter, padRect(cursor_->row * 2 + cursor_->col), 22);

@@ -9,6 +9,7 @@
 #include "games/common/logic/grid.h"
 #include "games/common/ui/game_icon_tile.h"
 #include "games/common/ui/level_driven_game_view.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/simon_sequence/logic/simon_sequence_engine.h"
 #include "shared/rendering/animation.h"
 #include "shared/widgets/animation_driver.h"
@@ -75,7 +76,10 @@ private:
     const Layout& layout() const;
     // Where pad `pad`'s face lies, lit or out, and what its disc at its largest touches.
     QRectF padFace(int pad, bool lit) const;
-    QRectF discReach(int pad, bool lit) const;
+    QRectF discBounds(int pad, bool lit) const;
+    // What the pill, each pad and each pad's disc would show if painted now, by key.
+    using Parts = std::map<int, PartShown<QString>>;
+    Parts partsNow() const;
     // The step of pad `pad`'s disc between out (0) and lit, as drawn.
     int discLevel(int pad) const;
     // The parts whose picture differs from the one last painted, where they were and are.
@@ -109,17 +113,9 @@ private:
     bool replayWhenFree_ = false;
     ListenerList::ListenerId statusListener_ = 0;
     mutable Layout layout_;
-    // What the last paints left on the screen, for changedArea.
-    struct ShownPill {
-        QRectF reach;
-        QString text;
-    } shownPill_;
-    struct ShownPad {
-        QRectF reach;
-        bool lit = false;
-        int level = -1;
-    };
-    std::array<ShownPad, SimonSequenceEngine::padCount> shownPads_ {};
+    // What the last paints left on the screen, for changedArea: each part as the last paint that reached it
+    // drew it.
+    Parts shown_;
 };
 
 } // namespace tavlorin
