@@ -1,6 +1,7 @@
 // The mahjong solitaire playing view.
 #include "games/mahjong_solitaire/ui/mahjong_solitaire_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -118,13 +119,14 @@ void MahjongSolitaireView::paintTile(QPainter& painter, const MahjongTile& tile)
     // Each tile is a kept picture per symbol, layer and state: a layout of a hundred blocks with a glyph each
     // costs as many copies.
     const QString look = QStringLiteral("mahjong-tile|%1|%2|%3").arg(tile.symbolId % 18).arg(tile.layer).arg(selected ? 0 : hinted ? 1 : free ? 2 : 3);
-    drawKeptPicture(painter, look, box.adjusted(-2, -2, 2, 2), [&](QPainter& p) {
-        BlockStyle style;
-        style.color = QColor::fromRgba(selected ? 0xFFFACC15 : hinted ? 0xFFBBF7D0 : !free ? 0xFFD6D3D1 : 0xFFFFFBEB);
-        style.radius = 8;
-        style.depth = 3 + 0.8 * tile.layer;
-        style.borderWidth = selected || hinted ? 2.4 : 1.5;
-        const QRectF face = box.adjusted(0, 0, 0, -style.depth);
+    BlockStyle style;
+    style.color = QColor::fromRgba(selected ? 0xFFFACC15 : hinted ? 0xFFBBF7D0 : !free ? 0xFFD6D3D1 : 0xFFFFFBEB);
+    style.radius = 8;
+    style.depth = 3 + 0.8 * tile.layer;
+    style.borderWidth = selected || hinted ? 2.4 : 1.5;
+    const QRectF face = box.adjusted(0, 0, 0, -style.depth);
+    // The glyph lies on the block's face.
+    drawKeptPicture(painter, look, cartoonBlockBounds(face, style), [&](QPainter& p) {
         paintCartoonBlock(p, face, style);
         const TileSymbol& symbol = tileSymbols[tile.symbolId % 18];
         QColor ink = QColor::fromRgba(symbol.color);
@@ -141,8 +143,9 @@ void MahjongSolitaireView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF board = boardRect();
-    drawKeptPicture(painter, QStringLiteral("mahjong-board|%1").arg(isDark()), board.adjusted(-4, -4, 4, 4),
-        [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark()); });
+    const QRectF boardShape = board.adjusted(0, 0, 0, -boardShadow);
+    drawKeptPicture(painter, QStringLiteral("mahjong-board|%1").arg(isDark()), cartoonBoardBounds(boardShape),
+        [&](QPainter& p) { paintCartoonBoard(p, boardShape, boardStyle(), isDark()); });
     for (int id : drawOrder())
         paintTile(painter, engine_->tiles()[std::size_t(id)]);
     relayout();

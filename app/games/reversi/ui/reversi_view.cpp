@@ -2,6 +2,7 @@
 #include "games/reversi/ui/reversi_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
 #include "shared/rendering/cartoon_style.h"
@@ -33,21 +34,33 @@ namespace {
     }
 
     // A disc of `colour` in `cell`, squeezed sideways to `widthFactor` of its width while it turns.
+    constexpr double discPen = 1.8, discShadow = 2.5;
+    double discRadius(const QRectF& cell) { return cell.width() * 0.4; }
+
     void paintDisc(QPainter& painter, const QRectF& cell, int colour, double widthFactor)
     {
-        const double radius = cell.width() * 0.4;
+        const double radius = discRadius(cell);
         const QPointF centre = cell.center();
         const double rx = std::max(0.5, radius * widthFactor);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 90));
-        painter.drawEllipse(centre + QPointF(0, 2.5), rx, radius);
+        painter.drawEllipse(centre + QPointF(0, discShadow), rx, radius);
         const bool isBlack = colour == ReversiEngine::black;
         QRadialGradient fill(centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.4);
         fill.setColorAt(0, QColor::fromRgba(isBlack ? 0xFF475569 : 0xFFFFFFFF));
         fill.setColorAt(1, QColor::fromRgba(isBlack ? 0xFF0F172A : 0xFFCBD5E1));
         painter.setBrush(fill);
-        painter.setPen(QPen(QColor::fromRgba(ink::dark), 1.8));
+        painter.setPen(QPen(QColor::fromRgba(ink::dark), discPen));
         painter.drawEllipse(centre, rx, radius);
+    }
+
+    // Every pixel paintDisc may touch in `cell`, however far the disc has turned: the disc with its
+    // outline, and its shadow below.
+    QRectF discBounds(const QRectF& cell)
+    {
+        const double r = discRadius(cell), out = discPen / 2;
+        const QRectF disc(cell.center() - QPointF(r, r), QSizeF(2 * r, 2 * r));
+        return paintedBounds(disc.adjusted(-out, -out, out, out) | disc.translated(0, discShadow));
     }
 
 } // namespace
@@ -68,7 +81,7 @@ QRegion ReversiView::turningArea() const
     for (int row = 0; row < ReversiEngine::size; ++row)
         for (int col = 0; col < ReversiEngine::size; ++col)
             if (before_[std::size_t(row)][std::size_t(col)] != engine_->cell(row, col))
-                area += cellRect(row, col).adjusted(-3, -3, 3, 5).toAlignedRect();
+                area += discBounds(cellRect(row, col)).toAlignedRect();
     return area;
 }
 
@@ -129,7 +142,8 @@ void ReversiView::paintEvent(QPaintEvent*)
                     paintDisc(painter, cell, t < 0.5 ? was : now, std::abs(std::cos(t * M_PI)));
                 } else {
                     const QString look = QStringLiteral("reversi-disc|%1|%2").arg(now).arg(cell.width());
-                    drawKeptPicture(painter, look, cell.adjusted(-2, -2, 2, 4), [&](QPainter& p) { paintDisc(p, cell, now, 1); });
+                    drawKeptPicture(
+                        painter, look, discBounds(cell), [&](QPainter& p) { paintDisc(p, cell, now, 1); });
                 }
             } else if (std::find(hints.begin(), hints.end(), ReversiEngine::Square(row, col)) != hints.end()) {
                 QColor dot = QColor::fromRgba(0xFFFACC15);

@@ -2,6 +2,7 @@
 #include "games/xiangqi/ui/xiangqi_view.h"
 
 #include "games/common/ui/board_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -31,6 +32,21 @@ namespace {
         style.padding = { 8, 8, 8, 8 };
         style.radius = 18;
         return style;
+    }
+
+    // A selected piece stands this much higher, its shadow this much further below it than a resting one's.
+    constexpr double selectedLift = 3, selectedShadow = 4, restingShadow = 1.5;
+    double pieceSize(const QRectF& cell) { return std::min({ discSize, cell.width() - 2, cell.height() - 2 }); }
+    double piecePen(double size) { return std::max(1.5, size / 14); }
+
+    // Every pixel a cell drawn into `cell` may touch: its outline, half a pen out, and its piece's disc with
+    // its outline, lifted when selected, and the disc's shadow.
+    QRectF cellBounds(const QRectF& cell)
+    {
+        const double size = pieceSize(cell), out = piecePen(size) / 2;
+        const QRectF disc(cell.center() - QPointF(size, size) / 2, QSizeF(size, size));
+        return paintedBounds(cell.adjusted(-0.5, -0.5, 0.5, 0.5) | disc.adjusted(-out, -selectedLift - out, out, out)
+            | disc.translated(0, std::max(restingShadow, selectedShadow - selectedLift)));
     }
 
 } // namespace
@@ -99,14 +115,14 @@ void XiangqiView::paintCell(QPainter& painter, int row, int col) const
     const bool target = std::find(targets.begin(), targets.end(), here) != targets.end();
     const auto& piece = engine_->board()[std::size_t(row)][std::size_t(col)];
     // A cell with its piece is kept as a picture per look: ninety outlined cells and their pieces' discs and
-    // characters at every paint cost several milliseconds. The reach takes in a lifted piece and its shadow.
+    // characters would be drawn again at every paint.
     const QString look = QStringLiteral("xiangqi-cell|%1|%2|%3|%4x%5")
                              .arg(int(selected) + 2 * int(target))
                              .arg(piece ? pieceText(*piece) : QString())
                              .arg(piece && piece->isRed ? 1 : 0)
                              .arg(cell.width())
                              .arg(cell.height());
-    drawKeptPicture(painter, look, cell.adjusted(-4, -4, 4, 4), [&](QPainter& p) {
+    drawKeptPicture(painter, look, cellBounds(cell), [&](QPainter& p) {
         QColor fill = QColor::fromRgba(0xFFFDE68A);
         if (selected)
             fill = QColor::fromRgba(0xFFFACC15);
@@ -123,15 +139,15 @@ void XiangqiView::paintCell(QPainter& painter, int row, int col) const
             }
             return;
         }
-        const double size = std::min({ discSize, cell.width() - 2, cell.height() - 2 });
+        const double size = pieceSize(cell);
         QPointF centre = cell.center();
         if (selected)
-            centre.ry() -= 3;
+            centre.ry() -= selectedLift;
         const QColor ink = QColor::fromRgba(piece->isRed ? redInk : blackInk);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 70));
-        p.drawEllipse(centre + QPointF(0, selected ? 4 : 1.5), size / 2, size / 2);
-        p.setPen(QPen(ink, std::max(1.5, size / 14)));
+        p.drawEllipse(centre + QPointF(0, selected ? selectedShadow : restingShadow), size / 2, size / 2);
+        p.setPen(QPen(ink, piecePen(size)));
         p.setBrush(QColor::fromRgba(0xFFFFF7E0));
         p.drawEllipse(centre, size / 2, size / 2);
         const QRectF face(centre.x() - size / 2, centre.y() - size / 2, size, size);
