@@ -56,6 +56,15 @@ namespace {
     }
 
     constexpr double ballRadius = 10.8, aimReach = 1.2;
+    // The aim: a dark line under a yellow one, and a yellow dot at its tip.
+    constexpr double aimShadowPen = 5, aimPen = 2.8, aimTipRadius = 4.5;
+
+    // Every pixel the aim from `ball` to `tip` may touch: its wider, dark line and the dot at its tip.
+    QRegion aimArea(QPointF ball, QPointF tip)
+    {
+        const QPointF corner(aimTipRadius, aimTipRadius);
+        return segmentArea(ball, tip, aimShadowPen / 2) + paintedBox(QRectF(tip - corner, tip + corner));
+    }
 
     void paintBall(QPainter& painter, const MiniGolfEngine& engine, QSizeF drawn, std::optional<QPointF> pull, SphereSprites& sprites)
     {
@@ -63,14 +72,14 @@ namespace {
         const QPointF ball(engine.ballX() * sx, engine.ballY() * sy);
         if (pull && !engine.isMoving()) {
             const QPointF tip = ball + aimReach * *pull;
-            painter.setPen(QPen(QColor(0, 0, 0, 140), 5, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(QColor(0, 0, 0, 140), aimShadowPen, Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(ball, tip);
             const QColor yellow = QColor::fromRgba(0xFFFDE047);
-            painter.setPen(QPen(yellow, 2.8, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(yellow, aimPen, Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(ball, tip);
             painter.setPen(Qt::NoPen);
             painter.setBrush(yellow);
-            painter.drawEllipse(tip, 4.5, 4.5);
+            painter.drawEllipse(tip, aimTipRadius, aimTipRadius);
         }
         sprites.draw(painter, ball, Qt::white, ballRadius * sx);
     }
@@ -127,7 +136,7 @@ std::optional<QRegion> MiniGolfView::movingArea() const
     QRegion area = paintedBox(Cartoon3D::sphereBounds(ball, ballRadius * f.sx() + 0.25));
     if (const std::optional<QPointF> pull = heldPull(); pull && !engine_->isMoving()) {
         const QPointF tip = ball + aimReach * *pull;
-        area += segmentArea(ball, tip, 2.5) + paintedBox(QRectF(tip - QPointF(4.5, 4.5), QSizeF(9, 9)));
+        area += aimArea(ball, tip);
     }
     return area & f.board.toAlignedRect();
 }

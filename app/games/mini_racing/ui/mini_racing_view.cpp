@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -22,16 +23,18 @@ namespace {
     constexpr std::array<QRgb, 5> rivalColors { 0xFFEF4444, 0xFFF59E0B, 0xFF22C55E, 0xFF8B5CF6, 0xFFEC4899 };
     constexpr QRgb wheelColor = 0xFF0F172A;
     constexpr double bodyDepth = 4.5;
+    // A wheel's middle stands this far out past the body's side; the wheel is 0.14 of the body wide.
+    constexpr double wheelGap = 1, wheelWidth = 0.14;
 
     // One car, front to the top: wheels, body, the player's stripe, windscreen with its glint, and lights.
     void drawCar(QPainter& painter, const QColor& color, bool isPlayer, QPointF centre, double width, double length)
     {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(wheelColor));
-        const double wheelW = 0.14 * width, wheelL = 0.22 * length;
+        const double wheelW = wheelWidth * width, wheelL = 0.22 * length;
         for (const double side : { -1.0, 1.0 })
             for (const double along : { -0.26, 0.26 }) {
-                const QPointF at(centre.x() + side * (width / 2 + 1), centre.y() + along * length);
+                const QPointF at(centre.x() + side * (width / 2 + wheelGap), centre.y() + along * length);
                 painter.drawRoundedRect(QRectF(at.x() - wheelW / 2, at.y() - wheelL / 2, wheelW, wheelL), 2, 2);
             }
         const QRectF body(centre.x() - width / 2, centre.y() - length / 2, width, length);
@@ -52,8 +55,8 @@ namespace {
             painter.drawEllipse(QPointF(x, lightY), 3, 3);
     }
 
-    // The car's place on the road, and what it covers about its centre: its wheels stand out past the
-    // body's sides.
+    // The car's place on the road, and what it covers about its centre, the antialiased edge included: its
+    // wheels stand out past the body's sides.
     struct CarPlace {
         QPointF centre;
         double width, length;
@@ -61,11 +64,11 @@ namespace {
         QRectF reach() const
         {
             const QRectF body(-width / 2, -length / 2, width, length);
-            const double wheels = 1 + 0.07 * width + 1;
+            const double wheels = wheelGap + wheelWidth * width / 2 + 1;
             return Cartoon3D::extrudedBoxBounds(body, bodyDepth) | body.adjusted(-wheels, -1, wheels, 1);
         }
-        // What it covers on the road, drawn as a picture up to half a pixel off.
-        QRectF bounds() const { return reach().translated(centre).adjusted(-1, -1, 1, 1); }
+        // What it covers on the road.
+        QRectF bounds() const { return reach().translated(centre); }
     };
 
     // Every rival, then the player's car, at `drawn` size.
@@ -152,7 +155,9 @@ std::optional<QRegion> MiniRacingView::movingArea() const
     const ArcadeField f = field();
     QRegion area;
     forEachCar(*engine_, f.board.size(),
-        [&](const CarPlace& car, const QColor&, bool) { area += car.bounds().translated(f.board.topLeft()).toAlignedRect(); });
+        [&](const CarPlace& car, const QColor&, bool) {
+            area += paintedBox(car.bounds().translated(f.board.topLeft()));
+        });
     // A rival coming in or gone lies partly past the road, where nothing of it is drawn.
     return area & f.board.toAlignedRect();
 }

@@ -6,6 +6,7 @@
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/moving_area.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_3d.h"
@@ -21,6 +22,12 @@ namespace tavlorin {
 namespace {
 
 const BoardStyle goalFrame { QColor::fromRgba(0xFFF8FAFC), QColor::fromRgba(0xFF22C55E), { 0, 0, 0, 0 }, 22 };
+constexpr double zoneDepth = 4;
+
+// The face of a zone's block, whose shadow fills the rest of the zone.
+QRectF zoneFace(const QRectF& zone) { return zone.adjusted(0, 0, 0, -zoneDepth); }
+// Every pixel a zone may touch: its block and shadow, and the icon on its face.
+QRect zoneReach(const QRectF& zone) { return paintedBox(zone); }
 constexpr double zoneInset = 12, zoneGap = 10;
 const QColor green = QColor::fromRgba(0xFF22C55E);
 // The zones' own shape (three cells 1.25 times as wide as high by two) sets the goal's.
@@ -82,7 +89,7 @@ void PenaltyKickView::mousePressEvent(QMouseEvent* event)
 void PenaltyKickView::keyPressEvent(QKeyEvent* event)
 {
     // The ring's pen reaches past its zone.
-    const auto ring = [this](games::GridCell at) { return cellCursorReach(zoneRect(at.row * 3 + at.col)); };
+    const auto ring = [this](games::GridCell at) { return cellCursorReach(zoneFace(zoneRect(at.row * 3 + at.col))); };
     if (!playCellKey(*this, cursor_, *event, 2, 3, ring, [this](games::GridCell at) { shoot(at.row * 3 + at.col); }))
         ArcadeGameView::keyPressEvent(event);
 }
@@ -111,7 +118,7 @@ void PenaltyKickView::shoot(int zone)
     QRegion changed;
     for (const auto at : { keeperBefore, shotBefore, engine_->keeperZone(), engine_->lastShotZone() })
         if (at)
-            changed += zoneRect(*at).adjusted(-4, -4, 4, 4).toAlignedRect();
+            changed += zoneReach(zoneRect(*at));
     if (pillText() != pillBefore)
         changed += arcadePillRowArea(width());
     update(changed);
@@ -135,13 +142,13 @@ void PenaltyKickView::paintEvent(QPaintEvent* event)
             p.translate(-goal.topLeft());
             const auto keeper = engine_->keeperZone(), shot = engine_->lastShotZone();
             for (int zone = 0; zone < PenaltyKickEngine::zones; ++zone) {
-                const QRectF box = zoneRect(zone).adjusted(0, 0, 0, -4);
+                const QRectF box = zoneFace(zoneRect(zone));
                 QColor color = green;
                 if (shot == zone)
                     color = QColor::fromRgba(*engine_->lastWasGoal() ? 0xFF22C55E : 0xFFEF4444);
                 else if (keeper == zone)
                     color = QColor::fromRgba(0xFFFACC15);
-                paintCartoonBlock(p, box, { color, 14, 4, 2 });
+                paintCartoonBlock(p, box, { color, 14, zoneDepth, 2 });
                 QString icon = QStringLiteral("round/gps_fixed");
                 double size = 30;
                 QColor ink = withOpacity(Qt::white, 0.8);
@@ -165,7 +172,7 @@ void PenaltyKickView::paintEvent(QPaintEvent* event)
                 0.35, { true, false });
         });
     if (const auto zone = cursorZone())
-        paintCellCursor(painter, zoneRect(*zone).adjusted(0, 0, 0, -4), 14);
+        paintCellCursor(painter, zoneFace(zoneRect(*zone)), 14);
 }
 
 GameModulePtr makePenaltyKickModule(std::string_view gameId)

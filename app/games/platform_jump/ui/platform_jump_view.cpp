@@ -5,6 +5,7 @@
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -33,7 +34,8 @@ namespace {
         return { box.center().x() - 7 * sx, box.top() - 3 * sy, 14 * sx, 6 * sy };
     }
 
-    // What a platform covers about its box's top-left corner, and the character about its centre.
+    // What a platform covers about its box's top-left corner, and the character about its centre, the
+    // antialiased edge included.
     QRectF platformReach(QSizeF box, bool spring, double sx, double sy)
     {
         const QRectF shape(QPointF(0, 0), box);
@@ -130,12 +132,11 @@ void PlatformJumpView::onKeyAction(int action) { engine_->movePlayer(action == s
 ArcadeField PlatformJumpView::field() const { return fieldInView({ PlatformJumpEngine::width, PlatformJumpEngine::height }); }
 
 // Every platform and the character: while the character climbs, the whole column of platforms moves down.
-// A picture lands up to half a pixel off.
 std::optional<QRegion> PlatformJumpView::movingArea() const
 {
     const ArcadeField f = field();
     const double sx = f.sx(), sy = f.sy();
-    const auto place = [&](const QRectF& area) { return area.translated(f.board.topLeft()).adjusted(-1, -1, 1, 1).toAlignedRect(); };
+    const auto place = [&](const QRectF& area) { return paintedBox(area.translated(f.board.topLeft())); };
     QRegion area;
     for (const JumpPlatform& platform : engine_->platforms) {
         const QRectF box = platformBox(platform, sx, sy);

@@ -3,6 +3,7 @@
 
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/moving_area.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/stage/view_hints.h"
@@ -50,8 +51,8 @@ namespace {
             QPointF(engine.ballX() * sx, engine.ballY() * sy), 1.15 * PongEngine::ballRadius * sx };
     }
 
-    // The paddles and the ball, each drawn once as a picture and copied wherever it stands: filling their
-    // shaded paths took most of a frame.
+    // The paddles and the ball, each drawn once as a picture and copied wherever it stands: a copy is far
+    // cheaper than filling their shaded paths at every frame.
     void paintPongPieces(QPainter& painter, const PongEngine& engine, QSizeF drawn)
     {
         const PongPieces pieces = pongPieces(engine, drawn);
@@ -110,7 +111,7 @@ ArcadeField PongView::field() const
     return fieldBelowHud(hudText(), { PongEngine::width, PongEngine::height }, maxFieldWidth);
 }
 
-// The paddles and the ball; a picture lands up to half a pixel off.
+// The paddles and the ball.
 std::optional<QRegion> PongView::movingArea() const
 {
     const ArcadeField f = field();
@@ -118,7 +119,7 @@ std::optional<QRegion> PongView::movingArea() const
     QRegion area;
     for (const QRectF& r : { Cartoon3D::extrudedBoxBounds(pieces.left, paddleDepth),
              Cartoon3D::extrudedBoxBounds(pieces.right, paddleDepth), Cartoon3D::sphereBounds(pieces.ball, pieces.ballRadius) })
-        area += r.translated(f.board.topLeft()).adjusted(-1, -1, 1, 1).toAlignedRect();
+        area += paintedBox(r.translated(f.board.topLeft()));
     return area;
 }
 

@@ -15,6 +15,8 @@ namespace {
 
     enum Action { shipLeft, shipRight };
 
+    constexpr double hullPen = 2.2;
+
     void paintShip(QPainter& painter, QPointF centre, double sx, double sy)
     {
         const auto at = [&](double dx, double dy) { return centre + QPointF(dx * sx, dy * sy); };
@@ -29,7 +31,7 @@ namespace {
         hullFill.setColorAt(0, QColor::fromRgba(0xFF818CF8));
         hullFill.setColorAt(1, QColor::fromRgba(0xFF4F46E5));
         painter.setBrush(hullFill);
-        painter.setPen(QPen(QColor::fromRgba(0xFF0F172A), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(QColor::fromRgba(0xFF0F172A), hullPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF hull[3] = { at(0, -19), at(-17, 14), at(17, 14) };
         painter.drawPolygon(hull, 3);
         Cartoon3D::drawSphere(painter, at(0, 2), QColor::fromRgba(0xFF38BDF8), 6.2 * sx);
@@ -51,15 +53,23 @@ namespace {
         }
     }
 
-    // What a ship centred at `centre` may touch: hull, flame and outline.
+    // What a ship centred at `centre` may touch: hull with its outline, flame, and the antialiased edge.
     QRectF shipBounds(QPointF centre, double sx, double sy)
     {
-        return QRectF(centre + QPointF(-17 * sx - 3, -19 * sy - 3), centre + QPointF(17 * sx + 3, 24 * sy + 3));
+        constexpr double out = hullPen / 2 + 1;
+        return QRectF(centre + QPointF(-17 * sx - out, -19 * sy - out), centre + QPointF(17 * sx + out, 24 * sy + out));
     }
 
     QRectF bulletBar(const Bullet& bullet, double sx, double sy)
     {
         return QRectF(bullet.x * sx - 2.75 * sx, bullet.y * sy - 7 * sy, 5.5 * sx, 14 * sy);
+    }
+    constexpr double bulletGlow = 1.5;
+    // What a bullet in `bar` may touch: the bar, its glow round it and the antialiased edge.
+    QRectF bulletBounds(const QRectF& bar)
+    {
+        constexpr double out = bulletGlow + 1;
+        return bar.adjusted(-out, -out, out, out);
     }
 
     QRectF enemyBox(const EnemyShip& enemy, double sx, double sy)
@@ -76,7 +86,7 @@ namespace {
         for (const Bullet& bullet : engine.bullets()) {
             const QRectF bar = bulletBar(bullet, sx, sy);
             painter.setBrush(glow);
-            painter.drawRoundedRect(bar.adjusted(-1.5, -1.5, 1.5, 1.5), 4, 4);
+            painter.drawRoundedRect(bar.adjusted(-bulletGlow, -bulletGlow, bulletGlow, bulletGlow), 4, 4);
             painter.setBrush(QColor::fromRgba(0xFF7DD3FC));
             painter.drawRoundedRect(bar, 3, 3);
         }
@@ -140,7 +150,7 @@ std::optional<QRegion> SpaceShooterView::movingArea() const
     QRegion area;
     const auto add = [&](const QRectF& r) { area += r.translated(f.board.topLeft()).toAlignedRect(); };
     for (const Bullet& bullet : engine_->bullets())
-        add(bulletBar(bullet, sx, sy).adjusted(-3, -3, 3, 3));
+        add(bulletBounds(bulletBar(bullet, sx, sy)));
     for (const EnemyShip& enemy : engine_->enemies())
         add(Cartoon3D::extrudedBoxBounds(enemyBox(enemy, sx, sy), 4));
     add(shipBounds(QPointF(engine_->shipX() * sx, SpaceShooterEngine::shipY * sy), sx, sy));

@@ -4,6 +4,7 @@
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/two_player_game_view.h"
 #include "shared/rendering/cartoon_style.h"
@@ -29,6 +30,9 @@ namespace {
 
     // A zone's share of the board's height; neither zone ever vanishes completely.
     int share(double part) { return std::clamp(int(std::lround(part * 1000)), 1, 999); }
+
+    // Every pixel the taps pill drawn into `pill` may touch; its text lies on the pill.
+    QRect tapsPillReach(const QRectF& pill) { return cartoonSurfaceBounds(pill, SurfaceStyle()).toAlignedRect(); }
 
 } // namespace
 
@@ -115,7 +119,7 @@ QRectF TapBattleView::tapsPillRect() const
     const SurfaceStyle style;
     const QSize switchSize = switch_->sizeHint();
     // Wide enough for two-digit counts, so the row does not shift as the taps add up. The widths are measured
-    // once per text: shaping the emoji anew would cost each paint of a part a good part of a millisecond.
+    // once per text: shaping the emoji is slow, and each paint of a part would do it anew.
     const double text = std::max(textWidth(tapsFont(), tapsText()), textWidth(tapsFont(), QStringLiteral("⚡ 00 vs 00")));
     const double pillWidth = text + style.padding.left() + style.padding.right();
     const double rowWidth = switchSize.width() + rowGap + pillWidth;
@@ -182,7 +186,7 @@ QRegion TapBattleView::labelsArea() const
     QRegion area;
     for (const bool player1 : { false, true })
         if (const auto shape = labelShape(player1 ? player1Zone() : player2Zone(), zoneLabel(player1)))
-            area += paintedBox(shape->adjusted(-2, -2, 2, BlockStyle().depth + 2));
+            area += cartoonBlockBounds(*shape, BlockStyle()).toAlignedRect();
     return area;
 }
 
@@ -191,7 +195,7 @@ void TapBattleView::repaintTug()
     // The zones' colours change over the whole band between where the marker was and where it is.
     const QRectF marker = markerRect();
     update(QRegion(paintedBox(marker.united(shownMarker_))) + shownLabels_.dirty(labelsArea())
-        + tapsPillRect().adjusted(-2, -2, 2, 8).toAlignedRect());
+        + tapsPillReach(tapsPillRect()));
 }
 
 void TapBattleView::paintEvent(QPaintEvent* event)
@@ -200,7 +204,7 @@ void TapBattleView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = tapsPillRect();
-    if (exposed.intersects(pill.adjusted(-2, -2, 2, 8).toAlignedRect())) {
+    if (exposed.intersects(tapsPillReach(pill))) {
         paintCartoonSurface(painter, pill, SurfaceStyle(), isDark());
         painter.setFont(tapsFont());
         painter.setPen(isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark));
@@ -222,7 +226,7 @@ void TapBattleView::paintEvent(QPaintEvent* event)
             const QSizeF size = placed->size();
             const QRectF shape(QPointF(-size.width() / 2, -size.height() / 2), size);
             drawSprite(p, QStringLiteral("tap_label:%1:%2:%3x%4").arg(label).arg(block).arg(size.width()).arg(size.height()),
-                box.center(), shape.adjusted(-2, -2, 2, style.depth + 2), [&](QPainter& sprite) {
+                box.center(), cartoonBlockBounds(shape, style), [&](QPainter& sprite) {
                     paintCartoonBlock(sprite, shape, style);
                     sprite.setFont(labelFont());
                     sprite.setPen(Qt::white);

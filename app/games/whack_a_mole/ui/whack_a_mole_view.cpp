@@ -6,6 +6,7 @@
 #include "games/common/ui/arcade_game_module.h"
 #include "games/common/ui/arcade_hud.h"
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/moving_area.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
@@ -27,6 +28,9 @@ namespace {
 const BoardStyle lawn { QColor::fromRgba(0xFF16A34A), QColor::fromRgba(0xFF86EFAC), { 10, 10, 10, 10 }, 22 };
 constexpr double holeGap = 10;
 constexpr double maxBoard = 410;
+
+// Every pixel a mole drawn in `hole` may touch: it rises from inside the hole, its shadow included.
+QRect moleReach(const QRectF& hole) { return paintedBox(hole); }
 
 struct HoleLook {
     QRgb color;
@@ -99,7 +103,7 @@ void WhackAMoleView::onFrame(double seconds)
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (shown_[i].content != drawn_[i].content || shown_[i].rise != drawn_[i].rise) {
             drawn_[i] = shown_[i];
-            update(holeRect(int(i)).adjusted(-1, -1, 1, 1).toAlignedRect());
+            update(moleReach(holeRect(int(i))));
         }
     if (const QString time = timePill(); time != drawnTime_) {
         drawnTime_ = time;
@@ -145,7 +149,7 @@ void WhackAMoleView::mousePressEvent(QMouseEvent* event)
 
 QRect WhackAMoleView::cursorArea(games::GridCell at) const
 {
-    return holeRect(at.row * engine_->gridSize() + at.col).adjusted(-4, -4, 4, 4).toAlignedRect();
+    return cellCursorReach(holeRect(at.row * engine_->gridSize() + at.col));
 }
 
 void WhackAMoleView::onKeyAction(int key)
@@ -195,7 +199,7 @@ void WhackAMoleView::paintEvent(QPaintEvent* event)
             for (int i = 0; i < int(shown_.size()); ++i) {
                 const QRectF hole = holeRect(i);
                 const ShownHole& shown = shown_[std::size_t(i)];
-                if (shown.content == HoleContent::empty || !event->region().intersects(hole.toAlignedRect()))
+                if (shown.content == HoleContent::empty || !event->region().intersects(moleReach(hole)))
                     continue;
                 const HoleLook look = lookOf(shown.content);
                 const double scale = 0.55 + 0.45 * shown.rise;
