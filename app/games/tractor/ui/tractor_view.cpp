@@ -65,7 +65,7 @@ TractorView::TractorView(const GameBuildContext& context, GameSessionController&
     centreLayout_->setContentsMargins(0, 0, 0, 0);
     centreLayout_->setAlignment(Qt::AlignCenter);
     // The trick's row and the prompt stay for the whole game and are shown in turn: making them again at
-    // every play cost a layout of the table and a repaint of all of it.
+    // every play would cost a layout of the table and a repaint of all of it.
     trickRow_ = new CardRowWidget(tileSize, 6, chinese_);
     prompt_ = makeFeltLabel(playLabel_);
     for (QWidget* part : std::initializer_list<QWidget*> { trickRow_, prompt_ }) {
