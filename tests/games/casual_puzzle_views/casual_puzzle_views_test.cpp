@@ -379,6 +379,23 @@ TEST_F(CasualPuzzleViewTest, ArrowBoardsAreClearedByTapsAndExpertLosesOnTheThird
     EXPECT_EQ(count("playError"), 4) << "three mistakes, and the session's at the loss";
 }
 
+// The arrows walk the cursor's ring from dot to dot: each step repaints where the ring was and is, and the
+// window keeps showing what a whole repaint shows.
+TEST_F(CasualPuzzleViewTest, OneLineCursorStepsLeaveThePictureOfAWholeRepaint)
+{
+    auto session = openSession("one_line_puzzle");
+    auto* view = dynamic_cast<OneLinePuzzleView*>(OneLinePuzzleModule {}.buildGame(englishContext(nullptr), *session));
+    ASSERT_NE(view, nullptr);
+    stagetest::AloneOrStaged shown(view, false, QSize(640, 720), views);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    settlePaints();
+    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Up }) {
+        shown.key(key);
+        settlePaints();
+        EXPECT_TRUE(shownIsWhole(view)) << "after key " << key;
+    }
+}
+
 // The hint ring reads against the pale board, and a cleared arrow flies off instead of vanishing: it is still
 // drawn right after the tap and gone once its flight is over, when nothing ticks any more.
 TEST_F(CasualPuzzleViewTest, ArrowHintRingStandsOutAndClearedArrowsFlyOff)
