@@ -34,8 +34,11 @@ namespace {
         return style;
     }
 
-    // A selected piece stands this much higher, its shadow this much further below it than a resting one's.
+    // A selected piece stands `selectedLift` higher; its shadow falls `selectedShadow` below its centre, a
+    // resting piece's `restingShadow` below.
     constexpr double selectedLift = 3, selectedShadow = 4, restingShadow = 1.5;
+    // The outline round each cell.
+    constexpr double cellPen = 1;
     double pieceSize(const QRectF& cell) { return std::min({ discSize, cell.width() - 2, cell.height() - 2 }); }
     double piecePen(double size) { return std::max(1.5, size / 14); }
 
@@ -45,7 +48,8 @@ namespace {
     {
         const double size = pieceSize(cell), out = piecePen(size) / 2;
         const QRectF disc(cell.center() - QPointF(size, size) / 2, QSizeF(size, size));
-        return paintedBounds(cell.adjusted(-0.5, -0.5, 0.5, 0.5) | disc.adjusted(-out, -selectedLift - out, out, out)
+        constexpr double edge = cellPen / 2;
+        return paintedBounds(cell.adjusted(-edge, -edge, edge, edge) | disc.adjusted(-out, -selectedLift - out, out, out)
             | disc.translated(0, std::max(restingShadow, selectedShadow - selectedLift)));
     }
 
@@ -128,7 +132,7 @@ void XiangqiView::paintCell(QPainter& painter, int row, int col) const
             fill = QColor::fromRgba(0xFFFACC15);
         else if (target)
             fill = QColor::fromRgba(0xFF86EFAC);
-        p.setPen(QPen(QColor::fromRgba(brown), 1));
+        p.setPen(QPen(QColor::fromRgba(brown), cellPen));
         p.setBrush(fill);
         p.drawRoundedRect(cell, 3, 3);
         if (!piece) {
