@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QPixmapCache>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -336,6 +337,43 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
         return;
     ADD_FAILURE() << "no click on the game's " << points.size()
                   << " play targets, nor a stroke between them, changed the game's own state";
+}
+
+// Parts a view keeps as pictures land as a fresh paint draws them: a picture made where the view was laid
+// out at another width is not served at this one, whose parts fall elsewhere within a device pixel.
+TEST_P(AllGamesTest, KeptPicturesShowWhatAFreshPaintDraws)
+{
+    const QString id = QString::fromStdString(GetParam());
+    StagedGame game(*container_, id);
+    QWidget* view = game.view();
+    ASSERT_NE(view, nullptr);
+    const auto picture = [view] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QPixmapCache::clear();
+    const QImage fresh = picture();
+    if (picture() != fresh)
+        GTEST_SKIP() << "its picture moves on its own";
+    const QSize size = view->size();
+    for (const int wider : { 1, 3 }) {
+        QPixmapCache::clear();
+        view->resize(size + QSize(wider, 0));
+        picture();
+        view->resize(size);
+        // A picture kept within a 1024th of a device pixel of its place may round an edge one level apart.
+        const QImage kept = picture();
+        ASSERT_EQ(kept.size(), fresh.size());
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb a = kept.pixel(x, y), b = fresh.pixel(x, y);
+                const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+                if (d > worst) {
+                    worst = d;
+                    where = QPoint(x, y);
+                }
+            }
+        EXPECT_LE(worst, 2) << "after a layout " << wider << " px wider, at " << where.x() << "," << where.y();
+    }
 }
 
 // A game that plays by keys (all but fruit slice, whose one move is a swipe) answers them as the window

@@ -150,7 +150,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
     // repaint costs copies and a frame of a flight repaints only its lane.
     const QRectF board = boardRect();
     const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
-    drawKeptPicture(painter, QStringLiteral("arrow-board|%1").arg(isDark()), paintedBoardReach(board),
+    drawKeptPicture(painter, QStringLiteral("arrow-board|%1").arg(isDark()), paintedBounds(board),
         [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark()); });
     const SquareGrid cells = grid();
     const auto arrowShape = [](QPainter& p, const QRectF& cell, const QColor& color, games::Direction direction) {
@@ -165,7 +165,7 @@ void ArrowPuzzleView::paintEvent(QPaintEvent* event)
         return QStringLiteral("arrow|%1|%2").arg(color.rgba(), 8, 16).arg(int(direction));
     };
     const auto paintArrow = [&](const QRectF& cell, const QColor& color, games::Direction direction) {
-        drawKeptPicture(painter, look(color, direction), paintedBlockReach(cell),
+        drawKeptPicture(painter, look(color, direction), paintedBounds(cell),
             [&](QPainter& p) { arrowShape(p, cell, color, direction); });
     };
     for (int row = 0; row < engine_->size(); ++row) {

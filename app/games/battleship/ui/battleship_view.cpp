@@ -80,19 +80,19 @@ void BattleshipView::paintEvent(QPaintEvent*)
         chip.color = QColor::fromRgba(i == 0 ? 0xFFFEE2E2 : 0xFFE0F2FE);
         chip.depth = 2.5;
         drawKeptPicture(painter, QStringLiteral("battleship-chip|%1|%2|%3").arg(i).arg(isDark()).arg(chips[i]),
-            paintedSurfaceReach(box, chip), [&](QPainter& p) {
+            cartoonSurfaceBounds(box, chip), [&](QPainter& p) {
                 paintCartoonSurface(p, box, chip, isDark());
                 paintFittedText(p, box.adjusted(0, 0, 0, -2.5), chips[i], 15, QFont::Black, QColor::fromRgba(ink::dark), 6);
             });
     }
     const QRectF board = boardRect();
-    drawKeptPicture(painter, QStringLiteral("battleship-sea|%1").arg(isDark()), paintedBoardReach(board),
+    drawKeptPicture(painter, QStringLiteral("battleship-sea|%1").arg(isDark()), paintedBounds(board),
         [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), seaStyle(), isDark()); });
     for (int row = 0; row < BattleshipEngine::size; ++row)
         for (int col = 0; col < BattleshipEngine::size; ++col) {
             const int shot = engine_->shot(row, col);
             const QRectF cell = cellRect(row, col);
-            drawKeptPicture(painter, QStringLiteral("battleship-cell|%1").arg(shot), paintedBlockReach(cell), [&](QPainter& p) {
+            drawKeptPicture(painter, QStringLiteral("battleship-cell|%1").arg(shot), paintedBounds(cell), [&](QPainter& p) {
                 BlockStyle block { QColor::fromRgba(shot == BattleshipEngine::hit ? 0xFFEF4444 : shot == BattleshipEngine::miss ? 0xFF7DD3FC : 0xFF1E293B) };
                 block.radius = 6;
                 block.depth = 3;

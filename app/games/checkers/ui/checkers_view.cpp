@@ -79,7 +79,7 @@ void CheckersView::paintEvent(QPaintEvent*)
     // The frame and its squares are one kept picture per size and theme, and each piece a sprite per look,
     // so a whole repaint costs copies and a slide moves one.
     const QRectF board = boardRect();
-    drawKeptPicture(painter, QStringLiteral("checkers-board|%1").arg(isDark()), paintedBoardReach(board), [&](QPainter& p) {
+    drawKeptPicture(painter, QStringLiteral("checkers-board|%1").arg(isDark()), paintedBounds(board), [&](QPainter& p) {
         paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)

@@ -62,7 +62,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
     // The frame, the empty cells and the tiles at rest are kept pictures (per size and value), so a whole
     // repaint is a few copies; only a tile easing to a new colour is drawn afresh.
     const QRectF frame = board.adjusted(0, 0, 0, -boardShadow);
-    drawKeptPicture(painter, QStringLiteral("2048-board|%1").arg(dark), paintedBoardReach(board),
+    drawKeptPicture(painter, QStringLiteral("2048-board|%1").arg(dark), paintedBounds(board),
         [&](QPainter& p) { paintCartoonBoard(p, frame, BoardStyle {}, dark); });
     const int n = engine.config().gridSize;
     const SquareGrid grid = boardGrid(board, n, cellGap);
@@ -74,7 +74,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
             if (value == 0) {
                 if (colors)
                     colors->forget(row * n + col);
-                drawKeptPicture(painter, QStringLiteral("2048-cell"), paintedBox(cell), [&](QPainter& p) {
+                drawKeptPicture(painter, QStringLiteral("2048-cell"), paintedBounds(cell), [&](QPainter& p) {
                     paintCartoonShape(p,
                         { cell, 12, QColor::fromRgba(0xFFFDE68A), 1.4, withOpacity(QColor::fromRgba(ink::dark), 0.15) });
                 });
@@ -90,7 +90,7 @@ SquareGrid paintGame2048Board(QPainter& painter, const QRectF& board, const Game
                 paintFittedText(p, face, QString::number(value), 28, QFont::Black, digits, 6);
             };
             if (shown == background)
-                drawKeptPicture(painter, QStringLiteral("2048-tile|%1").arg(value), paintedBlockReach(cell), paintTile);
+                drawKeptPicture(painter, QStringLiteral("2048-tile|%1").arg(value), paintedBounds(cell), paintTile);
             else
                 paintTile(painter);
         }

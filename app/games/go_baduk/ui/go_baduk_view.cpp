@@ -85,12 +85,12 @@ void GoBadukView::paintEvent(QPaintEvent*)
     const QString counts[2] = { QStringLiteral("%1 ●: %2/5").arg(youLabel_).arg(engine_->humanCaptures()),
         QStringLiteral("%1 ○: %2/5").arg(aiLabel_).arg(engine_->aiCaptures()) };
     for (std::size_t i = 0; i < 2; ++i)
-        drawKeptPicture(painter, QStringLiteral("go-chip|%1|%2").arg(isDark()).arg(counts[i]), gameChipReach(chips[i]),
+        drawKeptPicture(painter, QStringLiteral("go-chip|%1|%2").arg(isDark()).arg(counts[i]), paintedBounds(chips[i].adjusted(-2, -2, 2, 6)),
             [&](QPainter& p) { paintGameChip(p, chips[i], { counts[i] }, isDark()); });
 
     const QRectF board = boardRect();
     const SquareGrid grid = boardGrid(board, n, 0);
-    drawKeptPicture(painter, QStringLiteral("go-board|%1").arg(isDark()), paintedBoardReach(board), [&](QPainter& p) {
+    drawKeptPicture(painter, QStringLiteral("go-board|%1").arg(isDark()), paintedBounds(board), [&](QPainter& p) {
         paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle(), isDark());
         p.setPen(QPen(QColor(0x8B, 0x5A, 0x2B, 110), 1));
         p.setBrush(Qt::NoBrush);

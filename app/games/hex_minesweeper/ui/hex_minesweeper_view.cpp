@@ -175,7 +175,7 @@ void HexMinesweeperView::paintEvent(QPaintEvent* event)
     // The board and each cell's look are kept pictures: a flag and a mine are emoji, which Qt decodes at every
     // draw, and a hundred blocks cost far more than their copies.
     const QRectF board = QRectF(QPointF(0, 0), l.panel.size());
-    drawKeptPicture(painter, QStringLiteral("hex-board|%1").arg(isDark()), paintedBoardReach(board),
+    drawKeptPicture(painter, QStringLiteral("hex-board|%1").arg(isDark()), paintedBounds(board),
         [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), boardStyle, isDark()); });
     const QColor ink = QColor::fromRgba(ink::dark);
     for (int row = 0; row < side; ++row) {
@@ -196,7 +196,7 @@ void HexMinesweeperView::paintEvent(QPaintEvent* event)
             const BlockStyle style { QColor::fromRgba(color), 13, open ? 1.5 : 3.5, 2 };
             const QRectF box = cellInPanel(row, col);
             const QRectF face = box.adjusted(0, 0, 0, -style.depth);
-            drawKeptPicture(painter, QStringLiteral("hex-cell|%1|%2|%3").arg(color, 8, 16).arg(open).arg(text), paintedBlockReach(box),
+            drawKeptPicture(painter, QStringLiteral("hex-cell|%1|%2|%3").arg(color, 8, 16).arg(open).arg(text), paintedBounds(box),
                 [&](QPainter& p) {
                     paintCartoonBlock(p, face, style);
                     if (!text.isEmpty())

@@ -167,7 +167,7 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
     const qreal ratio = painterPixelRatio(painter);
     const QRectF board = boardRect();
     const QRectF content = cartoonBoardContent(board.adjusted(0, 0, 0, -boardShadow), BoardStyle {});
-    drawKeptPicture(painter, QStringLiteral("jigsaw-board|%1").arg(isDark()), paintedBoardReach(board),
+    drawKeptPicture(painter, QStringLiteral("jigsaw-board|%1").arg(isDark()), paintedBounds(board),
         [&](QPainter& p) { paintCartoonBoard(p, board.adjusted(0, 0, 0, -boardShadow), BoardStyle {}, isDark()); });
     const SquareGrid cells = grid();
 
@@ -192,7 +192,7 @@ void JigsawPuzzleView::paintEvent(QPaintEvent*)
                                      .arg(QPointF(piece.topLeft() - cell.topLeft()).x())
                                      .arg(piece.top() - cell.top())
                                      .arg(piece.width());
-            drawKeptPicture(painter, look, paintedBlockReach(cell), [&](QPainter& p) {
+            drawKeptPicture(painter, look, paintedBounds(cell), [&](QPainter& p) {
                 const BlockStyle style = slotStyle(selected, locked);
                 paintCartoonBlock(p, cell.adjusted(0, 0, 0, -style.depth), style);
                 // The piece sits inside the block's outline so the slot's state stays visible around it.

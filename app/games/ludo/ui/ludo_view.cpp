@@ -226,7 +226,7 @@ void LudoView::paintEvent(QPaintEvent*)
     // The die chip holds an emoji, which Qt decodes at every draw: it is a kept picture per roll, as are the
     // panels and each token row's block, token and status, so a whole repaint costs copies and the bars.
     const QRectF die = dieChipRect();
-    drawKeptPicture(painter, QStringLiteral("ludo-die|%1").arg(lastRoll_), paintedBlockReach(die), [&](QPainter& p) {
+    drawKeptPicture(painter, QStringLiteral("ludo-die|%1").arg(lastRoll_), paintedBounds(die), [&](QPainter& p) {
         BlockStyle chip { QColor::fromRgba(0xFFFACC15) };
         chip.radius = 12;
         paintCartoonBlock(p, die.adjusted(0, 0, 0, -chip.depth), chip);
@@ -249,7 +249,7 @@ void LudoView::paintPanel(QPainter& painter, int side) const
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QColor ink = isDark() ? QColor(Qt::white) : QColor::fromRgba(ink::dark);
     drawKeptPicture(painter, QStringLiteral("ludo-panel|%1|%2|%3|%4").arg(side).arg(isDark()).arg(rtl).arg(title_[side]),
-        paintedBoardReach(panel), [&](QPainter& p) {
+        paintedBounds(panel), [&](QPainter& p) {
             const QRectF content = paintCartoonBoard(p, panel.adjusted(0, 0, 0, -boardShadow), panelStyle(side), isDark());
             p.setFont(cartoonFont(15, QFont::Black));
             p.setPen(ink);
@@ -277,7 +277,7 @@ void LudoView::paintPanel(QPainter& painter, int side) const
         const QRectF statusBox = rtl ? QRectF(face.left() + 8, face.top(), statusWidth - 4, face.height())
                                      : QRectF(face.right() - statusWidth - 4, face.top(), statusWidth, face.height());
         drawKeptPicture(painter, QStringLiteral("ludo-row|%1|%2|%3|%4|%5").arg(side).arg(token).arg(lit).arg(rtl).arg(status),
-            paintedBlockReach(row) | paintedBox(Cartoon3D::sphereBounds(centre, tokenRadius)), [&](QPainter& p) {
+            paintedBounds(row) | paintedBounds(Cartoon3D::sphereBounds(centre, tokenRadius)), [&](QPainter& p) {
                 paintCartoonBlock(p, face, block);
                 Cartoon3D::drawSphere(p, centre, colour, tokenRadius);
                 paintFittedText(p, QRectF(centre - QPointF(tokenSide / 2, tokenSide / 2), QSizeF(tokenSide, tokenSide)),

@@ -262,8 +262,7 @@ void TowerOfHanoiView::paintEvent(QPaintEvent* event)
     // The pills hold an emoji, which Qt decodes at every draw: each text is a kept picture.
     for (std::size_t i = 0; i < 2; ++i) {
         const QRectF pill = parts.pills[i];
-        const QRectF reach(cartoonSurfaceBounds(pill, pillStyle(pillColors[i])).toAlignedRect());
-        drawKeptPicture(painter, QStringLiteral("hanoi-pill|%1|%2").arg(i).arg(texts[i]), reach,
+        drawKeptPicture(painter, QStringLiteral("hanoi-pill|%1|%2").arg(i).arg(texts[i]), cartoonSurfaceBounds(pill, pillStyle(pillColors[i])),
             [&](QPainter& p) {
                 paintCartoonSurface(p, pill, pillStyle(pillColors[i]), false);
                 p.setFont(pillFont());
