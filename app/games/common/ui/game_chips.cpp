@@ -3,7 +3,7 @@
 
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/fresh_engine_game_view.h"
-#include "games/common/ui/moving_area.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"

@@ -1,19 +1,45 @@
-// Repainting only the parts of a view that change: each part is known by a key, with every pixel it may
-// touch (its reach, from the painter that draws it) and a look that differs whenever its pixels would. A
-// change repaints a part whose reach or look differs, where it was and where it is.
+// Repainting only the parts of a view that change. A part's reach is every pixel it may touch, as the painter
+// that draws it says (`paintedBox` and `segmentArea` below, or a painter's own `...Reach`, such as
+// `cellCursorReach` and `gameChipReach` in game_chips.h or `playingCardReach`); a repaint covers reaches, never
+// a box padded by a number the view picked. Each part is known by a key, with its reach and a look that
+// differs whenever its pixels would: a change repaints a part whose reach or look differs, where it was and
+// where it is. A view that keeps its still parts in cached pictures repaints what moves by `MovingArea`
+// (moving_area.h).
 #pragma once
 
+#include <QtCore/QLineF>
 #include <QtCore/QRect>
+#include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtGui/QRegion>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <utility>
 #include <vector>
 
 namespace tavlorin {
+
+// The whole pixels a shape drawn inside `bounds` may touch: a picture lands up to half a pixel off, and the
+// antialiased edge reaches into the next.
+inline QRect paintedBox(const QRectF& bounds) { return bounds.adjusted(-1, -1, 1, 1).toAlignedRect(); }
+
+// The pixels within `reach` of the segment from `from` to `to` (a line drawn with a pen `2 * reach` wide,
+// round caps included), as a run of small boxes along it: the box around a long slanted line would take in
+// most of a field.
+inline QRegion segmentArea(QPointF from, QPointF to, double reach)
+{
+    const double length = QLineF(from, to).length();
+    const int pieces = std::max(1, int(std::ceil(length / (3 * std::max(reach, 1.0)))));
+    QRegion area;
+    for (int i = 0; i < pieces; ++i) {
+        const QPointF a = from + (to - from) * (double(i) / pieces), b = from + (to - from) * (double(i + 1) / pieces);
+        area += paintedBox(QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach));
+    }
+    return area;
+}
 
 template <typename Look = QString>
 struct PartShown {

@@ -3,7 +3,7 @@
 
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
-#include "games/common/ui/moving_area.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_3d.h"
