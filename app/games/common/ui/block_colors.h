@@ -20,7 +20,8 @@ public:
 
     explicit BlockColors(QWidget* view);
     void setClock(const Clock& clock) { driver_.setClock(clock); }
-    // The frames of an easing repaint only `area` (in the view's coordinates), not the whole view.
+    // The frames of an easing repaint only `area` (in the view's coordinates, made of the reaches of the blocks
+    // that ease: shown_parts.h), not the whole view.
     void setArea(std::function<QRegion()> area) { driver_.setArea(std::move(area)); }
 
     // The colour to paint the block at `place` with now, on its way to `target`. A place painted for the

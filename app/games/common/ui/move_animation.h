@@ -37,8 +37,9 @@ public:
     void start(int durationMs);
     // Drops the running animation at once, as a new board does.
     void cancel();
-    // Each frame then repaints only what `area` gives (in the view's coordinates), not the whole view; the
-    // start and a cancel still repaint it whole, as the move they show changed the board.
+    // Each frame then repaints only what `area` gives (in the view's coordinates, made of the reaches of what
+    // moves: shown_parts.h), not the whole view; the start and a cancel still repaint it whole, as the move
+    // they show changed the board.
     void setArea(std::function<QRegion()> area) { area_ = std::move(area); }
     // The same for a view whose move shows nothing but what `area` gives until it ends (a piece drawn only
     // where it moves, not yet in its place): the start and a cancel repaint only there too.

@@ -2,6 +2,7 @@
 // between frames (`CachedBackdrop`, from the cartoon style), and the geometry of a field of equal lane columns.
 #pragma once
 
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_3d.h"
 #include "shared/rendering/cartoon_style.h"
 
@@ -44,12 +45,7 @@ struct LaneGrid {
     template <typename Look>
     QRegion changedCells(const std::vector<Look>& before, const std::vector<Look>& after) const
     {
-        QRegion changed;
-        for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
-            if (before[i] != after[i])
-                changed += cellAt(i).toAlignedRect();
-        }
-        return changed;
+        return changedParts(before, after, [this](std::size_t i) { return cellAt(i).toAlignedRect(); });
     }
     // Calls `paint` with the rectangle and look of each cell, in that order, that shows something and that
     // `exposed` reaches.
