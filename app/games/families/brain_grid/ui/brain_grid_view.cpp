@@ -82,7 +82,7 @@ void BrainGridView::paintEvent(QPaintEvent*)
     const PillsOverBoard l = layout();
     for (std::size_t i = 0; i < l.pills.size() && i < l.boxes.size(); ++i)
         drawFamilyPill(painter, l.boxes[i], l.pills[i], ratio);
-    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.accentColor),
+    still_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark(), config_.accentColor),
         [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
     const BrainGridEngine& engine = *engine_;
     const QColor accent = argb(config_.accentColor);

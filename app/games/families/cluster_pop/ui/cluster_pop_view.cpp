@@ -205,7 +205,7 @@ void ClusterPopView::paintEvent(QPaintEvent* event)
             [&](QPainter& p) { paintChipRow(p, chipBox.width() / 2, 0, chips, 8, isDark()); }, ratio);
     }
     const QRectF board = boardRect();
-    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+    still_.paint(painter, cartoonBoardReach(board), qHashMulti(0, isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle(isDark()), isDark()); });
     // A frame of the flips repaints only the tiles that turn and those about them.
     const QRectF grid = cartoonBoardContent(board, boardStyle(isDark()));

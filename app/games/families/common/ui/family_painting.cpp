@@ -274,11 +274,13 @@ void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton&
     painter.restore();
 }
 
+QRectF cartoonBoardReach(const QRectF& board) { return board.adjusted(-1, -1, 1, boardShadow + 1); }
+
 void drawKeptFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill)
 {
     drawKeptPicture(painter,
         QStringLiteral("family-pill|%1|%2|%3|%4").arg(pill.text, QString::fromStdString(pill.icon)).arg(pill.fill.rgba()).arg(pill.ink.rgba()),
-        box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed), [&](QPainter& p) { paintFamilyPill(p, box, pill); });
+        keptPartBounds(box), [&](QPainter& p) { paintFamilyPill(p, box, pill); });
 }
 
 void drawKeptFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity)
@@ -289,7 +291,7 @@ void drawKeptFamilyButton(QPainter& painter, const QRectF& box, const FamilyButt
                              .arg(button.ink.rgba())
                              .arg(int(rtl))
                              .arg(opacity);
-    drawKeptPicture(painter, look, box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed),
+    drawKeptPicture(painter, look, keptPartBounds(box),
         [&](QPainter& p) { paintFamilyButton(p, box, button, rtl, opacity); });
 }
 

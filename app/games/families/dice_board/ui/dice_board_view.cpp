@@ -120,7 +120,7 @@ void DiceBoardView::paintEvent(QPaintEvent*)
     const Layout l = layout();
     // The panel stands still, and the chips, dice and buttons are pictures per text and look: a repaint of a
     // panel the stage shows enlarged copies pictures rather than fill its gradients and outlines again.
-    panel_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+    panel_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, l.board, panelStyle(config_), isDark()); });
     const QStringList chips = chipTexts();
     for (int i = 0; i < chips.size(); ++i)

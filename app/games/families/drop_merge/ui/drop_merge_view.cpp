@@ -111,7 +111,7 @@ void DropMergeView::paintEvent(QPaintEvent*)
     // The board, its columns and every cell empty stay one picture per size and theme; the tiles are
     // copies of one picture per tier and size over it.
     const QRectF boardBox = boardRect();
-    still_.paint(painter, boardBox.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.rows, config_.cols),
+    still_.paint(painter, cartoonBoardReach(boardBox), qHashMulti(0, isDark(), config_.rows, config_.cols),
         [&](QPainter& p) {
             paintCartoonBoard(p, boardBox, board, isDark());
             for (int col = 0; col < config_.cols; ++col) {

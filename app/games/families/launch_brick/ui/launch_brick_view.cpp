@@ -73,7 +73,7 @@ void LaunchBrickView::paintEvent(QPaintEvent*)
     // The board with every cell empty and the launch buttons stay one picture per size and theme; the bricks
     // are copies of one picture per hit count and size over it.
     const QRectF board = boardRect();
-    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.accentColor),
+    still_.paint(painter, cartoonBoardReach(board), qHashMulti(0, isDark(), config_.accentColor),
         [&](QPainter& p) {
             paintCartoonBoard(p, board, boardStyle(config_), isDark());
             for (int row = 0; row < config_.rows; ++row)

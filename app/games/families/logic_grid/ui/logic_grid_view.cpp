@@ -188,7 +188,7 @@ void LogicGridView::paintEvent(QPaintEvent* event)
     if (!isLatin())
         clues = qHashMulti(clues, qHashRange(engine.rowClues().begin(), engine.rowClues().end()),
             qHashRange(engine.colClues().begin(), engine.colClues().end()));
-    still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), clues, [&](QPainter& p) {
+    still_.paint(painter, cartoonBoardReach(board), clues, [&](QPainter& p) {
         paintCartoonBoard(p, board, logicBoardStyle(config_, isDark()), isDark());
         if (isLatin())
             return;

@@ -169,7 +169,7 @@ void MazePathView::paintEvent(QPaintEvent* event)
         for (const auto& line : engine.walls())
             for (const bool wall : line)
                 key = qHashMulti(key, wall);
-        still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), key, [&](QPainter& p) {
+        still_.paint(painter, cartoonBoardReach(board), key, [&](QPainter& p) {
             paintCartoonBoard(p, board, mazeBoardStyle(isDark()), isDark());
             for (int row = 0; row < n; ++row)
                 for (int col = 0; col < n; ++col)

@@ -95,7 +95,7 @@ void StrategyBoardView::paintEvent(QPaintEvent* event)
     for (std::size_t i = 0; i < l.pills.size() && i < l.boxes.size(); ++i)
         if (l.boxes[i].adjusted(-1, -1, 1, 1).intersects(dirty))
             drawFamilyPill(painter, l.boxes[i], l.pills[i], 0);
-    still_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), config_.boardColor),
+    still_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark(), config_.boardColor),
         [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
     const QRectF inner = boardInner(l);
     // Each cell is a picture per look: a move paints its cells again and a whole paint copies them all.

@@ -158,8 +158,8 @@ void TripleTileView::paintEvent(QPaintEvent* event)
             ratio);
     };
 
-    if (l.board.adjusted(-1, -1, 1, boardShadow + 1).intersects(dirty)) {
-        boardStill_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+    if (cartoonBoardReach(l.board).intersects(dirty)) {
+        boardStill_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark()),
             [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle, isDark()); });
         painter.save();
         painter.setClipRect(l.boardInner);
@@ -187,9 +187,9 @@ void TripleTileView::paintEvent(QPaintEvent* event)
         }
     }
 
-    if (!l.tray.adjusted(-1, -1, 1, boardShadow + 1).intersects(dirty))
+    if (!cartoonBoardReach(l.tray).intersects(dirty))
         return;
-    trayStill_.paint(painter, l.tray.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+    trayStill_.paint(painter, cartoonBoardReach(l.tray), qHashMulti(0, isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, l.tray, trayStyle, isDark()); });
     for (int slot = 0; slot < TripleTileEngine::trayCapacity; ++slot) {
         const QRectF box = traySlotRect(l, slot).adjusted(4, 4, -4, -4);
@@ -312,7 +312,7 @@ void TripleTileView::take(int index)
     const QRect cell = boardCellRect(l, index).intersected(l.boardInner).adjusted(-1, -1, 1, 1).toAlignedRect();
     if (engine_->tapBoard(index))
         reportMove(engine_->score(), engine_->won(), engine_->lost(),
-            QRegion(cell) + l.tray.adjusted(-1, -1, 1, boardShadow + 1).toAlignedRect() + chipRect().toAlignedRect());
+            QRegion(cell) + cartoonBoardReach(l.tray).toAlignedRect() + chipRect().toAlignedRect());
 }
 
 void TripleTileView::mouseMoveEvent(QMouseEvent* event)

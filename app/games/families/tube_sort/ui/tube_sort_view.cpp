@@ -179,7 +179,7 @@ void TubeSortView::paintEvent(QPaintEvent*)
     drawSprite(painter, QStringLiteral("tube_sort_moves:%1:%2x%3").arg(moves).arg(pill.width()).arg(pill.height()),
         lay.header.topLeft(), pill.adjusted(-1, -1, 1, 4),
         [&](QPainter& p) { paintCountPill(p, pill, moves, argb(0xFFFEF9C3)); }, ratio);
-    still_.paint(painter, lay.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), s),
+    still_.paint(painter, cartoonBoardReach(lay.board), qHashMulti(0, isDark(), s),
         [&](QPainter& p) { paintCartoonBoard(p, lay.board, tubeBoardStyle(s), isDark()); });
     const double tubeRadius = (config_.isSquareSlot ? 12 : 26) * s;
     const double unitRadius = (config_.isSquareSlot ? 7 : 14) * s;

@@ -222,7 +222,7 @@ void WordGuessView::paintEvent(QPaintEvent* event)
 
     // The board, the tiles, the keys and the buttons are pictures per look, so a whole paint is a few dozen
     // copies and a typed letter makes at most one new picture.
-    const QRectF boardReach = l.board.adjusted(-1, -1, 1, boardShadow + 1);
+    const QRectF boardReach = cartoonBoardReach(l.board);
     if (shows(boardReach))
         still_.paint(painter, boardReach, qHashMulti(0, isDark(), config_.accentColor),
             [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
