@@ -2,6 +2,7 @@
 #include "games/families/party_duel/ui/party_duel_view.h"
 
 #include "core/session/game_session_controller.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
@@ -144,6 +145,8 @@ QRectF PartyDuelView::padRect(int player) const
                        : QRectF(inner.left(), inner.bottom() - h, inner.width(), h);
 }
 
+QRectF PartyDuelView::padReach(int player) const { return padRect(player).adjusted(-2, -2, 2, 2); }
+
 QRectF PartyDuelView::scoreBandRect() const
 {
     const QRectF inner = cartoonBoardContent(boardRect(), duelStyle);
@@ -170,7 +173,7 @@ QRectF PartyDuelView::cardRect() const
     return QRectF(inner.left(), iconRect().bottom() + wheelGap, inner.width(), cardHeight(std::max(40.0, inner.width() - 2 * cardPad)));
 }
 
-QRectF PartyDuelView::cardReach(const QRectF& card) { return card.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed); }
+QRectF PartyDuelView::cardReach(const QRectF& card) { return keptPartBounds(card); }
 
 QRectF PartyDuelView::cardTextBox(const QRectF& card) { return card.adjusted(cardPad, cardPad, -cardPad, -cardPad - 4); }
 
@@ -197,7 +200,7 @@ void PartyDuelView::tap(int player)
     if (e.winner() != 0)
         session().finish(e.p1Points() * 20, e.winner() == 1 ? GameSessionStatus::won : GameSessionStatus::lost);
     // Only the tapped pad's count changed.
-    update(padRect(player).toAlignedRect().adjusted(-3, -3, 3, 3));
+    update(padReach(player).toAlignedRect());
 }
 
 void PartyDuelView::spin()
@@ -206,8 +209,7 @@ void PartyDuelView::spin()
     const auto parts = [this] {
         const QRectF card = cardRect();
         const QRectF text = WheelCardTexts::textReach(cardTextBox(card), cardReach(card), cardText());
-        return QRegion(text.toAlignedRect().adjusted(-1, -1, 1, 1))
-            + spinRect().adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+        return QRegion(paintedBox(text)) + keptPartReach(spinRect());
     };
     const QRectF board = boardRect();
     const QRegion before = parts();
@@ -284,7 +286,7 @@ void PartyDuelView::paintEvent(QPaintEvent*)
     if (duel()) {
         // The board stands still and each pad is a picture per count, so a tap makes one pad's picture again.
         const QRectF board = boardRect();
-        still_.paint(painter, board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark()),
+        still_.paint(painter, cartoonBoardReach(board), qHashMulti(0, isDark()),
             [&](QPainter& p) { paintCartoonBoard(p, board, duelStyle, isDark()); });
         for (const int player : { 2, 1 })
             drawKeptPicture(painter,
@@ -293,13 +295,13 @@ void PartyDuelView::paintEvent(QPaintEvent*)
                     .arg(padLabel(player))
                     .arg(player == 1 ? config_.p1Color : config_.p2Color)
                     .arg(QString::fromStdString(config_.icon)),
-                padRect(player).adjusted(-2, -2, 2, 2), [&](QPainter& p) { paintPad(p, player); });
+                padReach(player), [&](QPainter& p) { paintPad(p, player); });
         return;
     }
     // The wheel's board, icon, card and button are pictures too, so a spin repaints a copy of the card's text
     // and of the button, and a whole repaint a few copies.
     const QRectF board = boardRect();
-    const QRectF still = board.adjusted(-1, -1, 1, boardShadow + 1);
+    const QRectF still = cartoonBoardReach(board);
     // The card's face is opaque: the board under it would only be painted over.
     const QRectF face = cardRect().adjusted(0, 0, 0, -4);
     const auto within = [](const QRectF& r) {
@@ -314,7 +316,7 @@ void PartyDuelView::paintEvent(QPaintEvent*)
     painter.restore();
     const QRectF icon = iconRect();
     drawKeptPicture(painter, QStringLiteral("party-wheel-icon|%1|%2").arg(config_.p1Color).arg(QString::fromStdString(config_.icon)),
-        icon.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed),
+        keptPartBounds(icon),
         [&](QPainter& p) { paintIconBlock(p, icon, argb(config_.p1Color), 4, 2.2, config_.icon, 48); });
     const QRectF card = cardRect();
     cardTexts_.paint(

@@ -25,6 +25,8 @@ public:
     QRectF boardRect() const;
     // The duel's pads, and the band between them where the score pops.
     QRectF padRect(int player) const;
+    // What a pad's picture draws within: its block's border and depth.
+    QRectF padReach(int player) const;
     QRectF scoreBandRect() const;
     // The wheel's pieces.
     QRectF iconRect() const;
