@@ -4,6 +4,7 @@
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
@@ -192,7 +193,7 @@ std::optional<int> QuizTriviaView::optionAt(QPointF point) const
 QRect QuizTriviaView::boardReach() const
 {
     const Layout& l = layout();
-    return l.toScreen(l.board.adjusted(-2, -2, 2, boardShadow + 2)).toAlignedRect();
+    return paintedBox(l.toScreen(cartoonBoardReach(l.board)));
 }
 
 void QuizTriviaView::paintEvent(QPaintEvent*)
@@ -212,7 +213,7 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     // per text, as the pills hold emoji, which Qt decodes again whenever it draws them.
     // The most the board's picture may cover: as wide as now, as tall as the view.
     const QSizeF most(l.board.width() + 2, height() / l.scale + 2);
-    boards_.paint(painter, l.board.adjusted(-1, -1, 1, boardShadow + 1), qHashMulti(0, isDark(), l.board.width(), l.board.height()), most,
+    boards_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark(), l.board.width(), l.board.height()), most,
         [&](QPainter& p) {
             paintCartoonBoard(p, l.board, boardStyle(config_), isDark());
             paintCartoonBlock(p, l.header, { accent, 16, 3.5, 2 });
