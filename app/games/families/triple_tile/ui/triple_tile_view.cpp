@@ -4,6 +4,7 @@
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
@@ -309,7 +310,8 @@ void TripleTileView::keyPressEvent(QKeyEvent* event)
 void TripleTileView::take(int index)
 {
     const Layout l = layout();
-    const QRect cell = boardCellRect(l, index).intersected(l.boardInner).adjusted(-1, -1, 1, 1).toAlignedRect();
+    // A tile is drawn within its cell, cut at the board's inner edge.
+    const QRect cell = paintedBox(boardCellRect(l, index).intersected(l.boardInner));
     if (engine_->tapBoard(index))
         reportMove(engine_->score(), engine_->won(), engine_->lost(),
             QRegion(cell) + cartoonBoardReach(l.tray).toAlignedRect() + chipRect().toAlignedRect());
