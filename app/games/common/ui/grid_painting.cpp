@@ -1,6 +1,7 @@
 // Geometry and text helpers for the grid games.
 #include "games/common/ui/grid_painting.h"
 
+#include "games/common/ui/shown_parts.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -94,10 +95,17 @@ void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, 
     painter.drawText(pill, Qt::AlignCenter, text);
 }
 
+QRect countPillReach(const QRectF& pill) { return paintedBox(pill.adjusted(-1, -1, 1, 4)); }
+
+namespace {
+    // How far a text chip's outline and its antialiased edge reach out of its box.
+    constexpr double textChipBleed = 3;
+} // namespace
+
 void paintTextChip(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, QRgb fill, QRgb ink, bool dark)
 {
     const QString look = QStringLiteral("text-chip|%1|%2|%3|%4|%5").arg(text, font.key()).arg(fill).arg(ink).arg(int(dark));
-    drawKeptPicture(painter, look, box.adjusted(-3, -3, 3, 3), [&](QPainter& p) {
+    drawKeptPicture(painter, look, box.adjusted(-textChipBleed, -textChipBleed, textChipBleed, textChipBleed), [&](QPainter& p) {
         SurfaceStyle chip;
         chip.color = QColor::fromRgba(fill);
         chip.depth = 2.5;
@@ -106,6 +114,11 @@ void paintTextChip(QPainter& painter, const QRectF& box, const QString& text, co
         p.setPen(QColor::fromRgba(ink));
         p.drawText(box.adjusted(0, 0, 0, -chip.depth), Qt::AlignCenter, text);
     });
+}
+
+QRect textChipReach(const QRectF& box)
+{
+    return box.adjusted(-textChipBleed, -textChipBleed, textChipBleed, textChipBleed).toAlignedRect();
 }
 
 void setDimmedWhileDisabled(CartoonPillButton* button, bool enabled)
