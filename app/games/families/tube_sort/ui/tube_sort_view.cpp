@@ -5,6 +5,7 @@
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
@@ -39,6 +40,9 @@ namespace {
     const QMarginsF boardPadding { 14, 18, 14, 18 };
 
     double tubeHeight(int capacity) { return capacity * 34 + 22; }
+
+    // What a glass in `glass` draws within at `scale`: its outline's antialiased edge and its shadow below.
+    QRectF glassReach(const QRectF& glass, double scale) { return glass.adjusted(-1, -1, 1, 6 * scale + 1); }
 
     BoardStyle tubeBoardStyle(double scale)
     {
@@ -157,11 +161,11 @@ QRectF TubeSortView::tubeRect(int index) const { return layout().tubes.at(std::s
 
 QRect TubeSortView::tubeArea(int index) const
 {
-    // From the top of its lift to the bottom of its shadow, with the outline's antialiased edge and the
-    // cursor's ring about it.
+    // The glass at every height of its lift, from its outline to its shadow, and the cursor's ring about it.
     const Layout lay = layout();
-    const QRectF tube = lay.tubes.at(std::size_t(index));
-    return tube.adjusted(-4, -selectedLift * lay.scale - 4, 4, 6 * lay.scale + 4).toAlignedRect();
+    const QRectF rest = lay.tubes.at(std::size_t(index));
+    const QRectF span = rest.united(rest.translated(0, -selectedLift * lay.scale));
+    return paintedBox(glassReach(span, lay.scale)) | cellCursorReach(span);
 }
 
 void TubeSortView::paintEvent(QPaintEvent*)
@@ -198,7 +202,7 @@ void TubeSortView::paintEvent(QPaintEvent*)
         };
         if (lift == 0 || lift == 1) {
             drawSprite(painter, QStringLiteral("tube_sort_glass:%1:%2:%3x%4").arg(lift).arg(tubeRadius).arg(tube.width()).arg(tube.height()),
-                tube.topLeft(), glassBox.adjusted(-1, -1, 1, 6 * s + 1), paintGlass, ratio);
+                tube.topLeft(), glassReach(glassBox, s), paintGlass, ratio);
         } else {
             painter.save();
             painter.translate(tube.topLeft());
@@ -286,13 +290,13 @@ void TubeSortView::keyPressEvent(QKeyEvent* event)
 void TubeSortView::tapTube(int index)
 {
     const auto tubes = engine_->tubes();
-    const QRect pill = layout().header.toAlignedRect();
+    const QRectF pill = layout().header;
     const bool accepted = engine_->tapTube(index);
     followSelection(); // a refused pour has dropped the selection too
     if (!accepted)
         return;
     // The tubes poured from and into, and the moves pill.
-    QRegion changed = QRegion(pill.adjusted(-2, -2, 2, 6)) + layout().header.toAlignedRect().adjusted(-2, -2, 2, 6);
+    QRegion changed = QRegion(countPillReach(pill)) + countPillReach(layout().header);
     for (std::size_t i = 0; i < tubes.size() && i < engine_->tubes().size(); ++i)
         if (tubes[i] != engine_->tubes()[i])
             changed += tubeArea(int(i));
