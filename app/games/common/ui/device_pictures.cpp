@@ -1,6 +1,8 @@
 // Pictures kept at the resolution they land on the screen at.
 #include "games/common/ui/device_pictures.h"
 
+#include "games/common/ui/shown_parts.h"
+
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/device_scale.h"
 
@@ -58,6 +60,8 @@ QPixmap spritePicture(const QString& look, const QRectF& reach, double ratio, co
     }
     return picture;
 }
+
+QRect spriteReach(QPointF at, const QRectF& reach) { return paintedBox(reach.translated(at)); }
 
 void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF& reach,
     const std::function<void(QPainter&)>& paint, double leanRatio)

@@ -49,6 +49,8 @@ void drawDevicePicture(QPainter& painter, const QPixmap& picture);
 // gradients and text through it.
 void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF& reach,
     const std::function<void(QPainter&)>& paint, double leanRatio = 0);
+// Every pixel such a sprite may touch: its reach at `at`, and the half device pixel it may land off.
+QRect spriteReach(QPointF at, const QRectF& reach);
 
 // The picture drawSprite copies for `look` at device scale `ratio` (made by `paint` on first use), for a
 // caller that draws it through a transform of its own, such as a tile turning over. Its device pixel ratio

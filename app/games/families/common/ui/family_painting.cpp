@@ -196,6 +196,11 @@ void drawCellSprite(QPainter& painter, const QString& look, const QRectF& box, d
         local.adjusted(-bleed, -bleed, bleed, bleed), [&](QPainter& p) { paint(p, local); }, ratio);
 }
 
+QRect cellSpriteReach(const QRectF& box, double bleed)
+{
+    return spriteReach(box.topLeft(), QRectF(QPointF(0, 0), box.size()).adjusted(-bleed, -bleed, bleed, bleed));
+}
+
 PillsOverBoard layoutPillsOverBoard(std::vector<FamilyPill> pills, const QRectF& content)
 {
     PillsOverBoard out { std::move(pills), {}, {} };

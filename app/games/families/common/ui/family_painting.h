@@ -77,6 +77,8 @@ void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill
 // board of many cells of a few looks makes a few pictures, not one per cell.
 void drawCellSprite(QPainter& painter, const QString& look, const QRectF& box, double bleed,
     const std::function<void(QPainter&, const QRectF&)>& paint, double ratio);
+// Every pixel such a cell sprite may touch.
+QRect cellSpriteReach(const QRectF& box, double bleed);
 
 // A row of pills at the top of `content` and the largest square board that fits 10 below them (its shadow
 // included in `content`).
