@@ -2,7 +2,6 @@
 #include "games/common/ui/device_pictures.h"
 
 #include "games/common/ui/shown_parts.h"
-
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/device_scale.h"
 

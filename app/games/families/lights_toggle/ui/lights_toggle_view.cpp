@@ -20,6 +20,8 @@ namespace {
     constexpr double togglePad = 8;
     constexpr double toggleInset = 2.5;
     constexpr double raisedHigh = 4;
+    // How far a cell's block reaches out of its face: its outline's antialiased edge.
+    constexpr double cellBleed = 2;
     constexpr double raisedLow = 1.5;
 
     BoardStyle toggleBoardStyle(const LightsToggleConfig& config, bool dark)
@@ -67,7 +69,16 @@ QRectF LightsToggleView::chipRect() const
     return QRectF(content.left(), content.top() - 2, content.width(), chipRowHeight() + 4);
 }
 
-QRect LightsToggleView::cellArea(int row, int col) const { return cellRect(row, col).toAlignedRect().adjusted(-1, -1, 1, 1); }
+QRectF LightsToggleView::cellFace(int row, int col) const
+{
+    return cellRect(row, col).adjusted(toggleInset, toggleInset, -toggleInset, -toggleInset);
+}
+
+QRect LightsToggleView::cellArea(int row, int col) const
+{
+    const QRectF face = cellFace(row, col);
+    return cellSpriteReach(face, cellBleed) | cellCursorReach(face);
+}
 
 void LightsToggleView::paintEvent(QPaintEvent* event)
 {
@@ -92,15 +103,14 @@ void LightsToggleView::paintEvent(QPaintEvent* event)
     const auto knight = engine.knight();
     for (int row = 0; row < config_.size; ++row) {
         for (int col = 0; col < config_.size; ++col) {
-            const QRectF cell = cellRect(row, col).adjusted(toggleInset, toggleInset, -toggleInset, -toggleInset);
-            const QRectF reach = cell.adjusted(-2, -2, 2, 2);
-            if (!reach.intersects(dirty))
+            const QRectF cell = cellFace(row, col);
+            if (!event->rect().intersects(cellSpriteReach(cell, cellBleed)))
                 continue;
             const bool isKnight = knight && knight->first == row && knight->second == col;
             const bool on = engine.grid()[row][col];
             const QColor color = isKnight ? argb(0xFFF97316) : on ? argb(config_.accentColor) : argb(0xFFE2E8F0);
             drawCellSprite(painter, QStringLiteral("lights_toggle_cell:%1:%2:%3").arg(on).arg(color.rgba()).arg(QString::fromStdString(config_.icon)),
-                cell, 2, [&](QPainter& p, const QRectF& box) {
+                cell, cellBleed, [&](QPainter& p, const QRectF& box) {
                     const double depth = on ? raisedHigh : raisedLow;
                     const QRectF face = box.adjusted(0, raisedHigh - depth, 0, -depth);
                     paintCartoonBlock(p, face, { color, 10, depth, 1.8 });
@@ -113,7 +123,7 @@ void LightsToggleView::paintEvent(QPaintEvent* event)
         }
     }
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, cellRect(cursor_->row, cursor_->col).adjusted(toggleInset, toggleInset, -toggleInset, -toggleInset), 10);
+        paintCellCursor(painter, cellFace(cursor_->row, cursor_->col), 10);
 }
 
 std::optional<LightsToggleEngine::Cell> LightsToggleView::cellAt(QPointF point) const

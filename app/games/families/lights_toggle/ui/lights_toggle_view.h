@@ -51,7 +51,8 @@ private:
     QRectF contentRect() const;
     QRectF boardRect() const;
     QRectF chipRect() const;
-    // What painting the cell again covers.
+    // The block of a cell, inside its box, and every pixel it and the cursor's ring about it may touch.
+    QRectF cellFace(int row, int col) const;
     QRect cellArea(int row, int col) const;
 
     const LightsToggleConfig config_;
