@@ -175,6 +175,13 @@ void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pil
     painter.drawText(QRectF(x, face.top(), face.right() - pillPadX - x + 1, face.height()), Qt::AlignVCenter | Qt::AlignLeft, pill.text);
 }
 
+namespace {
+    // What a family pill drawn at the origin in a box of `size` draws within: its outline's antialiased edge.
+    QRectF familyPillBounds(QSizeF size) { return QRectF(QPointF(0, 0), size).adjusted(-1, -1, 1, 1); }
+} // namespace
+
+QRect familyPillReach(const QRectF& box) { return spriteReach(box.topLeft(), familyPillBounds(box.size())); }
+
 void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill, double leanRatio)
 {
     const QRectF shape(QPointF(0, 0), box.size());
@@ -185,7 +192,7 @@ void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill
             .arg(pill.ink.rgba())
             .arg(shape.width())
             .arg(shape.height()),
-        box.topLeft(), shape.adjusted(-1, -1, 1, 1), [&](QPainter& p) { paintFamilyPill(p, shape, pill); }, leanRatio);
+        box.topLeft(), familyPillBounds(box.size()), [&](QPainter& p) { paintFamilyPill(p, shape, pill); }, leanRatio);
 }
 
 void drawCellSprite(QPainter& painter, const QString& look, const QRectF& box, double bleed,

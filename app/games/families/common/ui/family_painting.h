@@ -71,6 +71,8 @@ void paintFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pil
 // The same pill copied from a picture made once per look and device scale (see drawSprite; `leanRatio` is
 // its lean scale): a pill's emoji would otherwise be decoded again at every paint.
 void drawFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill, double leanRatio);
+// Every pixel such a pill in `box` may touch.
+QRect familyPillReach(const QRectF& box);
 
 // Draws what `paint` draws in `box` (given `box` moved to the origin), and up to `bleed` around it, from a
 // picture made once per `look`, box size and device scale `ratio` wherever the box stands (see drawSprite): a
