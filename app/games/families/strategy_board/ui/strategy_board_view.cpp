@@ -17,6 +17,8 @@
 namespace tavlorin::families {
 namespace {
     constexpr double cellInset = 2.5;
+    // How far a cell's block reaches out of its face: its outline's antialiased edge.
+    constexpr double cellBleed = 1.5;
 
     BoardStyle boardStyle(const StrategyBoardConfig& config)
     {
@@ -69,6 +71,11 @@ QRectF StrategyBoardView::boardInner(const PillsOverBoard& layout) const
 
 QRectF StrategyBoardView::cellRect(int row, int col) const { return cellRect(boardInner(layout()), row, col); }
 
+QRectF StrategyBoardView::cellFace(const QRectF& inner, int row, int col) const
+{
+    return cellRect(inner, row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
+}
+
 // Laying out the pills measures their texts, so a paint or a press lays them out once, not once per cell.
 QRectF StrategyBoardView::cellRect(const QRectF& inner, int row, int col) const
 {
@@ -90,10 +97,9 @@ void StrategyBoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF dirty = event->rect();
     const PillsOverBoard l = layout();
     for (std::size_t i = 0; i < l.pills.size() && i < l.boxes.size(); ++i)
-        if (l.boxes[i].adjusted(-1, -1, 1, 1).intersects(dirty))
+        if (event->rect().intersects(familyPillReach(l.boxes[i])))
             drawFamilyPill(painter, l.boxes[i], l.pills[i], 0);
     still_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark(), config_.boardColor),
         [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
@@ -102,18 +108,18 @@ void StrategyBoardView::paintEvent(QPaintEvent* event)
     const double ratio = plainScale_.of(painter, devicePixelRatioF());
     for (int row = 0; row < config_.size; ++row)
         for (int col = 0; col < config_.size; ++col) {
-            const QRectF cell = cellRect(inner, row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset);
-            if (!cell.adjusted(-1.5, -1.5, 1.5, 1.5).intersects(dirty))
+            const QRectF cell = cellFace(inner, row, col);
+            if (!event->rect().intersects(cellSpriteReach(cell, cellBleed)))
                 continue;
             const int stone = engine_->board()[std::size_t(row)][std::size_t(col)];
             if (stone == StrategyBoardEngine::empty) {
-                drawCellSprite(painter, QStringLiteral("strategy_board_empty"), cell, 1.5,
+                drawCellSprite(painter, QStringLiteral("strategy_board_empty"), cell, cellBleed,
                     [&](QPainter& p, const QRectF& box) { paintCartoonBlock(p, box.adjusted(0, 1.5, 0, -2), { Qt::white, 8, 2, 1.4 }); }, ratio);
                 continue;
             }
             const QColor colour = argb(stone == StrategyBoardEngine::player ? config_.p1Color : config_.p2Color);
             const std::string& icon = stone == StrategyBoardEngine::player ? config_.p1Icon : config_.p2Icon;
-            drawCellSprite(painter, QStringLiteral("strategy_board_stone:%1:%2").arg(colour.rgba()).arg(QString::fromStdString(icon)), cell, 1.5,
+            drawCellSprite(painter, QStringLiteral("strategy_board_stone:%1:%2").arg(colour.rgba()).arg(QString::fromStdString(icon)), cell, cellBleed,
                 [&](QPainter& p, const QRectF& box) {
                     const QRectF face = box.adjusted(0, 0, 0, -3.5);
                     paintCartoonBlock(p, face, { colour, 9, 3.5, 1.8 });
@@ -124,13 +130,13 @@ void StrategyBoardView::paintEvent(QPaintEvent* event)
                 ratio);
         }
     if (cursor_ && hasFocus())
-        paintCellCursor(painter, cellRect(inner, cursor_->row, cursor_->col).adjusted(cellInset, cellInset, -cellInset, -cellInset), 8);
+        paintCellCursor(painter, cellFace(inner, cursor_->row, cursor_->col), 8);
 }
 
 QRect StrategyBoardView::cellArea(int row, int col) const
 {
-    // The cursor's outline and the blocks' antialiased edges reach a little beyond the cell.
-    return cellRect(row, col).toAlignedRect().adjusted(-3, -3, 3, 3);
+    const QRectF face = cellFace(boardInner(layout()), row, col);
+    return cellSpriteReach(face, cellBleed) | cellCursorReach(face);
 }
 
 void StrategyBoardView::mousePressEvent(QMouseEvent* event)
@@ -170,7 +176,7 @@ void StrategyBoardView::place(int row, int col)
                 changed += cellArea(r, c);
     for (const PillsOverBoard& l : { before, layout() })
         for (const QRectF& box : l.boxes)
-            changed += box.toAlignedRect().adjusted(-2, -2, 2, 2);
+            changed += familyPillReach(box);
     const int winner = engine_->winner();
     report(engine_->score(),
         winner == StrategyBoardEngine::player         ? Result::won

@@ -49,9 +49,11 @@ private:
     PillsOverBoard layout() const;
     QRectF boardInner(const PillsOverBoard& layout) const;
     QRectF cellRect(const QRectF& inner, int row, int col) const;
+    // The block of a cell, inside its box.
+    QRectF cellFace(const QRectF& inner, int row, int col) const;
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
     void place(int row, int col);
-    // What painting a cell again covers.
+    // What painting a cell again covers: its block's reach and the cursor ring's.
     QRect cellArea(int row, int col) const;
     void updateCursorCell()
     {
