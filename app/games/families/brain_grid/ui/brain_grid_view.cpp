@@ -3,6 +3,7 @@
 
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/cartoon_style.h"
@@ -18,6 +19,8 @@
 namespace tavlorin::families {
 namespace {
     constexpr double cellGap = 6;
+    // How far a cell's block reaches out of its box: its outline's antialiased edge.
+    constexpr double cellBleed = 1;
     const std::string oddIcon = "auto_awesome_rounded";
 
     BoardStyle boardStyle(const BrainGridConfig& config) { return { argb(config.accentColor), argb(0xFFFEF9C3), { 8, 8, 8, 8 }, 20 }; }
@@ -96,7 +99,7 @@ void BrainGridView::paintEvent(QPaintEvent*)
             const bool tapped = number < engine.nextNumber();
             drawSprite(painter,
                 QStringLiteral("brain_grid_number:%1:%2:%3:%4x%5").arg(number).arg(tapped).arg(accent.rgba()).arg(box.width()).arg(box.height()),
-                cell.topLeft(), box.adjusted(-1, -1, 1, 1),
+                cell.topLeft(), box.adjusted(-cellBleed, -cellBleed, cellBleed, cellBleed),
                 [&](QPainter& p) {
                     const double depth = tapped ? 1.5 : 3.5;
                     const QRectF face = box.adjusted(0, 3.5 - depth, 0, -depth);
@@ -122,7 +125,7 @@ void BrainGridView::paintEvent(QPaintEvent*)
         const double opacity = odd ? engine.oddOpacity() : 1;
         drawSprite(painter,
             QStringLiteral("brain_grid_cell:%1:%2:%3:%4x%5").arg(QString::fromStdString(icon)).arg(accent.rgba()).arg(opacity).arg(box.width()).arg(box.height()),
-            cell.topLeft(), box.adjusted(-1, -1, 1, 1),
+            cell.topLeft(), box.adjusted(-cellBleed, -cellBleed, cellBleed, cellBleed),
             [&](QPainter& p) {
                 p.setOpacity(opacity);
                 paint(p);
@@ -147,11 +150,7 @@ void BrainGridView::keyPressEvent(QKeyEvent* event)
         FamilyView::keyPressEvent(event);
 }
 
-// The ring reaches 3 px beyond its cell, into half of the gap between cells.
-QRect BrainGridView::ringArea(games::GridCell cell) const
-{
-    return cellRect(cell.row * config_.size + cell.col).toAlignedRect().adjusted(-4, -4, 4, 4);
-}
+QRect BrainGridView::ringArea(games::GridCell cell) const { return cellCursorReach(cellRect(cell.row * config_.size + cell.col)); }
 
 void BrainGridView::updateCursorRing()
 {
@@ -167,13 +166,18 @@ QString BrainGridView::cellLook(int index) const
     return index == engine.oddIndex() ? QStringLiteral("odd:%1").arg(engine.oddOpacity()) : QString();
 }
 
+std::vector<QString> BrainGridView::cellLooks() const
+{
+    std::vector<QString> looks;
+    for (int cell = 0; cell < config_.size * config_.size; ++cell)
+        looks.push_back(cellLook(cell));
+    return looks;
+}
+
 void BrainGridView::tap(int index)
 {
     const PillsOverBoard before = layout();
-    const int count = config_.size * config_.size;
-    std::vector<QString> looks;
-    for (int cell = 0; cell < count; ++cell)
-        looks.push_back(cellLook(cell));
+    const std::vector<QString> looks = cellLooks();
     // Every tap is reported, right or wrong; after the end the session ignores the repeated finish.
     engine_->tap(index);
     // A tap changes the pills' texts and a cell or two (the number tapped, the odd cell found and the next);
@@ -186,11 +190,9 @@ void BrainGridView::tap(int index)
     QRegion changed;
     for (const auto* l : { &before, &after })
         for (const QRectF& box : l->boxes)
-            changed += box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+            changed += familyPillReach(box);
     const QRectF inner = boardInner(after);
-    for (int cell = 0; cell < count; ++cell)
-        if (cellLook(cell) != looks[std::size_t(cell)])
-            changed += cellRect(inner, cell).adjusted(-2, -2, 2, 2).toAlignedRect();
+    changed += changedParts(looks, cellLooks(), [&](std::size_t cell) { return cellSpriteReach(cellRect(inner, int(cell)), cellBleed); });
     reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 

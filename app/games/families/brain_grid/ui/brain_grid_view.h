@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavlorin::families {
 
@@ -55,6 +56,7 @@ private:
     void tap(int index);
     // What a cell shows, told apart from its other looks; a tap repaints the cells whose look it changed.
     QString cellLook(int index) const;
+    std::vector<QString> cellLooks() const;
     // What the cursor's ring around a cell covers.
     QRect ringArea(games::GridCell cell) const;
     void updateCursorRing();
