@@ -20,8 +20,6 @@
 namespace tavlorin::families {
 namespace {
     constexpr double cardWidth = 54, cardHeight = 74, cardShadow = 4, columnWidth = 460;
-    // How far a card's picture, its shadow included, reaches beyond its box.
-    constexpr double cardReach = 12;
     const QStringList suitSymbols { QStringLiteral("♠"), QStringLiteral("♥"), QStringLiteral("♦"), QStringLiteral("♣") };
 
     PlayingCardFace faceOf(const PlayingCardItem& card)
@@ -265,7 +263,7 @@ void CardTableView::paintEvent(QPaintEvent*)
     };
     if (l.scrollRange > 0) {
         // A scrolled column stays on the felt, and a bar at its side shows there is more of it.
-        painter.setClipRect(l.column.adjusted(-4, -6, 4, 4));
+        painter.setClipRect(columnClip(l));
         paintOwn();
         paintScrollCue(painter, l.column.adjusted(0, 0, 2, 0), std::clamp(scroll_, 0.0, l.scrollRange), l.scrollRange, rtl);
     } else {
@@ -308,30 +306,33 @@ void CardTableView::paintColumn(QPainter& painter, const Layout& l) const
         paintCard(l.open, *e.openCard());
 }
 
-std::map<QString, CardTableView::Part> CardTableView::parts(const Layout& l) const
+QRectF CardTableView::columnClip(const Layout& l) { return l.column.adjusted(-4, -6, 4, 4); }
+
+std::map<QString, PartShown<QString>> CardTableView::parts(const Layout& l) const
 {
     const CardTableEngine& e = *engine_;
-    std::map<QString, Part> out;
-    const auto add = [&](const QString& name, const QRectF& box, double reach, const QString& look) {
+    std::map<QString, PartShown<QString>> out;
+    // The column is shown at most at its own size, so a painter's reach about a part's box in the view covers
+    // what it draws there.
+    const auto add = [&](const QString& name, const QRectF& box, QRect (*reach)(const QRectF&), const QString& look) {
         if (!box.isNull())
-            out[name] = { box.adjusted(-reach, -reach, reach, reach), look };
+            out[name] = { reach(box), look };
     };
-    // A card's shadow falls a few units beyond its box.
     const auto cardLook = [](const PlayingCardItem& card) { return QStringLiteral("%1/%2").arg(card.rank).arg(card.suit); };
     const QStringList chips = chipTexts();
     for (int i = 0; i < int(l.chips.size()) && i < chips.size(); ++i)
-        add(QStringLiteral("chip%1").arg(i), l.chips[std::size_t(i)], keptPartBleed, chips[i]);
+        add(QStringLiteral("chip%1").arg(i), l.chips[std::size_t(i)], keptPartReach, chips[i]);
     for (std::size_t i = 0; i < l.dealer.size(); ++i)
-        add(QStringLiteral("dealer%1").arg(i), l.dealer[i], cardReach, cardLook(e.dealerHand()[i]));
+        add(QStringLiteral("dealer%1").arg(i), l.dealer[i], playingCardReach, cardLook(e.dealerHand()[i]));
     for (std::size_t i = 0; i < l.player.size(); ++i)
-        add(QStringLiteral("player%1").arg(i), l.player[i], cardReach, cardLook(e.playerHand()[i]));
+        add(QStringLiteral("player%1").arg(i), l.player[i], playingCardReach, cardLook(e.playerHand()[i]));
     for (std::size_t i = 0; i < l.tableau.size(); ++i)
         if (e.tableau()[i])
-            add(QStringLiteral("slot%1").arg(i), l.tableau[i], cardReach, cardLook(*e.tableau()[i]));
+            add(QStringLiteral("slot%1").arg(i), l.tableau[i], playingCardReach, cardLook(*e.tableau()[i]));
     if (e.openCard())
-        add(QStringLiteral("open"), l.open, cardReach, cardLook(*e.openCard()));
-    add(QStringLiteral("first"), l.first, keptPartBleed, {});
-    add(QStringLiteral("second"), l.second, keptPartBleed, {});
+        add(QStringLiteral("open"), l.open, playingCardReach, cardLook(*e.openCard()));
+    add(QStringLiteral("first"), l.first, keptPartReach, {});
+    add(QStringLiteral("second"), l.second, keptPartReach, {});
     return out;
 }
 
@@ -342,7 +343,7 @@ void CardTableView::mousePressEvent(QMouseEvent* event)
     const QPointF at = event->position();
     const Layout l = layout();
     // A card scrolled under the rim is out of reach there.
-    if (!l.column.adjusted(-4, -6, 4, 4).contains(at))
+    if (!columnClip(l).contains(at))
         return;
     if (l.first.contains(at)) {
         play(firstButton, false);
@@ -363,7 +364,7 @@ bool CardTableView::play(int target, bool byKey)
 {
     CardTableEngine& e = *engine_;
     const Layout l = layout();
-    const std::map<QString, Part> before = parts(l);
+    const std::map<QString, PartShown<QString>> before = parts(l);
     const QRect ringBefore = ringArea(l);
     bool taken = true;
     if (target == secondButton)
@@ -390,16 +391,9 @@ bool CardTableView::play(int target, bool byKey)
         revealCursor();
     // The table stays; what changed is where the parts that moved, came, went or turned stood and stand.
     const Layout now = layout();
-    QRegion changed = QRegion(ringBefore) + ringArea(now);
-    const std::map<QString, Part> after = parts(now);
-    for (const auto* side : { &before, &after })
-        for (const auto& [name, part] : *side) {
-            const auto a = before.find(name), b = after.find(name);
-            if (a == before.end() || b == after.end() || !(a->second == b->second))
-                changed += part.reach.toAlignedRect();
-        }
+    QRegion changed = QRegion(ringBefore) + ringArea(now) + changedParts(before, parts(now));
     if (l.scrollRange > 0 || now.scrollRange > 0)
-        changed += l.column.adjusted(-4, -6, 4, 4).toAlignedRect();
+        changed += columnClip(l).toAlignedRect();
     reportMove(e.score(), e.won(), e.lost(), changed);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/registry/game_targets.h"
 #include "games/families/card_table/logic/card_table_engine.h"
 #include "games/common/ui/device_pictures.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_view.h"
 
 #include <QtGui/QTransform>
@@ -76,13 +77,10 @@ private:
     Layout arrangedAt(const QRectF& area, double scroll, double scale) const;
     void paintColumn(QPainter& painter, const Layout& l) const;
     // Each part the column shows (a chip, a card, a button), by a name that stays with it from one move to the
-    // next, with the box it may paint and what it shows; a move repaints the parts whose box or look changed.
-    struct Part {
-        QRectF reach;
-        QString look;
-        bool operator==(const Part&) const = default;
-    };
-    std::map<QString, Part> parts(const Layout& l) const;
+    // next, with its painter's reach and what it shows; a move repaints the parts whose reach or look changed.
+    std::map<QString, PartShown<QString>> parts(const Layout& l) const;
+    // What the column's paint is cut to: the felt's room for it and the rim around it.
+    static QRectF columnClip(const Layout& l);
     // Plays a slot or a button and repaints what the move changed; false when the move was refused.
     bool play(int target, bool byKey);
     // The slots still there, then the buttons: where the cursor can go, in the order of their boxes.
