@@ -2,6 +2,7 @@
 #include "games/families/word_guess/ui/word_guess_view.h"
 
 #include "games/families/common/ui/family_game_module.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/icons/material_icon.h"
@@ -20,6 +21,8 @@ namespace tavlorin::families {
 namespace {
     constexpr std::array<const char*, 3> wordKeyboardRows { "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM" };
     constexpr double tileSide = 40, tileGap = 5, rowPad = 3;
+    // How far a tile's block reaches out of its cell: its outline's antialiased edge.
+    constexpr double tileBleed = 1.5;
     constexpr double keyWidth = 32, keyHeight = 36, keyGap = 4, keyRowPad = 2.5;
     constexpr double buttonHeight = 40, buttonGap = 10;
     constexpr QRgb ink = 0xFF0F172A;
@@ -41,6 +44,13 @@ namespace {
     QFont buttonFont() { return cartoonFont(14, QFont::Black); }
 
     double buttonWidth(const QString& label) { return 14 + 20 + 6 + textWidth(buttonFont(), label) + 16; }
+
+    // The cell of a guess's letter on a board whose content is `inner`.
+    QRectF tileCell(const QRectF& inner, int row, int position)
+    {
+        return QRectF(inner.left() + tileGap / 2 + position * (tileSide + tileGap), inner.top() + rowPad + row * (tileSide + 2 * rowPad),
+            tileSide, tileSide);
+    }
 }
 
 // Every box is laid out at natural size and then the whole column is scaled down, never up, to fit.
@@ -147,9 +157,17 @@ QRectF WordGuessView::tileRect(int row, int position) const
 {
     const Layout l = layout();
     const QRectF inner = cartoonBoardContent(l.board, boardStyle(config_));
-    return l.toScreen(QRectF(inner.left() + tileGap / 2 + position * (tileSide + tileGap),
-        inner.top() + rowPad + row * (tileSide + 2 * rowPad), tileSide, tileSide));
+    return l.toScreen(tileCell(inner, row, position));
 }
+
+QRect WordGuessView::tileArea(int row, int position) const
+{
+    const Layout l = layout();
+    const QRectF inner = cartoonBoardContent(l.board, boardStyle(config_));
+    return paintedBox(l.toScreen(tileCell(inner, row, position).adjusted(-tileBleed, -tileBleed, tileBleed, tileBleed)));
+}
+
+QRect WordGuessView::pillArea(const Layout& l, const QRectF& pill) { return paintedBox(l.toScreen(QRectF(familyPillReach(pill)))); }
 
 std::vector<QPointF> WordGuessView::playTargets() const
 {
@@ -210,14 +228,13 @@ void WordGuessView::paintEvent(QPaintEvent* event)
     const Layout l = layout();
     painter.translate(l.origin);
     painter.scale(l.scale, l.scale);
-    // A typed letter repaints one tile; what lies wholly outside the repainted part is not drawn at all.
-    const QRectF exposed = painter.transform().inverted().mapRect(QRectF(event->rect())).adjusted(-4, -4, 4, 4);
-    const auto shows = [&exposed](const QRectF& box) { return exposed.intersects(box); };
+    // A typed letter repaints one tile; what reaches no pixel of the repainted part is not drawn at all.
+    const auto shows = [&](const QRectF& reach) { return event->rect().intersects(paintedBox(l.toScreen(reach))); };
 
     const double ratio = plainScale_.of(painter, devicePixelRatioF() * l.scale);
     const std::vector<FamilyPill> chips = pills();
     for (std::size_t i = 0; i < chips.size() && i < l.pills.size(); ++i)
-        if (shows(l.pills[i]))
+        if (event->rect().intersects(pillArea(l, l.pills[i])))
             drawFamilyPill(painter, l.pills[i], chips[i], ratio);
 
     // The board, the tiles, the keys and the buttons are pictures per look, so a whole paint is a few dozen
@@ -231,9 +248,8 @@ void WordGuessView::paintEvent(QPaintEvent* event)
     const int rows = int(engine.guesses().size());
     for (int row = 0; row < config_.maxAttempts; ++row) {
         for (int position = 0; position < engine.wordLength(); ++position) {
-            const QRectF cell(inner.left() + tileGap / 2 + position * (tileSide + tileGap),
-                inner.top() + rowPad + row * (tileSide + 2 * rowPad), tileSide, tileSide);
-            if (!shows(cell))
+            const QRectF cell = tileCell(inner, row, position);
+            if (!shows(cell.adjusted(-tileBleed, -tileBleed, tileBleed, tileBleed)))
                 continue;
             QColor fill = Qt::white, text = argb(ink);
             double depth = 2;
@@ -250,7 +266,7 @@ void WordGuessView::paintEvent(QPaintEvent* event)
                 letter = QChar::fromLatin1(engine.currentGuess()[std::size_t(position)]);
             }
             drawCellSprite(painter, QStringLiteral("word_guess_tile:%1:%2:%3:%4").arg(fill.rgba()).arg(text.rgba()).arg(depth).arg(letter),
-                cell, 1.5, [&](QPainter& p, const QRectF& box) {
+                cell, tileBleed, [&](QPainter& p, const QRectF& box) {
                     const QRectF face = box.adjusted(0, 0, 0, -depth);
                     paintCartoonBlock(p, face, { fill, 9, depth, 1.8 });
                     if (!letter.isEmpty()) {
@@ -308,8 +324,7 @@ void WordGuessView::erase()
 
 void WordGuessView::updateTile(int position)
 {
-    // The margin takes the antialiased edge along.
-    update(tileRect(int(engine_->guesses().size()), position).toAlignedRect().adjusted(-2, -2, 2, 2));
+    update(tileArea(int(engine_->guesses().size()), position));
 }
 
 void WordGuessView::submitGuess()
@@ -320,7 +335,7 @@ void WordGuessView::submitGuess()
     const auto pillsArea = [this, &changed] {
         const Layout l = layout();
         for (const QRectF& pill : l.pills)
-            changed += l.toScreen(pill).toAlignedRect().adjusted(-2, -2, 2, 2);
+            changed += pillArea(l, pill);
     };
     pillsArea();
     // A guess of the wrong length is ignored without a word.
@@ -329,7 +344,7 @@ void WordGuessView::submitGuess()
     pillsArea();
     const int row = int(engine_->guesses().size()) - 1;
     for (int position = 0; position < engine_->wordLength(); ++position)
-        changed += tileRect(row, position).toAlignedRect().adjusted(-2, -2, 2, 2);
+        changed += tileArea(row, position);
     reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 

@@ -56,6 +56,9 @@ private:
     Hit hitAt(QPointF point) const;
     void typeLetter(char letter);
     void updateTile(int position);
+    // Every pixel the tile of a guess's letter, and a pill of the layout `l`, may touch on screen.
+    QRect tileArea(int row, int position) const;
+    static QRect pillArea(const Layout& l, const QRectF& pill);
     void erase();
     void submitGuess();
 
