@@ -2,6 +2,7 @@
 #include "games/families/tower_defense/ui/tower_defense_view.h"
 
 #include "games/common/ui/game_chips.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/stage/view_hints.h"
@@ -24,6 +25,8 @@ namespace {
     constexpr double stripGap = 8;
     constexpr double inset = 6;
     constexpr double pillGap = 8;
+    // How far a turret's block reaches out of its box: its outline's antialiased edge.
+    constexpr double turretBleed = 1;
     const BoardStyle fieldStyle { argb(0xFF15803D), argb(0xFFDCFCE7), { 8, 8, 8, 8 }, 22 };
     // The same in every language.
     const QString priceLegend = QStringLiteral("Lv1: 30  \u2022  Lv2: 60  \u2022  Lv3: 90");
@@ -126,6 +129,13 @@ void TowerDefenseView::showEvent(QShowEvent*) { setFocus(Qt::OtherFocusReason); 
 
 QRect TowerDefenseView::cursorArea(int lane) const { return cellCursorReach(turretRect(lane)); }
 
+QRect TowerDefenseView::turretArea(int lane) const { return cellSpriteReach(turretRect(lane), turretBleed); }
+
+QRect TowerDefenseView::cellArea(std::size_t index) const
+{
+    return cellSpriteReach(cellRect(int(index) / TowerDefenseEngine::cells, int(index) % TowerDefenseEngine::cells + 1), 0);
+}
+
 void TowerDefenseView::keyPressEvent(QKeyEvent* event)
 {
     // The turrets stand in one column, a lane to a row.
@@ -164,7 +174,7 @@ QRect TowerDefenseView::hudArea(const std::vector<FamilyPill>& pills) const
     // every kill and every purchase.
     const QRectF content = contentRect();
     const double width = pillRowWidth(pills, pillGap);
-    return QRectF(content.center().x() - width / 2, content.top(), width, pillRow_).adjusted(-2, -2, 2, 2).toAlignedRect();
+    return paintedBox(QRectF(content.center().x() - width / 2, content.top(), width, pillRow_));
 }
 
 std::vector<int> TowerDefenseView::cellsShown() const
@@ -186,14 +196,8 @@ QRegion TowerDefenseView::changedArea() const
     QRegion dirty;
     if (hudText() != paintedHud_)
         dirty += paintedHudArea_ | hudArea(hudPills());
-    const std::vector<int>& levels = engine_->turretLevels();
-    for (int lane = 0; lane < config_.lanes; ++lane)
-        if (std::size_t(lane) >= paintedLevels_.size() || paintedLevels_[std::size_t(lane)] != levels[std::size_t(lane)])
-            dirty += turretRect(lane).adjusted(-1, -1, 1, 1).toAlignedRect();
-    const std::vector<int> cells = cellsShown();
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (i >= paintedCells_.size() || paintedCells_[i] != cells[i])
-            dirty += cellRect(int(i) / TowerDefenseEngine::cells, int(i) % TowerDefenseEngine::cells + 1).toAlignedRect();
+    dirty += changedParts(paintedLevels_, engine_->turretLevels(), [this](std::size_t lane) { return turretArea(int(lane)); });
+    dirty += changedParts(paintedCells_, cellsShown(), [this](std::size_t i) { return cellArea(i); });
     return dirty;
 }
 
@@ -241,19 +245,19 @@ void TowerDefenseView::paintEvent(QPaintEvent* event)
 
     paintedLevels_.resize(std::size_t(config_.lanes), -1);
     for (int lane = 0; lane < config_.lanes; ++lane) {
-        if (!exposed.intersects(turretRect(lane).adjusted(-1, -1, 1, 1).toAlignedRect()))
+        if (!exposed.intersects(turretArea(lane)))
             continue;
         const int level = engine.turretLevels()[std::size_t(lane)];
         paintedLevels_[std::size_t(lane)] = level;
         drawCellSprite(painter, QStringLiteral("td_turret:%1:%2:%3").arg(level).arg(config_.accentColor).arg(QString::fromStdString(config_.icon)),
-            turretRect(lane), 1, [&](QPainter& p, const QRectF& box) { paintTurret(p, box, level); }, ratio);
+            turretRect(lane), turretBleed, [&](QPainter& p, const QRectF& box) { paintTurret(p, box, level); }, ratio);
     }
 
     const std::vector<int> cells = cellsShown();
     paintedCells_.resize(cells.size(), -1);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int lane = int(i) / TowerDefenseEngine::cells, distance = int(i) % TowerDefenseEngine::cells + 1;
-        if (!exposed.intersects(cellRect(lane, distance).toAlignedRect()))
+        if (!exposed.intersects(cellArea(i)))
             continue;
         paintedCells_[i] = cells[i];
         if (cells[i] > 0)

@@ -63,6 +63,9 @@ private:
     void upgrade(int lane);
     // The box the cursor's ring around a lane's turret covers.
     QRect cursorArea(int lane) const;
+    // Every pixel a lane's turret, and the enemy of a cell (by its index in cellsShown), may touch.
+    QRect turretArea(int lane) const;
+    QRect cellArea(std::size_t index) const;
     void tick();
     std::vector<FamilyPill> hudPills() const;
     QString hudText() const;
