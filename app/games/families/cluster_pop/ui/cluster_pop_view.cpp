@@ -22,6 +22,9 @@ namespace tavlorin::families {
 namespace {
     constexpr double hexShift = 14;
     constexpr double cellInset = 2;
+
+    // What the chip row's picture, of a row `size` large, draws within: the chips' antialiased edges.
+    QRectF chipRowReach(QSizeF size) { return QRectF(QPointF(0, 0), size).adjusted(-1, -1, 1, 1); }
     constexpr int flipMs = 200;
     constexpr CubicCurve easeIn { 0.42, 0.0, 1.0, 1.0 };
 
@@ -195,13 +198,12 @@ void ClusterPopView::paintEvent(QPaintEvent* event)
     // The device scale the tiles' pictures are made at; a frame of the stage's lean draws those of the last
     // plain frame through it.
     const double ratio = plainScale_.of(painter, devicePixelRatioF());
-    const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
-    const QRectF chipBox(content.left(), content.top(), content.width(), chipRowHeight());
-    if (exposed.intersects(chipBox.adjusted(-2, -2, 2, 2).toAlignedRect())) {
+    const QRectF chipBox = chipRowRect();
+    if (exposed.intersects(chipRowArea())) {
         const QStringList chips { l10n::toQString(texts().hudGoal()) + QStringLiteral(": ") + QString::number(engine.config().targetScore),
             l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves()) };
         drawSprite(painter, QStringLiteral("cluster_pop_chips:%1:%2:%3x%4").arg(chips.join(QChar(1))).arg(isDark()).arg(chipBox.width()).arg(chipBox.height()),
-            chipBox.topLeft(), QRectF(QPointF(0, 0), chipBox.size()).adjusted(-1, -1, 1, 1),
+            chipBox.topLeft(), chipRowReach(chipBox.size()),
             [&](QPainter& p) { paintChipRow(p, chipBox.width() / 2, 0, chips, 8, isDark()); }, ratio);
     }
     const QRectF board = boardRect();
@@ -233,7 +235,19 @@ void ClusterPopView::paintEvent(QPaintEvent* event)
 
 QRect ClusterPopView::ringArea(int row, int col) const
 {
-    return cellRect(row, col).toAlignedRect().adjusted(-3, -3, 3, 3);
+    return cellCursorReach(cellRect(row, col).adjusted(cellInset, cellInset, -cellInset, -cellInset));
+}
+
+QRectF ClusterPopView::chipRowRect() const
+{
+    const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
+    return QRectF(content.left(), content.top(), content.width(), chipRowHeight());
+}
+
+QRect ClusterPopView::chipRowArea() const
+{
+    const QRectF chips = chipRowRect();
+    return spriteReach(chips.topLeft(), chipRowReach(chips.size()));
 }
 
 std::optional<ClusterPopEngine::Cell> ClusterPopView::tileAt(QPointF point) const
@@ -263,9 +277,7 @@ void ClusterPopView::pop(int row, int col)
     if (engine_->tap(row, col)) {
         // The flips repaint the tiles they turn; the move itself changes the chips.
         startFlips();
-        const QRectF content = boundedContent(rect(), 12, 8, 12, 12, 440, 540);
-        reportMove(engine_->score(), engine_->won(), engine_->lost(),
-            QRectF(content.left(), content.top(), content.width(), chipRowHeight()).toAlignedRect().adjusted(-2, -2, 2, 2));
+        reportMove(engine_->score(), engine_->won(), engine_->lost(), chipRowArea());
     }
 }
 

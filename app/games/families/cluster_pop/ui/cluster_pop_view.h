@@ -52,6 +52,9 @@ private:
     void pop(int row, int col);
     // What the cursor's ring covers about the cell.
     QRect ringArea(int row, int col) const;
+    // The row of chips over the board, and every pixel its picture may touch.
+    QRectF chipRowRect() const;
+    QRect chipRowArea() const;
     QRectF boardRect() const;
     QRectF gridRect() const;
     QRectF cellRect(const QRectF& grid, int row, int col) const;
