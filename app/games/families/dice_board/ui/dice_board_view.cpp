@@ -106,9 +106,9 @@ QRegion DiceBoardView::movingParts(const Layout& l)
     QRegion parts;
     for (const auto* boxes : { &l.chips, &l.dice })
         for (const QRectF& box : *boxes)
-            parts += box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+            parts += keptPartReach(box);
     for (const QRectF& box : { l.roll, l.bank })
-        parts += box.adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed).toAlignedRect();
+        parts += keptPartReach(box);
     return parts;
 }
 
@@ -130,7 +130,7 @@ void DiceBoardView::paintEvent(QPaintEvent*)
         const QRectF face = l.dice[i].adjusted(0, 0, 0, -dieDepth);
         const int value = engine_->dice()[i];
         drawKeptPicture(painter, QStringLiteral("dice-board-die|%1|%2").arg(value).arg(config_.accentColor),
-            l.dice[i].adjusted(-keptPartBleed, -keptPartBleed, keptPartBleed, keptPartBleed), [&](QPainter& p) {
+            keptPartBounds(l.dice[i]), [&](QPainter& p) {
                 paintCartoonBlock(p, face, { argb(config_.accentColor), 16, dieDepth, 2.2 });
                 p.setFont(cartoonFont(28, QFont::Black));
                 p.setPen(Qt::white);
