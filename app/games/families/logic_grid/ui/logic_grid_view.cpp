@@ -34,8 +34,9 @@ namespace {
             { logicBoardPad, logicBoardPad, logicBoardPad, logicBoardPad }, 20 };
     }
 
-    // What a cell's picture covers: its face, the shadow under it and the outline's outer half.
-    QRectF cellReach(const QRectF& cell) { return cell.adjusted(-2, -2, 2, 2); }
+    // How far a cell's or a pad's block reaches out of its box: the outline's outer half and its antialiased
+    // edge.
+    constexpr double cellBleed = 2;
 
     QString movesText(const l10n::AppLocalizations& texts, int moves)
     {
@@ -211,13 +212,13 @@ void LogicGridView::paintEvent(QPaintEvent* event)
     for (int row = 0; row < n; ++row) {
         for (int col = 0; col < n; ++col) {
             const QRectF cell = cellBox(row, col);
-            if (!cellReach(cell).intersects(dirty))
+            if (!QRectF(cellSpriteReach(cell, cellBleed)).intersects(dirty))
                 continue;
             const int value = engine.board()[row][col];
             if (!isLatin()) {
                 const bool filled = value == 1;
                 drawCellSprite(painter, QStringLiteral("logic_grid_binary:%1:%2:%3").arg(filled).arg(accent.rgba()).arg(QString::fromStdString(config_.icon)),
-                    cell, 2, [&](QPainter& p, const QRectF& box) {
+                    cell, cellBleed, [&](QPainter& p, const QRectF& box) {
                         const double depth = filled ? 4 : 1.5;
                         const QRectF face = box.adjusted(0, 4 - depth, 0, -depth);
                         paintCartoonBlock(p, face, { filled ? accent : argb(0xFFE2E8F0), 10, depth, 1.8 });
@@ -235,7 +236,7 @@ void LogicGridView::paintEvent(QPaintEvent* event)
             const QColor color = isSelected ? argb(0xFFFACC15) : fixed ? argb(0xFFDBEAFE) : diagonal ? argb(0xFFFEF9C3) : QColor(Qt::white);
             const QColor ink = fixed ? argb(0xFF0F172A) : readableOn(accent, color);
             drawCellSprite(painter, QStringLiteral("logic_grid_latin:%1:%2:%3:%4").arg(isSelected).arg(color.rgba()).arg(value).arg(ink.rgba()),
-                cell, 2, [&](QPainter& p, const QRectF& box) {
+                cell, cellBleed, [&](QPainter& p, const QRectF& box) {
                     const double depth = isSelected ? 4 : 2;
                     const QRectF face = box.adjusted(0, 4 - depth, 0, -depth);
                     paintCartoonBlock(p, face, { color, 10, depth, isSelected ? 2.8 : 1.8 });
@@ -267,7 +268,7 @@ QRegion LogicGridView::padArea() const
 {
     QRegion area;
     for (int number = 1; isLatin() && number <= config_.size; ++number)
-        area += cellReach(padRect(number)).toAlignedRect();
+        area += padRect(number).adjusted(-cellBleed, -cellBleed, cellBleed, cellBleed).toAlignedRect();
     return area;
 }
 
@@ -316,7 +317,7 @@ void LogicGridView::writeNumber(int number)
 {
     const auto [row, col] = *engine_->selected();
     if (engine_->setCell(row, col, number))
-        reportChange(cellReach(cellBox(row, col)).toAlignedRect());
+        reportChange(cellSpriteReach(cellBox(row, col), cellBleed));
 }
 
 void LogicGridView::eraseSelected()
@@ -342,7 +343,7 @@ void LogicGridView::mousePressEvent(QMouseEvent* event)
                 cursor_ = games::GridCell { cell->first, cell->second };
             selectLatin(*cell);
         } else if (engine_->toggleBinary(cell->first, cell->second)) {
-            reportChange(cellReach(cellBox(cell->first, cell->second)).toAlignedRect());
+            reportChange(cellSpriteReach(cellBox(cell->first, cell->second), cellBleed));
         }
         return;
     }
@@ -357,7 +358,7 @@ void LogicGridView::keyPressEvent(QKeyEvent* event)
         const auto ring = [this](games::GridCell at) { return ringArea({ at.row, at.col }); };
         const auto toggle = [this](games::GridCell at) {
             if (engine_->toggleBinary(at.row, at.col))
-                reportChange(cellReach(cellBox(at.row, at.col)).toAlignedRect());
+                reportChange(cellSpriteReach(cellBox(at.row, at.col), cellBleed));
         };
         if (!playCellKey(*this, cursor_, *event, n, n, ring, toggle))
             FamilyView::keyPressEvent(event);
