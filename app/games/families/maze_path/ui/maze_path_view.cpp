@@ -3,6 +3,7 @@
 
 #include "core/input/game_input_adapter.h"
 #include "games/common/ui/pad_targets.h"
+#include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
 #include "shared/rendering/kept_picture.h"
@@ -110,7 +111,8 @@ QRectF MazePathView::chipRect() const
     return QRectF(content.left(), content.top() - 2, content.width(), chipRowHeight() + 4);
 }
 
-QRect MazePathView::cellArea(int row, int col) const { return cellRect(row, col).toAlignedRect().adjusted(-1, -1, 1, 1); }
+// A cell's floor, wall or badge is drawn inside its box.
+QRect MazePathView::cellArea(int row, int col) const { return paintedBox(cellRect(row, col)); }
 
 void MazePathView::paintEvent(QPaintEvent* event)
 {
