@@ -22,6 +22,12 @@ namespace {
     constexpr double textSize = 13;
 
     QColor tierColor(int tier) { return argb(familyPalette[std::size_t((tier - 1) % 8)]); }
+
+    constexpr double tileDepth = 3.5;
+    // What the next pill's and a tile's pictures, of a box `size` large, draw within: the outline's
+    // antialiased edge and the depth below.
+    QRectF nextPillReach(QSizeF size) { return QRectF(QPointF(0, 0), size).adjusted(-1, -1, 1, nextPill.depth + 1); }
+    QRectF tileReach(QSizeF size) { return QRectF(QPointF(0, 0), size).adjusted(-1, -1, 1, tileDepth + 1); }
 }
 
 DropMergeView::DropMergeView(const GameBuildContext& context, GameSessionController& session, DropMergeConfig config)
@@ -72,7 +78,8 @@ QRectF DropMergeView::nextPillRect() const
 
 QRect DropMergeView::nextPillArea() const
 {
-    return nextPillRect().adjusted(-2, -2, 2, nextPill.depth + 2).toAlignedRect();
+    const QRectF pill = nextPillRect();
+    return spriteReach(pill.topLeft(), nextPillReach(pill.size()));
 }
 
 void DropMergeView::paintEvent(QPaintEvent*)
@@ -93,7 +100,7 @@ void DropMergeView::paintEvent(QPaintEvent*)
     const double pillHeight = placed.height();
     const QRectF pill(0, 0, pillWidth, pillHeight);
     drawSprite(painter, QStringLiteral("drop_merge_next:%1:%2:%3:%4x%5").arg(next, label).arg(engine.nextTier()).arg(pillWidth).arg(pillHeight),
-        placed.topLeft(), pill.adjusted(-1, -1, 1, nextPill.depth + 1),
+        placed.topLeft(), nextPillReach(pill.size()),
         [&](QPainter& p) {
             paintCartoonSurface(p, pill, nextPill, false);
             p.setFont(font);
@@ -130,8 +137,8 @@ void DropMergeView::paintEvent(QPaintEvent*)
             const QString text = QString::fromStdString(engine.label(tier));
             const QRectF shape(QPointF(0, 0), cell.size());
             drawSprite(painter, QStringLiteral("drop_merge_tile:%1:%2:%3x%4").arg(tier).arg(text).arg(cell.width()).arg(cell.height()),
-                cell.topLeft(), shape.adjusted(-1, -1, 1, 3.5 + 1), [&](QPainter& p) {
-                    paintCartoonBlock(p, shape, { tierColor(tier), 10, 3.5, 1.8 });
+                cell.topLeft(), tileReach(cell.size()), [&](QPainter& p) {
+                    paintCartoonBlock(p, shape, { tierColor(tier), 10, tileDepth, 1.8 });
                     paintFittedText(p, shape, text, 14, QFont::Black, Qt::white, 3);
                 },
                 ratio);
@@ -176,8 +183,10 @@ void DropMergeView::drop(int col)
     QRegion changed = QRegion(pillBefore) + nextPillArea();
     for (int row = 0; row < config_.rows; ++row)
         for (int c = 0; c < config_.cols; ++c)
-            if (grid[std::size_t(row)][std::size_t(c)] != engine_->grid()[std::size_t(row)][std::size_t(c)])
-                changed += cellRect(row, c).adjusted(-2, -2, 2, 3.5 + 3).toAlignedRect();
+            if (grid[std::size_t(row)][std::size_t(c)] != engine_->grid()[std::size_t(row)][std::size_t(c)]) {
+                const QRectF cell = cellRect(row, c);
+                changed += spriteReach(cell.topLeft(), tileReach(cell.size()));
+            }
     reportMove(engine_->score(), engine_->won(), engine_->lost(), changed);
 }
 
