@@ -136,7 +136,7 @@ void TimingTapView::trigger()
 QRect TimingTapView::zoneArea() const
 {
     const BarPieces pieces = barPieces();
-    return pieces.marker ? Cartoon3D::extrudedBoxBounds(pieces.zone, zoneDepth).adjusted(-1, -1, 1, 1).toAlignedRect() : QRect();
+    return pieces.marker ? paintedBox(Cartoon3D::extrudedBoxBounds(pieces.zone, zoneDepth)) : QRect();
 }
 
 void TimingTapView::keyPressEvent(QKeyEvent* event)
@@ -176,7 +176,7 @@ QRegion TimingTapView::markerArea() const
     if (!pieces.marker)
         return {};
     // A sprite stands within half a pixel of its place.
-    return Cartoon3D::sphereBounds(*pieces.marker, markerRadius).adjusted(-1, -1, 1, 1).toAlignedRect();
+    return paintedBox(Cartoon3D::sphereBounds(*pieces.marker, markerRadius));
 }
 
 void TimingTapView::repaintFrame()
