@@ -264,8 +264,11 @@ void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, const 
         paintHudPill(painter, text, fill);
 }
 
-// The pill's shadow lies below it.
-QRect ArcadeGameView::hudPillArea(const QString& text) const { return hudPillRect(text).adjusted(-2, -2, 2, 8).toAlignedRect(); }
+// The pill is a cartoon surface: its outline lies inside its box and its shadow `depth` below.
+QRect ArcadeGameView::hudPillArea(const QString& text) const
+{
+    return paintedBox(hudPillRect(text).adjusted(0, 0, 0, SurfaceStyle().depth));
+}
 
 ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, double maxWidth) const
 {
