@@ -2,6 +2,7 @@
 #include "games/common/ui/painted_card_parts.h"
 
 #include "games/common/ui/grid_painting.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
 #include "shared/rendering/playing_card.h"
@@ -16,6 +17,9 @@
 #include <cmath>
 
 namespace tavlorin {
+namespace {
+    constexpr double focusRingWidth = 3;
+} // namespace
 
 void paintCardFace(QPainter& painter, const QRectF& rect, const QString& rank, const QString& suit, bool red, bool compact)
 {
@@ -130,10 +134,12 @@ CardMotion::CardMotion(QWidget* widget)
     });
 }
 
-QRect CardMotion::pathOf(const Flight& flight)
+QRect CardMotion::pathReach(const QRectF& box)
 {
-    return flight.from.united(flight.to).adjusted(-pathMargin, -pathMargin, pathMargin, pathMargin).toAlignedRect();
+    return box.isNull() ? QRect() : box.adjusted(-pathMargin, -pathMargin, pathMargin, pathMargin).toAlignedRect();
 }
+
+QRect CardMotion::pathOf(const Flight& flight) { return pathReach(flight.from.united(flight.to)); }
 
 void CardMotion::remember()
 {
@@ -307,6 +313,12 @@ void CardTapTargets::moveFocus(int dx, int dy)
         focus_ = best;
 }
 
+QRect CardTapTargets::focusRingReach(const QRectF& ring)
+{
+    const double half = focusRingWidth / 2;
+    return ring.isNull() ? QRect() : paintedBox(ring.adjusted(-half, -half, half, half));
+}
+
 QRectF CardTapTargets::focusRing() const
 {
     if (!showFocus_ || focus_ < 0 || focus_ >= count())
@@ -321,7 +333,7 @@ void CardTapTargets::paintFocus(QPainter& painter) const
         return;
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgba(0xFF38BDF8), 3));
+    painter.setPen(QPen(QColor::fromRgba(0xFF38BDF8), focusRingWidth));
     painter.drawPath(roundedRectPath(ring, 10));
     painter.restore();
 }

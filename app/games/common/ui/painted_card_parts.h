@@ -48,6 +48,8 @@ public:
     static constexpr int durationMs = 240;
     // Room around a card's path for its shadow and outline.
     static constexpr double pathMargin = 14;
+    // A card's box with that room: what a frame of its flight, or a change of a listed part, repaints.
+    static QRect pathReach(const QRectF& box);
 
     explicit CardMotion(QWidget* widget);
 
@@ -95,6 +97,8 @@ public:
     void paintFocus(QPainter& painter) const;
     // The box the focus ring is drawn around (empty while none shows).
     QRectF focusRing() const;
+    // Every pixel the ring drawn around `ring` may touch (none for an empty box).
+    static QRect focusRingReach(const QRectF& ring);
 
     int count() const { return int(targets_.size()); }
     QRectF rect(int index) const { return targets_[std::size_t(index)].rect; }

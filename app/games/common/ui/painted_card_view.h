@@ -5,6 +5,7 @@
 
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/painted_card_parts.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/stage/view_hints.h"
 #include "shared/widgets/card_table.h"
 
@@ -13,6 +14,7 @@
 #include <QtGui/QPainter>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace tavlorin {
@@ -90,24 +92,9 @@ protected:
             this->update();
             return;
         }
-        // Each part's box with room for its shadow and outline, as a travelling card's path has.
-        const auto reach = [](const QRectF& box) {
-            return box.isNull() ? QRect()
-                                : box.adjusted(-CardMotion::pathMargin, -CardMotion::pathMargin, CardMotion::pathMargin,
-                                      CardMotion::pathMargin).toAlignedRect();
-        };
-        std::map<int, Shown> now;
-        for (const ScenePart& part : parts)
-            now[part.id] = { part.rect, part.look };
-        QRegion changed;
-        for (const auto* side : { &shown_, &now })
-            for (const auto& [id, part] : *side) {
-                const auto was = shown_.find(id), is = now.find(id);
-                if (was == shown_.end() || is == now.end() || !(was->second == is->second))
-                    changed += reach(part.rect);
-            }
+        QRegion changed = shown_.changed(shownParts(parts));
         if (targets_.focusRing() != shownRing_)
-            changed += QRegion(reach(targets_.focusRing())) + reach(shownRing_);
+            changed += QRegion(CardTapTargets::focusRingReach(targets_.focusRing())) + CardTapTargets::focusRingReach(shownRing_);
         this->update(changed);
     }
     void repaintAfterMove() override { updateScene(); }
@@ -132,9 +119,8 @@ protected:
         motion_.beginPaint();
         std::vector<ScenePart> parts;
         if (listScene(parts)) {
-            shown_.clear();
+            shown_.painted(shownParts(parts));
             for (const ScenePart& part : parts) {
-                shown_[part.id] = { part.rect, part.look };
                 if (part.card)
                     motion_.draw(painter, part.id, part.rect, part.paint);
                 else
@@ -181,17 +167,22 @@ protected:
     void focusOutEvent(QFocusEvent*) override { }
 
 private:
-    struct Shown {
-        QRectF rect;
-        quint64 look;
-        bool operator==(const Shown&) const = default;
-    };
+    // Each listed part by its id, with its box with room for its shadow and outline (as a travelling card's
+    // path has), and its look and box: a part moved by less than a pixel is drawn again too.
+    using Shown = ShownParts<int, std::pair<QRectF, quint64>>;
+    static Shown::Parts shownParts(const std::vector<ScenePart>& parts)
+    {
+        Shown::Parts shown;
+        for (const ScenePart& part : parts)
+            shown[part.id] = { CardMotion::pathReach(part.rect), { part.rect, part.look } };
+        return shown;
+    }
 
     QColor felt_, feltEdge_;
     StillPicture table_;
     CardTapTargets targets_;
     CardMotion motion_;
-    std::map<int, Shown> shown_; // the listed parts as the last paint drew them
+    Shown shown_; // the listed parts as the last paint drew them
     QRectF shownRing_; // the focus ring as the last paint drew it
 };
 
