@@ -1,6 +1,8 @@
 // The shaded spheres kept as pictures.
 #include "games/common/ui/sphere_sprites.h"
 
+#include "games/common/ui/shown_parts.h"
+
 #include <QtGui/QPainter>
 #include <QtGui/QPaintDevice>
 
@@ -27,7 +29,7 @@ QRect SphereSprites::painted(QPointF centre, double radius)
 {
     const double half = spriteSize(radius).second;
     // The picture lands on the nearest device pixel, up to half a pixel off.
-    return QRectF(centre - QPointF(half, half), QSizeF(2 * half, 2 * half)).adjusted(-1, -1, 1, 1).toAlignedRect();
+    return paintedBox(QRectF(centre - QPointF(half, half), QSizeF(2 * half, 2 * half)));
 }
 
 void SphereSprites::draw(QPainter& painter, QPointF centre, const QColor& color, double radius, bool outline)
