@@ -213,7 +213,7 @@ void SortTubesView::paintEvent(QPaintEvent*)
     paintAboveTubes(painter);
     if (cursor_ && *cursor_ < count && hasFocus())
         // The ring stays within the board's padding beside the outer tubes, where the board clips.
-        paintCellCursor(painter, tubeColumn(*cursor_).adjusted(0, -2, 0, 2), 12);
+        paintCellCursor(painter, cursorBox(*cursor_), 12);
     paintScrollCue(painter, tubeArea().adjusted(0, 0, 2, 0), scroll_, maxScroll(), layoutDirection() == Qt::RightToLeft);
     painter.restore();
 }
@@ -250,7 +250,9 @@ void SortTubesView::wheelEvent(QWheelEvent* event)
     update();
 }
 
-QRect SortTubesView::cursorArea(int tube) const { return cellCursorReach(tubeColumn(tube).adjusted(0, -2, 0, 2)); }
+QRectF SortTubesView::cursorBox(int tube) const { return tubeColumn(tube).adjusted(0, -2, 0, 2); }
+
+QRect SortTubesView::cursorArea(int tube) const { return cellCursorReach(cursorBox(tube)); }
 
 void SortTubesView::scrollToShow(int tube)
 {

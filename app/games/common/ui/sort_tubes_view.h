@@ -120,6 +120,8 @@ private:
     void onUndo();
     void refreshUndo();
     void setSelected(std::optional<int> tube);
+    // The box the cursor's ring is drawn around: a little taller than the tube's column.
+    QRectF cursorBox(int tube) const;
     QRect cursorArea(int tube) const;
     // Scrolls just enough to show the whole column of `tube`.
     void scrollToShow(int tube);
