@@ -268,7 +268,7 @@ void ClimbingCardView::buildTable()
     column->addLayout(middleRow_);
 
     // The centre's and the buttons' widgets stay for the whole deal and are shown, hidden or told their new
-    // text: making them again for every tap cost milliseconds of layout and text measuring.
+    // text: making them again would lay out and measure their text at every tap.
     auto* centre = new QWidget;
     auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(0, 0, 0, 0);

@@ -90,8 +90,8 @@ void CachedPillRow::paint(QPainter& painter, double centreX, double top, const s
         key_ = key;
         width_ = pillRowWidth(pills, gap);
     }
-    // Made at the scale the row lands on the screen: one made at the screen's ratio was stretched, blurred,
-    // wherever the stage shows the view enlarged.
+    // Made at the scale the row lands on the screen: one made at the screen's ratio would be stretched, and
+    // blurred, wherever the stage shows the view enlarged.
     drawSprite(painter, QStringLiteral("family_pill_row:") + key_, QPointF(centreX - width_ / 2, top),
         QRectF(0, 0, width_, pillRowHeight()), [&](QPainter& p) { paintPillRow(p, width_ / 2, 0, pills, gap, rightToLeft); });
 }

@@ -194,7 +194,8 @@ void PartyDuelView::tap(int player)
     PartyDuelEngine& e = *engine_;
     player == 1 ? e.tapP1() : e.tapP2();
     // The running score is what a finish now would report (player 1's count times 20): counting both players'
-    // taps ran it past the final score of a lost duel, and the frame's best showed a score never reached.
+    // taps would run it past the final score of a lost duel, and the frame's best would show a score never
+    // reached.
     // The end check runs after every tap, counted or not; the session keeps only the first finish.
     session().updateScore(e.p1Points() * 20);
     if (e.winner() != 0)
