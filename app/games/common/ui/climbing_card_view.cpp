@@ -2,6 +2,7 @@
 #include "games/common/ui/climbing_card_view.h"
 
 #include "games/common/ui/fresh_engine_game_view.h"
+#include "games/common/ui/shown_parts.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/stage/view_hints.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tavlorin {
 namespace {
@@ -72,9 +74,13 @@ CardRowWidget::CardRowWidget(QSizeF cardSize, double gap, bool chinese, QWidget*
 }
 
 namespace {
-    bool sameEntry(const CardRowWidget::Entry& a, const CardRowWidget::Entry& b)
+    // What each card of a row shows: the card, and whether it takes taps and stands out.
+    std::vector<std::tuple<decltype(DdzCard::id), bool, bool>> looksOf(const std::vector<CardRowWidget::Entry>& entries)
     {
-        return a.card.id == b.card.id && a.enabled == b.enabled && a.highlighted == b.highlighted;
+        std::vector<std::tuple<decltype(DdzCard::id), bool, bool>> looks;
+        for (const CardRowWidget::Entry& entry : entries)
+            looks.emplace_back(entry.card.id, entry.enabled, entry.highlighted);
+        return looks;
     }
 }
 
@@ -82,10 +88,8 @@ void CardRowWidget::setEntries(std::vector<Entry> entries)
 {
     // As many cards as before stand where they stood: only the ones that changed repaint.
     if (entries.size() == entries_.size()) {
-        QRegion changed;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (!sameEntry(entries[i], entries_[i]))
-                changed += playingCardReach(cardRect(int(i)));
+        const QRegion changed = changedParts(looksOf(entries_), looksOf(entries),
+            [this](std::size_t i) { return playingCardReach(cardRect(int(i))); });
         entries_ = std::move(entries);
         update(changed);
         return;
