@@ -69,7 +69,8 @@ void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, b
     painter.restore();
 }
 
-QRect gameChipReach(const QRectF& box) { return paintedBox(box.adjusted(-2, -2, 2, 6)); }
+// A chip's surface, outline and depth stand inside its box, raised or pressed 2 px down.
+QRect gameChipReach(const QRectF& box) { return paintedBox(box); }
 
 std::optional<games::GridCell> cursorAfterKey(std::optional<games::GridCell> cursor, int key, int rows, int cols)
 {

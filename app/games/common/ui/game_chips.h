@@ -28,7 +28,7 @@ struct GameChip {
 // The chips side by side, 8 px apart, centred on `centreX` with their tops at `top`.
 std::vector<QRectF> layoutGameChips(const std::vector<GameChip>& chips, double centreX, double top);
 void paintGameChip(QPainter& painter, const QRectF& box, const GameChip& chip, bool dark);
-// Every pixel a chip in `box` may touch: its border, its depth and a selected chip's drop below the box.
+// Every pixel a chip in `box` may touch: its border, its depth and a selected chip's drop all stay in the box.
 QRect gameChipReach(const QRectF& box);
 
 // The cell an arrow or WASD key moves the cursor to on a board of `rows` × `cols`, staying inside it; none
