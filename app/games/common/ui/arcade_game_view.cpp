@@ -3,6 +3,7 @@
 
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/widgets/cartoon_controls.h"
@@ -264,11 +265,7 @@ void ArcadeGameView::paintHudPill(QPainter& painter, const QString& text, const 
         paintHudPill(painter, text, fill);
 }
 
-// The pill is a cartoon surface: its outline lies inside its box and its shadow `depth` below.
-QRect ArcadeGameView::hudPillArea(const QString& text) const
-{
-    return paintedBox(hudPillRect(text).adjusted(0, 0, 0, SurfaceStyle().depth));
-}
+QRect ArcadeGameView::hudPillArea(const QString& text) const { return paintedSurfaceReach(hudPillRect(text), SurfaceStyle()); }
 
 ArcadeField ArcadeGameView::fieldBelowHud(const QString& text, QSizeF logical, double maxWidth) const
 {
