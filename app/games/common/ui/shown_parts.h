@@ -1,10 +1,10 @@
 // Repainting only the parts of a view that change. A part's reach is every pixel it may touch, as the painter
 // that draws it says (`paintedBox` and `segmentArea` below, or a painter's own `...Reach`, such as
-// `cellCursorReach` and `gameChipReach` in game_chips.h or `playingCardReach`); a repaint covers reaches, never
-// a box padded by a number the view picked. Each part is known by a key, with its reach and a look that
-// differs whenever its pixels would: a change repaints a part whose reach or look differs, where it was and
-// where it is. A view that keeps its still parts in cached pictures repaints what moves by `MovingArea`
-// (moving_area.h).
+// `cellCursorReach` and `gameChipReach` in game_chips.h, the cartoon painters' in cartoon_reach.h, or
+// `playingCardReach`); a repaint covers reaches, never a box padded by a number the view picked. Each part
+// is known by a key, with its reach and a look that differs whenever its pixels would: a change repaints a
+// part whose reach or look differs, where it was and where it is. A view that keeps its still parts in
+// cached pictures repaints what moves by `MovingArea` (moving_area.h).
 #pragma once
 
 #include <QtCore/QLineF>
