@@ -1,7 +1,7 @@
 // Geometry and text helpers for the grid games.
 #include "games/common/ui/grid_painting.h"
 
-#include "games/common/ui/shown_parts.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "shared/icons/material_icon.h"
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
@@ -95,7 +95,7 @@ void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, 
     painter.drawText(pill, Qt::AlignCenter, text);
 }
 
-QRect countPillReach(const QRectF& pill) { return paintedBox(pill.adjusted(-1, -1, 1, 4)); }
+QRect countPillReach(const QRectF& pill) { return paintedBox(countPillBounds(pill)); }
 
 namespace {
     // How far a text chip's outline and its antialiased edge reach out of its box.
@@ -114,11 +114,6 @@ void paintTextChip(QPainter& painter, const QRectF& box, const QString& text, co
         p.setPen(QColor::fromRgba(ink));
         p.drawText(box.adjusted(0, 0, 0, -chip.depth), Qt::AlignCenter, text);
     });
-}
-
-QRect textChipReach(const QRectF& box)
-{
-    return box.adjusted(-textChipBleed, -textChipBleed, textChipBleed, textChipBleed).toAlignedRect();
 }
 
 void setDimmedWhileDisabled(CartoonPillButton* button, bool enabled)

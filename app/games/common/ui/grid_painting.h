@@ -56,13 +56,11 @@ void paintFittedText(QPainter& painter, const QRectF& box, const QString& text, 
 // `color` (border 2, depth 3, padding 14 × 6) centred on `centreX` with its top at `top`.
 QRectF countPillRect(double centreX, double top, const QString& text);
 void paintCountPill(QPainter& painter, const QRectF& pill, const QString& text, const QColor& color);
-// Every pixel a count pill in `pill` may touch: its border's outer half, and its depth below.
+// Every pixel a count pill in `pill` may touch, wherever it lands within a device pixel.
 QRect countPillReach(const QRectF& pill);
 // A raised chip of `fill` (2.5 deep) with `text` centred on its face in `font` and `ink`, kept as a picture per
 // text and look: the turn and count chips of the board games hold emoji, which Qt decodes at every draw.
 void paintTextChip(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, QRgb fill, QRgb ink, bool dark);
-// Every pixel such a chip in `box` may touch.
-QRect textChipReach(const QRectF& box);
 // A compact pill button of a game view with a Material icon (its name as in assets/icons.txt) before the label.
 CartoonPillButton* compactIconPillButton(
     const QString& label, const QString& iconName, QRgb color, std::function<void()> onTap, QWidget* parent);

@@ -2,6 +2,7 @@
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -181,9 +182,9 @@ void TubeSortView::paintEvent(QPaintEvent*)
     const QString moves = l10n::toQString(texts().gameMoves()) + QStringLiteral(": ") + QString::number(engine.moves());
     const QRectF pill(QPointF(0, 0), lay.header.size());
     drawSprite(painter, QStringLiteral("tube_sort_moves:%1:%2x%3").arg(moves).arg(pill.width()).arg(pill.height()),
-        lay.header.topLeft(), pill.adjusted(-1, -1, 1, 4),
+        lay.header.topLeft(), countPillBounds(pill),
         [&](QPainter& p) { paintCountPill(p, pill, moves, argb(0xFFFEF9C3)); }, ratio);
-    still_.paint(painter, cartoonBoardReach(lay.board), qHashMulti(0, isDark(), s),
+    still_.paint(painter, cartoonBoardBounds(lay.board), qHashMulti(0, isDark(), s),
         [&](QPainter& p) { paintCartoonBoard(p, lay.board, tubeBoardStyle(s), isDark()); });
     const double tubeRadius = (config_.isSquareSlot ? 12 : 26) * s;
     const double unitRadius = (config_.isSquareSlot ? 7 : 14) * s;
