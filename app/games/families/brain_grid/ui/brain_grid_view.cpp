@@ -1,6 +1,7 @@
 // The brain grid view.
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/shown_parts.h"
@@ -85,7 +86,7 @@ void BrainGridView::paintEvent(QPaintEvent*)
     const PillsOverBoard l = layout();
     for (std::size_t i = 0; i < l.pills.size() && i < l.boxes.size(); ++i)
         drawFamilyPill(painter, l.boxes[i], l.pills[i], ratio);
-    still_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark(), config_.accentColor),
+    still_.paint(painter, cartoonBoardBounds(l.board), qHashMulti(0, isDark(), config_.accentColor),
         [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
     const BrainGridEngine& engine = *engine_;
     const QColor accent = argb(config_.accentColor);

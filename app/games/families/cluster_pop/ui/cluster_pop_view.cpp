@@ -1,6 +1,7 @@
 // The cluster pop board.
 #include "games/families/cluster_pop/ui/cluster_pop_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/families/cluster_pop/ui/turned_picture.h"
@@ -207,7 +208,7 @@ void ClusterPopView::paintEvent(QPaintEvent* event)
             [&](QPainter& p) { paintChipRow(p, chipBox.width() / 2, 0, chips, 8, isDark()); }, ratio);
     }
     const QRectF board = boardRect();
-    still_.paint(painter, cartoonBoardReach(board), qHashMulti(0, isDark()),
+    still_.paint(painter, cartoonBoardBounds(board), qHashMulti(0, isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, board, boardStyle(isDark()), isDark()); });
     // A frame of the flips repaints only the tiles that turn and those about them.
     const QRectF grid = cartoonBoardContent(board, boardStyle(isDark()));

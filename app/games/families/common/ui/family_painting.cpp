@@ -286,8 +286,6 @@ void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton&
     painter.restore();
 }
 
-QRectF cartoonBoardReach(const QRectF& board) { return board.adjusted(-1, -1, 1, boardShadow + 1); }
-
 void drawKeptFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill)
 {
     drawKeptPicture(painter,

@@ -116,10 +116,6 @@ void paintFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton&
 // the direct paint would: labels hold emoji and icons, which a repaint of a board cannot afford to draw again.
 void drawKeptFamilyPill(QPainter& painter, const QRectF& box, const FamilyPill& pill);
 void drawKeptFamilyButton(QPainter& painter, const QRectF& box, const FamilyButton& button, bool rtl, double opacity = 1);
-// What a cartoon board in `board` draws within (its frame's antialiased edge and its shadow below), and so
-// what the still picture of it keeps.
-QRectF cartoonBoardReach(const QRectF& board);
-
 // How far a kept pill's or button's outline reaches out of its box.
 inline constexpr double keptPartBleed = 3;
 // What a kept pill or button in `box` draws within, and every pixel it may touch: a repaint of it covers this.

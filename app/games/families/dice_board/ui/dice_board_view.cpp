@@ -1,6 +1,7 @@
 // The dice board panel.
 #include "games/families/dice_board/ui/dice_board_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -120,7 +121,7 @@ void DiceBoardView::paintEvent(QPaintEvent*)
     const Layout l = layout();
     // The panel stands still, and the chips, dice and buttons are pictures per text and look: a repaint of a
     // panel the stage shows enlarged copies pictures rather than fill its gradients and outlines again.
-    panel_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark()),
+    panel_.paint(painter, cartoonBoardBounds(l.board), qHashMulti(0, isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, l.board, panelStyle(config_), isDark()); });
     const QStringList chips = chipTexts();
     for (int i = 0; i < chips.size(); ++i)

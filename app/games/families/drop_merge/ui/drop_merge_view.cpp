@@ -1,6 +1,7 @@
 // The drop merge board.
 #include "games/families/drop_merge/ui/drop_merge_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -118,7 +119,7 @@ void DropMergeView::paintEvent(QPaintEvent*)
     // The board, its columns and every cell empty stay one picture per size and theme; the tiles are
     // copies of one picture per tier and size over it.
     const QRectF boardBox = boardRect();
-    still_.paint(painter, cartoonBoardReach(boardBox), qHashMulti(0, isDark(), config_.rows, config_.cols),
+    still_.paint(painter, cartoonBoardBounds(boardBox), qHashMulti(0, isDark(), config_.rows, config_.cols),
         [&](QPainter& p) {
             paintCartoonBoard(p, boardBox, board, isDark());
             for (int col = 0; col < config_.cols; ++col) {

@@ -1,6 +1,7 @@
 // The launch brick board.
 #include "games/families/launch_brick/ui/launch_brick_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -73,7 +74,7 @@ void LaunchBrickView::paintEvent(QPaintEvent*)
     // The board with every cell empty and the launch buttons stay one picture per size and theme; the bricks
     // are copies of one picture per hit count and size over it.
     const QRectF board = boardRect();
-    still_.paint(painter, cartoonBoardReach(board), qHashMulti(0, isDark(), config_.accentColor),
+    still_.paint(painter, cartoonBoardBounds(board), qHashMulti(0, isDark(), config_.accentColor),
         [&](QPainter& p) {
             paintCartoonBoard(p, board, boardStyle(config_), isDark());
             for (int row = 0; row < config_.rows; ++row)

@@ -1,6 +1,7 @@
 // The lights toggle board.
 #include "games/families/lights_toggle/ui/lights_toggle_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -96,7 +97,7 @@ void LightsToggleView::paintEvent(QPaintEvent* event)
         drawKeptPicture(painter, QStringLiteral("lights_toggle_chips:%1:%2").arg(chips.join(QChar(1))).arg(isDark()), chipRect(),
             [&](QPainter& p) { paintChipRow(p, content.center().x(), content.top(), chips, 8, isDark()); });
     const QRectF board = boardRect();
-    still_.paint(painter, cartoonBoardReach(board), qHashMulti(0, isDark(), config_.accentColor),
+    still_.paint(painter, cartoonBoardBounds(board), qHashMulti(0, isDark(), config_.accentColor),
         [&](QPainter& p) { paintCartoonBoard(p, board, toggleBoardStyle(config_, isDark()), isDark()); });
     // A cell is a picture per look: a tap paints the cells it changed again and a whole paint copies them all.
     const double ratio = plainScale_.of(painter, devicePixelRatioF());

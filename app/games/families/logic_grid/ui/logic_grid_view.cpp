@@ -1,6 +1,7 @@
 // The logic grid board.
 #include "games/families/logic_grid/ui/logic_grid_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -189,7 +190,7 @@ void LogicGridView::paintEvent(QPaintEvent* event)
     if (!isLatin())
         clues = qHashMulti(clues, qHashRange(engine.rowClues().begin(), engine.rowClues().end()),
             qHashRange(engine.colClues().begin(), engine.colClues().end()));
-    still_.paint(painter, cartoonBoardReach(board), clues, [&](QPainter& p) {
+    still_.paint(painter, cartoonBoardBounds(board), clues, [&](QPainter& p) {
         paintCartoonBoard(p, board, logicBoardStyle(config_, isDark()), isDark());
         if (isLatin())
             return;

@@ -2,6 +2,7 @@
 #include "games/families/maze_path/ui/maze_path_view.h"
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/pad_targets.h"
 #include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
@@ -171,7 +172,7 @@ void MazePathView::paintEvent(QPaintEvent* event)
         for (const auto& line : engine.walls())
             for (const bool wall : line)
                 key = qHashMulti(key, wall);
-        still_.paint(painter, cartoonBoardReach(board), key, [&](QPainter& p) {
+        still_.paint(painter, cartoonBoardBounds(board), key, [&](QPainter& p) {
             paintCartoonBoard(p, board, mazeBoardStyle(isDark()), isDark());
             for (int row = 0; row < n; ++row)
                 for (int col = 0; col < n; ++col)

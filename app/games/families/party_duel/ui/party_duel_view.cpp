@@ -2,6 +2,7 @@
 #include "games/families/party_duel/ui/party_duel_view.h"
 
 #include "core/session/game_session_controller.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -287,7 +288,7 @@ void PartyDuelView::paintEvent(QPaintEvent*)
     if (duel()) {
         // The board stands still and each pad is a picture per count, so a tap makes one pad's picture again.
         const QRectF board = boardRect();
-        still_.paint(painter, cartoonBoardReach(board), qHashMulti(0, isDark()),
+        still_.paint(painter, cartoonBoardBounds(board), qHashMulti(0, isDark()),
             [&](QPainter& p) { paintCartoonBoard(p, board, duelStyle, isDark()); });
         for (const int player : { 2, 1 })
             drawKeptPicture(painter,
@@ -302,7 +303,7 @@ void PartyDuelView::paintEvent(QPaintEvent*)
     // The wheel's board, icon, card and button are pictures too, so a spin repaints a copy of the card's text
     // and of the button, and a whole repaint a few copies.
     const QRectF board = boardRect();
-    const QRectF still = cartoonBoardReach(board);
+    const QRectF still = cartoonBoardBounds(board);
     // The card's face is opaque: the board under it would only be painted over.
     const QRectF face = cardRect().adjusted(0, 0, 0, -4);
     const auto within = [](const QRectF& r) {

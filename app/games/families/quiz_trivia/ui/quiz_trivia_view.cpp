@@ -1,6 +1,7 @@
 // The quiz trivia view.
 #include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/game_chips.h"
@@ -193,7 +194,7 @@ std::optional<int> QuizTriviaView::optionAt(QPointF point) const
 QRect QuizTriviaView::boardReach() const
 {
     const Layout& l = layout();
-    return paintedBox(l.toScreen(cartoonBoardReach(l.board)));
+    return paintedBox(l.toScreen(cartoonBoardBounds(l.board)));
 }
 
 void QuizTriviaView::paintEvent(QPaintEvent*)
@@ -213,7 +214,7 @@ void QuizTriviaView::paintEvent(QPaintEvent*)
     // per text, as the pills hold emoji, which Qt decodes again whenever it draws them.
     // The most the board's picture may cover: as wide as now, as tall as the view.
     const QSizeF most(l.board.width() + 2, height() / l.scale + 2);
-    boards_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark(), l.board.width(), l.board.height()), most,
+    boards_.paint(painter, cartoonBoardBounds(l.board), qHashMulti(0, isDark(), l.board.width(), l.board.height()), most,
         [&](QPainter& p) {
             paintCartoonBoard(p, l.board, boardStyle(config_), isDark());
             paintCartoonBlock(p, l.header, { accent, 16, 3.5, 2 });

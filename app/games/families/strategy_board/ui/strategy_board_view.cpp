@@ -1,6 +1,7 @@
 // The strategy board view.
 #include "games/families/strategy_board/ui/strategy_board_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -101,7 +102,7 @@ void StrategyBoardView::paintEvent(QPaintEvent* event)
     for (std::size_t i = 0; i < l.pills.size() && i < l.boxes.size(); ++i)
         if (event->rect().intersects(familyPillReach(l.boxes[i])))
             drawFamilyPill(painter, l.boxes[i], l.pills[i], 0);
-    still_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark(), config_.boardColor),
+    still_.paint(painter, cartoonBoardBounds(l.board), qHashMulti(0, isDark(), config_.boardColor),
         [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
     const QRectF inner = boardInner(l);
     // Each cell is a picture per look: a move paints its cells again and a whole paint copies them all.

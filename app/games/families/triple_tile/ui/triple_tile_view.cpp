@@ -2,6 +2,7 @@
 #include "games/families/triple_tile/ui/triple_tile_view.h"
 
 #include "core/input/game_input_adapter.h"
+#include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/shown_parts.h"
@@ -159,8 +160,8 @@ void TripleTileView::paintEvent(QPaintEvent* event)
             ratio);
     };
 
-    if (cartoonBoardReach(l.board).intersects(dirty)) {
-        boardStill_.paint(painter, cartoonBoardReach(l.board), qHashMulti(0, isDark()),
+    if (cartoonBoardBounds(l.board).intersects(dirty)) {
+        boardStill_.paint(painter, cartoonBoardBounds(l.board), qHashMulti(0, isDark()),
             [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle, isDark()); });
         painter.save();
         painter.setClipRect(l.boardInner);
@@ -188,9 +189,9 @@ void TripleTileView::paintEvent(QPaintEvent* event)
         }
     }
 
-    if (!cartoonBoardReach(l.tray).intersects(dirty))
+    if (!cartoonBoardBounds(l.tray).intersects(dirty))
         return;
-    trayStill_.paint(painter, cartoonBoardReach(l.tray), qHashMulti(0, isDark()),
+    trayStill_.paint(painter, cartoonBoardBounds(l.tray), qHashMulti(0, isDark()),
         [&](QPainter& p) { paintCartoonBoard(p, l.tray, trayStyle, isDark()); });
     for (int slot = 0; slot < TripleTileEngine::trayCapacity; ++slot) {
         const QRectF box = traySlotRect(l, slot).adjusted(4, 4, -4, -4);
@@ -314,7 +315,7 @@ void TripleTileView::take(int index)
     const QRect cell = paintedBox(boardCellRect(l, index).intersected(l.boardInner));
     if (engine_->tapBoard(index))
         reportMove(engine_->score(), engine_->won(), engine_->lost(),
-            QRegion(cell) + cartoonBoardReach(l.tray).toAlignedRect() + chipRect().toAlignedRect());
+            QRegion(cell) + cartoonBoardBounds(l.tray).toAlignedRect() + chipRect().toAlignedRect());
 }
 
 void TripleTileView::mouseMoveEvent(QMouseEvent* event)

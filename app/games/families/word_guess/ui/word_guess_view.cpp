@@ -1,6 +1,7 @@
 // The word guess view.
 #include "games/families/word_guess/ui/word_guess_view.h"
 
+#include "games/common/ui/cartoon_reach.h"
 #include "games/families/common/ui/family_game_module.h"
 #include "games/common/ui/shown_parts.h"
 #include "games/families/common/ui/family_painting.h"
@@ -239,7 +240,7 @@ void WordGuessView::paintEvent(QPaintEvent* event)
 
     // The board, the tiles, the keys and the buttons are pictures per look, so a whole paint is a few dozen
     // copies and a typed letter makes at most one new picture.
-    const QRectF boardReach = cartoonBoardReach(l.board);
+    const QRectF boardReach = cartoonBoardBounds(l.board);
     if (shows(boardReach))
         still_.paint(painter, boardReach, qHashMulti(0, isDark(), config_.accentColor),
             [&](QPainter& p) { paintCartoonBoard(p, l.board, boardStyle(config_), isDark()); });
