@@ -69,6 +69,8 @@ namespace {
 
 #if defined(TAVLORIN_STAGE_AVX2)
     const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#else
+    constexpr bool hasAvx2 = false;
 #endif
 
     // The parts of `clip` inside `bounds`: what a row may be filled or drawn in.
@@ -90,6 +92,8 @@ namespace {
 
 } // namespace
 
+bool hasProjectionKernel(ProjectionKernel kernel) { return kernel != ProjectionKernel::avx2 || hasAvx2; }
+
 void fillRegion(QImage& target, const QRegion& clip, quint32 color)
 {
     const QRect rows = clip.boundingRect() & target.rect();
@@ -103,7 +107,7 @@ void fillRegion(QImage& target, const QRegion& clip, quint32 color)
 }
 
 void drawProjected(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, const QTransform& transform,
-    double opacity, std::optional<quint32> backdrop)
+    double opacity, std::optional<quint32> backdrop, ProjectionKernel kernel)
 {
     bool invertible = false;
     const QTransform inverse = transform.inverted(&invertible);
@@ -124,10 +128,11 @@ void drawProjected(QImage& target, const QRegion& clip, const QImage& source, co
     }
     const Texels texels { reinterpret_cast<const quint32*>(source.constBits()), source.bytesPerLine() / 4, sw, sh, alpha };
     const SourceLens lens(inverse);
+    [[maybe_unused]] const bool avx2 = hasAvx2 && kernel != ProjectionKernel::baseline;
     // Draws x0 .. x1 of a row over what it holds, or over `under` where given.
     const auto span = [&](quint32* row, const SourceLens::Row& terms, int x0, int x1, std::optional<quint32> under) {
 #if defined(TAVLORIN_STAGE_AVX2)
-        if (hasAvx2) {
+        if (avx2) {
             projectSpan8(row, x0, x1, lens, terms, texels, under);
             return;
         }

@@ -12,6 +12,14 @@
 
 namespace tavlorin {
 
+// The kernels that draw the rows of a projection: `baseline` on the instruction set the build targets
+// (SSE2 on x86-64), `avx2` eight pixels at a time where the processor has AVX2, and `best` the fastest of
+// them this processor has. All of them give the same pixels.
+enum class ProjectionKernel { best, baseline, avx2 };
+
+// Whether this build on this processor has `kernel`.
+bool hasProjectionKernel(ProjectionKernel kernel);
+
 // Fills `clip` of `target` with `color`.
 void fillRegion(QImage& target, const QRegion& clip, quint32 color);
 
@@ -23,9 +31,9 @@ void fillRegion(QImage& target, const QRegion& clip, quint32 color);
 // the same whatever part of the stage is drawn with it. Texels outside the source read as transparent, so
 // the edges come out smooth as with antialiasing. Only `drawn`, the part of the source that is not
 // transparent, is visited. With a `backdrop`, the whole of `clip` is filled with it, each pixel once: the
-// picture is drawn over it as it is laid down.
+// picture is drawn over it as it is laid down. A `kernel` this processor lacks draws as the baseline one.
 void drawProjected(QImage& target, const QRegion& clip, const QImage& source, const QRect& drawn, const QTransform& transform,
-    double opacity, std::optional<quint32> backdrop);
+    double opacity, std::optional<quint32> backdrop, ProjectionKernel kernel = ProjectionKernel::best);
 
 // Draws `source` (premultiplied) over `target` pixel for pixel, its top left at `offset`, within `clip`:
 // the picture of a view at rest. Only `drawn`, the part of the source that is not transparent, is visited.

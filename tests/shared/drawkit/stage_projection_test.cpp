@@ -1,0 +1,148 @@
+// The stage's projection kernels, each against the baseline kernel and against Qt's own perspective drawing,
+// at pixel ratio 1 and 2.
+#include "shared/rendering/stage_fx.h"
+#include "shared/rendering/stage_projection.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QPainter>
+
+#include <cstdlib>
+#include <string>
+
+namespace tavlorin {
+namespace {
+
+    struct KernelCase {
+        ProjectionKernel kernel;
+        int ratio;
+        const char* name;
+    };
+
+    // A view's picture in device pixels: a clear margin (as a game view leaves within its holder), checks, a
+    // square and a half-transparent band over them.
+    QImage viewPicture(QSize size, int ratio)
+    {
+        QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.scale(ratio, ratio);
+        for (int y = 6; y < size.height() - 6; y += 10)
+            for (int x = 7; x < size.width() - 7; x += 10)
+                p.fillRect(QRect(x, y, 10, 10) & QRect(7, 6, size.width() - 14, size.height() - 12),
+                    (x + y) / 10 % 2 ? QColor(0x33, 0x66, 0x99) : QColor(0xee, 0xcc, 0x55));
+        p.fillRect(QRect(41, 33, 30, 30), Qt::red);
+        p.fillRect(QRect(7, size.height() / 2, size.width() - 14, 23), QColor(20, 160, 60, 140));
+        return picture;
+    }
+
+    // Pixels of `shown` and `expected` within `clip` whose channels differ by more than rounding does,
+    // among those whose centre falls at least two pixels inside `inner` of the picture: at the picture's
+    // edges the projection and Qt's painter blend the soft edge each their own way.
+    std::pair<int, int> apartFromQt(
+        const QImage& shown, const QImage& expected, const QRegion& clip, const QTransform& toShown, const QRectF& inner)
+    {
+        const QTransform back = toShown.inverted();
+        const QRectF inside = inner.adjusted(2, 2, -2, -2);
+        int compared = 0, apart = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!clip.contains(QPoint(x, y)) || !inside.contains(back.map(QPointF(x + 0.5, y + 0.5))))
+                    continue;
+                ++compared;
+                apart += std::abs(qRed(a[x]) - qRed(b[x])) > 4 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 4
+                    || std::abs(qBlue(a[x]) - qBlue(b[x])) > 4;
+            }
+        }
+        return { compared, apart };
+    }
+
+    // How many pixels of `a` and `b` differ at all.
+    int differing(const QImage& a, const QImage& b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += reinterpret_cast<const QRgb*>(a.constScanLine(y))[x] != reinterpret_cast<const QRgb*>(b.constScanLine(y))[x];
+        return count;
+    }
+
+    class ProjectionKernels : public testing::TestWithParam<KernelCase> { };
+
+    TEST_P(ProjectionKernels, DrawAsTheBaselineKernelAndAsQtsPerspectiveDrawing)
+    {
+        const KernelCase& c = GetParam();
+        if (!hasProjectionKernel(c.kernel))
+            GTEST_SKIP() << "this processor lacks the kernel";
+        struct Scene {
+            const char* name;
+            QSize view;
+            QTransform lean; // in the view's own pixels
+            double opacity;
+        };
+        const QSize small(400, 300), large(1000, 700);
+        // The large view's rows are shared among the row crew's threads.
+        const Scene scenes[] = {
+            { "leaning to a corner", small, stageTransform(small, 1, 0, 0.042, -0.042), 1 },
+            { "entering", small, stageTransform(small, 0.3, 0, 0, 0), stageOpacity(0.3) },
+            { "enlarged by a third", small,
+                QTransform::fromScale(4.0 / 3, 4.0 / 3) * stageTransform(QSizeF(small) * 4 / 3, 1, 0.5, -0.03, 0.04), 1 },
+            { "large, leaning", large, stageTransform(large, 1, 0.3, -0.042, 0.042), 0.8 },
+        };
+        const quint32 backdrop = 0xff2b1d3a, stale = 0xff808080;
+        for (const Scene& scene : scenes) {
+            SCOPED_TRACE(scene.name);
+            const int r = c.ratio;
+            const QImage source = viewPicture(scene.view, r);
+            const QRect drawn = paintedBounds(source, source.rect());
+            const QTransform toShown
+                = QTransform::fromScale(1.0 / r, 1.0 / r) * scene.lean * QTransform::fromTranslate(20, 15) * QTransform::fromScale(r, r);
+            const QSize targetSize = (scene.lean.mapRect(QRectF(QPointF(0, 0), scene.view)).size().toSize() + QSize(40, 30)) * r;
+            // Edges that fall within the groups of eight pixels and the columns of sixteen, and a hole that
+            // splits rows in two.
+            const QRegion clip = QRegion(QRect(QPoint(0, 0), targetSize).adjusted(3, 5, -7, -2)) - QRect(211, 157, 333, 97);
+            const auto draw = [&](ProjectionKernel kernel, std::optional<quint32> under) {
+                QImage target(targetSize, QImage::Format_ARGB32_Premultiplied);
+                target.fill(stale);
+                if (!under) {
+                    QPainter p(&target);
+                    p.setClipRegion(clip);
+                    p.fillRect(target.rect(), QColor::fromRgba(backdrop));
+                }
+                drawProjected(target, clip, source, drawn, toShown, scene.opacity, under, kernel);
+                return target;
+            };
+            const QImage shown = draw(c.kernel, backdrop);
+            const QImage over = draw(c.kernel, std::nullopt);
+            EXPECT_EQ(differing(shown, draw(ProjectionKernel::baseline, backdrop)), 0) << "with a backdrop";
+            EXPECT_EQ(differing(over, draw(ProjectionKernel::baseline, std::nullopt)), 0) << "over what the target holds";
+            EXPECT_EQ(differing(shown, over), 0) << "a backdrop laid under is the backdrop filled first";
+
+            QImage expected(targetSize, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(stale);
+            {
+                QPainter p(&expected);
+                p.setClipRegion(clip);
+                p.fillRect(expected.rect(), QColor::fromRgba(backdrop));
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setTransform(toShown);
+                p.setOpacity(scene.opacity);
+                p.drawImage(QPointF(0, 0), source);
+            }
+            const QRectF checks(7 * r, 6 * r, (scene.view.width() - 14) * r, (scene.view.height() - 12) * r);
+            const auto [compared, apart] = apartFromQt(shown, expected, clip, toShown, checks);
+            EXPECT_GT(compared, targetSize.width() * targetSize.height() / 3);
+            EXPECT_LT(apart, compared / 1000) << apart << " of " << compared << " pixels differ";
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(EachKernel, ProjectionKernels,
+        testing::Values(KernelCase { ProjectionKernel::baseline, 1, "baselineAtRatio1" },
+            KernelCase { ProjectionKernel::baseline, 2, "baselineAtRatio2" }, KernelCase { ProjectionKernel::avx2, 1, "avx2AtRatio1" },
+            KernelCase { ProjectionKernel::avx2, 2, "avx2AtRatio2" }),
+        [](const testing::TestParamInfo<KernelCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tavlorin
