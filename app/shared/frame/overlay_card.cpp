@@ -2,7 +2,7 @@
 #include "shared/frame/overlay_card.h"
 
 #include "shared/icons/material_icon.h"
-#include "shared/rendering/stage_fx.h"
+#include "shared/rendering/plane_transform.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>

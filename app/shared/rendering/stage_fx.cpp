@@ -4,6 +4,7 @@
 
 #include "shared/rendering/animation.h"
 #include "shared/rendering/cartoon_style.h"
+#include "shared/rendering/plane_transform.h"
 #include "shared/rendering/worker_pool.h"
 
 #include <QtGui/QFontMetricsF>
@@ -484,53 +485,5 @@ void prepareSparkSprites(qreal ratio)
         prepared.ready.store(true, std::memory_order_release);
     });
 }
-
-namespace matrix3d {
-    QMatrix4x4 perspective(double entry)
-    {
-        QMatrix4x4 m;
-        m(3, 2) = float(entry);
-        return m;
-    }
-
-    QMatrix4x4 rotationX(double angle)
-    {
-        const float c = float(std::cos(angle)), s = float(std::sin(angle));
-        return QMatrix4x4(1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1);
-    }
-
-    QMatrix4x4 rotationY(double angle)
-    {
-        const float c = float(std::cos(angle)), s = float(std::sin(angle));
-        return QMatrix4x4(c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1);
-    }
-
-    QMatrix4x4 scaleXY(double s)
-    {
-        QMatrix4x4 m;
-        m(0, 0) = float(s);
-        m(1, 1) = float(s);
-        return m;
-    }
-} // namespace matrix3d
-
-QTransform planeTransformAbout(const QMatrix4x4& m, QPointF center)
-{
-    // Column-vector 4 × 4 into Qt's row-vector 3 × 3 on (x, y, w).
-    const QTransform plane(m(0, 0), m(1, 0), m(3, 0), m(0, 1), m(1, 1), m(3, 1), m(0, 3), m(1, 3), m(3, 3));
-    return QTransform::fromTranslate(-center.x(), -center.y()) * plane * QTransform::fromTranslate(center.x(), center.y());
-}
-
-QTransform stageTransform(QSizeF viewSize, double entrance, double punch, double tiltX, double tiltY)
-{
-    const double t = std::clamp(entrance, 0.0, 1.0);
-    const double e = curves::easeOutBack(t);
-    const double s = std::sin(pi * punch);
-    const QMatrix4x4 m = perspective(0.0012) * rotationX((1 - e) * 0.24 + tiltX - 0.025 * s) * rotationY(tiltY)
-        * scaleXY((0.9 + 0.1 * e) * (1 + 0.024 * s));
-    return planeTransformAbout(m, QPointF(viewSize.width() / 2, viewSize.height() / 2));
-}
-
-double stageOpacity(double entrance) { return std::clamp(2.2 * std::clamp(entrance, 0.0, 1.0), 0.0, 1.0); }
 
 } // namespace tavlorin

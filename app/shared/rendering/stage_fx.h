@@ -1,5 +1,5 @@
 // The celebration effects of the game stage: sparks, press ripples and floating score pills, their
-// simulation, their painting, and the stage's 3-D transform.
+// simulation and their painting.
 #pragma once
 
 #include <QtCore/QPointF>
@@ -8,14 +8,13 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 #include <QtGui/QRegion>
-#include <QtGui/QTransform>
 
 #include <random>
 #include <vector>
 
-class QMatrix4x4;
 class QPainter;
 
 namespace tavlorin {
@@ -117,23 +116,6 @@ QPointF scoreBurstAnchor(QPointF origin, QSizeF stageSize);
 // The pill text and colour of a score burst.
 QString scorePopText(int gain, int combo);
 QColor scorePopColor(int gain, int combo);
-
-// The 4 × 4 steps that the stage and the frame's cards compose: the perspective entry (row 3, column 2),
-// rotations about X and Y and a scale of X and Y.
-namespace matrix3d {
-    QMatrix4x4 perspective(double entry);
-    QMatrix4x4 rotationX(double angle);
-    QMatrix4x4 rotationY(double angle);
-    QMatrix4x4 scaleXY(double s);
-}
-
-// A 4 × 4 transform of the view, reduced to the plane (the z row and column dropped), applied about `center`.
-QTransform planeTransformAbout(const QMatrix4x4& matrix, QPointF center);
-
-// The stage's transform of the game view and its opacity, from the entrance and punch progress (0..1)
-// and the current lean (radians).
-QTransform stageTransform(QSizeF viewSize, double entrance, double punch, double tiltX, double tiltY);
-double stageOpacity(double entrance);
 
 // The ten-pointed star of a spark of nominal radius `size`.
 QPainterPath stageStarPath(double size);

@@ -3,6 +3,7 @@
 
 #include "shared/rendering/animation.h"
 #include "shared/rendering/stage_fx.h"
+#include "shared/stage/stage_transform.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QSizeF>

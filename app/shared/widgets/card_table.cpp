@@ -4,7 +4,7 @@
 
 #include "shared/rendering/cartoon_style.h"
 #include "shared/rendering/kept_picture.h"
-#include "shared/rendering/stage_fx.h"
+#include "shared/rendering/plane_transform.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>

@@ -1,7 +1,7 @@
 // The stage's projection kernels, each against the baseline kernel and against Qt's own perspective drawing,
 // at pixel ratio 1 and 2.
-#include "shared/rendering/stage_fx.h"
 #include "shared/rendering/stage_projection.h"
+#include "shared/stage/stage_transform.h"
 
 #include <gtest/gtest.h>
 
