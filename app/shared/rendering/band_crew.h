@@ -25,9 +25,9 @@ struct BandWork {
 void takeChunks(BandWork& work);
 
 // The stage's projection threads. They sleep on one word, and one system call wakes as many of them as a
-// call wants. Taken from a thread pool, each helper cost the waker a system call of its own, and woken in
-// a chain (each helper waking two more), one that came late held back every one it was to wake, so that
-// now and then the UI thread drew a whole leaning stage at pixel ratio 2 alone.
+// call wants: a pool's threads would each cost the waker a system call of their own, and helpers woken in
+// a chain (each waking the next few) hold back every one after a helper that comes late, leaving the UI
+// thread to draw a whole frame alone.
 class BandCrew {
 public:
     // Never destroyed: its threads are never waited for, and sleep on through the program's exit.

@@ -270,7 +270,7 @@ namespace {
     }
 
     // Pictures of sparks by colour, shape, whole-pixel size and shade, kept for every stage: filling and
-    // outlining a path per spark per frame costs about twenty times more than drawing its picture.
+    // outlining a path per spark per frame costs far more than drawing its picture.
     struct SparkSprites {
         std::unordered_map<quint64, QImage> images;
         qreal ratio = 0;
@@ -364,7 +364,7 @@ void StageEffects::paintEffects(QPainter& p, const QRectF& area)
         const double rho = 34 * curves::easeOutCubic(t) + 8;
         const double width = (1 - 0.6 * t) * 3.2;
         // A see-through stroke sends the raster engine down its slowest path; an opaque ring drawn
-        // aside and laid down at the ripple's opacity looks the same at a tenth of the cost.
+        // aside and laid down at the ripple's opacity looks the same for much less.
         const double half = rho + width;
         const QSize pixels(int(std::ceil(2 * half * ratio)) + 2, int(std::ceil(2 * half * ratio)) + 2);
         if (rippleScratch_.width() < pixels.width() || rippleScratch_.height() < pixels.height())
@@ -461,8 +461,7 @@ void StageEffects::paintScorePops(QPainter& p, const QRectF& area)
 void prepareSparkSprites(qreal ratio)
 {
     // Every spark the effects can throw, drawn once on a worker: a game's first bursts would otherwise draw
-    // a dozen new pictures under one frame (some 3 ms at pixel ratio 2). Some fourteen hundred pictures, a few
-    // megabytes.
+    // a dozen new pictures within one frame. Some fourteen hundred pictures, a few megabytes.
     PreparedSparks& prepared = preparedSparks();
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, [&prepared] { prepared.stop = true; });

@@ -128,8 +128,8 @@ private:
 // takes only some of its pixels: each pixel comes out the same however it is grouped. The lens is compiled
 // there as on the plain path (the instruction set has no fused multiply-add that could round it otherwise).
 // With an `under` colour, each pixel of the span is drawn over that colour instead of over what the row
-// held, so the row need not be filled first: most of a leaning view is opaque, and a whole stage at pixel
-// ratio 2 written twice cost a sixth of the projection.
+// held, so the row need not be filled first: most of a leaning view is opaque, and each of its pixels is
+// written once instead of twice.
 void projectSpan8(quint32* row, int x0, int x1, const SourceLens& lens, const SourceLens::Row& terms, const Texels& t,
     std::optional<quint32> under);
 #endif

@@ -354,10 +354,10 @@ void Game3DStage::applyTransform()
     // While the stage moves, the view is kept as a picture in the screen's device pixels at the size it is
     // shown at, painted only where it changed and with a plain scale, and each frame draws that picture
     // through the stage's transform. Painted through the perspective itself, or again at each scale of the
-    // entrance, a view would cost tens of milliseconds a frame on a high-density screen. A view left at rest
-    // for a while draws straight into the stage again: kept as a picture, every frame of a moving game would
-    // be copied twice more, into the picture and out of it. Set again, even the same mode would empty the
-    // cache.
+    // entrance, a view would be painted whole on every frame, through Qt's own perspective path: more than a
+    // frame has room for on a high-density screen. A view left at rest for a while draws straight into the
+    // stage again: kept as a picture, every frame of a moving game would be copied twice more, into the
+    // picture and out of it. Set again, even the same mode would empty the cache.
     const bool still = transform.isIdentity() && director_.viewOpacity() >= 1;
     if (!still) {
         keepPicture_.stop();

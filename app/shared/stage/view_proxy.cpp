@@ -136,10 +136,10 @@ void Game3DStage::ViewProxy::paintPart(const QRect& exposed, double scale, QPain
 
 // The sheet's memory is kept from one repaint to the next, and is left unfilled: each repaint clears what
 // it uses. A page of memory taken new costs a fault the first time it is written (on a virtual machine,
-// the host's fault too), and the first large part to reach the pages of a sheet of megabytes spent tens
-// of milliseconds on them. So a sheet for the whole picture (the most a part can take, a pixel wider each
-// way) is written through by a worker as soon as the picture has its size, and taken over once ready;
-// a part that needs more before then grows the sheet itself.
+// the host's fault too), and a sheet of megabytes has many: the first large part drawn on a new sheet
+// would pay for them all within its frame. So a sheet for the whole picture (the most a part can take, a
+// pixel wider each way) is written through by a worker as soon as the picture has its size, and taken
+// over once ready; a part that needs more before then grows the sheet itself.
 void Game3DStage::ViewProxy::growSheet(std::size_t pixels)
 {
     if (sheetMemory_.size >= pixels)

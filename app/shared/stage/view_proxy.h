@@ -41,8 +41,7 @@ public:
 
 private:
     // The memory of the picture and of the sheet outlives the stage: the next game's stage takes it over.
-    // Taken new, its megabytes of fresh pages (ten at pixel ratio 2) cost a frame tens of milliseconds of
-    // faults.
+    // Taken new, its megabytes of fresh pages would each fault on their first write, within a frame.
     struct Sheet {
         std::unique_ptr<quint32[]> pixels;
         std::size_t size = 0;
