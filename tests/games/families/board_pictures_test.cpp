@@ -10,6 +10,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPixmapCache>
 
 #include <algorithm>
 #include <cstdlib>
@@ -174,6 +175,33 @@ TEST(BoardPicturesTest, UnderALeanTheKeptPicturesAreDrawnThroughItInsteadOfPaint
     painter.setTransform(leaning);
     still.paint(painter, QRectF(16, 16, 122, 102), 1, board);
     EXPECT_EQ(made, 1);
+}
+
+// One look cut to another reach (a mark clipped to its stage, which a layout half a pixel wider moves by a
+// device pixel at ratio two) lands where a first paint of that reach does, not shifted by the reach kept.
+TEST(BoardPicturesTest, ASpriteCutToAnotherReachLandsWhereAFreshOneDoes)
+{
+    const auto disc = [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::blue);
+        p.drawEllipse(QPointF(0, 0), 10, 10);
+    };
+    const QString look = QStringLiteral("board_pictures_test_cut");
+    const auto draw = [&](QImage& image, const QRectF& reach) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(plain(2, { 0, 0 }));
+        drawSprite(painter, look, QPointF(60, 50), reach, disc);
+    };
+    const QRectF cut(-14.5, -12, 26.5, 24);
+    QPixmapCache::clear();
+    QImage fresh = blank();
+    draw(fresh, cut);
+    QPixmapCache::clear();
+    QImage other = blank(), kept = blank();
+    draw(other, cut.adjusted(-0.5, 0, 0.5, 0));
+    draw(kept, cut);
+    EXPECT_LE(largestDifference(fresh, kept), 0);
 }
 
 // A HUD pill row kept as a picture lands as sharp as one painted in place, also where the stage shows the view

@@ -48,7 +48,15 @@ QPixmap spritePicture(const QString& look, const QRectF& reach, double ratio, co
         *corner = pixels.topLeft();
     if (pixels.isEmpty())
         return {};
-    const QString key = QStringLiteral("sprite:%1:%2").arg(look).arg(std::lround(ratio * 1000));
+    // The key takes the pixels too: a caller may cut one look's reach otherwise after a layout (a mark
+    // clipped to its stage, say), and a picture made for another reach lands off by their corners' distance.
+    const QString key = QStringLiteral("sprite:%1:%2|%3,%4,%5x%6")
+                            .arg(look)
+                            .arg(std::lround(ratio * 1000))
+                            .arg(pixels.x())
+                            .arg(pixels.y())
+                            .arg(pixels.width())
+                            .arg(pixels.height());
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
         picture = makeDevicePicture(pixels.size(), ratio, [&](QPainter& layer) {

@@ -41,10 +41,10 @@ private:
 void drawDevicePicture(QPainter& painter, const QPixmap& picture);
 
 // Draws what `paint` draws about the origin, within `reach` around it, with the origin at `at`, from a
-// picture made once per `look` (the caller's name for the shape's colours and size) and device scale. The
-// picture lands on whole device pixels, so the shape may stand up to half a device pixel from `at`. A
-// painter that is turned or leaned gets `paint` itself, or, given a `leanRatio` (the device scale of the
-// view's last plain paint, say), the picture made at that scale drawn through its transform: a stage's
+// picture made once per `look` (the caller's name for the shape's colours and size), reach and device
+// scale. The picture lands on whole device pixels, so the shape may stand up to half a device pixel from
+// `at`. A painter that is turned or leaned gets `paint` itself, or, given a `leanRatio` (the device scale of
+// the view's last plain paint, say), the picture made at that scale drawn through its transform: a stage's
 // lean lasts a few frames, and a picture through a perspective costs far less than the shape's outlines,
 // gradients and text through it.
 void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF& reach,
@@ -52,10 +52,10 @@ void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF
 // Every pixel such a sprite may touch: its reach at `at`, and the half device pixel it may land off.
 QRect spriteReach(QPointF at, const QRectF& reach);
 
-// The picture drawSprite copies for `look` at device scale `ratio` (made by `paint` on first use), for a
-// caller that draws it through a transform of its own, such as a tile turning over. Its device pixel ratio
-// is `ratio`; its top-left lies at `reach`'s top-left rounded out to whole device pixels, which `corner`
-// receives in device pixels from the origin.
+// The picture drawSprite copies for `look` and `reach` at device scale `ratio` (made by `paint` on first
+// use), for a caller that draws it through a transform of its own, such as a tile turning over. Its device
+// pixel ratio is `ratio`; its top-left lies at `reach`'s top-left rounded out to whole device pixels, which
+// `corner` receives in device pixels from the origin.
 QPixmap spritePicture(const QString& look, const QRectF& reach, double ratio, const std::function<void(QPainter&)>& paint,
     QPoint* corner = nullptr);
 
