@@ -40,7 +40,7 @@ TEST_F(GoLudoInTheFrame, EachGameTakesAMoveAndARestartBringsAFreshView)
             },
             [](QWidget* w) {
                 auto* view = static_cast<LudoView*>(w);
-                return view->lastRoll() == 1 && view->engine().positions()[0] == std::array<int, 4> { -1, -1, -1, -1 }
+                return !view->lastRoll() && view->engine().positions()[0] == std::array<int, 4> { -1, -1, -1, -1 }
                     && view->rollButton()->isEnabled();
             } },
     };

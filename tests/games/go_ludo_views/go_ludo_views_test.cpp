@@ -136,11 +136,12 @@ TEST_F(GoLudoViews, LudoRollsByButtonAndShowsTheRollWhileTheComputerMovesAtOnce)
     auto session = openSession(QStringLiteral("ludo"), QStringLiteral("2026-12-14"), 4242);
     const GameModulePtr module = makeLudoModule("ludo");
     auto* view = openView<LudoView>(*module, *session);
-    EXPECT_EQ(view->lastRoll(), 1);
+    EXPECT_FALSE(view->lastRoll()) << "a face shown before any roll";
     ASSERT_TRUE(view->rollButton()->isEnabled());
     rollByButton(view);
     EXPECT_EQ(count("playTap"), 1);
-    const int roll = view->lastRoll();
+    ASSERT_TRUE(view->lastRoll());
+    const int roll = *view->lastRoll();
     EXPECT_GE(roll, 1);
     EXPECT_EQ(view->engine().turn(), LudoEngine::player) << "the computer's turns ran before the view gave control back";
     if (roll == 6) {
@@ -161,6 +162,21 @@ TEST_F(GoLudoViews, LudoRollsByButtonAndShowsTheRollWhileTheComputerMovesAtOnce)
     session->pause();
     pressKey(view, Qt::Key_Space);
     EXPECT_EQ(view->engine().toJson(), before) << "paused";
+}
+
+// A first roll of one moves nothing, nor does the computer's turn after it without a six, yet the player sees
+// the roll answered: the die chip showed no face before it.
+TEST_F(GoLudoViews, LudoShowsAFirstRollThatMovesNothing)
+{
+    auto session = openSession(QStringLiteral("ludo"), QStringLiteral("2026-12-14"), 19);
+    const GameModulePtr module = makeLudoModule("ludo");
+    auto* view = openView<LudoView>(*module, *session);
+    const auto state = view->engine().toJson();
+    const QImage before = wholePicture(view);
+    rollByButton(view);
+    ASSERT_EQ(view->engine().toJson(), state) << "this seed's first roll moves a token";
+    ASSERT_EQ(view->lastRoll(), 1);
+    EXPECT_NE(wholePicture(view), before) << "the roll changed nothing on the screen";
 }
 
 TEST_F(GoLudoViews, LudoPlaysToItsEndByMouseAndByKeysWithAControlAlwaysOffered)
@@ -205,7 +221,7 @@ TEST_F(GoLudoViews, LudoScoresTokensHomeAndRestartsFresh)
     }
     session->restart();
     EXPECT_EQ(view->engine().positions()[0], (std::array<int, 4> { -1, -1, -1, -1 }));
-    EXPECT_EQ(view->lastRoll(), 1);
+    EXPECT_FALSE(view->lastRoll());
     EXPECT_TRUE(view->rollButton()->isEnabled());
 }
 

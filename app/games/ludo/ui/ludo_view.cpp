@@ -77,7 +77,7 @@ LudoView::~LudoView() = default;
 void LudoView::initFresh()
 {
     engine_ = std::make_unique<LudoEngine>(engineSeed(session()));
-    lastRoll_ = 1;
+    lastRoll_.reset();
     cursor_.reset();
     bars_.assign(2 * tokens, AnimatedDouble(0, barMs, curves::easeOutCubic));
     refresh(false);
@@ -224,13 +224,16 @@ void LudoView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The die chip holds an emoji, which Qt decodes at every draw: it is a kept picture per roll, as are the
-    // panels and each token row's block, token and status, so a whole repaint costs copies and the bars.
+    // panels and each token row's block, token and status, so a whole repaint costs copies and the bars. It
+    // shows no number before the first roll: a face shown then would hide a first roll of that face that
+    // passes the turn, and the player would see nothing answer the roll.
     const QRectF die = dieChipRect();
-    drawKeptPicture(painter, QStringLiteral("ludo-die|%1").arg(lastRoll_), paintedBounds(die), [&](QPainter& p) {
+    const QString face = lastRoll_ ? QStringLiteral("🎲 %1").arg(*lastRoll_) : QStringLiteral("🎲");
+    drawKeptPicture(painter, QStringLiteral("ludo-die|%1").arg(face), paintedBounds(die), [&](QPainter& p) {
         BlockStyle chip { QColor::fromRgba(0xFFFACC15) };
         chip.radius = 12;
         paintCartoonBlock(p, die.adjusted(0, 0, 0, -chip.depth), chip);
-        paintFittedText(p, die.adjusted(0, 0, 0, -chip.depth), QStringLiteral("🎲 %1").arg(lastRoll_), 18, QFont::Black,
+        paintFittedText(p, die.adjusted(0, 0, 0, -chip.depth), face, 18, QFont::Black,
             QColor::fromRgba(ink::dark), 4);
     });
 

@@ -26,8 +26,8 @@ public:
     ~LudoView() override;
 
     const LudoEngine& engine() const { return *engine_; }
-    // The number on the die chip.
-    int lastRoll() const { return lastRoll_; }
+    // The number on the die chip: none before the game's first roll, so that roll always shows.
+    std::optional<int> lastRoll() const { return lastRoll_; }
     CartoonPillButton* rollButton() const { return rollButton_; }
     // The row of a token in its side's panel, in view coordinates (the list may be scrolled).
     QRectF rowRect(int side, int token) const;
@@ -67,7 +67,7 @@ private:
     QString title_[2];
     CartoonPillButton* rollButton_ = nullptr;
     std::unique_ptr<LudoEngine> engine_;
-    int lastRoll_ = 1;
+    std::optional<int> lastRoll_;
     double scroll_ = 0;
     bool shownPlaying_ = false;
     std::optional<int> cursor_;
