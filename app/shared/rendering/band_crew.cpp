@@ -1,11 +1,14 @@
-// The row crew's threads.
+// The row crew's threads, woken by one futex call on Linux.
 #include "shared/rendering/band_crew.h"
 
 #include <QtCore/QThread>
 
 #include <thread>
 #if defined(__linux__)
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace tavlorin {
@@ -14,7 +17,8 @@ void takeChunks(BandWork& work)
 {
     for (int c = work.next.fetch_add(1); c < work.chunks; c = work.next.fetch_add(1)) {
         work.drawChunk(c);
-        work.drawn.count_down();
+        if (work.drawn.fetch_add(1) + 1 == work.chunks)
+            work.drawn.notify_one();
     }
 }
 
@@ -26,13 +30,15 @@ BandCrew& BandCrew::instance()
 
 void BandCrew::start(const std::shared_ptr<BandWork>& work, int helpers)
 {
+    const int direct = std::min(helpers, wokenByTheCaller);
     work->helpers = helpers;
+    work->toWake = helpers - direct;
     {
         std::lock_guard lock(mutex_);
         work_ = work;
     }
     calls_.fetch_add(1, std::memory_order_release);
-    calls_.notify_all();
+    wake(direct);
 }
 
 BandCrew::BandCrew(int size) : size_(size)
@@ -48,16 +54,35 @@ void BandCrew::serve()
 #endif
     quint32 seen = calls_.load(std::memory_order_acquire);
     for (;;) {
-        calls_.wait(seen, std::memory_order_acquire);
-        seen = calls_.load(std::memory_order_acquire);
+        sleepWhile(seen);
+        const quint32 now = calls_.load(std::memory_order_acquire);
+        if (now == seen)
+            continue;
+        seen = now;
         std::shared_ptr<BandWork> work;
         {
             std::lock_guard lock(mutex_);
             work = work_;
         }
-        if (work && work->helpers.fetch_sub(1) > 0)
-            takeChunks(*work);
+        if (!work || work->helpers.fetch_sub(1) <= 0)
+            continue;
+        if (const int rest = work->toWake.exchange(0); rest > 0)
+            wake(rest);
+        takeChunks(*work);
     }
 }
+
+#if defined(__linux__)
+void BandCrew::wake(int count) { syscall(SYS_futex, reinterpret_cast<quint32*>(&calls_), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0); }
+
+void BandCrew::sleepWhile(quint32 seen)
+{
+    syscall(SYS_futex, reinterpret_cast<quint32*>(&calls_), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+#else
+void BandCrew::wake(int) { calls_.notify_all(); }
+
+void BandCrew::sleepWhile(quint32 seen) { calls_.wait(seen); }
+#endif
 
 } // namespace tavlorin

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <mutex>
 
@@ -15,19 +14,20 @@ namespace tavlorin {
 // What the bands of one call share. Every helper holds it: one woken late may find every chunk taken and
 // the call returned, and then touches nothing else.
 struct BandWork {
-    explicit BandWork(int chunks) : chunks(chunks), drawn(chunks) { }
     std::atomic<int> next { 0 }; // the next chunk to take
+    std::atomic<int> drawn { 0 }; // chunks drawn
     std::atomic<int> helpers { 0 }; // helpers still wanted
-    const int chunks;
-    std::latch drawn; // counted down as each chunk is drawn
+    std::atomic<int> toWake { 0 }; // helpers the first one to come wakes
+    int chunks = 0;
     std::function<void(int)> drawChunk;
 };
 
 void takeChunks(BandWork& work);
 
-// The stage's projection threads. They sleep on one word, and a call wakes them all with one notification:
-// as many as the call wants take part, the first to come, and the rest sleep again. Woken one by one, or in
-// a chain, the helpers would cost the caller a system call each, or be held back by one that comes late.
+// The stage's projection threads. They sleep on one word, and one system call wakes as many of them as a
+// call wants: a pool's threads would each cost the waker a system call of their own, and helpers woken in
+// a chain (each waking the next few) hold back every one after a helper that comes late, leaving the UI
+// thread to draw a whole frame alone.
 class BandCrew {
 public:
     // Never destroyed: its threads are never waited for, and sleep on through the program's exit.
@@ -40,12 +40,19 @@ public:
 private:
     explicit BandCrew(int size);
     void serve();
+    void wake(int count);
+    void sleepWhile(quint32 seen);
 
+    // The caller wakes a few and the first of them to come wakes the rest: each thread woken costs the waker
+    // a share of its frame, and with three the rest are held back only when all three come late.
+    static constexpr int wokenByTheCaller = 3;
     const int size_;
     std::atomic<quint32> calls_ { 0 }; // one more for each call; the word the helpers sleep on
     std::mutex mutex_;
     std::shared_ptr<BandWork> work_; // the latest call's
+    static_assert(sizeof(std::atomic<quint32>) == sizeof(quint32) && std::atomic<quint32>::is_always_lock_free);
 };
+
 // A projection writes each target row from the source alone, so rows can be drawn on several threads at
 // once. A whole stage at pixel ratio 2 is some three million pixels a frame, which would take most of a
 // frame's time on the UI thread alone. The rows go out in chunks of a few, each thread taking the next
@@ -55,8 +62,8 @@ private:
 template <typename Row>
 void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
 {
-    // A band for each so many pixels: waking the crew costs system calls (dearer still on a virtual machine)
-    // and every thread woken counts towards the process's time, so a dirty part of a view stays on the UI
+    // A band for each so many pixels: a worker woken costs a system call on each side (dearer still on a
+    // virtual machine) and counts towards the process's time, so a dirty part of a view stays on the UI
     // thread, a whole view at pixel ratio 1 (some 600,000 pixels) takes two bands and one at ratio 2 them all.
     constexpr qint64 pixelsPerBand = 400'000;
     constexpr int chunk = 8;
@@ -72,12 +79,14 @@ void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
             drawChunk(c);
         return;
     }
-    auto work = std::make_shared<BandWork>(chunks);
+    auto work = std::make_shared<BandWork>();
+    work->chunks = chunks;
     // Only called for a chunk not yet taken, so never after this call returns.
     work->drawChunk = drawChunk;
     BandCrew::instance().start(work, bands - 1);
     takeChunks(*work);
-    work->drawn.wait();
+    for (int drawn = work->drawn.load(); drawn < chunks; drawn = work->drawn.load())
+        work->drawn.wait(drawn);
 }
 
 } // namespace tavlorin
