@@ -25,6 +25,7 @@
 #include <random>
 
 #include "paint_counter.h"
+#include "pixel_difference.h"
 #include "session_fakes.h"
 #include "stage_pictures.h"
 #include "staged_game.h"
@@ -360,19 +361,8 @@ TEST_P(AllGamesTest, KeptPicturesShowWhatAFreshPaintDraws)
         view->resize(size);
         // A picture kept within a 1024th of a device pixel of its place may round an edge one level apart.
         const QImage kept = picture();
-        ASSERT_EQ(kept.size(), fresh.size());
-        int worst = 0;
-        QPoint where;
-        for (int y = 0; y < kept.height(); ++y)
-            for (int x = 0; x < kept.width(); ++x) {
-                const QRgb a = kept.pixel(x, y), b = fresh.pixel(x, y);
-                const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
-                if (d > worst) {
-                    worst = d;
-                    where = QPoint(x, y);
-                }
-            }
-        EXPECT_LE(worst, 2) << "after a layout " << wider << " px wider, at " << where.x() << "," << where.y();
+        const test::PixelDifference apart = test::largestDifference(kept, fresh);
+        EXPECT_LE(apart.worst, 2) << "after a layout " << wider << " px wider, at " << apart.at.x() << "," << apart.at.y();
     }
 }
 

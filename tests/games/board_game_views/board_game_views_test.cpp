@@ -1,6 +1,7 @@
 // The tic-tac-toe, chess and xiangqi views: one accepted move and a game to its end through input for each,
 // the chess search on its worker and what drops its answer, and pictures of every view.
 #include "board_view_support.h"
+#include "pixel_difference.h"
 #include "games/four_in_a_row/ui/four_in_a_row_view.h"
 #include "games/gomoku/ui/gomoku_view.h"
 #include "games/reversi/ui/reversi_view.h"
@@ -395,15 +396,7 @@ TEST_F(BoardGameViews, KeptPiecesAndBoardsShowWhatAFreshPaintDraws)
     };
     // A kept picture serves every place within a 1024th of a device pixel of where it was made, which may
     // round an edge pixel of its shape one level differently.
-    const auto worstDifference = [](const QImage& a, const QImage& b) {
-        int worst = a.size() == b.size() ? 0 : 255;
-        for (int y = 0; y < a.height() && worst < 255; ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-            }
-        return worst;
-    };
+    const auto worstDifference = [](const QImage& a, const QImage& b) { return test::largestDifference(a, b).worst; };
     const auto check = [&](QWidget* v, const char* game, int step) {
         const QImage kept = whole(v);
         EXPECT_LE(worstDifference(kept, afresh(v)), 2) << game << " step " << step;

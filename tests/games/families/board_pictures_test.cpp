@@ -3,6 +3,7 @@
 // when its key, area or scale changes; a sprite under a stage's lean is its plain picture drawn through it.
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
+#include "pixel_difference.h"
 #include "qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +28,8 @@ QImage blank()
     return image;
 }
 
-// The largest difference of any channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                   std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    return worst;
-}
+// Alpha counts: the pictures are drawn over a see-through ground.
+int largestDifference(const QImage& a, const QImage& b) { return test::largestDifference(a, b, true).worst; }
 
 // An outlined rounded box with a gradient, the kind of board a still area holds.
 void paintBoard(QPainter& painter, const QColor& color)

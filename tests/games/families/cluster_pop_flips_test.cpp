@@ -5,6 +5,7 @@
 #include "games/families/cluster_pop/ui/turned_picture.h"
 #include "games/families/common/ui/family_catalog.h"
 #include "shared/rendering/animation.h"
+#include "pixel_difference.h"
 #include "view_test_support.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -86,14 +87,8 @@ TEST_F(TurnedPictureTest, DrawsThePicturesPerspectiveAsThePainterDoesFromAWholeD
             }
             fast.end();
             painter.end();
-            int worst = 0;
-            for (int y = 0; y < drawn.height(); ++y)
-                for (int x = 0; x < drawn.width(); ++x) {
-                    const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
-                    worst = std::max(worst, std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) }));
-                }
             // Rounding of the two samplers' weights apart.
-            EXPECT_LE(worst, 6);
+            EXPECT_LE(test::largestDifference(drawn, expected).worst, 6);
         }
     }
 }

@@ -1,5 +1,6 @@
 // Tests of the kept pictures: a part drawn from its picture gives the pixels of drawing it directly, at any
 // scale and place, and a card shown enlarged is made at the size it lands at.
+#include "pixel_difference.h"
 #include "probes.h"
 
 #include "shared/rendering/cartoon_style.h"
@@ -15,17 +16,7 @@ namespace {
 
     using test::render;
 
-    // The largest difference of any channel between two images of one size.
-    int worstDifference(const QImage& a, const QImage& b)
-    {
-        int worst = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-            }
-        return worst;
-    }
+    int worstDifference(const QImage& a, const QImage& b) { return test::largestDifference(a, b).worst; }
 
     // A rounded box with an outline, drawn about `box`.
     void badge(QPainter& p, const QRectF& box)

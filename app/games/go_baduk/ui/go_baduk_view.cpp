@@ -85,7 +85,7 @@ void GoBadukView::paintEvent(QPaintEvent*)
     const QString counts[2] = { QStringLiteral("%1 ●: %2/5").arg(youLabel_).arg(engine_->humanCaptures()),
         QStringLiteral("%1 ○: %2/5").arg(aiLabel_).arg(engine_->aiCaptures()) };
     for (std::size_t i = 0; i < 2; ++i)
-        drawKeptPicture(painter, QStringLiteral("go-chip|%1|%2").arg(isDark()).arg(counts[i]), paintedBounds(chips[i].adjusted(-2, -2, 2, 6)),
+        drawKeptPicture(painter, QStringLiteral("go-chip|%1|%2").arg(isDark()).arg(counts[i]), paintedBounds(chips[i]),
             [&](QPainter& p) { paintGameChip(p, chips[i], { counts[i] }, isDark()); });
 
     const QRectF board = boardRect();
