@@ -161,8 +161,8 @@ QRect Match3View::boardArea() const { return cartoonBoardBounds(boardShape(board
 QRect Match3View::chipsArea() const
 {
     const ChipsLayout chips = chipsLayout();
-    return cartoonSurfaceBounds(chips.moves, chipStyle(chipColors[0])).toAlignedRect()
-        | cartoonSurfaceBounds(chips.target, chipStyle(chipColors[1])).toAlignedRect();
+    return paintedSurfaceReach(chips.moves, chipStyle(chipColors[0]))
+        | paintedSurfaceReach(chips.target, chipStyle(chipColors[1]));
 }
 
 void Match3View::resizeEvent(QResizeEvent*)

@@ -36,7 +36,7 @@ namespace {
     }
     QFont pillFont() { return cartoonFont(13.5, QFont::Black); }
     // The pixels the pill may touch, the shadow under it included; its text lies on it.
-    QRect pillBox(const QRectF& pill) { return cartoonSurfaceBounds(pill, pillStyle()).toAlignedRect(); }
+    QRect pillBox(const QRectF& pill) { return paintedSurfaceReach(pill, pillStyle()); }
     // The box the cursor's ring goes round: a little inside its cell.
     QRectF ringBox(const QRectF& cell) { return cell.adjusted(2, 2, -2, -2); }
 

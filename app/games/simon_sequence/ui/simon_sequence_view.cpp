@@ -210,7 +210,7 @@ QRectF SimonSequenceView::discBounds(int pad, bool lit) const
 SimonSequenceView::Parts SimonSequenceView::partsNow() const
 {
     const Layout& l = layout();
-    Parts parts { { pillPart, { cartoonSurfaceBounds(l.pill, pillStyle()).toAlignedRect(), l.text } } };
+    Parts parts { { pillPart, { paintedSurfaceReach(l.pill, pillStyle()), l.text } } };
     for (int pad = 0; pad < SimonSequenceEngine::padCount; ++pad) {
         const bool lit = litPad_ == pad;
         const QString padLook = lit ? QStringLiteral("lit") : QString();

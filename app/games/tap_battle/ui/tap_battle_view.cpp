@@ -32,7 +32,7 @@ namespace {
     int share(double part) { return std::clamp(int(std::lround(part * 1000)), 1, 999); }
 
     // Every pixel the taps pill drawn into `pill` may touch; its text lies on the pill.
-    QRect tapsPillReach(const QRectF& pill) { return cartoonSurfaceBounds(pill, SurfaceStyle()).toAlignedRect(); }
+    QRect tapsPillReach(const QRectF& pill) { return paintedSurfaceReach(pill, SurfaceStyle()); }
 
 } // namespace
 
