@@ -76,6 +76,10 @@ public:
         frame_->resize(size);
         frame_->show();
         frame_->activateWindow();
+        // A player types into a window that has the keyboard: on a real X server that comes a moment after the
+        // window shows, and keys sent before it reach no widget of the game. A window that never gets it fails
+        // the tests' own key checks.
+        static_cast<void>(QTest::qWaitForWindowActive(frame_));
         waitFor([&] { return frame_->gameView() != nullptr; });
         input_ = std::make_unique<StageInput>(*frame_->stage());
         follow();
