@@ -371,6 +371,59 @@ namespace {
         }
     }
 
+    // A view with no room of its own to give (a column of controls that takes its design height whatever
+    // height it is laid out at), declared as shrinking, in a stage lower than that height: shown smaller,
+    // to half size at most, so its last row is seen rather than cut at the stage's bottom edge.
+    TEST(StageTransform, AShrinkingViewTallerThanTheStageIsShownWholeToHalfSizeAtMost)
+    {
+        class Column : public QWidget {
+        public:
+            explicit Column(double height) : height_(height) { }
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                p.fillRect(QRectF(0, 0, width(), height_ - 12), Qt::darkGreen);
+                p.fillRect(QRectF(0, height_ - 12, width(), 12), Qt::magenta);
+            }
+
+        private:
+            double height_;
+        };
+        struct Case {
+            QSizeF design;
+            double scale;
+        };
+        // The stage is 400 × 300: lower than each design height, and as wide as the design or wider.
+        for (const Case& c : { Case { { 400, 400 }, 0.75 }, Case { { 200, 500 }, 0.6 }, Case { { 300, 900 }, 0.5 } }) {
+            SCOPED_TRACE(::testing::Message() << c.design.width() << " x " << c.design.height());
+            ManualClock clock;
+            Game3DStage stage;
+            stage.setClock(clock);
+            auto* view = new Column(c.design.height());
+            stage.setChild(view);
+            stage.setDesignSize(c.design, true);
+            stage.resize(400, 300);
+            stage.show();
+            stage.start({});
+            clock.advance(1000);
+            stage.advanceFrame();
+            QCoreApplication::processEvents();
+            EXPECT_NEAR(stage.viewScale(), c.scale, 1e-9);
+            if (c.scale == 0.5)
+                continue; // cut at half size: a smaller view would be too small to play
+            const QRectF design = stage.childTransform().mapRect(QRectF(QPointF(0, 0), c.design));
+            EXPECT_TRUE(QRectF(stage.viewport()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(design))
+                << "the design box is shown at " << design.x() << ", " << design.y() << ", " << design.width() << " x "
+                << design.height();
+            const QPointF lastRow = stage.childTransform().map(QPointF(c.design.width() / 2, c.design.height() - 6));
+            const QColor shown = test::pixel(stage.viewport()->grab().toImage(), int(lastRow.x()), int(lastRow.y()));
+            EXPECT_EQ(shown.name().toStdString(), QColor(Qt::magenta).name().toStdString())
+                << "the last row at " << lastRow.x() << ", " << lastRow.y();
+        }
+    }
+
     TEST(StageInput, ViewRepaintsShowThroughTheStage)
     {
         // The stage keeps the view as a picture; a repaint of the view must still reach the screen.
