@@ -1,6 +1,8 @@
 // The worker thread, the opening and migration of the file, and the re-run of watched queries after writes.
 #include "core/storage/app_database.h"
 
+#include "core/registry/score_bounds.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -197,6 +199,15 @@ namespace {
 
 } // namespace
 
+void lowerBestsToTheirBounds(SqlConnection& connection)
+{
+    for (const ScoreBound& bound : scoreBounds)
+        connection.prepare("UPDATE game_stats SET best_score = ? WHERE game_id = ? AND best_score > ?")
+            .bind(qint64(bound.score), QString::fromUtf8(bound.gameId.data(), qsizetype(bound.gameId.size())),
+                qint64(bound.score))
+            .run();
+}
+
 Subscription::Subscription(std::function<void()> cancel)
     : cancel_(std::move(cancel))
 {
@@ -326,9 +337,20 @@ void AppDatabase::openIfNeeded()
                     connection->exec("PRAGMA user_version = 2");
                 });
         }
-        if (sqlite3_db_readonly(connection->handle(), "main") == 1)
+        const bool readOnly = sqlite3_db_readonly(connection->handle(), "main") == 1;
+        if (readOnly)
             report({ StorageProblem::Kind::unavailable, StorageProblem::Cause::readOnly, filePath_, {},
                 QStringLiteral("the file is read-only") });
+        else if (version <= schemaVersion) {
+            // A best an earlier, unbounded merge left above what its game can score would show on every
+            // screen that lists it; it comes down, and the rest of its record stays. A file this cannot
+            // write still opens: the screens bound what they read.
+            try {
+                lowerBestsToTheirBounds(*connection);
+            } catch (const StorageError&) {
+                reportFailure(std::current_exception());
+            }
+        }
         sqlite3_update_hook(connection->handle(), onUpdate, &touched_);
         connection_ = std::move(connection);
     } catch (...) {

@@ -55,6 +55,9 @@ struct StorageProblem {
     QString detail;
 };
 
+// Brings every stored best above what its game can score (`score_bounds.h`) down to that score.
+void lowerBestsToTheirBounds(SqlConnection& connection);
+
 class AppDatabase {
 public:
     using ProblemHandler = std::function<void(const StorageProblem&)>;

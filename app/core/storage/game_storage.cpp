@@ -2,6 +2,7 @@
 #include "core/storage/game_storage.h"
 
 #include "core/achievements/achievements.h"
+#include "core/registry/score_bounds.h"
 
 namespace tavlorin {
 namespace {
@@ -29,8 +30,14 @@ namespace {
                                                  "total_duration_ms, last_played_at FROM game_stats "
                                                  "ORDER BY last_played_at DESC NULLS LAST");
         QList<GameStat> stats;
-        while (select.next())
-            stats.append(readStat(select));
+        while (select.next()) {
+            GameStat stat = readStat(select);
+            // A file that could not be mended at open (a newer release's) may still hold a best above what
+            // the game can score; no list shows it.
+            if (const auto bound = highestFinalScore(stat.gameId.toStdString()))
+                stat.bestScore = std::min(stat.bestScore, qint64(*bound));
+            stats.append(std::move(stat));
+        }
         return stats;
     }
 

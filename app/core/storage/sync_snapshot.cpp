@@ -280,11 +280,7 @@ QFuture<void> GameStorage::mergeSyncSnapshot(const nlohmann::json& snapshot)
                     .run();
             }
             // A best an earlier, unbounded merge left above what its game can score comes down.
-            for (const ScoreBound& bound : scoreBounds)
-                connection.prepare("UPDATE game_stats SET best_score = ? WHERE game_id = ? AND best_score > ?")
-                    .bind(qint64(bound.score), QString::fromUtf8(bound.gameId.data(), qsizetype(bound.gameId.size())),
-                        qint64(bound.score))
-                    .run();
+            lowerBestsToTheirBounds(connection);
             for (const QString& gameId : entries.favorites)
                 connection.prepare("INSERT OR IGNORE INTO favorites (game_id, created_at) VALUES (?, ?)")
                     .bind(gameId, now)

@@ -87,6 +87,20 @@ TEST_F(SessionWithStorageTest, WinsStoreStarsByPlayingTimeAndLossesNone)
     EXPECT_FALSE(log.calls.contains(QStringLiteral("playSuccess")));
 }
 
+// A newer release's file is never written, so a best an earlier, unbounded merge left in it stays there;
+// the game's frame still shows no more than the game can score.
+TEST_F(SessionWithStorageTest, AStoredBestAboveWhatTheGameCanScoreShowsAsThatBound)
+{
+    test::writeHome(path(), test::bestsAboveTheirBounds, AppDatabase::schemaVersion + 1);
+    const std::pair<const char*, qint64> bests[]
+        = { { "tic_tac_toe", 500 }, { "chess", 1000 }, { "sudoku", 999'999'999 } };
+    for (const auto& [game, best] : bests) {
+        auto session = open(QString::fromLatin1(game));
+        EXPECT_EQ(session->bestScore(), best) << game;
+        session->dispose();
+    }
+}
+
 TEST_F(SessionWithStorageTest, WonDailyChallengeIsMarked)
 {
     auto session = open(QStringLiteral("snake"), QStringLiteral("2025-03-05"), 123456);

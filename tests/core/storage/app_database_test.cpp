@@ -6,6 +6,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QPromise>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -210,6 +211,42 @@ TEST_F(AppDatabaseTest, AFailedRecordWriteIsToldWhateverSqlitesCode)
     ASSERT_EQ(problems().size(), 1u);
     EXPECT_EQ(problems()[0].kind, StorageProblem::Kind::unavailable);
     EXPECT_EQ(problems()[0].filePath, path());
+}
+
+TEST_F(AppDatabaseTest, ABestAboveItsGamesBoundNeverShowsAndIsMendedWhereTheFileMayBeWritten)
+{
+    const auto shownBests = [](GameStorage& storage) {
+        QObject context;
+        std::optional<QList<GameStat>> shown;
+        const Subscription watch
+            = storage.watchAllStats(&context, [&](const QList<GameStat>& stats) { shown = stats; });
+        EXPECT_TRUE(waitFor([&] { return shown.has_value(); }));
+        std::map<std::string, qint64> bests;
+        for (const GameStat& stat : shown.value_or(QList<GameStat>()))
+            bests[stat.gameId.toStdString()] = stat.bestScore;
+        return bests;
+    };
+    const std::map<std::string, qint64> bounded
+        = { { "chess", 1000 }, { "sudoku", 999'999'999 }, { "tic_tac_toe", 500 } };
+
+    writeHome(path(), bestsAboveTheirBounds);
+    EXPECT_EQ(shownBests(storage()), bounded);
+    EXPECT_EQ(sql("SELECT * FROM game_stats ORDER BY game_id"),
+        "chess|3|1|1000|9000|1700000100\nsudoku|2|2|999999999|5000|1700000200\ntic_tac_toe|7|5|500|42000|"
+        "1700000000\n")
+        << "the file is mended at open, and the rest of each record kept";
+
+    // A newer release's file is never written, so its bests stay as they are; they still never show.
+    QTemporaryDir newerHome;
+    const QString newer = newerHome.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    writeHome(newer, bestsAboveTheirBounds, AppDatabase::schemaVersion + 1);
+    const QByteArray before = fileBytes(newer);
+    {
+        AppDatabase database(newer);
+        GameStorage storage(database);
+        EXPECT_EQ(shownBests(storage), bounded);
+    }
+    EXPECT_EQ(fileBytes(newer), before);
 }
 
 TEST_F(AppDatabaseTest, FileThatIsNoDatabaseOrDamagedIsMovedAsideAndANewOneStarted)

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace tavlorin::test {
@@ -77,6 +78,23 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Makes `file` as an earlier run or another release left it: this release's tables holding `rows` (SQL),
+// stamped with schema `version`.
+inline void writeHome(const QString& file, const std::string& rows, int version = AppDatabase::schemaVersion)
+{
+    {
+        AppDatabase scratch(file);
+        await(scratch.run([](SqlConnection&) {}));
+    }
+    EXPECT_EQ(RawDb(file).query(rows + "; PRAGMA user_version = " + std::to_string(version)), "");
+}
+
+// Bests an earlier, unbounded merge left: tic-tac-toe and chess far above what they can score (500 and
+// 1000), sudoku, whose score play decides, at the general cap.
+inline const std::string bestsAboveTheirBounds
+    = "INSERT INTO game_stats VALUES ('tic_tac_toe', 7, 5, 999999999, 42000, 1700000000), "
+      "('chess', 3, 1, 5000, 9000, 1700000100), ('sudoku', 2, 2, 999999999, 5000, 1700000200)";
 
 class StorageTest : public ::testing::Test {
 protected:
