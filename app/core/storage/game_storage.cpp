@@ -136,6 +136,9 @@ QFuture<void> GameStorage::recordMatchResult(const MatchResult& match)
         });
         try {
             evaluateAchievements(connection, match.gameId, match.score, now);
+        } catch (const StorageError& error) {
+            // SQLite's code goes along, so that its refusal reaches the player as every refused write does.
+            throw AchievementPassError(error.what(), error.sqliteCode());
         } catch (const std::exception& error) {
             throw AchievementPassError(error.what());
         }

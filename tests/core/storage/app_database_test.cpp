@@ -198,19 +198,54 @@ TEST_F(AppDatabaseTest, AVersion2FileWithTablesMissingOrChangedStillKeepsEveryWi
     }
 }
 
-TEST_F(AppDatabaseTest, AFailedRecordWriteIsToldWhateverSqlitesCode)
+TEST_F(AppDatabaseTest, EveryWriteSqliteRefusesIsToldWhateverItsCode)
 {
-    // A table that takes no record for a reason no check of the schema sees: a trigger refuses it.
-    settle();
-    EXPECT_EQ(RawDb(path()).query("CREATE TRIGGER refuse BEFORE INSERT ON game_records "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
-        "");
-    EXPECT_THROW(await(storage().recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 1))),
-        StorageError);
-    settle();
-    ASSERT_EQ(problems().size(), 1u);
-    EXPECT_EQ(problems()[0].kind, StorageProblem::Kind::unavailable);
-    EXPECT_EQ(problems()[0].filePath, path());
+    const struct {
+        const char* name;
+        // Run on the file by a second handle while the program has it open.
+        const char* change;
+        // Only the achievement pass after the stored match fails.
+        bool matchKept;
+    } cases[] = {
+        // A refusal no check of the schema sees.
+        { "a trigger refuses records",
+            "CREATE TRIGGER refuse BEFORE INSERT ON game_records "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+            false },
+        { "the records table dropped", "DROP TABLE game_records;", false },
+        { "an achievements table that takes no row",
+            "DROP TABLE achievements; CREATE TABLE achievements (achievement_id TEXT NOT NULL PRIMARY KEY, "
+            "game_id TEXT NULL, progress INTEGER NOT NULL DEFAULT 0 CHECK (progress < 0), "
+            "target INTEGER NOT NULL, unlocked_at INTEGER NULL);",
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        std::mutex toldMutex;
+        std::vector<StorageProblem> told;
+        AppDatabase database(file, [&](const StorageProblem& problem) {
+            std::lock_guard lock(toldMutex);
+            told.push_back(problem);
+        });
+        GameStorage storage(database);
+        await(storage.recordLevelCompletion({ QStringLiteral("sudoku"), 1, 10, 2 }));
+        ASSERT_EQ(RawDb(file).query(c.change), "");
+        const auto record = [&] {
+            await(storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 1)));
+        };
+        if (c.matchKept)
+            EXPECT_THROW(record(), AchievementPassError);
+        else
+            EXPECT_THROW(record(), StorageError);
+        await(database.close());
+        std::lock_guard lock(toldMutex);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, StorageProblem::Kind::unavailable);
+        EXPECT_EQ(told[0].filePath, file);
+        EXPECT_EQ(RawDb(file).query("SELECT count(*) FROM game_stats"), c.matchKept ? "1\n" : "0\n");
+    }
 }
 
 TEST_F(AppDatabaseTest, ABestAboveItsGamesBoundNeverShowsAndIsMendedWhereTheFileMayBeWritten)
