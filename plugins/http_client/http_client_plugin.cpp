@@ -102,10 +102,12 @@ void sendHttp(QNetworkAccessManager& network, const HttpRequest& request, QObjec
         HttpAnswer answer;
         const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
         if (transfer->tooLarge) {
+            answer.unreadable = true;
             answer.error = QStringLiteral("The answer is too large.");
         } else if (!cancelled && !encoding.isEmpty() && encoding != "identity") {
             // Sent encoded although asked for plain bytes: nothing here decodes it, and the bytes as they came
             // are not the answer.
+            answer.unreadable = true;
             answer.error = QStringLiteral("The answer came in an encoding that was not asked for.");
         } else if (transfer->timedOut || cancelled) {
             // Both our deadline and the transfer time-out end as a cancelled operation.

@@ -31,6 +31,9 @@ struct HttpAnswer {
     QByteArray charset;
     QString error;
     bool timedOut = false;
+    // The server answered, but its answer was not taken: larger than the cap, or in an encoding not asked
+    // for. `status` stays 0, so no caller reads the answer as one.
+    bool unreadable = false;
 };
 
 inline QVariantMap toMessage(const HttpRequest& request)
@@ -70,6 +73,7 @@ inline QVariantMap toMessage(const HttpAnswer& answer)
         { QStringLiteral("charset"), answer.charset },
         { QStringLiteral("error"), answer.error },
         { QStringLiteral("timedOut"), answer.timedOut },
+        { QStringLiteral("unreadable"), answer.unreadable },
     };
 }
 
@@ -81,6 +85,7 @@ inline HttpAnswer answerFromMessage(const QVariantMap& message)
     answer.charset = message.value(QStringLiteral("charset")).toByteArray();
     answer.error = message.value(QStringLiteral("error")).toString();
     answer.timedOut = message.value(QStringLiteral("timedOut")).toBool();
+    answer.unreadable = message.value(QStringLiteral("unreadable")).toBool();
     return answer;
 }
 

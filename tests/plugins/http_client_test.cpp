@@ -116,17 +116,6 @@ bool waitForClose(const EndlessServer& server)
     return server.finished();
 }
 
-// `body` in gzip, as a server sends a document it keeps compressed.
-std::string gzipped(const std::string& body)
-{
-    std::string packed;
-    httplib::detail::gzip_compressor().compress(body.data(), body.size(), true, [&](const char* data, size_t size) {
-        packed.append(data, size);
-        return true;
-    });
-    return packed;
-}
-
 } // namespace
 
 // The test server compresses a JSON answer when the client lets it; an inflated answer can end at 4 MB
@@ -156,7 +145,7 @@ TEST(HttpClientPlugin, AnAnswerOverTheCapFailsOneAtTheCapArrivesWholeAndNoneIsCu
             tavlorin::testing::Reply reply { 200, document, "application/json" };
             reply.chunked = c.chunked;
             if (c.packedHere) {
-                reply.body = gzipped(document);
+                reply.body = tavlorin::testing::gzipped(document);
                 reply.contentType = "application/octet-stream";
                 reply.headers = { { "Content-Encoding", "gzip" } };
             }
@@ -173,14 +162,17 @@ TEST(HttpClientPlugin, AnAnswerOverTheCapFailsOneAtTheCapArrivesWholeAndNoneIsCu
             if (c.packedHere) {
                 EXPECT_EQ(answer->status, 0) << what << ": " << answer->body.size() << " bytes arrived";
                 EXPECT_EQ(answer->error, QStringLiteral("The answer came in an encoding that was not asked for.")) << what;
+                EXPECT_TRUE(answer->unreadable) << what << ": the server answered";
                 EXPECT_TRUE(answer->body.isEmpty()) << what;
             } else if (size > cap) {
                 EXPECT_EQ(answer->status, 0) << what << ": " << answer->body.size() << " bytes arrived";
                 EXPECT_EQ(answer->error, QStringLiteral("The answer is too large.")) << what;
+                EXPECT_TRUE(answer->unreadable) << what << ": the server answered";
                 EXPECT_TRUE(answer->body.isEmpty()) << what;
             } else {
                 EXPECT_EQ(answer->status, 200) << what << ": " << answer->error.toStdString();
                 EXPECT_EQ(answer->body.size(), size) << what;
+                EXPECT_FALSE(answer->unreadable) << what;
                 EXPECT_TRUE(answer->body == QByteArray::fromStdString(document)) << what;
             }
         }
@@ -201,6 +193,7 @@ TEST(HttpClientPlugin, AnEndlessAnswerIsCutAtTheSizeCapAndTheClientStopsReading)
         ASSERT_TRUE(answer.has_value()) << verb.constData();
         EXPECT_EQ(answer->error, QStringLiteral("The answer is too large.")) << verb.constData();
         EXPECT_FALSE(answer->timedOut);
+        EXPECT_TRUE(answer->unreadable);
         EXPECT_TRUE(answer->body.isEmpty());
         EXPECT_TRUE(waitForClose(server)) << verb.constData() << ": the client still reads after the cap";
         // What the client read is the cap and a piece, plus what the loopback connection holds in flight
@@ -224,6 +217,7 @@ TEST(HttpClientPlugin, AnAnswerThatTricklesOnEndsAtTheDeadline)
         const auto answer = fetch(network, server, 4 * 1024 * 1024, deadlineMs);
         ASSERT_TRUE(answer.has_value());
         EXPECT_TRUE(answer->timedOut) << deadlineMs << " ms";
+        EXPECT_FALSE(answer->unreadable) << "no answer came in time";
         EXPECT_EQ(answer->status, 0);
         trickled = server.sent() > 0;
         if (server.accepted()) {

@@ -105,6 +105,18 @@ private:
     std::vector<SeenRequest> requests_;
 };
 
+// `body` in gzip, as a server sends a document it keeps compressed.
+inline std::string gzipped(const std::string& body)
+{
+    std::string packed;
+    httplib::detail::gzip_compressor().compress(
+        body.data(), body.size(), true, [&](const char* data, size_t size) {
+            packed.append(data, size);
+            return true;
+        });
+    return packed;
+}
+
 // The tests' application object; QtNetwork needs one.
 inline void ensureApplication()
 {

@@ -37,9 +37,12 @@ namespace {
         fail(promise, std::make_exception_ptr(CloudSyncError(kind, message)));
     }
 
-    // The error of a network exchange that got no answer.
+    // The error of a network exchange that gave no answer to read.
     CloudSyncError transportError(const HttpAnswer& answer)
     {
+        // The server did answer, only not in a form that can be read: its fault, not the network's.
+        if (answer.unreadable)
+            return CloudSyncError(CloudSyncError::Kind::parse, answer.error);
         return CloudSyncError(answer.timedOut ? CloudSyncError::Kind::timeout : CloudSyncError::Kind::network,
             answer.error);
     }

@@ -20,6 +20,14 @@
 #include <thread>
 
 namespace tavlorin {
+
+void PrintTo(CloudSyncError::Kind kind, std::ostream* out)
+{
+    static constexpr const char* names[]
+        = { "argument", "credentials", "network", "timeout", "http", "parse", "storage" };
+    *out << names[int(kind)];
+}
+
 namespace {
 
     using testing::Reply;
@@ -282,6 +290,38 @@ namespace {
             EXPECT_EQ(failureOf(sync.syncNow()), c.error);
             EXPECT_EQ(server.requests().size(), c.uploaded ? 2u : 1u);
             EXPECT_EQ(machine.merged.size(), c.merges);
+        }
+    }
+
+    // The server answered, so the player must not read "offline": an answer cut off at the size cap or sent
+    // compressed fails as one that cannot be read, which the settings tell as a server error.
+    TEST_F(CloudSyncTest, AnAnswerCutForItsSizeOrSentCompressedIsAServerError)
+    {
+        const std::string snapshot = R"({"snapshot":{"favorites":["chess"]}})";
+        Reply compressed { 200, testing::gzipped(snapshot) };
+        compressed.headers = { { "Content-Encoding", "gzip" } };
+        const struct {
+            const char* name;
+            Reply download;
+            Reply upload;
+            bool uploaded;
+        } cases[] = {
+            { "a download of 50 MB",
+                { 200, R"({"snapshot":{"pad":")" + std::string(50 << 20, 'x') + R"("}})" }, { 200, "" },
+                false },
+            { "a compressed download", compressed, { 200, "" }, false },
+            { "a compressed answer to the upload", { 404, "" }, compressed, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            FakeMachine machine;
+            server_.answer([&](const testing::SeenRequest& request) {
+                return request.method == "GET" ? c.download : c.upload;
+            });
+            const size_t before = server_.requests().size();
+            EXPECT_EQ(failureKindOf(service(machine)->syncNow()), CloudSyncError::Kind::parse);
+            EXPECT_EQ(server_.requests().size() - before, c.uploaded ? 2u : 1u);
+            EXPECT_TRUE(machine.merged.empty());
         }
     }
 
