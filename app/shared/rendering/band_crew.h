@@ -24,6 +24,12 @@ struct BandWork {
 
 void takeChunks(BandWork& work);
 
+// Called, where set, with the first and last row of each chunk on the thread that draws it, before it is
+// drawn: tests watch through it that the rows of a call are each drawn once and shared among the threads.
+// Unset in the program.
+using RowWatcher = void (*)(int first, int last);
+inline std::atomic<RowWatcher> rowWatcher { nullptr };
+
 // The stage's projection threads. They sleep on one word, and one system call wakes as many of them as a
 // call wants: a pool's threads would each cost the waker a system call of their own, and helpers woken in
 // a chain (each waking the next few) hold back every one after a helper that comes late, leaving the UI
@@ -71,7 +77,10 @@ void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
     const int bands = int(std::clamp<qint64>((pixels + pixelsPerBand - 1) / pixelsPerBand, 1,
         std::min(BandCrew::instance().size() + 1, chunks)));
     const auto drawChunk = [&](int c) {
-        for (int y = first + c * chunk; y < first + (c + 1) * chunk && y <= last; ++y)
+        const int from = first + c * chunk, to = std::min(last, from + chunk - 1);
+        if (const RowWatcher watch = rowWatcher.load(std::memory_order_relaxed))
+            watch(from, to);
+        for (int y = from; y <= to; ++y)
             row(y);
     };
     if (bands <= 1) {
