@@ -12,7 +12,7 @@
 
 namespace tavlorin {
 
-QString storageNoticeText(const StorageProblem& problem)
+QString storageNoticeText(const StorageProblem& problem, const QString& settingsFile)
 {
     const l10n::AppLocalizations& t = l10n::AppLocalizations::of();
     // A path is left to right whatever the language around it.
@@ -32,15 +32,17 @@ QString storageNoticeText(const StorageProblem& problem)
                                                                                    : t.storageReasonOther();
     // No folder at all: there is no place to name, and the reason says enough.
     const QString path = problem.filePath.isEmpty() ? QStringLiteral("-") : isolated(problem.filePath);
-    return l10n::toQString(t.storageCannotSave())
+    const bool settings = !settingsFile.isEmpty() && problem.filePath == settingsFile;
+    return l10n::toQString(settings ? t.storageSettingsCannotSave() : t.storageCannotSave())
         .replace(QLatin1String("{reason}"), l10n::toQString(reason))
         .replace(QLatin1String("{path}"), path);
 }
 
-StorageNotice::StorageNotice(QWidget* parent)
+StorageNotice::StorageNotice(QString settingsFile, QWidget* parent)
     : QFrame(parent)
     , label_(new QLabel(this))
     , dismiss_(new QPushButton(this))
+    , settingsFile_(std::move(settingsFile))
 {
     setObjectName(QStringLiteral("storageNotice"));
     setStyleSheet(QStringLiteral("#storageNotice { background: #1e293b; border-bottom: 2px solid #facc15; }"
@@ -66,7 +68,7 @@ StorageNotice::StorageNotice(QWidget* parent)
 
 void StorageNotice::tell(const StorageProblem& problem)
 {
-    told_ << storageNoticeText(problem);
+    told_ << storageNoticeText(problem, settingsFile_);
     label_->setText(told_.join(QStringLiteral("\n\n")));
     dismiss_->setText(l10n::toQString(l10n::AppLocalizations::of().storageNoticeDismiss()));
     show();

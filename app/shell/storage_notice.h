@@ -1,4 +1,4 @@
-// The notice that tells the player, once, that progress cannot be kept as it should, and why.
+// The notice that tells the player, once, that progress or settings cannot be kept as they should, and why.
 #pragma once
 
 #include "core/storage/app_database.h"
@@ -10,15 +10,16 @@ class QPushButton;
 
 namespace tavlorin {
 
-// The player's words for a problem of the game database, with the file's place.
-QString storageNoticeText(const StorageProblem& problem);
+// The player's words for a problem of the game database, with the file's place; a problem of the file that
+// `settingsFile` names loses only the settings chosen, and says so.
+QString storageNoticeText(const StorageProblem& problem, const QString& settingsFile);
 
 // A strip across the top of the window that stays until dismissed; play goes on below it. Problems told
 // while it shows are added to it.
 class StorageNotice : public QFrame {
     Q_OBJECT
 public:
-    explicit StorageNotice(QWidget* parent);
+    StorageNotice(QString settingsFile, QWidget* parent);
     void tell(const StorageProblem& problem);
     QString text() const;
     QPushButton* dismissButton() const { return dismiss_; }
@@ -26,6 +27,7 @@ public:
 private:
     QLabel* label_;
     QPushButton* dismiss_;
+    QString settingsFile_;
     QStringList told_;
 };
 

@@ -461,6 +461,47 @@ TEST(TavlorinApp, AStorageProblemIsToldAboveThePageUntilDismissed)
     }
 }
 
+// A settings file that takes no choice loses only the choices, which the notice says: the player's progress
+// still goes to its own file.
+TEST(TavlorinApp, SettingsTheFileCannotTakeAreToldAsSettingsThatWillNotLast)
+{
+    fixtures::ensureQtApp();
+    for (const bool directoryAtPath : { true, false }) {
+        SCOPED_TRACE(directoryAtPath ? "a directory at the path" : "a locked file");
+        AppFixture f;
+        const QString file = f.store.filePath();
+        if (directoryAtPath)
+            ASSERT_TRUE(QDir().mkpath(file));
+        else
+            ASSERT_TRUE(f.store.setBool(QStringLiteral("guide_seen_chess"), true)); // the file exists
+        // Taken after the fixture, so given back before its folder goes.
+        std::optional<tavlorin::testing::Unwritable> locked;
+        if (!directoryAtPath) {
+            locked.emplace(file);
+            if (!locked->holds())
+                continue; // nothing keeps this user from writing
+        }
+        f.start({}, true);
+        f.container->router().go(branchLocation(Branch::settings));
+        auto* settings = qobject_cast<SettingsScreen*>(f.app->navShell()->branchWidget(Branch::settings));
+        ASSERT_NE(settings, nullptr);
+        QTest::mouseClick(settings->themeSegment(ThemeMode::dark), Qt::LeftButton);
+        auto* notice = f.app->findChild<StorageNotice*>();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+        const QString told = notice->text();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Settings can't be saved: the file or its folder can't be written. ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("the settings you choose will only last until Tavlorin closes.")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("Progress"))) << told.toStdString();
+        EXPECT_TRUE(f.container->isDarkTheme()) << "the choice holds for this run";
+        f.app.reset();
+        f.container.reset();
+    }
+}
+
 // With progress that cannot be read, home says so where the player looks first, above the featured tiles that
 // would show best scores, without scrolling, at a desktop size and at the smallest window.
 TEST(TavlorinApp, HomeSaysProgressCouldNotLoadInSightAboveTheTiles)

@@ -210,7 +210,7 @@ TEST(SettingsScreen, AChoiceTheSettingsFileCannotTakeIsToldOnce)
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told[0].kind, StorageProblem::Kind::unavailable);
         EXPECT_EQ(told[0].filePath, file);
-        EXPECT_TRUE(storageNoticeText(told[0]).contains(QStringLiteral("can't be written"))) << storageNoticeText(told[0]).toStdString();
+        EXPECT_TRUE(storageNoticeText(told[0], file).contains(QStringLiteral("can't be written"))) << storageNoticeText(told[0], file).toStdString();
     }
 }
 
