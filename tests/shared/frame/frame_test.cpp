@@ -2,6 +2,7 @@
 // rules, sound, share, life cycle and closing.
 #include "frame_fixture.h"
 
+#include "l10n/qt_text.h"
 #include "shared/frame/difficulty_menu.h"
 #include "shared/frame/guide_and_rules.h"
 #include "shared/frame/level_map.h"
@@ -538,17 +539,26 @@ TEST_F(GameFrame, NextLevelIsOfferedOnlyForAWinBelowLevel30OutsideTheDaily)
     }
 }
 
-// Another connection takes the tables a win is written to: the storage notice says nothing is kept, and the
-// card claims no best score beside it.
+// Another connection takes the tables a win is written to: the storage notice says nothing is kept, and
+// neither the card, the score row nor the poster claims the win's score as the best beside it.
 TEST_F(GameFrame, AWinThatCannotBeStoredClaimsNoBest)
 {
+    container_->sessionStorage()
+        .recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("tap_game"), QStringLiteral("won"), 20)
+        .waitForFinished();
     open();
+    const MetricPill* best = frame_->metric(GameScaffold::Metric::best);
+    EXPECT_EQ(best->value(), QStringLiteral("20"));
+    for (int i = 0; i < 3; ++i)
+        click(frame_->stage()->viewport());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dir_.filePath(QStringLiteral("tavlorin_db.sqlite")).toUtf8().constData(), &db), SQLITE_OK);
     sqlite3_busy_timeout(db, 10000);
     EXPECT_EQ(sqlite3_exec(db, "DROP TABLE game_level_progress; DROP TABLE game_records;", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    // The card is read before any event runs: the refusal can come back within the first ones.
+    QWidget* viewport = frame_->stage()->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, viewport->rect().center());
     ASSERT_NE(card(), nullptr);
     EXPECT_TRUE(card()->config().subtitle->contains(QStringLiteral("Best")));
     waitFor([&] { return frame_->session().resultNotStored(); });
@@ -557,6 +567,22 @@ TEST_F(GameFrame, AWinThatCannotBeStoredClaimsNoBest)
     EXPECT_EQ(card()->config().title, QStringLiteral("You Win!"));
     EXPECT_TRUE(card()->config().subtitle->startsWith(QStringLiteral("Level 1  •  Score: ")));
     EXPECT_FALSE(card()->config().subtitle->contains(QStringLiteral("Best"))) << card()->config().subtitle->toStdString();
+    EXPECT_EQ(best->value(), QStringLiteral("20")) << "the best kept";
+
+    clickCard(frame::OverlayCard::Button::share);
+    waitFor([&] { return frame_->findChild<ShareSheet*>() != nullptr; });
+    ShareSheet* sheet = frame_->findChild<ShareSheet*>();
+    EXPECT_EQ(sheet->payload().score, 30);
+    const ShareCopy& copy = ShareCopy::of(l10n::Locale::parse("en"));
+    for (const PosterPill& pill : posterScoreStrip(sheet->poster()->payload(), copy))
+        EXPECT_FALSE(pill.text.contains(l10n::toQString(copy.newBestLabel))) << pill.text.toStdString();
+    sheet->close();
+    flush();
+
+    // The next run starts from the best kept, not from the score that was lost.
+    frame_->session().restart();
+    flush();
+    EXPECT_EQ(best->value(), QStringLiteral("20"));
 }
 
 TEST_F(GameFrame, PauseButtonAndPauseCard)
