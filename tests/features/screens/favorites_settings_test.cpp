@@ -214,6 +214,35 @@ TEST(SettingsScreen, AChoiceTheSettingsFileCannotTakeIsToldOnce)
     }
 }
 
+// Each control writes its choice in a place of its own, so each is tried alone: told together, one telling
+// place would hide another that tells nothing.
+TEST(SettingsScreen, EachChoiceAloneThatTheSettingsFileCannotTakeIsTold)
+{
+    const struct {
+        const char* name;
+        std::function<void(SettingsScreen&)> choose;
+    } choices[] = {
+        { "the theme", [](SettingsScreen& screen) { QTest::mouseClick(screen.themeSegment(ThemeMode::dark), Qt::LeftButton); } },
+        { "the language", [](SettingsScreen& screen) { screen.languageBox()->activated(3); } },
+        { "a sound switch", [](SettingsScreen& screen) { QTest::mouseClick(screen.sfxSwitch(), Qt::LeftButton); } },
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture fx(catalogue());
+        // A folder where the file goes keeps every user out, the superuser's included.
+        ASSERT_TRUE(QDir().mkpath(fx.store->filePath()));
+        SettingsScreen screen(*fx.container);
+        screen.resize(800, 900);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        c.choose(screen);
+        QCoreApplication::processEvents();
+        const QList<StorageProblem>& told = fx.container->storageProblems();
+        ASSERT_EQ(told.size(), 1) << "not told";
+        EXPECT_EQ(told[0].filePath, fx.store->filePath());
+    }
+}
+
 TEST(SettingsScreen, TheLanguageListDropsBelowItsBoxInTheThemesColours)
 {
     for (const bool dark : { true, false }) {
