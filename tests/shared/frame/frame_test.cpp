@@ -585,6 +585,40 @@ TEST_F(GameFrame, AWinThatCannotBeStoredClaimsNoBest)
     EXPECT_EQ(best->value(), QStringLiteral("20"));
 }
 
+// Another program holds the file through one win, then lets go: the score row counts the runs kept after it,
+// never the one refused.
+TEST_F(GameFrame, TheBestAfterARefusedWinCountsOnlyTheRunsKept)
+{
+    const QString id = QStringLiteral("tap_game");
+    SessionStorage& storage = container_->sessionStorage();
+    storage.recordMatchResult(GameDifficulty::normal, 1000, id, QStringLiteral("won"), 10).waitForFinished();
+    open();
+    const MetricPill* best = frame_->metric(GameScaffold::Metric::best);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir_.filePath(QStringLiteral("tavlorin_db.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 3; ++i)
+        click(frame_->stage()->viewport());
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    waitFor([&] { return frame_->session().resultNotStored(); });
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(best->value(), QStringLiteral("10"));
+
+    frame_->session().restart();
+    flush();
+    for (int i = 0; i < 2; ++i)
+        click(frame_->stage()->viewport());
+    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
+    waitFor([&] { return storage.getBestScore(id).result() == 20; });
+    flush();
+    EXPECT_FALSE(frame_->session().resultNotStored());
+    EXPECT_EQ(best->value(), QStringLiteral("20"));
+    frame_->session().restart();
+    flush();
+    EXPECT_EQ(best->value(), QStringLiteral("20"));
+}
+
 TEST_F(GameFrame, PauseButtonAndPauseCard)
 {
     open();
