@@ -202,6 +202,7 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
     updateScore(score);
     // Only a final score is stored, so only a final score can be the best; a score that rose and fell
     // again on the way never was one.
+    const qint64 bestBefore = bestScore_;
     bestScore_ = std::max(bestScore_, score_);
     resultNotStored_ = false;
     status_ = result;
@@ -214,10 +215,13 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
     auto run = std::make_shared<const RunResult>(RunResult { gameId_, result, difficulty_, score_, elapsedSeconds_,
         currentLevel_, lastEarnedStars_, dailyDate_, dailySeed_ });
     // The storage tells the player of its own failure; the result card must not then claim what was lost.
-    const auto notStored = [this] {
+    const auto notStored = [this, bestBefore, score = score_] {
         if (disposed_ || resultNotStored_)
             return;
         resultNotStored_ = true;
+        // The best is the stored best: a score the storage refused is not one.
+        if (bestScore_ == score)
+            bestScore_ = bestBefore;
         notify();
     };
     const auto store = [this, run, notStored] {

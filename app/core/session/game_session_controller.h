@@ -62,7 +62,8 @@ public:
     GameDifficulty difficulty() const { return difficulty_; }
     GameMode mode() const { return GameMode::singlePlayer; }
     qint64 score() const { return score_; }
-    // The stored best, raised by this visit's final scores; never by a score on the way.
+    // The stored best, raised by this visit's final scores (never by a score on the way), and back to what it
+    // was when the storage refuses the final score that raised it.
     qint64 bestScore() const { return bestScore_; }
     int elapsedSeconds() const { return elapsedSeconds_; }
     // Whether the game waits, frozen, for the player's first input before anything moves or the clock runs.

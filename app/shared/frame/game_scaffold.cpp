@@ -496,7 +496,7 @@ void GameScaffold::refresh()
     const auto& t = texts();
     title_->setText(qtext(t.resolveKey(module_->metadata().titleKey.toStdString())));
     scorePill_->setValue(QString::number(s.score()));
-    bestPill_->setValue(QString::number(keptBest()));
+    bestPill_->setValue(QString::number(s.bestScore()));
     timePill_->setValue(formatDuration(s.elapsedSeconds()));
     if (levelChip_ && shownLevel_ != s.currentLevel()) {
         shownLevel_ = s.currentLevel();
@@ -520,23 +520,6 @@ void GameScaffold::refresh()
         stage_->setStageKey(stageKey());
     }
     refreshOverlay();
-}
-
-qint64 GameScaffold::keptBest()
-{
-    const GameSessionController& s = *session_;
-    const bool ended = s.status() != GameSessionStatus::playing && s.status() != GameSessionStatus::paused;
-    if (ended && lastRun_ != s.restartNonce()) {
-        // The run before was kept unless its write was refused.
-        bestBeforeLastRun_ = std::max(bestBeforeLastRun_, lastRunScore_.value_or(0));
-        lastRun_ = s.restartNonce();
-        lastRunScore_ = s.score();
-    } else if (!lastRun_) {
-        bestBeforeLastRun_ = s.bestScore();
-    }
-    if (s.resultNotStored())
-        lastRunScore_.reset();
-    return std::max(bestBeforeLastRun_, lastRunScore_.value_or(0));
 }
 
 void GameScaffold::refreshSound()

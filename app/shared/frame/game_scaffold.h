@@ -94,9 +94,6 @@ private:
     // Everything that follows the session: pills, chips, the overlays, the game view and the stage.
     void refresh();
     void refreshSound();
-    // The best the storage keeps, for the score row: the session's own best also counts, for the rest of the
-    // visit, a final score whose write was refused.
-    qint64 keptBest();
     void refreshOverlay();
     void refreshGameView();
     void refreshDesignSize();
@@ -158,11 +155,6 @@ private:
     std::optional<GameDifficulty> shownDifficulty_;
     std::optional<bool> shownMuted_;
     std::optional<bool> shownPlay_;
-    // What keptBest follows: the best kept before the last run that ended (the session's own until one ends),
-    // that run (by its restart count) and its final score, until its write is refused.
-    qint64 bestBeforeLastRun_ = 0;
-    std::optional<int> lastRun_;
-    std::optional<qint64> lastRunScore_;
 };
 
 } // namespace tavlorin
