@@ -70,29 +70,23 @@ void settle(int ms = 1)
 
 class AllGamesTest : public ::testing::TestWithParam<std::string> {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { previousHandler = qInstallMessageHandler(collectWarnings); }
+    static void TearDownTestSuite() { qInstallMessageHandler(previousHandler); }
+    // Every case is a first visit in a home of its own: a case before it leaves no guide seen and no save.
+    void SetUp() override
     {
-        home_ = new stagetest::TempContainer;
+        qtWarnings().clear();
+        home_ = std::make_unique<stagetest::TempContainer>();
         container_ = &home_->container();
-        previousHandler = qInstallMessageHandler(collectWarnings);
     }
-    static void TearDownTestSuite()
-    {
-        delete home_;
-        qInstallMessageHandler(previousHandler);
-    }
-    void SetUp() override { qtWarnings().clear(); }
     void TearDown() override
     {
         EXPECT_TRUE(qtWarnings().isEmpty()) << qtWarnings().join(QLatin1Char('\n')).toStdString();
     }
 
-    static stagetest::TempContainer* home_;
-    static AppContainer* container_;
+    std::unique_ptr<stagetest::TempContainer> home_;
+    AppContainer* container_ = nullptr;
 };
-
-stagetest::TempContainer* AllGamesTest::home_ = nullptr;
-AppContainer* AllGamesTest::container_ = nullptr;
 
 // Input as a player gives it: a press goes to whatever the window shows at that point of the game view (a
 // card over a paused game takes it), a key to the widget with the focus.
@@ -278,6 +272,8 @@ private:
         // the view.
         play();
         rest();
+        if (!container.gameRegistry()->byId(id)->ruleKeys().isEmpty() && !frame().guideBanner())
+            ADD_FAILURE() << "not a first visit: the guide was seen before";
     }
 
     std::shared_ptr<testing::ManualScheduler> scheduler_;
