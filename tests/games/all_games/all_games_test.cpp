@@ -398,6 +398,55 @@ TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
                   << (focus ? focus->metaObject()->className() : "no widget");
 }
 
+// The controls a game keeps in its view (a pad's keys, a lane's buttons) that the player can press now.
+std::vector<QWidget*> ownControls(QWidget* view)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* control : view->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<QAbstractButton*>(control) || dynamic_cast<PressableWidget*>(control);
+        if (isControl && control->isEnabled() && control->isVisibleTo(view) && !control->size().isEmpty())
+            controls.push_back(control);
+    }
+    return controls;
+}
+
+// A game that waits for the player's first input starts at the first press of any control of its own: a
+// child widget, whose press never reaches the view's own handlers. Each control is pressed first, through
+// the stage, on a first visit of its own; play then runs and the guide goes, as after a press on the board.
+TEST_P(AllGamesTest, AnswersTheFirstPressOfEachOwnControl)
+{
+    const QString id = QString::fromStdString(GetParam());
+    std::size_t count = 0;
+    {
+        StagedGame game(*container_, id);
+        ASSERT_NE(game.view(), nullptr);
+        if (!game.session().awaitsFirstInput())
+            GTEST_SKIP() << "does not wait for the player's first input";
+        count = ownControls(game.view()).size();
+    }
+    if (count == 0)
+        GTEST_SKIP() << "keeps no control of its own";
+    for (std::size_t i = 0; i < count; ++i) {
+        stagetest::TempContainer home;
+        StagedGame game(home.container(), id);
+        const std::vector<QWidget*> controls = ownControls(game.view());
+        ASSERT_EQ(controls.size(), count);
+        QWidget* control = controls[i];
+        const QPoint at = control->mapTo(game.view(), QPoint(0, 0));
+        SCOPED_TRACE(std::string("the ") + control->metaObject()->className() + " at " + std::to_string(at.x()) + ","
+            + std::to_string(at.y()));
+        ASSERT_TRUE(game.session().awaitsFirstInput());
+        game.input().click(QRectF(control->rect()).center(), control);
+        EXPECT_FALSE(game.session().awaitsFirstInput()) << "the press did not start play";
+        EXPECT_EQ(game.frame().guideBanner(), nullptr) << "the guide stays";
+        for (int step = 0; step < 4; ++step)
+            game.play();
+        if (game.session().status() == GameSessionStatus::playing) {
+            EXPECT_GE(game.session().elapsedSeconds(), 1) << "the clock stands";
+        }
+    }
+}
+
 // Pictures of the whole catalogue at full width, written only when TAVLORIN_SCREENSHOTS names a folder.
 TEST_F(AllGamesTest, CatalogueScreenshots)
 {

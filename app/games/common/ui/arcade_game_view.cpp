@@ -61,6 +61,7 @@ void paintCachedBackdrop(QPainter& painter, const QString& key, QSizeF size, con
 ArcadeGameView::ArcadeGameView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
     : FreshEngineGameView(context, session)
     , timing_(std::move(timing))
+    , controlPresses_(*this, [this] { playerActed(); })
 {
     // The frames and timers follow the session's own timers, as its clock does.
     if (!timing_.scheduler)

@@ -2,6 +2,7 @@
 // driver, the logical field scaled onto the space given, and the table of keys the game reads.
 #pragma once
 
+#include "games/common/ui/control_presses.h"
 #include "games/common/ui/device_pictures.h"
 #include "games/common/ui/frame_loop.h"
 #include "games/common/ui/fresh_engine_game_view.h"
@@ -155,6 +156,8 @@ private:
     };
     std::optional<HeldDriver> heldDriver_;
     ListenerList::ListenerId startListener_ = 0;
+    // A press on a control of the game's own (a pad's key) is the player acting, as a press on the view is.
+    ControlPresses controlPresses_;
     std::vector<ArcadeKey> keys_;
     std::optional<std::pair<QColor, QColor>> boardColors_;
     bool framed_ = true;

@@ -18,6 +18,10 @@ FamilyView::FamilyView(const GameBuildContext& context, GameSessionController& s
     , session_(session)
     , dark_(context.isDark)
     , texts_(viewTexts(context))
+    , controlPresses_(*this, [this] {
+        if (isPlaying())
+            session_.beginPlay();
+    })
 {
     setMouseTracking(true);
 }

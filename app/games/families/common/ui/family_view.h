@@ -5,6 +5,7 @@
 
 #include "core/registry/game_module.h"
 #include "core/notify/listener_list.h"
+#include "games/common/ui/control_presses.h"
 #include "l10n/app_localizations.h"
 
 #include <QtCore/QBasicTimer>
@@ -101,6 +102,9 @@ private:
     int frameMs_ = 0;
     bool ticked_ = false; // in the current frame
     bool reported_ = false;
+    // A press on a control of the family's own (a lane's buttons) starts a waiting round, as one on the
+    // view does.
+    ControlPresses controlPresses_;
 };
 
 } // namespace tavlorin::families
