@@ -6,8 +6,10 @@
 #include "core/registry/game_targets.h"
 #include "core/theme/app_theme.h"
 #include "features/catalog/catalog_screen.h"
+#include "games/simon_sequence/ui/simon_sequence_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
+#include "shared/frame/guide_and_rules.h"
 #include "shared/widgets/frame_controls.h"
 #include "shared/stage/game_3d_stage.h"
 #include "shared/widgets/pressable.h"
@@ -16,6 +18,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPixmapCache>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -242,8 +245,9 @@ struct Seen {
 // whether it answered never depends on how fast the machine is.
 class StagedGame : public stagetest::StagedGame {
 public:
-    StagedGame(AppContainer& container, const QString& id)
-        : StagedGame(container, id, std::make_shared<testing::ManualScheduler>())
+    // A first visit unless the player has `seenGuide` before.
+    StagedGame(AppContainer& container, const QString& id, bool seenGuide = false)
+        : StagedGame(container, id, std::make_shared<testing::ManualScheduler>(), seenGuide)
     {
     }
 
@@ -264,7 +268,7 @@ public:
     }
 
 private:
-    StagedGame(AppContainer& container, const QString& id, std::shared_ptr<testing::ManualScheduler> scheduler)
+    StagedGame(AppContainer& container, const QString& id, std::shared_ptr<testing::ManualScheduler> scheduler, bool seenGuide)
         : stagetest::StagedGame(container, id, QSize(1280, 720), scheduler)
         , scheduler_(std::move(scheduler))
     {
@@ -272,7 +276,7 @@ private:
         // the view.
         play();
         rest();
-        if (!container.gameRegistry()->byId(id)->ruleKeys().isEmpty() && !frame().guideBanner())
+        if (!seenGuide && !container.gameRegistry()->byId(id)->ruleKeys().isEmpty() && !frame().guideBanner())
             ADD_FAILURE() << "not a first visit: the guide was seen before";
     }
 
@@ -444,6 +448,52 @@ TEST_P(AllGamesTest, AnswersTheFirstPressOfEachOwnControl)
         if (game.session().status() == GameSessionStatus::playing) {
             EXPECT_GE(game.session().elapsedSeconds(), 1) << "the clock stands";
         }
+    }
+}
+
+// Space and Enter act in the games that wait for an act: brick breaker's launch the ball, and Simon's, with
+// no cursor shown yet, start a first visit and put the cursor on the first pad, whose press is the next one.
+TEST_F(AllGamesTest, AnswersTheActKeysSpaceAndEnter)
+{
+    struct Case {
+        const char* id;
+        Qt::Key key;
+        bool firstVisit;
+    };
+    const Case cases[] = {
+        { "brick_breaker", Qt::Key_Space, true }, { "brick_breaker", Qt::Key_Return, true },
+        { "brick_breaker", Qt::Key_Enter, true }, { "simon_sequence", Qt::Key_Space, true },
+        { "simon_sequence", Qt::Key_Return, true }, { "simon_sequence", Qt::Key_Space, false },
+        { "simon_sequence", Qt::Key_Enter, false },
+    };
+    const auto check = [](const Case& c) {
+        stagetest::TempContainer home;
+        if (!c.firstVisit)
+            frame::markGuideSeen(home.container().sharedPreferences(), QString::fromLatin1(c.id));
+        StagedGame game(home.container(), QString::fromLatin1(c.id), !c.firstVisit);
+        const auto* targets = dynamic_cast<const GameTargets*>(game.view());
+        ASSERT_NE(targets, nullptr);
+        game.input().key(c.key);
+        EXPECT_FALSE(game.session().awaitsFirstInput()) << "the key did not start play";
+        EXPECT_EQ(game.frame().guideBanner(), nullptr) << "the guide stays";
+        if (auto* simon = game.viewAs<SimonSequenceView>()) {
+            for (int step = 0; step < 20 && simon->playingBack(); ++step)
+                game.play();
+            ASSERT_FALSE(simon->playingBack());
+            // The first key showed the cursor on the first pad; the next presses that pad.
+            const std::string shown = targets->playState();
+            game.input().key(c.key);
+            EXPECT_NE(targets->playState(), shown) << "the key pressed no pad";
+        } else {
+            const std::string before = targets->playState();
+            game.play();
+            EXPECT_NE(targets->playState(), before) << "the ball did not leave";
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.firstVisit ? ", first visit, key " : ", later visit, key ")
+            + QKeySequence(c.key).toString().toStdString());
+        check(c);
     }
 }
 

@@ -18,7 +18,7 @@
 namespace tavlorin {
 namespace {
 
-    enum BrickAction { paddleLeft, paddleRight };
+    enum BrickAction { paddleLeft, paddleRight, launch };
 
     constexpr std::array<QRgb, 6> rowColors { 0xFFEF4444, 0xFFF97316, 0xFFF59E0B, 0xFF10B981, 0xFF3B82F6, 0xFF8B5CF6 };
     constexpr double fieldRadius = 18;
@@ -111,7 +111,8 @@ BrickBreakerView::BrickBreakerView(const GameBuildContext& context, GameSessionC
     , livesLabel_(l10n::toQString(viewTexts(context).gameLives()))
 {
     setKeyTable({ { Qt::Key_Left, true, paddleLeft }, { Qt::Key_A, true, paddleLeft }, { Qt::Key_Right, true, paddleRight },
-        { Qt::Key_D, true, paddleRight } });
+        { Qt::Key_D, true, paddleRight }, { Qt::Key_Space, false, launch }, { Qt::Key_Return, false, launch },
+        { Qt::Key_Enter, false, launch } });
     start(false);
     startFrameLoop({ BrickBreakerEngine::minStep, BrickBreakerEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
@@ -172,8 +173,13 @@ std::optional<QRegion> BrickBreakerView::movingArea() const
         & f.board.toAlignedRect();
 }
 
-// Keys and pointer move the paddle whatever the session's status; the ball only moves while playing.
-void BrickBreakerView::onKeyAction(int action) { engine_->movePaddle(action == paddleLeft ? -keyStep : keyStep); }
+// Keys and pointer move the paddle whatever the session's status; the ball only moves while playing. A
+// launch key only starts a waiting game (as any key of the table does): the serve leaves the paddle by itself.
+void BrickBreakerView::onKeyAction(int action)
+{
+    if (action != launch)
+        engine_->movePaddle(action == paddleLeft ? -keyStep : keyStep);
+}
 
 QString BrickBreakerView::livesText() const
 {

@@ -1,5 +1,6 @@
 // The brick breaker playing view: the lives chip over a field with its own rounded edge, stepped by the frame
-// loop; the paddle follows a press or drag over the field, or Left/Right (A/D).
+// loop; the paddle follows a press or drag over the field, or Left/Right (A/D); Space or Enter launches the
+// ball of a game that waits for the player.
 #pragma once
 
 #include "core/registry/game_targets.h"

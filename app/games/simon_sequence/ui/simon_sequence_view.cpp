@@ -279,12 +279,17 @@ void SimonSequenceView::paintEvent(QPaintEvent* event)
 
 QRect SimonSequenceView::ringArea(int pad) const { return cellCursorReach(padRect(pad)); }
 
+// A pad pressed while the guide holds the sequence starts play, as the guide's button does.
+void SimonSequenceView::startHeldPlay()
+{
+    if (replayWhenFree_ && isPlaying())
+        session().beginPlay();
+}
+
 void SimonSequenceView::tapPad(int pad)
 {
     if (playingBack_) {
-        // A pad pressed while the guide holds the sequence starts play, as the guide's button does.
-        if (replayWhenFree_ && isPlaying())
-            session().beginPlay();
+        startHeldPlay();
         return;
     }
     const auto result = engine_.tapPad(pad);
@@ -308,6 +313,18 @@ void SimonSequenceView::keyPressEvent(QKeyEvent* event)
     if (pad >= 0 && pad < SimonSequenceEngine::padCount && !event->isAutoRepeat()) {
         if (isPlaying())
             tapPad(pad);
+        return;
+    }
+    // Space or Enter with no cursor shown yet puts it on the first pad, for the next to press, and starts a
+    // sequence the guide holds as a pad pressed would: a blind press would answer on a pad the player never
+    // chose.
+    const bool act = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (act && !cursor_) {
+        if (!event->isAutoRepeat()) {
+            cursor_ = games::GridCell { 0, 0 };
+            update(ringArea(0));
+            startHeldPlay();
+        }
         return;
     }
     // The cursor may move during the playback, to be on the first pad to answer when it ends.

@@ -1,7 +1,8 @@
 // The Simon sequence playing view: the round pill over four pads that play the sequence back and then take
-// the player's taps (or the keys 1 to 4, or Space and Enter on the pad under the keyboard cursor). A
-// level-driven view; the playback runs on the session's timers, waits while the first-visit guide covers the
-// board, and is dropped on a restart, a pause or when the view goes. And its icon.
+// the player's taps (or the keys 1 to 4, or Space and Enter on the pad under the keyboard cursor, which the
+// first of them shows on the first pad). A level-driven view; the playback runs on the session's timers,
+// waits while the first-visit guide covers the board, and is dropped on a restart, a pause or when the view
+// goes. And its icon.
 #pragma once
 
 #include "core/registry/game_targets.h"
@@ -91,6 +92,8 @@ private:
     bool sequenceHeld();
     void onSessionStatus();
     void tapPad(int pad);
+    // Starts the play of a first visit whose sequence the guide holds.
+    void startHeldPlay();
     // What the cursor's ring around pad `pad` covers.
     QRect ringArea(int pad) const;
     // Lights `pad` (none: every pad goes out); the discs follow over `discMs`.
