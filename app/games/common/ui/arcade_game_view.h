@@ -55,7 +55,7 @@ protected:
 
     // Drives the engine once per frame from now on; `range` is the engine's own step clamp. A game whose
     // world moves on its own starts `onFirstInput`: frozen and drawn until the player presses on the view or
-    // a key of its table (or the frame's guide starts it), with the clock held as long.
+    // a control inside it, or a key of its table (or the frame's guide starts it), with the clock held as long.
     void startFrameLoop(FrameLoop::StepRange range, FrameLoop::Start start);
     // For a game that comes to rest (a ball at rest, a shooter waiting to aim): the loop sleeps while
     // `moving` answers false and wakes at the next input to the view.
@@ -78,8 +78,8 @@ protected:
     void stopTimerDriver();
     // A timer-driven game that moves on its own calls this for every new round, before its driver starts.
     void holdForFirstInput();
-    // Input that reaches the game other than a press on the view or a key of its table (a pad's button, a
-    // key the view reads itself): a waiting game starts, and a resting loop looks again.
+    // Input that reaches the game other than a press on the view or a control inside it, or a key of its
+    // table (a key the view reads itself): a waiting game starts, and a resting loop looks again.
     void playerActed();
 
     // The keys the game reads. A key not in the table goes to the frame.
