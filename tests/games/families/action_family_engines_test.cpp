@@ -26,12 +26,19 @@ TEST(ActionFamilies, LevelCopiesScaleOnlyTheirTargetsAndSpeeds)
     const BallRallyConfig rally { .targetPoints = 5, .ballSpeed = 240 };
     EXPECT_NEAR(ballRallyForLevel(rally, 30).ballSpeed, 240 * 1.725, 1e-9) << "a speed stays a fraction";
     EXPECT_EQ(ballRallyForLevel(rally, 30).targetPoints, 5);
-    // The computer's paddle speeds up with the level, by 0.2 % of its first level's speed a level.
-    const auto aiSpeedAt = [&](int level) { return BallRallyEngine(ballRallyForLevel(rally, level), 1).aiSpeed(); };
-    EXPECT_NEAR(aiSpeedAt(1), 240 * 0.62, 1e-9);
-    EXPECT_NEAR(aiSpeedAt(30), 240 * 0.62 * 1.058, 1e-9);
+    // The computer's paddle speeds up with the level, by 0.5 % of its first level's speed a level; a remote
+    // game serving twice as fast starts from 165 and stops at 178.
+    const auto aiSpeedAt = [](const BallRallyConfig& config, int level) {
+        return BallRallyEngine(ballRallyForLevel(config, level), 1).aiSpeed();
+    };
+    EXPECT_NEAR(aiSpeedAt(rally, 1), 240 * 0.62, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(rally, 30), 240 * 0.62 * 1.145, 1e-9);
+    const BallRallyConfig fastRally { .targetPoints = 7, .ballSpeed = 460 };
+    EXPECT_NEAR(aiSpeedAt(fastRally, 1), 165, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(fastRally, 10), 165 * 1.045, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(fastRally, 30), 178, 1e-9);
     for (int level = 2; level <= 30; ++level)
-        EXPECT_GT(aiSpeedAt(level), aiSpeedAt(level - 1)) << level;
+        EXPECT_GT(aiSpeedAt(rally, level), aiSpeedAt(rally, level - 1)) << level;
 
     // Shots grow only once the target passes a bullseye with every shot.
     struct AimCase {
@@ -78,12 +85,12 @@ TEST(BallRally, StepRunsMoveWallsComputerReturnsAndPointsInOrder)
     EXPECT_DOUBLE_EQ(engine.ballY(), 200 + 100 * 0.016);
     // The computer follows the ball after the wall, by 250 × 0.62 × 0.016 a step.
     EXPECT_NEAR(engine.aiX(), 160 - 250 * 0.62 * 0.016, 1e-9);
-    // However fast the serve, it never runs faster than 165 units a second, so an angled return can pass it.
+    // However fast the serve, it never runs faster than 178 units a second, so an angled return can pass it.
     BallRallyEngine fast({ .targetPoints = 5, .ballSpeed = 400 }, 1);
     fast.setBall(300, 200, 0, 100);
     fast.step();
     EXPECT_NEAR(fast.aiX(), 160 + BallRallyEngine::maxAiSpeed * 0.016, 1e-9);
-    EXPECT_EQ(BallRallyEngine::maxAiSpeed, 165);
+    EXPECT_EQ(BallRallyEngine::maxAiSpeed, 178);
     // Within 6 units it stands still.
     engine.setAiX(100);
     engine.setBall(104, 200, 0, 100);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -202,13 +203,18 @@ TEST(Winnability, EveryBallRallyEntryAndLevelFallsToAPlayerWhoPlacesTheReturn)
 }
 
 // A player at a hand's pace: it sees the court a reaction late, picks for each ball coming down the spot
-// where the paddle's end meets it, on the side that angles the return away from the computer's paddle, misses
-// that spot by up to 6 units either way, and drags the pointer there at a mouse's pace, the paddle jumping to
-// the pointer as it does in the view; while the ball goes up it drifts back to the middle.
+// where the paddle's end meets it, on the side that angles the return away from the computer's paddle (or,
+// out of habit, across the court away from the nearer wall), misses that spot by up to 6 units either way (or
+// a mishitting hand's 14), and drags the pointer there at a mouse's pace, the paddle jumping to the pointer as
+// it does in the view; while the ball goes up it drifts back to the middle.
+enum class RallyAim { awayFromComputer, acrossCourt };
+
 class HandPacedRallyPlayer {
 public:
-    explicit HandPacedRallyPlayer(std::uint64_t seed)
+    explicit HandPacedRallyPlayer(std::uint64_t seed, RallyAim aim = RallyAim::awayFromComputer, double aimError = 6)
         : random_(seed)
+        , aim_(aim)
+        , aimError_(aimError)
     {
     }
 
@@ -220,23 +226,24 @@ public:
             seen_.pop_front();
             if (sight.vy < 0) {
                 planned_ = false;
-                aim_ = BallRallyEngine::width / 2;
+                spot_ = BallRallyEngine::width / 2;
             } else if (!planned_ && sight.y < returnLine) {
                 planned_ = true;
                 const double meet = meetingX(sight);
-                const double away = sight.aiX < meet ? 1 : -1;
-                aim_ = meet - away * BallRallyEngine::paddleWidth / 2 + (2 * random_.nextDouble() - 1) * aimError;
+                // The side of the ball the paddle's end takes: +1 angles the return to the right.
+                const double away = aim_ == RallyAim::awayFromComputer ? (sight.aiX < meet ? 1 : -1)
+                                                                        : (meet < BallRallyEngine::width / 2 ? 1 : -1);
+                spot_ = meet - away * BallRallyEngine::paddleWidth / 2 + (2 * random_.nextDouble() - 1) * aimError_;
             }
         }
         const double reach = pace * fixedStepSeconds;
-        pointer_ += std::clamp(aim_ - pointer_, -reach, reach);
+        pointer_ += std::clamp(spot_ - pointer_, -reach, reach);
         engine.movePlayer(pointer_);
         engine.step();
     }
 
 private:
     static constexpr std::size_t reactionSteps = 10; // 160 ms of 16 ms steps
-    static constexpr double aimError = 6;
     static constexpr double pace = 600; // units a second
     static constexpr double returnLine = 386;
 
@@ -254,9 +261,11 @@ private:
     }
 
     tavlorin::SeededRandom random_;
+    RallyAim aim_;
+    double aimError_;
     std::deque<Sight> seen_;
     bool planned_ = false;
-    double aim_ = BallRallyEngine::width / 2;
+    double spot_ = BallRallyEngine::width / 2;
     double pointer_ = BallRallyEngine::width / 2;
 };
 
@@ -282,6 +291,55 @@ TEST(Winnability, EveryBallRallyEntryAndLevelIsWonMostTimesByAHandPacedPlayer)
             }
             EXPECT_GT(2 * wins, tries) << entry.id << " " << deal.name << ": " << wins << " of " << tries << " won";
         }
+    }
+}
+
+// Each level asks at least as much as the one before: a mishitting hand (14 units either way) loses no smaller
+// a share of matches over each run of ten levels than over the run before, whichever side it angles its
+// returns to, and the same hand aiming within 6 units still wins most matches of the last ten levels.
+TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
+{
+    constexpr int tries = 16;
+    constexpr int stepsOfTwoMinutes = 7500;
+    constexpr int bands = 3, levelsPerBand = 10;
+    constexpr double noise = 3; // percentage points, about two standard errors of a band's share
+    const std::vector<FamilyEntry> entries = familyEntries("ball_rally");
+    for (const RallyAim aim : { RallyAim::awayFromComputer, RallyAim::acrossCourt }) {
+        SCOPED_TRACE(aim == RallyAim::awayFromComputer ? "away from the computer" : "across the court");
+        struct Share {
+            int matches = 0, lost = 0, won = 0;
+            double percent(int count) const { return 100.0 * count / matches; }
+        };
+        std::array<Share, bands> mishitting {}, steady {};
+        for (const FamilyEntry& entry : entries) {
+            const BallRallyConfig config { .targetPoints = entry.intField("targetPoints"),
+                .ballSpeed = std::stod(entry.fields.at("ballSpeed")) };
+            const std::vector<Deal> deals = dealsOf(entry.id);
+            for (const Deal& deal : std::span(deals).first(bands * levelsPerBand)) {
+                const auto band = std::size_t((deal.level - 1) / levelsPerBand);
+                for (int t = 0; t < tries; ++t) {
+                    for (const double aimError : { 14.0, 6.0 }) {
+                        if (aimError == 6.0 && band + 1 < bands)
+                            continue;
+                        BallRallyEngine engine(ballRallyForLevel(config, deal.level), deal.seed + std::uint64_t(t));
+                        HandPacedRallyPlayer player(deal.seed * 31 + std::uint64_t(t), aim, aimError);
+                        for (int step = 0; step < stepsOfTwoMinutes && !engine.won() && !engine.lost(); ++step)
+                            player.play(engine);
+                        Share& share = aimError == 6.0 ? steady[band] : mishitting[band];
+                        ++share.matches;
+                        share.lost += engine.lost() ? 1 : 0;
+                        share.won += engine.won() ? 1 : 0;
+                    }
+                }
+            }
+        }
+        for (std::size_t band = 1; band < bands; ++band)
+            EXPECT_GE(mishitting[band].percent(mishitting[band].lost), mishitting[band - 1].percent(mishitting[band - 1].lost) - noise)
+                << "levels " << band * levelsPerBand + 1 << " to " << (band + 1) * levelsPerBand << " lose "
+                << mishitting[band].lost << " of " << mishitting[band].matches << ", the ten before "
+                << mishitting[band - 1].lost << " of " << mishitting[band - 1].matches;
+        EXPECT_GT(steady[bands - 1].percent(steady[bands - 1].won), 50) << steady[bands - 1].won << " of "
+                                                                     << steady[bands - 1].matches << " won";
     }
 }
 

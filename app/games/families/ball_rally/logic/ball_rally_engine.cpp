@@ -18,7 +18,8 @@ BallRallyConfig ballRallyForLevel(const BallRallyConfig& config, int level)
     BallRallyConfig scaled = config;
     const double serveGrowth = 1 + 0.025 * (level - 1);
     scaled.ballSpeed = config.ballSpeed * serveGrowth;
-    scaled.aiSpeedShare = config.aiSpeedShare * (1 + 0.002 * (level - 1)) / serveGrowth;
+    const double firstLevelAi = std::min(config.ballSpeed * config.aiSpeedShare, BallRallyEngine::firstLevelMaxAiSpeed);
+    scaled.aiSpeedShare = firstLevelAi * (1 + 0.005 * (level - 1)) / scaled.ballSpeed;
     return scaled;
 }
 

@@ -19,8 +19,10 @@ struct BallRallyConfig {
 };
 
 // The copy the view plays: the serve speed (unrounded) scaled by level with the factor 0.025, and the
-// computer's paddle with the factor 0.002 only: a paddle that kept pace with the serve would meet every
-// return but those off the paddle's very end from about level 10 on, and a rally would run on without a point.
+// computer's paddle, from its first level's speed, with the factor 0.005 only. A paddle that kept pace with
+// the serve would meet every return but those off the paddle's very end from about level 10 on, and a rally
+// would run on without a point; one that gained less than the serve lost ground to it, and a faster ball beat
+// it sooner, so from about level 10 a return angled across the court won points more easily with every level.
 BallRallyConfig ballRallyForLevel(const BallRallyConfig& config, int level);
 
 class BallRallyEngine {
@@ -32,10 +34,11 @@ public:
     static constexpr double paddleWidth = 76;
     static constexpr double paddleHeight = 14;
     static constexpr double ballRadius = 10;
-    // The computer's paddle never runs faster than this, a little above the built-in entries' 164 at level 30,
-    // so that a return angled off the paddle's outer part still gets past it in a remote game that serves up
-    // to twice as fast.
-    static constexpr double maxAiSpeed = 165;
+    // The computer's paddle never runs faster than this, a little above the built-in entries' 177.5 at level
+    // 30, so that a return angled off the paddle's outer part still gets past it in a remote game that serves
+    // up to twice as fast; such a game starts at level 1 from the lower bound and gains with the level too.
+    static constexpr double maxAiSpeed = 178;
+    static constexpr double firstLevelMaxAiSpeed = 165;
 
     BallRallyEngine(BallRallyConfig config, std::uint64_t seed);
 
