@@ -151,6 +151,27 @@ TEST(Winnability, EveryBlackjackGameOfEveryLevelCanBeWon)
     }
 }
 
+// A remote game may ask up to 5,000 points at level 1, and its level copy up to 12,250 at level 30: 82 won
+// hands. Every first deal of such a game, on every seed tried, can still be won by a player who knew the cards.
+TEST(Winnability, EveryRemoteBlackjackTargetUpToTheLimitCanBeWon)
+{
+    struct Case {
+        int targetScore, level;
+    };
+    for (const Case c : { Case { 3000, 1 }, Case { 5000, 1 }, Case { 3000, 30 }, Case { 5000, 30 } }) {
+        const CardTableConfig config { .mode = CardTableMode::blackjack21, .targetScore = c.targetScore };
+        int won = 0;
+        constexpr int seeds = 12;
+        for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
+            const CardTableEngine game(cardTableForLevel(config, c.level), seed);
+            const auto stands = tavlorin::solvers::blackjackActions(game);
+            won += stands && winsWith(game, *stands);
+        }
+        EXPECT_EQ(won, seeds) << "target " << c.targetScore << " at level " << c.level << ": " << seeds - won << " of "
+                              << seeds << " games no play wins";
+    }
+}
+
 // ---- target aim -----------------------------------------------------------------------------------------
 
 TEST(Winnability, EveryTargetAimEntryAndLevelFallsToBullseyes)

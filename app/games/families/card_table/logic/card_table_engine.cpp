@@ -15,8 +15,10 @@ CardTableConfig cardTableForLevel(const CardTableConfig& config, int level)
     if (config.mode == CardTableMode::blackjack21) {
         // Where every hand would have to score, even a player who knew the cards could win only one game in
         // five to fifteen; with two hands to spare some play wins most deals, and the rest are dealt again.
+        // A long game meets more losing hands by chance: a remote target of 82 hands leaves no deal in 100
+        // winnable with two to spare, and most with a hand to spare for every four needed.
         const int handsNeeded = (scaled.targetScore + CardTableEngine::handPoints - 1) / CardTableEngine::handPoints;
-        scaled.hands = std::max(config.hands, handsNeeded + 2);
+        scaled.hands = std::max(config.hands, handsNeeded + std::max(2, handsNeeded / 4));
         scaled.winnableDeals = true;
     }
     return scaled;

@@ -24,7 +24,8 @@ struct CardTableConfig {
 };
 
 // The copy the view plays: the target scaled by level with the factor 0.05, and in blackjack two hands more
-// than the target needs (seven at least) and only deals some play wins.
+// than the target needs, or one for every four needed when that is more (seven at least), and only deals
+// some play wins.
 CardTableConfig cardTableForLevel(const CardTableConfig& config, int level);
 
 struct PlayingCardItem {
