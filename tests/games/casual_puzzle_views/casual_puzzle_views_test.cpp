@@ -602,6 +602,61 @@ TEST_F(CasualPuzzleViewTest, BlockPieceLandsWithTheGrabbedCellUnderThePointer)
     }
 }
 
+// A drop aimed into the gap beside a drawn cell lands on that cell, on every side of it: the gaps are split
+// between the cells on their two sides, and half a gap round the grid counts for its edge cells; beyond that
+// the frame takes nothing.
+TEST_F(CasualPuzzleViewTest, BlockDropsInAGapLandOnTheNearerDrawnCell)
+{
+    BlockPuzzleModule module;
+    const auto& shapes = BlockShape::all();
+    const BlockShape single = *std::find_if(shapes.begin(), shapes.end(), [](const BlockShape& s) { return s.cells.size() == 1; });
+    enum Edge { top, left, bottom, right };
+    constexpr const char* edgeNames[] = { "top", "left", "bottom", "right" };
+    using Cell = std::pair<int, int>;
+    struct Case {
+        Cell cell;
+        Edge edge;
+        double outside; // px beyond the drawn cell's edge
+        std::optional<Cell> lands;
+    };
+    const double nearGap = BlockPuzzleView::cellGap / 2 - 0.5, beyondGap = BlockPuzzleView::cellGap / 2 + 1;
+    for (const Case& c : std::initializer_list<Case> { { { 0, 3 }, top, nearGap, Cell { 0, 3 } },
+             { { 4, 0 }, left, nearGap, Cell { 4, 0 } }, { { 7, 2 }, bottom, nearGap, Cell { 7, 2 } },
+             { { 2, 7 }, right, nearGap, Cell { 2, 7 } }, { { 5, 5 }, top, nearGap, Cell { 5, 5 } },
+             { { 5, 5 }, left, nearGap, Cell { 5, 5 } }, { { 5, 5 }, bottom, nearGap, Cell { 5, 5 } },
+             { { 5, 5 }, right, nearGap, Cell { 5, 5 } }, { { 0, 3 }, top, beyondGap, std::nullopt },
+             { { 4, 0 }, left, beyondGap, std::nullopt } }) {
+        SCOPED_TRACE(::testing::Message() << "cell (" << c.cell.first << ", " << c.cell.second << "), " << c.outside
+                                          << " px beyond its " << edgeNames[c.edge] << " edge");
+        storage.saves["block_puzzle"] = { { "difficulty", "normal" }, { "board", std::vector<int>(64, 0) },
+            { "tray", { single.id, single.id, nullptr } }, { "score", 0 } };
+        auto session = openSession("block_puzzle");
+        auto* view = dynamic_cast<BlockPuzzleView*>(module.buildGame(englishContext(nullptr), *session));
+        ASSERT_NE(view, nullptr);
+        stagetest::StagedView staged(view, QSize(1280, 620));
+        settle();
+        // The lone cell is grabbed at its centre, in the middle of its slot.
+        const QPointF from = view->traySlotRect(0).center();
+        const QRectF drawn = view->grid().cell(c.cell.first, c.cell.second);
+        const QPointF to = c.edge == top ? QPointF(drawn.center().x(), drawn.top() - c.outside)
+            : c.edge == left             ? QPointF(drawn.left() - c.outside, drawn.center().y())
+            : c.edge == bottom           ? QPointF(drawn.center().x(), drawn.bottom() + c.outside)
+                                         : QPointF(drawn.right() + c.outside, drawn.center().y());
+        auto& input = staged.input();
+        input.press(from);
+        for (int step = 1; step <= 8; ++step)
+            input.move(from + (to - from) * (step / 8.0));
+        input.release(to);
+        staged.clock().advance(3000);
+        staged.stage().advanceFrame();
+        std::optional<Cell> landed;
+        for (int index = 0; index < 64; ++index)
+            if (view->engine().board()[std::size_t(index)] != 0)
+                landed = Cell { index / 8, index % 8 };
+        EXPECT_EQ(landed, c.lands);
+    }
+}
+
 TEST_F(CasualPuzzleViewTest, BlockTapsThatDoNotFitAreRefusedWithTheErrorSound)
 {
     storage.saves["block_puzzle"] = loneHolesSave({ 5, 0, nullptr }, 0);

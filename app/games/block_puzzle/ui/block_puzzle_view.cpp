@@ -147,12 +147,17 @@ std::set<int> BlockPuzzleView::previewCells() const
 std::optional<games::GridCell> BlockPuzzleView::dragCellAt(QPointF point) const
 {
     const SquareGrid cells = grid();
-    if (!cells.area.contains(point) || cells.cellSize() <= 0)
+    if (cells.cellSize() <= 0)
         return std::nullopt;
+    // Measured from half a gap before the first cell, each cell's share runs one pitch, so its drawn box
+    // sits in the middle of it.
     const double pitch = cells.cellSize() + cells.gap;
+    const QPointF from = point - cells.area.topLeft() + QPointF(cells.gap, cells.gap) / 2;
+    const double reach = cells.side * pitch;
+    if (from.x() < 0 || from.y() < 0 || from.x() >= reach || from.y() >= reach)
+        return std::nullopt;
     const int last = engine_->size() - 1;
-    return games::GridCell { std::clamp(int((point.y() - cells.area.top()) / pitch), 0, last),
-        std::clamp(int((point.x() - cells.area.left()) / pitch), 0, last) };
+    return games::GridCell { std::clamp(int(from.y() / pitch), 0, last), std::clamp(int(from.x() / pitch), 0, last) };
 }
 
 void BlockPuzzleView::select(std::optional<int> slot)

@@ -88,7 +88,8 @@ private:
     std::optional<int> firstAvailableTray() const;
     void select(std::optional<int> slot);
     void tryPlace(int trayIndex, int row, int col);
-    // The board cell under `point` for a drag: gaps count for the cell to their top-left.
+    // The board cell under `point` for a drag: each gap is split between the cells on its two sides, and half
+    // a gap round the grid counts for the cells along its edge.
     std::optional<games::GridCell> dragCellAt(QPointF point) const;
     // The piece's cell nearest to `inCells`, a point on the piece measured in its cells from its top-left.
     static games::GridCell heldCell(const BlockShape& shape, QPointF inCells);
