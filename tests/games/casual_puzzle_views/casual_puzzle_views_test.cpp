@@ -80,6 +80,26 @@ protected:
                 session->dispose();
             }
     }
+
+    // A block puzzle on an empty board with `shapeId` in the first two tray slots, in a stage of 1280 × 620.
+    BlockPuzzleModule blockModule;
+    struct StagedBlockPuzzle {
+        GameSessionPtr session;
+        BlockPuzzleView* view = nullptr;
+        std::unique_ptr<stagetest::StagedView> staged;
+    };
+    StagedBlockPuzzle stageBlockPuzzle(int shapeId)
+    {
+        storage.saves["block_puzzle"] = { { "difficulty", "normal" }, { "board", std::vector<int>(64, 0) },
+            { "tray", { shapeId, shapeId, nullptr } }, { "score", 0 } };
+        StagedBlockPuzzle game;
+        game.session = openSession("block_puzzle");
+        game.view = dynamic_cast<BlockPuzzleView*>(blockModule.buildGame(englishContext(nullptr), *game.session));
+        if (game.view)
+            game.staged = std::make_unique<stagetest::StagedView>(game.view, QSize(1280, 620));
+        settle();
+        return game;
+    }
 };
 
 } // namespace
@@ -551,18 +571,14 @@ TEST_F(CasualPuzzleViewTest, BlockCursorStepsLeaveNoRingBehind)
 // corners of the board, so a piece pushed a cell outwards is refused and one pushed inwards lands elsewhere.
 TEST_F(CasualPuzzleViewTest, BlockPieceLandsWithTheGrabbedCellUnderThePointer)
 {
-    BlockPuzzleModule module;
     const double pitch = BlockPuzzleView::trayCell + 3;
     for (const BlockShape& shape : BlockShape::all()) {
         for (const games::GridCell grabbed : shape.cells) {
             SCOPED_TRACE(::testing::Message() << "shape " << shape.id << ", grabbed by (" << grabbed.row << ", " << grabbed.col << ")");
-            storage.saves["block_puzzle"] = { { "difficulty", "normal" }, { "board", std::vector<int>(64, 0) },
-                { "tray", { shape.id, shape.id, nullptr } }, { "score", 0 } };
-            auto session = openSession("block_puzzle");
-            auto* view = dynamic_cast<BlockPuzzleView*>(module.buildGame(englishContext(nullptr), *session));
+            StagedBlockPuzzle game = stageBlockPuzzle(shape.id);
+            BlockPuzzleView* view = game.view;
             ASSERT_NE(view, nullptr);
-            stagetest::StagedView staged(view, QSize(1280, 620));
-            settle();
+            stagetest::StagedView& staged = *game.staged;
             ASSERT_EQ(view->engine().tray()[0]->id, shape.id) << "the save was read";
             const auto filled = [view] {
                 std::set<int> cells;
@@ -607,7 +623,6 @@ TEST_F(CasualPuzzleViewTest, BlockPieceLandsWithTheGrabbedCellUnderThePointer)
 // the frame takes nothing.
 TEST_F(CasualPuzzleViewTest, BlockDropsInAGapLandOnTheNearerDrawnCell)
 {
-    BlockPuzzleModule module;
     const auto& shapes = BlockShape::all();
     const BlockShape single = *std::find_if(shapes.begin(), shapes.end(), [](const BlockShape& s) { return s.cells.size() == 1; });
     enum Edge { top, left, bottom, right };
@@ -628,13 +643,10 @@ TEST_F(CasualPuzzleViewTest, BlockDropsInAGapLandOnTheNearerDrawnCell)
              { { 4, 0 }, left, beyondGap, std::nullopt } }) {
         SCOPED_TRACE(::testing::Message() << "cell (" << c.cell.first << ", " << c.cell.second << "), " << c.outside
                                           << " px beyond its " << edgeNames[c.edge] << " edge");
-        storage.saves["block_puzzle"] = { { "difficulty", "normal" }, { "board", std::vector<int>(64, 0) },
-            { "tray", { single.id, single.id, nullptr } }, { "score", 0 } };
-        auto session = openSession("block_puzzle");
-        auto* view = dynamic_cast<BlockPuzzleView*>(module.buildGame(englishContext(nullptr), *session));
+        StagedBlockPuzzle game = stageBlockPuzzle(single.id);
+        BlockPuzzleView* view = game.view;
         ASSERT_NE(view, nullptr);
-        stagetest::StagedView staged(view, QSize(1280, 620));
-        settle();
+        stagetest::StagedView& staged = *game.staged;
         // The lone cell is grabbed at its centre, in the middle of its slot.
         const QPointF from = view->traySlotRect(0).center();
         const QRectF drawn = view->grid().cell(c.cell.first, c.cell.second);
