@@ -126,16 +126,23 @@ TEST(Sokoban, UndoTakesACrateOffItsPadAndLateWinsEarnTheMinimumBonus)
     EXPECT_EQ(engine.score(), 0);
     EXPECT_EQ(engine.moves(), 0);
 
-    // 84 idle moves on the floor, then the shortest solution: 90 moves in all.
-    for (int i = 0; i < 42; ++i) {
-        ASSERT_TRUE(engine.move(Direction::down));
-        ASSERT_TRUE(engine.move(Direction::up));
+    // Idle moves on the floor, then the shortest solution of 6 moves: the bonus falls by 5 a move down to 50
+    // at 90 moves, and stays 50 however long the win took.
+    struct Case {
+        int idlePairs, moves, bonus;
+    };
+    for (const Case c : { Case { 41, 88, 60 }, Case { 42, 90, 50 }, Case { 47, 100, 50 }, Case { 150, 306, 50 } }) {
+        SokobanEngine late(Difficulty::easy);
+        for (int i = 0; i < c.idlePairs; ++i) {
+            ASSERT_TRUE(late.move(Direction::down));
+            ASSERT_TRUE(late.move(Direction::up));
+        }
+        const auto plan = players::sokobanPlan(late);
+        ASSERT_TRUE(plan);
+        for (Direction d : *plan)
+            late.move(d);
+        EXPECT_TRUE(late.isWon());
+        EXPECT_EQ(late.moves(), c.moves);
+        EXPECT_EQ(late.score(), 400 + c.bonus) << "a win in " << c.moves << " moves";
     }
-    const auto plan = players::sokobanPlan(engine);
-    ASSERT_TRUE(plan);
-    for (Direction d : *plan)
-        engine.move(d);
-    EXPECT_TRUE(engine.isWon());
-    EXPECT_EQ(engine.moves(), 90);
-    EXPECT_EQ(engine.score(), 400 + 50);
 }
