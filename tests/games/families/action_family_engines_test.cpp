@@ -27,16 +27,17 @@ TEST(ActionFamilies, LevelCopiesScaleOnlyTheirTargetsAndSpeeds)
     EXPECT_NEAR(ballRallyForLevel(rally, 30).ballSpeed, 240 * 1.725, 1e-9) << "a speed stays a fraction";
     EXPECT_EQ(ballRallyForLevel(rally, 30).targetPoints, 5);
     // The computer's paddle speeds up with the level, by 0.5 % of its first level's speed a level; a remote
-    // game serving twice as fast starts from 165 and stops at 178.
+    // game serving twice as fast starts from 165 and stops at 170.
     const auto aiSpeedAt = [](const BallRallyConfig& config, int level) {
         return BallRallyEngine(ballRallyForLevel(config, level), 1).aiSpeed();
     };
     EXPECT_NEAR(aiSpeedAt(rally, 1), 240 * 0.62, 1e-9);
-    EXPECT_NEAR(aiSpeedAt(rally, 30), 240 * 0.62 * 1.145, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(rally, 29), 240 * 0.62 * 1.14, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(rally, 30), BallRallyEngine::maxAiSpeed, 1e-9) << "not 240 × 0.62 × 1.145";
     const BallRallyConfig fastRally { .targetPoints = 7, .ballSpeed = 460 };
     EXPECT_NEAR(aiSpeedAt(fastRally, 1), 165, 1e-9);
-    EXPECT_NEAR(aiSpeedAt(fastRally, 10), 165 * 1.045, 1e-9);
-    EXPECT_NEAR(aiSpeedAt(fastRally, 30), 178, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(fastRally, 5), 165 * 1.02, 1e-9);
+    EXPECT_NEAR(aiSpeedAt(fastRally, 30), 170, 1e-9);
     for (int level = 2; level <= 30; ++level)
         EXPECT_GT(aiSpeedAt(rally, level), aiSpeedAt(rally, level - 1)) << level;
 
@@ -85,12 +86,12 @@ TEST(BallRally, StepRunsMoveWallsComputerReturnsAndPointsInOrder)
     EXPECT_DOUBLE_EQ(engine.ballY(), 200 + 100 * 0.016);
     // The computer follows the ball after the wall, by 250 × 0.62 × 0.016 a step.
     EXPECT_NEAR(engine.aiX(), 160 - 250 * 0.62 * 0.016, 1e-9);
-    // However fast the serve, it never runs faster than 178 units a second, so an angled return can pass it.
+    // However fast the serve, it never runs faster than 170 units a second, so an angled return can pass it.
     BallRallyEngine fast({ .targetPoints = 5, .ballSpeed = 400 }, 1);
     fast.setBall(300, 200, 0, 100);
     fast.step();
     EXPECT_NEAR(fast.aiX(), 160 + BallRallyEngine::maxAiSpeed * 0.016, 1e-9);
-    EXPECT_EQ(BallRallyEngine::maxAiSpeed, 178);
+    EXPECT_EQ(BallRallyEngine::maxAiSpeed, 170);
     // Within 6 units it stands still.
     engine.setAiX(100);
     engine.setBall(104, 200, 0, 100);

@@ -4,6 +4,7 @@
 // where enemies come. A rally player with a hand's reaction and aim wins most matches of every level.
 #include "games/families/ball_rally/logic/ball_rally_engine.h"
 #include "games/families/lane_dodge/logic/lane_dodge_engine.h"
+#include "games/families/remote/remote_family_configs.h"
 #include "games/families/timing_tap/logic/timing_tap_engine.h"
 #include "games/families/tower_defense/logic/tower_defense_engine.h"
 #include "games/families/wave_shooter/logic/wave_shooter_engine.h"
@@ -294,52 +295,81 @@ TEST(Winnability, EveryBallRallyEntryAndLevelIsWonMostTimesByAHandPacedPlayer)
     }
 }
 
-// Each level asks at least as much as the one before: a mishitting hand (14 units either way) loses no smaller
-// a share of matches over each run of ten levels than over the run before, whichever side it angles its
-// returns to, and the same hand aiming within 6 units still wins most matches of the last ten levels.
+// Each level asks at least as much as the one before, and none asks too much: a mishitting hand (14 units
+// either way) loses no smaller a share of matches over each run of ten levels than over the run before,
+// whichever side it angles its returns to, and the same hand aiming within 6 units wins most matches of every
+// run of ten levels within two minutes; on the built-in entries, and on remote games of the default 7 points
+// at the slowest and the fastest serve the remote catalogue allows. The fastest remote serve outruns the
+// computer's own paddle more often with every level and gives its points away, so there the mishitting hand's
+// losses are not compared.
 TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
 {
     constexpr int tries = 16;
     constexpr int stepsOfTwoMinutes = 7500;
     constexpr int bands = 3, levelsPerBand = 10;
     constexpr double noise = 3; // percentage points, about two standard errors of a band's share
-    const std::vector<FamilyEntry> entries = familyEntries("ball_rally");
-    for (const RallyAim aim : { RallyAim::awayFromComputer, RallyAim::acrossCourt }) {
-        SCOPED_TRACE(aim == RallyAim::awayFromComputer ? "away from the computer" : "across the court");
-        struct Share {
-            int matches = 0, lost = 0, won = 0;
-            double percent(int count) const { return 100.0 * count / matches; }
-        };
-        std::array<Share, bands> mishitting {}, steady {};
-        for (const FamilyEntry& entry : entries) {
-            const BallRallyConfig config { .targetPoints = entry.intField("targetPoints"),
-                .ballSpeed = std::stod(entry.fields.at("ballSpeed")) };
-            const std::vector<Deal> deals = dealsOf(entry.id);
-            for (const Deal& deal : std::span(deals).first(bands * levelsPerBand)) {
-                const auto band = std::size_t((deal.level - 1) / levelsPerBand);
-                for (int t = 0; t < tries; ++t) {
-                    for (const double aimError : { 14.0, 6.0 }) {
-                        if (aimError == 6.0 && band + 1 < bands)
-                            continue;
-                        BallRallyEngine engine(ballRallyForLevel(config, deal.level), deal.seed + std::uint64_t(t));
-                        HandPacedRallyPlayer player(deal.seed * 31 + std::uint64_t(t), aim, aimError);
-                        for (int step = 0; step < stepsOfTwoMinutes && !engine.won() && !engine.lost(); ++step)
-                            player.play(engine);
-                        Share& share = aimError == 6.0 ? steady[band] : mishitting[band];
-                        ++share.matches;
-                        share.lost += engine.lost() ? 1 : 0;
-                        share.won += engine.won() ? 1 : 0;
+    struct Game {
+        BallRallyConfig config;
+        std::vector<Deal> deals;
+    };
+    struct Court {
+        std::string name;
+        std::vector<Game> games;
+        bool levelsAskMore;
+    };
+    std::vector<Court> courts { { "built-in entries", {}, true } };
+    for (const FamilyEntry& entry : familyEntries("ball_rally"))
+        courts[0].games.push_back({ { .targetPoints = entry.intField("targetPoints"),
+                                        .ballSpeed = std::stod(entry.fields.at("ballSpeed")) },
+            dealsOf(entry.id) });
+    // The remote catalogue's limits on the serve's multiplier, read the way a remote game reads them.
+    const auto remote = [](double multiplier) {
+        return remoteBallRallyConfig({ { "ballSpeed", multiplier } }, {});
+    };
+    courts.push_back({ "remote, slowest serve", { { remote(0), dealsOf("pc_rally_r1") } }, true });
+    courts.push_back({ "remote, fastest serve", { { remote(99), dealsOf("pc_rally_r1") } }, false });
+    for (const Court& court : courts) {
+        for (const RallyAim aim : { RallyAim::awayFromComputer, RallyAim::acrossCourt }) {
+            SCOPED_TRACE(court.name
+                + (aim == RallyAim::awayFromComputer ? ", away from the computer" : ", across the court"));
+            struct Share {
+                int matches = 0, lost = 0, won = 0;
+                double percent(int count) const { return 100.0 * count / matches; }
+            };
+            std::array<Share, bands> mishitting {}, steady {};
+            for (const auto& [config, deals] : court.games) {
+                for (const Deal& deal : std::span(deals).first(bands * levelsPerBand)) {
+                    const auto band = std::size_t((deal.level - 1) / levelsPerBand);
+                    for (int t = 0; t < tries; ++t) {
+                        for (const double aimError : { 14.0, 6.0 }) {
+                            BallRallyEngine engine(
+                                ballRallyForLevel(config, deal.level), deal.seed + std::uint64_t(t));
+                            HandPacedRallyPlayer player(deal.seed * 31 + std::uint64_t(t), aim, aimError);
+                            for (int step = 0; step < stepsOfTwoMinutes && !engine.won() && !engine.lost();
+                                 ++step)
+                                player.play(engine);
+                            Share& share = aimError == 6.0 ? steady[band] : mishitting[band];
+                            ++share.matches;
+                            share.lost += engine.lost() ? 1 : 0;
+                            share.won += engine.won() ? 1 : 0;
+                        }
                     }
                 }
             }
+            for (std::size_t band = 0; band < bands; ++band) {
+                const auto levels = "levels " + std::to_string(band * levelsPerBand + 1) + " to "
+                    + std::to_string((band + 1) * levelsPerBand);
+                EXPECT_GT(steady[band].percent(steady[band].won), 50)
+                    << levels << ": " << steady[band].won << " of " << steady[band].matches << " won";
+                if (band > 0 && court.levelsAskMore) {
+                    EXPECT_GE(mishitting[band].percent(mishitting[band].lost),
+                        mishitting[band - 1].percent(mishitting[band - 1].lost) - noise)
+                        << levels << " lose " << mishitting[band].lost << " of " << mishitting[band].matches
+                        << ", the ten before " << mishitting[band - 1].lost << " of "
+                        << mishitting[band - 1].matches;
+                }
+            }
         }
-        for (std::size_t band = 1; band < bands; ++band)
-            EXPECT_GE(mishitting[band].percent(mishitting[band].lost), mishitting[band - 1].percent(mishitting[band - 1].lost) - noise)
-                << "levels " << band * levelsPerBand + 1 << " to " << (band + 1) * levelsPerBand << " lose "
-                << mishitting[band].lost << " of " << mishitting[band].matches << ", the ten before "
-                << mishitting[band - 1].lost << " of " << mishitting[band - 1].matches;
-        EXPECT_GT(steady[bands - 1].percent(steady[bands - 1].won), 50) << steady[bands - 1].won << " of "
-                                                                     << steady[bands - 1].matches << " won";
     }
 }
 

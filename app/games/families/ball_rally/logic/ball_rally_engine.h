@@ -34,10 +34,13 @@ public:
     static constexpr double paddleWidth = 76;
     static constexpr double paddleHeight = 14;
     static constexpr double ballRadius = 10;
-    // The computer's paddle never runs faster than this, a little above the built-in entries' 177.5 at level
-    // 30, so that a return angled off the paddle's outer part still gets past it in a remote game that serves
-    // up to twice as fast; such a game starts at level 1 from the lower bound and gains with the level too.
-    static constexpr double maxAiSpeed = 178;
+    // The computer's paddle never runs faster than this. On the high levels, and on every level of a remote
+    // game serving up to twice as fast, rallies run at the ball's top speed of 420 a second; there a faster
+    // paddle meets so many returns angled off the paddle's outer part that a match of a remote game's default
+    // 7 points outlasts two minutes more often than not, even for a hand that never loses a point. A first
+    // level's paddle runs at most firstLevelMaxAiSpeed, so a fast remote game still gains over its first
+    // levels.
+    static constexpr double maxAiSpeed = 170;
     static constexpr double firstLevelMaxAiSpeed = 165;
 
     BallRallyEngine(BallRallyConfig config, std::uint64_t seed);
