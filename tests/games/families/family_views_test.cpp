@@ -14,6 +14,7 @@
 #include "games/families/tube_sort/ui/tube_sort_view.h"
 #include "shared/widgets/cartoon_controls.h"
 #include "game_solvers.h"
+#include "pixel_difference.h"
 #include "probes.h"
 #include "view_test_support.h"
 
@@ -446,8 +447,8 @@ TEST_F(FamilyViewsTest, AClearedTripleBoardReportsTheBonusWithTheWin)
     EXPECT_EQ(session->score(), 18 * 200 + 400);
 }
 
-// A move repaints only what it changed (no paint larger than a quarter of the view), and the window then shows
-// what a whole repaint of the view shows, in both themes.
+// A move repaints only what it changed (no paint larger than a quarter of the view), and the window then
+// shows what a whole repaint of the view shows, in both themes; every logic grid by each of its entries.
 TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
 {
     struct PaintLog : QObject {
@@ -515,37 +516,93 @@ TEST_F(FamilyViewsTest, AMoveRepaintsItsPartAndLeavesTheWholePicture)
             pressKey(view, key);
         return true;
     };
+    // A logic grid's entries in turn, on the first cell the player may change: on a Latin square the pad,
+    // Backspace, a digit key and the erase button, on a binary grid a tap, Space, a tap and Enter. The cell
+    // is selected (or the cursor put on it) and that repaint has reached the window before the entry, which
+    // must then repaint the cell itself.
+    const auto enterInTurn = [](QWidget* view) {
+        auto* grid = dynamic_cast<LogicGridView*>(view);
+        if (!grid)
+            return false;
+        const LogicGridEngine& engine = grid->engine();
+        const int n = grid->config().size, before = engine.moves();
+        if (grid->config().mode == LogicGridMode::binaryClues) {
+            if (before % 2 == 0)
+                return playOne(view);
+            pressKey(view, Qt::Key_Right);
+            settlePaints();
+            pressKey(view, before % 4 == 1 ? Qt::Key_Space : Qt::Key_Return);
+            return engine.moves() == before + 1;
+        }
+        int cell = 0;
+        while (cell < n * n && engine.isFixed(cell / n, cell % n))
+            ++cell;
+        const int row = cell / n, col = cell % n, right = engine.solution()[row][col];
+        click(view, grid->cellRect(row, col).center());
+        settlePaints();
+        switch (before % 4) {
+        case 0:
+            click(view, grid->padRect(right % n + 1).center());
+            break;
+        case 1:
+            pressKey(view, Qt::Key_Backspace);
+            break;
+        case 2:
+            pressKey(view, Qt::Key(Qt::Key_0 + right));
+            break;
+        default:
+            // The button sinks and lifts on a stopped clock: its ease would part the two pictures.
+            grid->eraseButton()->setClock(clock);
+            click(grid->eraseButton(), grid->eraseButton()->rect().center());
+            break;
+        }
+        return engine.moves() == before + 1;
+    };
     struct Case {
-        const char* id;
+        std::string_view id;
         QSize size;
         std::function<bool(QWidget*)> play = playOne;
         double share = 0.25; // of the view that one paint may cover at most
+        int moves = 3;
     };
     // The triple boards are tall enough to show every row: a scroll repaints the whole board.
-    for (const auto& [id, size, play, share] : { Case { "mini_sudoku_6x6", { 520, 640 } }, Case { "nonogram_picross", { 520, 640 } },
-             Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } },
-             Case { "tic_tac_toe_5x5", { 520, 640 }, placeStone }, Case { "ataxx_hexxagon", { 520, 640 }, placeStone },
-             Case { "classic_maze", { 520, 640 } }, Case { "fog_of_war_maze", { 520, 640 } },
-             Case { "lights_out", { 520, 640 } }, Case { "knights_tour", { 520, 640 } },
-             Case { "coin_sort", { 520, 640 }, pourOnAStoppedClock }, Case { "popstar_classic", { 520, 640 }, popOnAStoppedClock },
-             Case { "candy_cascade", { 520, 640 }, popAndTurnPartWay },
-             Case { "p2_tug_of_war", { 520, 640 }, tapFirstPad, 0.45 }, Case { "samegame_pop", { 520, 640 }, walkCursor },
-             Case { "card_stack_sort", { 520, 640 }, walkCursor }, Case { "animal_onet_connect", { 520, 920 }, walkCursor },
-             Case { "gem_merge", { 520, 640 }, walkCursor }, Case { "bubble_tower", { 520, 640 }, walkCursor } })
+    std::vector<Case> cases { Case { "tile_triple_match", { 520, 920 } }, Case { "fruit_onet_connect", { 520, 920 } },
+        Case { "tic_tac_toe_5x5", { 520, 640 }, placeStone }, Case { "ataxx_hexxagon", { 520, 640 }, placeStone },
+        Case { "classic_maze", { 520, 640 } }, Case { "fog_of_war_maze", { 520, 640 } },
+        Case { "lights_out", { 520, 640 } }, Case { "knights_tour", { 520, 640 } },
+        Case { "coin_sort", { 520, 640 }, pourOnAStoppedClock }, Case { "popstar_classic", { 520, 640 }, popOnAStoppedClock },
+        Case { "candy_cascade", { 520, 640 }, popAndTurnPartWay },
+        Case { "p2_tug_of_war", { 520, 640 }, tapFirstPad, 0.45 }, Case { "samegame_pop", { 520, 640 }, walkCursor },
+        Case { "card_stack_sort", { 520, 640 }, walkCursor }, Case { "animal_onet_connect", { 520, 920 }, walkCursor },
+        Case { "gem_merge", { 520, 640 }, walkCursor }, Case { "bubble_tower", { 520, 640 }, walkCursor } };
+    // Every logic grid: its sizes, its highlighted diagonals and its colours give each its own cell pictures.
+    int logicGrids = 0;
+    for (const FamilyCatalogEntry& entry : familyCatalogEntries())
+        if (entry.enabled && entry.family == "logic_grid")
+            cases.push_back({ entry.id, { 520, 640 }, enterInTurn, 0.25, 4 }), ++logicGrids;
+    EXPECT_GE(logicGrids, 2);
+    for (const auto& [id, size, play, share, moves] : cases)
         for (const bool dark : { false, true }) {
             SCOPED_TRACE(::testing::Message() << id << (dark ? " dark" : " light"));
-            auto session = openSession(QString::fromLatin1(id));
+            auto session = openSession(QString::fromLatin1(id.data(), qsizetype(id.size())));
             QWidget* view = open(id, *session, size, dark);
             ASSERT_NE(view, nullptr);
             PaintLog log;
             view->installEventFilter(&log);
-            for (int move = 0; move < 3; ++move) {
+            for (int move = 0; move < moves; ++move) {
                 ASSERT_TRUE(play(view));
                 settle();
                 ASSERT_FALSE(log.painted.empty());
                 for (const QRegion& region : log.painted)
                     EXPECT_LT(double(area(region)), share * view->width() * view->height()) << "move " << move;
-                EXPECT_EQ(test::shownPicture(*view), test::wholePicture(*view)) << "move " << move;
+                // The window's picture is taken first: the grab paints the view.
+                const QImage shown = test::shownPicture(*view);
+                const QImage whole = test::wholePicture(*view);
+                if (shown != whole) {
+                    const test::PixelDifference stale = test::largestDifference(shown, whole);
+                    ADD_FAILURE() << "move " << move << ": a stale part, off by " << stale.worst << " at "
+                                  << stale.at.x() << ", " << stale.at.y() << " (device pixels)";
+                }
                 log.painted.clear();
             }
             view->removeEventFilter(&log);
