@@ -1,6 +1,7 @@
 // The pictures the puzzle boards copy in place of painting their still layers and tiles again: a still
-// area lands on exactly the pixels a direct paint touches, at any scale and offset (below one too), and is made again only
-// when its key, area or scale changes; a sprite under a stage's lean is its plain picture drawn through it.
+// area lands on exactly the pixels a direct paint touches, at any scale and offset (below one too), and is
+// made again only when its key, area or scale changes; a sprite under a stage's lean is its plain picture
+// drawn through it, and one on a half pixel lands alike wherever the paint starts.
 #include "games/common/ui/device_pictures.h"
 #include "games/families/common/ui/family_painting.h"
 #include "pixel_difference.h"
@@ -193,6 +194,32 @@ TEST(BoardPicturesTest, ASpriteCutToAnotherReachLandsWhereAFreshOneDoes)
     draw(other, cut.adjusted(-0.5, 0, 0.5, 0));
     draw(kept, cut);
     EXPECT_LE(largestDifference(fresh, kept), 0);
+}
+
+// A sprite with its corner on a half pixel lands on the same pixels wherever the paint starts, also right of
+// the corner: a stage paints a part of the view onto a sheet that starts at the part.
+TEST(BoardPicturesTest, ASpriteOnAHalfPixelLandsAlikeWhereverThePaintStarts)
+{
+    const auto disc = [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::blue);
+        p.drawEllipse(QPointF(10, 10), 10, 10);
+    };
+    const auto draw = [&](QImage& image, double startX) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(plain(1, { -startX, 0 }));
+        drawSprite(painter, QStringLiteral("board_pictures_test_half"), QPointF(60.5, 50.5),
+            QRectF(-1, -1, 22, 22), disc);
+    };
+    QImage whole = blank();
+    draw(whole, 0);
+    for (const int start : { 40, 70 }) {
+        SCOPED_TRACE(start);
+        QImage part = blank();
+        draw(part, start);
+        EXPECT_LE(largestDifference(whole.copy(start, 0, 100, 200), part.copy(0, 0, 100, 200)), 0);
+    }
 }
 
 // A HUD pill row kept as a picture lands as sharp as one painted in place, also where the stage shows the view

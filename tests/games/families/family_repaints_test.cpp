@@ -3,11 +3,14 @@
 // repaint of the game view shows.
 #include "games/families/brain_grid/ui/brain_grid_view.h"
 #include "games/families/drop_merge/ui/drop_merge_view.h"
+#include "games/families/logic_grid/ui/logic_grid_view.h"
 #include "games/families/party_duel/ui/party_duel_view.h"
 #include "games/families/quiz_trivia/ui/quiz_trivia_view.h"
 #include "games/families/timing_tap/ui/timing_tap_view.h"
+#include "shared/widgets/cartoon_controls.h"
 
 #include "paint_counter.h"
+#include "pixel_difference.h"
 #include "play_fixture.h"
 #include "probes.h"
 
@@ -20,6 +23,9 @@ using families::BrainGridMode;
 using families::BrainGridView;
 using families::DropMergeEngine;
 using families::DropMergeView;
+using families::LogicGridEngine;
+using families::LogicGridMode;
+using families::LogicGridView;
 using families::PartyDuelView;
 using families::QuizTriviaView;
 using families::TimingTapView;
@@ -70,7 +76,11 @@ protected:
         const QRegion painted = log.region;
         view->update();
         const QImage whole = shownStage();
-        EXPECT_EQ(shown, whole) << "a stale part is left";
+        if (shown != whole) {
+            const test::PixelDifference stale = test::largestDifference(shown, whole);
+            ADD_FAILURE() << "a stale part is left, off by " << stale.worst << " at " << stale.at.x() << ", "
+                          << stale.at.y() << " (device pixels of the stage)";
+        }
         return painted;
     }
 
@@ -223,6 +233,53 @@ TEST_F(FamilyRepaints, ATimingTapRepaintsThePillsTheBlockAndTheZone)
         }
         EXPECT_EQ(view->engine().taps(), 4);
         EXPECT_EQ(session().status(), GameSessionStatus::playing);
+    }
+}
+
+// An entry repaints the cell it changed, in every logic grid: on a Latin square the pad, Backspace, a digit
+// key and the erase button, on a binary grid Space and Enter, each once the cell's selection (or the cursor's
+// step onto it) has been shown. The cursor walks right from the middle, over cells whose edges fall on whole
+// and on half pixels, so a cell is drawn again in part where its neighbour's ring stood.
+TEST_F(FamilyRepaints, ALogicGridEntryRepaintsTheCellItChanged)
+{
+    for (const char* id : enabledFamilyIds("logic_grid")) {
+        SCOPED_TRACE(id);
+        auto* view = open<LogicGridView>(id);
+        ASSERT_NE(view, nullptr);
+        const LogicGridEngine& engine = view->engine();
+        const int n = view->config().size;
+        const bool latin = view->config().mode == LogicGridMode::latinNumbers;
+        // The erase button sinks and lifts on the frame's clock, which rest() runs out.
+        if (latin)
+            view->eraseButton()->setClock(game_->clock());
+        for (int entry = 0; entry < 4; ++entry) {
+            SCOPED_TRACE(::testing::Message() << "entry " << entry);
+            int cell = 0;
+            while (cell < n * n && engine.isFixed(cell / n, cell % n))
+                ++cell;
+            const int row = cell / n, col = cell % n, right = engine.solution()[row][col];
+            if (latin)
+                input().click(view->cellRect(row, col).center());
+            else
+                input().key(Qt::Key_Right);
+            rest();
+            const int moves = engine.moves();
+            const QRegion painted = repaintedBy([&] {
+                if (!latin)
+                    input().key(entry % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+                else if (entry == 0)
+                    input().click(view->padRect(right % n + 1).center());
+                else if (entry == 1)
+                    input().key(Qt::Key_Backspace);
+                else if (entry == 2)
+                    input().key(Qt::Key(Qt::Key_0 + right));
+                else
+                    input().click(view->eraseButton());
+            });
+            EXPECT_EQ(engine.moves(), moves + 1);
+            EXPECT_FALSE(painted.isEmpty());
+            EXPECT_LT(areaOf(painted), 0.05 * view->width() * view->height());
+        }
     }
 }
 

@@ -97,7 +97,10 @@ void drawSprite(QPainter& painter, const QString& look, QPointF at, const QRectF
     if (picture.isNull())
         return;
     const QPointF origin = device.map(at);
-    const QPointF corner(std::round(origin.x()) + offset.x(), std::round(origin.y()) + offset.y());
+    // Halves round up wherever the painter's origin lies: rounded away from zero, a sprite on a half pixel
+    // would land a pixel apart in a stage's repaint of a part that starts right of it and in a whole repaint.
+    const QPointF corner(
+        std::floor(origin.x() + 0.5) + offset.x(), std::floor(origin.y() + 0.5) + offset.y());
     painter.save();
     painter.translate(device.inverted().map(corner));
     drawDevicePicture(painter, picture);
