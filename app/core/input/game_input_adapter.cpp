@@ -28,6 +28,11 @@ std::optional<GameDirection> GameInputAdapter::directionFromKey(int key)
     }
 }
 
+bool GameInputAdapter::isActKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 std::optional<GameDirection> GameInputAdapter::directionFromSwipeVelocity(double velocityX, double velocityY)
 {
     constexpr double minSwipe = 120.0;

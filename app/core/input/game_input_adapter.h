@@ -1,4 +1,5 @@
-// Turns key presses and swipes into one of four directions, the same way for every direction-driven game.
+// Turns key presses and swipes into one of four directions, the same way for every direction-driven game, and
+// tells the act key.
 #pragma once
 
 #include "core/registry/game_types.h"
@@ -16,6 +17,10 @@ namespace GameInputAdapter {
     // `key` is a Qt::Key (the logical key: Qt::Key_W whatever the shift or caps-lock state). Views call it
     // for presses that are not auto-repeats, so a held key does not repeat the move.
     std::optional<GameDirection> directionFromKey(int key);
+
+    // Whether `key` is the act key of a game with one act (a jump, a drop, a shot): Space, Return or the
+    // keypad's Enter, any of which a player may reach for.
+    bool isActKey(int key);
 
     // Velocities in logical pixels per second, y down. Below 120 on both axes is no swipe; a tie goes to
     // the horizontal axis.

@@ -497,6 +497,54 @@ TEST_F(AllGamesTest, AnswersTheActKeysSpaceAndEnter)
     }
 }
 
+// Space, Return and the keypad's Enter are one act key: in a game where Space, pressed first, starts play that
+// waits for the player or changes the game's own state, the other two do as much. Each key is pressed on a
+// first visit of its own.
+TEST_P(AllGamesTest, AnswersTheActKeysAlike)
+{
+    const QString id = QString::fromStdString(GetParam());
+    if (!container_->gameRegistry()->byId(id)->metadata().playsByKeys)
+        GTEST_SKIP() << "plays by no keys";
+    struct Answer {
+        bool movesOnItsOwn = false;
+        bool started = false;
+        bool changed = false;
+    };
+    const auto answer = [&id](Qt::Key key) {
+        stagetest::TempContainer home;
+        StagedGame game(home.container(), id);
+        const auto* targets = dynamic_cast<const GameTargets*>(game.view());
+        Answer result;
+        if (!targets)
+            return result;
+        const bool waits = game.session().awaitsFirstInput();
+        if (!waits && movesOnItsOwn(game)) {
+            result.movesOnItsOwn = true;
+            return result;
+        }
+        QPointer<QWidget> guard(game.view());
+        const std::string state = targets->playState();
+        game.input().key(key);
+        result.started = waits && !game.session().awaitsFirstInput();
+        const auto changed = [&] { return !guard || targets->playState() != state; };
+        result.changed = changed() || (game.play(), changed());
+        return result;
+    };
+    const Answer space = answer(Qt::Key_Space);
+    if (space.movesOnItsOwn)
+        GTEST_SKIP() << "moves on its own before any input";
+    if (!space.started && !space.changed)
+        GTEST_SKIP() << "Space does not act";
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        const Answer other = answer(key);
+        if (space.started)
+            EXPECT_TRUE(other.started) << "Space starts play, this key does not";
+        else
+            EXPECT_TRUE(other.changed) << "Space changes the game, this key does not";
+    }
+}
+
 // Pictures of the whole catalogue at full width, written only when TAVLORIN_SCREENSHOTS names a folder.
 TEST_F(AllGamesTest, CatalogueScreenshots)
 {

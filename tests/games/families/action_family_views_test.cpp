@@ -297,7 +297,7 @@ TEST_F(ActionFamilyViewsTest, EveryTimerFamilyStandsStillWhilePausedAndAfterItsE
     }
 }
 
-TEST_F(ActionFamilyViewsTest, TimingTapCountsOneTapPerSpacePressAndTheButton)
+TEST_F(ActionFamilyViewsTest, TimingTapCountsOneTapPerActKeyPressAndTheButton)
 {
     auto session = openSession("gravity_blocks");
     auto* view = dynamic_cast<TimingTapView*>(open("gravity_blocks", *session));
@@ -309,10 +309,22 @@ TEST_F(ActionFamilyViewsTest, TimingTapCountsOneTapPerSpacePressAndTheButton)
     EXPECT_EQ(session->score(), 135) << "a centre hit and a streak of one";
     sendKey(view, Qt::Key_Space, true);
     EXPECT_EQ(view->engine().taps(), 1) << "a held key counts once";
-    sendKey(view, Qt::Key_Return);
-    EXPECT_EQ(view->engine().taps(), 1);
+    // Return and the keypad's Enter tap as Space does. Each tap lands inside the zone, off its centre: no
+    // life is lost and the goal is not reached, so the game runs on.
+    const auto aimInZone = [view] {
+        view->engine().setMarker(view->engine().zoneCenter() + view->engine().config().zoneWidth / 4, 1);
+    };
+    int taps = 1;
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        aimInZone();
+        sendKey(view, key);
+        EXPECT_EQ(view->engine().taps(), ++taps);
+    }
+    sendKey(view, Qt::Key_Down);
+    EXPECT_EQ(view->engine().taps(), taps) << "only the act keys tap";
+    aimInZone();
     click(view, view->buttonRect().center());
-    EXPECT_EQ(view->engine().taps(), 2);
+    EXPECT_EQ(view->engine().taps(), taps + 1);
     // The timer reports nothing: the marker moves, the score stays.
     const double at = view->engine().markerPos();
     frames(5);

@@ -92,8 +92,7 @@ BasketballShotView::BasketballShotView(const GameBuildContext& context, GameSess
     : ArcadeGameView(context, session, std::move(timing))
     , shotsLabel_(l10n::toQString(viewTexts(context).gameShotsLeft()))
 {
-    setKeyTable({ { Qt::Key_Space, false, throwAtHoopAction }, { Qt::Key_Return, false, throwAtHoopAction },
-        { Qt::Key_Up, false, throwAtHoopAction } });
+    setKeyTable({ { ArcadeKey::act, false, throwAtHoopAction }, { Qt::Key_Up, false, throwAtHoopAction } });
     setFramelessBoard();
     start(false);
     startFrameLoop({ BasketballShotEngine::minStep, BasketballShotEngine::maxStep }, FrameLoop::Start::onFirstInput);

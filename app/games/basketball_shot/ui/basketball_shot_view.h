@@ -1,5 +1,5 @@
 // The basketball view: the shots chip over the court, stepped by the frame loop. A swipe throws with its
-// release speed; a tap (or Space) throws at where the hoop is now.
+// release speed; a tap (or Space or Enter) throws at where the hoop is now.
 #pragma once
 
 #include "core/registry/game_targets.h"

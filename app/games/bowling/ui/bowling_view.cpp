@@ -69,7 +69,7 @@ BowlingView::BowlingView(const GameBuildContext& context, GameSessionController&
 {
     setBoardColors(QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFF1E293B));
     setKeyTable({ { Qt::Key_Left, true, aimLeft }, { Qt::Key_A, true, aimLeft }, { Qt::Key_Right, true, aimRight },
-        { Qt::Key_D, true, aimRight }, { Qt::Key_Space, false, bowlStraight }, { Qt::Key_Return, false, bowlStraight },
+        { Qt::Key_D, true, aimRight }, { ArcadeKey::act, false, bowlStraight },
         { Qt::Key_Up, false, bowlStraight } });
     start(false);
     startFrameLoop({ BowlingEngine::minStep, BowlingEngine::maxStep }, FrameLoop::Start::atOnce);

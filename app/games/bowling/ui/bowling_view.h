@@ -1,6 +1,6 @@
 // The bowling playing view: the frame and roll chip over the lane, stepped by the frame loop. A drag moves
 // the waiting ball across the lane and its release bowls with a curve from the swipe; a tap bowls straight
-// from where it lands; the arrows and Space do the same from the keyboard.
+// from where it lands; the arrows and Space or Enter do the same from the keyboard.
 #pragma once
 
 #include "core/registry/game_targets.h"

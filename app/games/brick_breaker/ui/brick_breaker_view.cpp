@@ -111,8 +111,7 @@ BrickBreakerView::BrickBreakerView(const GameBuildContext& context, GameSessionC
     , livesLabel_(l10n::toQString(viewTexts(context).gameLives()))
 {
     setKeyTable({ { Qt::Key_Left, true, paddleLeft }, { Qt::Key_A, true, paddleLeft }, { Qt::Key_Right, true, paddleRight },
-        { Qt::Key_D, true, paddleRight }, { Qt::Key_Space, false, launch }, { Qt::Key_Return, false, launch },
-        { Qt::Key_Enter, false, launch } });
+        { Qt::Key_D, true, paddleRight }, { ArcadeKey::act, false, launch } });
     start(false);
     startFrameLoop({ BrickBreakerEngine::minStep, BrickBreakerEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }

@@ -168,7 +168,7 @@ BubbleShooterView::BubbleShooterView(const GameBuildContext& context, GameSessio
         },
         options, this);
     setKeyTable({ { Qt::Key_Left, true, aimLeft }, { Qt::Key_A, true, aimLeft }, { Qt::Key_Right, true, aimRight },
-        { Qt::Key_D, true, aimRight }, { Qt::Key_Space, true, fire }, { Qt::Key_Up, true, fire },
+        { Qt::Key_D, true, aimRight }, { ArcadeKey::act, true, fire }, { Qt::Key_Up, true, fire },
         { Qt::Key_S, true, swapColors } });
     start(false);
     startFrameLoop({ BubbleShooterEngine::minStep, BubbleShooterEngine::maxStep }, FrameLoop::Start::atOnce);

@@ -1,5 +1,5 @@
 // The bubble shooter view: the field over a row with the next bubble and the Swap button. The pointer aims
-// as it moves and fires on release; the arrows aim, Space fires and S swaps.
+// as it moves and fires on release; the arrows aim, Space or Enter fires and S swaps.
 #pragma once
 
 #include "core/registry/game_targets.h"

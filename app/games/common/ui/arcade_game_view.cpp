@@ -1,6 +1,7 @@
 // What the arcade and sports game views share.
 #include "games/common/ui/arcade_game_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/cartoon_reach.h"
@@ -322,7 +323,9 @@ bool ArcadeGameView::event(QEvent* event)
 
 void ArcadeGameView::keyPressEvent(QKeyEvent* event)
 {
-    const auto found = std::find_if(keys_.begin(), keys_.end(), [&](const ArcadeKey& k) { return k.key == event->key(); });
+    const auto found = std::find_if(keys_.begin(), keys_.end(), [&](const ArcadeKey& k) {
+        return k.key == event->key() || (k.key == ArcadeKey::act && GameInputAdapter::isActKey(event->key()));
+    });
     if (found == keys_.end()) {
         FreshEngineGameView::keyPressEvent(event);
         return;

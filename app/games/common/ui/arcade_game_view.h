@@ -35,8 +35,11 @@ struct ArcadeField {
     QPointF toField(QPointF screen) const;
 };
 
-// One key a game reads: matched by its logical key; `repeats` lets held keys act on every auto-repeat.
+// One key a game reads: matched by its logical key, or `act` for the act key (GameInputAdapter::isActKey);
+// `repeats` lets held keys act on every auto-repeat.
 struct ArcadeKey {
+    static constexpr int act = -1;
+
     int key;
     bool repeats;
     int action;

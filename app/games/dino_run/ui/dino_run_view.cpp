@@ -76,7 +76,7 @@ void paintDinoRunField(QPainter& painter, const DinoRunEngine& engine, QSizeF dr
 DinoRunView::DinoRunView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
     : ArcadeGameView(context, session, std::move(timing))
 {
-    setKeyTable({ { Qt::Key_Space, false, 0 }, { Qt::Key_Up, false, 0 } });
+    setKeyTable({ { ArcadeKey::act, false, 0 }, { Qt::Key_Up, false, 0 } });
     start(false);
     startFrameLoop({ DinoRunEngine::minStep, DinoRunEngine::maxStep }, FrameLoop::Start::onFirstInput);
     // The field at its widest; the stage scales it up to the game area.

@@ -1,5 +1,5 @@
-// The dino run playing view: the scene in a green board, stepped by the frame loop; Space, Up or a tap on the
-// scene jumps.
+// The dino run playing view: the scene in a green board, stepped by the frame loop; Space, Enter, Up or a tap
+// on the scene jumps.
 #pragma once
 
 #include "core/registry/game_targets.h"

@@ -32,7 +32,7 @@ FallingBlocksView::FallingBlocksView(
         { { Qt::Key_Left, true, moveLeft }, { Qt::Key_A, true, moveLeft }, { Qt::Key_Right, true, moveRight },
             { Qt::Key_D, true, moveRight }, { Qt::Key_Up, true, rotateAction },
             { Qt::Key_W, true, rotateAction }, { Qt::Key_Down, true, softDrop },
-            { Qt::Key_S, true, softDrop }, { Qt::Key_Space, true, dropAction } });
+            { Qt::Key_S, true, softDrop }, { ArcadeKey::act, true, dropAction } });
     // The pad's move and turn keys go to the engine whatever the session's status; the engine refuses them
     // once the game is over.
     const auto acted = [this](std::function<void()> action) {

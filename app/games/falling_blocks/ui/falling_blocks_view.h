@@ -1,5 +1,6 @@
 // The falling blocks playing view: the well over a direction pad. Gravity is a one-shot timer re-armed after
-// every tick with the engine's current tick; arrows/WASD move and turn, Space and the pad's down key drop.
+// every tick with the engine's current tick; arrows/WASD move and turn, Space, Enter and the pad's down key
+// drop.
 #pragma once
 
 #include "core/registry/game_targets.h"

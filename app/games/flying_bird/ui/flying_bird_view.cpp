@@ -95,7 +95,7 @@ void paintFlyingBirdActors(QPainter& painter, const FlyingBirdEngine& engine, QS
 FlyingBirdView::FlyingBirdView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
     : ArcadeGameView(context, session, std::move(timing))
 {
-    setKeyTable({ { Qt::Key_Space, false, 0 }, { Qt::Key_Up, false, 0 } });
+    setKeyTable({ { ArcadeKey::act, false, 0 }, { Qt::Key_Up, false, 0 } });
     start(false);
     startFrameLoop({ FlyingBirdEngine::minStep, FlyingBirdEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }

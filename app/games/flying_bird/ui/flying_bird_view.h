@@ -1,5 +1,5 @@
-// The flying bird playing view: the scene in a sky-blue board, stepped by the frame loop; Space, Up or a tap
-// on the scene flaps.
+// The flying bird playing view: the scene in a sky-blue board, stepped by the frame loop; Space, Enter, Up or
+// a tap on the scene flaps.
 #pragma once
 
 #include "core/registry/game_targets.h"

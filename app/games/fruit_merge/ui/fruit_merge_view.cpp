@@ -229,6 +229,8 @@ void FruitMergeView::keyPressEvent(QKeyEvent* event)
         aimMoved();
         break;
     case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
     case Qt::Key_Down:
         dropFruit();
         break;

@@ -1,5 +1,5 @@
 // The fruit merge playing view: the "next" pill and the jar, stepped by the frame loop, aimed by drags and
-// keys and dropped on release, tap, Space or Down.
+// keys and dropped on release, tap, Space, Enter or Down.
 #pragma once
 
 #include "core/registry/game_targets.h"

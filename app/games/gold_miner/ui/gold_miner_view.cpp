@@ -1,6 +1,7 @@
 // The gold miner playing view and its catalogue entry.
 #include "games/gold_miner/ui/gold_miner_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "core/session/game_session_controller.h"
 #include "core/session/session_services.h"
 #include "games/common/ui/arcade_game_module.h"
@@ -148,7 +149,7 @@ void GoldMinerView::mousePressEvent(QMouseEvent* event)
 
 void GoldMinerView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Down) {
+    if (!GameInputAdapter::isActKey(event->key()) && event->key() != Qt::Key_Down) {
         GuardedResetGameView::keyPressEvent(event);
         return;
     }

@@ -1,6 +1,6 @@
 // The gold miner playing view: the goal and claw chips over the mine, stepped by a 16 ms timer at a fixed
-// step once the player first acts; a press on the mine or Space launches the claw, the round's first press
-// only sets it swinging. Bound by the guarded
+// step once the player first acts; a press on the mine, Space or Enter launches the claw, the round's first
+// press only sets it swinging. Bound by the guarded
 // reset: a restart resets the engine in place once a claw has been used, and the claw waits again.
 #pragma once
 

@@ -56,7 +56,7 @@ ReactionTestView::ReactionTestView(
     , wait_(l10n::toQString(viewTexts(context).gameWait()))
     , tooEarly_(l10n::toQString(viewTexts(context).gameTooEarly()))
 {
-    setKeyTable({ { Qt::Key_Space, false, tapAction } });
+    setKeyTable({ { ArcadeKey::act, false, tapAction } });
     start(false);
 }
 

@@ -1,5 +1,5 @@
 // The reaction test's playing view: the count pill over one large panel that changes with the phase. A press
-// on the panel or Space is the tap; the signal comes from a one-shot timer and every time is read from one
+// on the panel, Space or Enter is the tap; the signal comes from a one-shot timer and every time is read from one
 // stopwatch that stands still while the game is paused.
 #pragma once
 

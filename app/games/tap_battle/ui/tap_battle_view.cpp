@@ -43,7 +43,7 @@ TapBattleView::TapBattleView(const GameBuildContext& context, GameSessionControl
     , labelHeight_(QFontMetricsF(labelFont()).height())
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
-    setKeyTable({ { Qt::Key_L, false, player1Tap }, { Qt::Key_Space, false, player1Tap }, { Qt::Key_A, false, player2Tap } });
+    setKeyTable({ { Qt::Key_L, false, player1Tap }, { ArcadeKey::act, false, player1Tap }, { Qt::Key_A, false, player2Tap } });
     start(false);
     // The computer's credit takes the frame's time as measured: a long frame gives it several taps at once.
     startFrameLoop({ 0, std::numeric_limits<double>::infinity() }, FrameLoop::Start::onFirstInput);

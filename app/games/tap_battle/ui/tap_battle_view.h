@@ -1,5 +1,6 @@
 // The tap battle playing view: the mode buttons and the tap count over a board split between the two players'
-// zones, the rope marker between them; the computer taps on the frame loop.
+// zones, the rope marker between them; the computer taps on the frame loop. L, Space or Enter taps for the
+// bottom player, A for the top one.
 #pragma once
 
 #include "core/registry/game_targets.h"

@@ -32,7 +32,7 @@ TowerStackView::TowerStackView(
     const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
     : ArcadeGameView(context, session, std::move(timing))
 {
-    setKeyTable({ { Qt::Key_Space, false, dropAction }, { Qt::Key_Down, false, dropAction } });
+    setKeyTable({ { ArcadeKey::act, false, dropAction }, { Qt::Key_Down, false, dropAction } });
     start(false);
     startFrameLoop({ TowerStackEngine::minStep, TowerStackEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }

@@ -1,5 +1,5 @@
 // The tower stack playing view: the tower on a perspective backdrop, stepped by the frame loop; a press on
-// the board, Space or the down arrow drops the sliding slab.
+// the board, Space, Enter or the down arrow drops the sliding slab.
 #pragma once
 
 #include "core/registry/game_targets.h"

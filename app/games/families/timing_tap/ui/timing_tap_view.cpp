@@ -1,6 +1,7 @@
 // The timing tap board.
 #include "games/families/timing_tap/ui/timing_tap_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "games/common/ui/frame_loop.h"
 #include "games/families/common/ui/family_painting.h"
 #include "l10n/qt_text.h"
@@ -141,7 +142,7 @@ QRect TimingTapView::zoneArea() const
 
 void TimingTapView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Space) {
+    if (!GameInputAdapter::isActKey(event->key())) {
         QWidget::keyPressEvent(event);
         return;
     }

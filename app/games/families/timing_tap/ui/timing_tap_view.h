@@ -1,5 +1,5 @@
 // The timing tap board: streak, lives and goal pills over a framed panel holding the stage, the bar with
-// its zone and marker, and the tap button; Space taps too.
+// its zone and marker, and the tap button; Space or Enter taps too.
 #pragma once
 
 #include "core/registry/game_targets.h"
