@@ -16,7 +16,7 @@ void KeychainCredentialStore::read(const QString& key, std::function<void(const 
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
+    QObject::connect(job, &QKeychain::Job::finished, &answers_, [job, done = std::move(done)] {
         CredentialRead result;
         if (job->error() == QKeychain::NoError) {
             result.ok = true;
@@ -39,7 +39,7 @@ void KeychainCredentialStore::write(
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(value);
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
+    QObject::connect(job, &QKeychain::Job::finished, &answers_, [job, done = std::move(done)] {
         done(job->error() == QKeychain::NoError ? QString() : job->errorString());
     });
     job->start();

@@ -1,6 +1,7 @@
 // The platform's protected per-user credential storage, behind an interface so it can be replaced.
 #pragma once
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <functional>
 #include <optional>
@@ -17,7 +18,7 @@ struct CredentialRead {
 class CredentialStore {
 public:
     virtual ~CredentialStore() = default;
-    // `done` runs later on the caller's thread.
+    // `done` runs later on the caller's thread, and never once the store is gone: its callers go with it.
     virtual void read(const QString& key, std::function<void(const CredentialRead&)> done) = 0;
     // `done` gets an empty text on success, the failure otherwise.
     virtual void write(const QString& key, const QString& value, std::function<void(const QString& error)> done) = 0;
@@ -32,6 +33,8 @@ public:
 
 private:
     QString service_;
+    // The keychain's jobs outlive the store; an answer that comes after it is dropped with this.
+    QObject answers_;
 };
 
 } // namespace tavlorin

@@ -532,5 +532,26 @@ namespace {
         testing::waitUntil([&] { return deleted; });
     }
 
+    // The sync service and its store go with the container while a read may still be out: a late answer would
+    // reach a service that is gone.
+    TEST(KeychainCredentialStore, AnAnswerAfterTheStoreIsGoneIsDropped)
+    {
+        testing::ensureApplication();
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "no session bus";
+        const QString service = QStringLiteral("tavlorin-test-%1").arg(QCoreApplication::applicationPid());
+        bool answered = false;
+        {
+            KeychainCredentialStore store(service);
+            store.read("missing", [&](const CredentialRead&) { answered = true; });
+        }
+        // A second store's read, made after, answers after the first one would have.
+        KeychainCredentialStore later(service);
+        bool laterAnswered = false;
+        later.read("missing", [&](const CredentialRead&) { laterAnswered = true; });
+        ASSERT_TRUE(testing::waitUntil([&] { return laterAnswered; }));
+        EXPECT_FALSE(answered) << "the read answered after its store was gone";
+    }
+
 } // namespace
 } // namespace tavlorin
