@@ -15,6 +15,7 @@
 #include "games/reversi/ui/reversi_view.h"
 #include "games/run_fast/ui/run_fast_view.h"
 #include "games/simon_sequence/ui/simon_sequence_view.h"
+#include "games/solitaire/ui/solitaire_view.h"
 #include "games/sokoban/ui/sokoban_view.h"
 #include "games/tractor/ui/tractor_view.h"
 #include "l10n/app_localizations.h"
@@ -24,6 +25,7 @@
 #include "shared/widgets/frame_controls.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QGraphicsItem>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,28 @@ protected:
 
 stagetest::TempContainer* StagePlay::home_ = nullptr;
 
+// Whether the window's buffer shows what a whole repaint shows. On a real X server the buffer is kept
+// premultiplied and a grab without alpha, and the two round a translucent edge (a board's corner, a chip's
+// shadow) a level apart; a stale band left by a partial repaint differs by far more.
+::testing::AssertionResult showsAWholeRepaint(const QImage& shown, const QImage& whole)
+{
+    if (shown.size() != whole.size())
+        return ::testing::AssertionFailure() << "the buffer is " << shown.width() << " x " << shown.height();
+    constexpr int tolerance = 2;
+    QRect differing;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance
+                || std::abs(qBlue(a) - qBlue(b)) > tolerance)
+                differing |= QRect(x, y, 1, 1);
+        }
+    if (differing.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the buffer differs from a whole repaint within " << differing.x() << ","
+                                         << differing.y() << " " << differing.width() << " x " << differing.height();
+}
+
 // ---- card table ----------------------------------------------------------------------------------------
 
 TEST_F(StagePlay, CardTableTractorPlaysTheClickedCard)
@@ -107,6 +131,55 @@ TEST_F(StagePlay, CardTableRunFastStillExplainsARefusalAfterTheEnd)
     EXPECT_TRUE(view->feedbackIsError());
     EXPECT_TRUE(view->feedback()->startsWith(QStringLiteral("❌ Tap or drag cards to select")))
         << view->feedback()->toStdString();
+}
+
+// A card drawn from the stock and played on from the waste before it has landed: nothing of it stays where it
+// was drawn on its way from the stock.
+TEST_F(StagePlay, CardTableSolitaireCardPlayedOnBeforeItLandsLeavesNoTraceOnTheWay)
+{
+    auto* view = open<SolitaireView>("solitaire");
+    ASSERT_NE(view, nullptr);
+    ManualClock cards;
+    view->motion().setClock(cards);
+    // A stage at rest for a while draws the view straight into the window, so a grab of the frame paints the view
+    // whole; a stage that keeps the view as a picture copies that picture into a grab too, trace and all. The taps
+    // are the view's own: a press through the stage would lean it.
+    const QGraphicsItem* proxy = game_->stage().scene()->items().value(0);
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_TRUE(stagetest::waitFor([&] { return proxy->cacheMode() == QGraphicsItem::NoCache; }));
+    const QRect table(game_->stage().viewport()->mapTo(&frame(), QPoint(0, 0)) * frame().devicePixelRatioF(),
+        game_->stage().viewport()->size() * frame().devicePixelRatioF());
+    // A place the card's new way from the waste passes clear of the stock to (the first column's passes over it).
+    const auto playable = [&](const PlayingCard& card) {
+        for (int place = 0; place < 7; ++place)
+            if ((place < 4 && view->engine().canMoveToFoundation(card, place)) || (place > 0 && view->engine().canMoveToTableau(card, place)))
+                return true;
+        return false;
+    };
+    const auto shown = [&] { return showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table)); };
+    // Cards are drawn until one can be played on there: shown leaving the stock, it is played on from the waste at
+    // once. Each card that can't is shown landed before the next is drawn, so that no repaint of its way passes
+    // over the stock after the card played on has left it.
+    bool played = false;
+    for (int draw = 0; draw < 80 && !played; ++draw) {
+        view->tapStock();
+        StageInput::flush();
+        ASSERT_TRUE(stagetest::waitFor([&] { return view->motion().isMoving() || view->engine().waste().empty(); }));
+        if (!view->engine().waste().empty() && playable(view->engine().waste().back())) {
+            view->tapWaste();
+            played = true;
+        }
+        cards.advance(CardMotion::durationMs);
+        StageInput::flush();
+        if (!played) {
+            ASSERT_TRUE(stagetest::waitFor([&] { return bool(shown()); }, 2000)) << shown().message();
+        }
+    }
+    ASSERT_TRUE(played) << "no card of the stock could be played on";
+    game_->rest();
+    ASSERT_EQ(proxy->cacheMode(), QGraphicsItem::NoCache) << "the stage moved";
+    stagetest::waitFor([&] { return bool(shown()); }, 2000);
+    EXPECT_TRUE(shown());
 }
 
 // ---- board ---------------------------------------------------------------------------------------------
@@ -405,28 +478,6 @@ TEST_F(StagePlay, FamilyWordGuessMarksARepeatedLetterOnlyAsOftenAsTheWordHoldsIt
     for (int position = 0; position < int(secret.size()); ++position)
         EXPECT_STREQ(mark(position), secret[std::size_t(position)] == letter ? "exact" : "absent")
             << secret << " at " << position;
-}
-
-// Whether the window's buffer shows what a whole repaint shows. On a real X server the buffer is kept
-// premultiplied and a grab without alpha, and the two round a translucent edge (a board's corner, a chip's
-// shadow) a level apart; a stale band left by a partial repaint differs by far more.
-::testing::AssertionResult showsAWholeRepaint(const QImage& shown, const QImage& whole)
-{
-    if (shown.size() != whole.size())
-        return ::testing::AssertionFailure() << "the buffer is " << shown.width() << " x " << shown.height();
-    constexpr int tolerance = 2;
-    QRect differing;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance
-                || std::abs(qBlue(a) - qBlue(b)) > tolerance)
-                differing |= QRect(x, y, 1, 1);
-        }
-    if (differing.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the buffer differs from a whole repaint within " << differing.x() << ","
-                                         << differing.y() << " " << differing.width() << " x " << differing.height();
 }
 
 // Board and card tables played in the frame by mouse and keys, in both themes at a desktop and at the narrowest

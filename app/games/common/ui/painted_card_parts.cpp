@@ -168,6 +168,10 @@ void CardMotion::draw(QPainter& painter, int key, const QRectF& target, const Pa
     if (const auto start = starts_.find(key); start != starts_.end()) {
         const QPointF shift = start->second.topLeft() - target.topLeft();
         if (std::abs(shift.x()) + std::abs(shift.y()) > 0.5) {
+            // A card moved again before it landed was last drawn somewhere on its old path, which the new
+            // path need not cover: the next frame repaints the old one too, or the card stays there.
+            if (const auto old = flights_.find(key); old != flights_.end())
+                landed_ += pathOf(old->second);
             flights_[key] = { start->second, target, now };
             driver_.kick();
         }
