@@ -114,8 +114,7 @@ CellKeyAction boxKeyAction(std::optional<int>& cursor, const std::vector<QRectF>
         cursor = moved;
         return CellKeyAction::moved;
     }
-    const bool open = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    return open && !autoRepeat ? CellKeyAction::open : CellKeyAction::none;
+    return GameInputAdapter::isActKey(key) && !autoRepeat ? CellKeyAction::open : CellKeyAction::none;
 }
 
 CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, bool autoRepeat, int rows, int cols)
@@ -127,7 +126,7 @@ CellKeyAction cellKeyAction(std::optional<games::GridCell>& cursor, int key, boo
     // A held key opens or flags once.
     if (!cursor || autoRepeat)
         return CellKeyAction::none;
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (GameInputAdapter::isActKey(key))
         return CellKeyAction::open;
     return key == Qt::Key_F ? CellKeyAction::flag : CellKeyAction::none;
 }

@@ -1,6 +1,7 @@
 // The Simon sequence playing view and its icon.
 #include "games/simon_sequence/ui/simon_sequence_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
 #include "games/common/ui/grid_painting.h"
@@ -318,8 +319,7 @@ void SimonSequenceView::keyPressEvent(QKeyEvent* event)
     // Space or Enter with no cursor shown yet puts it on the first pad, for the next to press, and starts a
     // sequence the guide holds as a pad pressed would: a blind press would answer on a pad the player never
     // chose.
-    const bool act = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (act && !cursor_) {
+    if (GameInputAdapter::isActKey(event->key()) && !cursor_) {
         if (!event->isAutoRepeat()) {
             cursor_ = games::GridCell { 0, 0 };
             update(ringArea(0));
