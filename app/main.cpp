@@ -13,8 +13,36 @@
 #include "shell/shell_views.h"
 #include "shell/tavlorin_app.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// The engine's view deletes its children in the order they were made, and the container is made before the root
+// view that uses it: a game's frame, for one, releases its sounds through the container as it goes. This owner,
+// made before the root view, ends both in the order that is safe, whatever the view does: the root view with
+// everything in it first, then the container, which finishes the database's queued writes as it closes.
+class AppLifetime final : public QObject {
+public:
+    AppLifetime(tavlorin::AppContainer* container, QObject* parent)
+        : QObject(parent)
+        , container_(container)
+    {
+    }
+    ~AppLifetime() override
+    {
+        delete root_.data();
+        delete container_;
+    }
+    void setRoot(QWidget* root) { root_ = root; }
+
+private:
+    tavlorin::AppContainer* container_;
+    QPointer<QWidget> root_;
+};
+
+} // namespace
 
 TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
 {
@@ -31,7 +59,8 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     ContainerOptions options;
     options.serviceBaseUrl = QString::fromUtf8(kWebServiceBaseUrl.data(), qsizetype(kWebServiceBaseUrl.size()));
     options.catalogSources = defaultCatalogSources;
-    auto* container = new AppContainer(&preferences, context->messenger, std::move(options), context->view);
+    auto* container = new AppContainer(&preferences, context->messenger, std::move(options), nullptr);
+    auto* lifetime = new AppLifetime(container, context->view);
     l10n::setRemoteTextSource([](std::string_view key, std::string_view localeName) {
         return RemoteL10nRegistry::resolve(std::string(key), std::string(localeName));
     });
@@ -39,6 +68,7 @@ TAVLORIN_APP_EXPORT bool tavlorinAppMain(engine::AppContext* context)
     auto* layout = new QVBoxLayout(context->view);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* root = new TavlorinApp(*container, applicationShellViews(*container), context->view);
+    lifetime->setRoot(root);
     layout->addWidget(root);
     // The benchmarks' way in: a location opened over the home screen as a tile opens it, from a known state
     // and without driving the pointer. The command line is left alone; players never set this.

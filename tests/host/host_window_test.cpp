@@ -12,7 +12,12 @@
 #include <QtCore/QThread>
 #include <array>
 #include <gtest/gtest.h>
+#include <functional>
+#include <netinet/in.h>
 #include <optional>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -251,4 +256,185 @@ TEST(HostWindow, FollowsTheDesktopsDarkModeFromTheStart)
     requestClose(window);
     program.waitForFinished(20000);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+namespace {
+
+// The real program with a home of its own and a location opened over the home screen, driven the way a player
+// drives it: keys and clicks at places of the 1280 × 720 window.
+class Player {
+public:
+    Player(const char* location, const QProcessEnvironment& extra = {})
+    {
+        QProcessEnvironment environment = privateHome(home_);
+        environment.insert(QStringLiteral("TAVLORIN_OPEN_LOCATION"), QString::fromLatin1(location));
+        for (const QString& name : extra.keys())
+            environment.insert(name, extra.value(name));
+        program_.setProcessEnvironment(environment);
+        program_.start(programPath(), {});
+        if (program_.waitForStarted())
+            id_ = waitForWindow(program_.processId(), QStringLiteral("tavlorin"), 20000);
+        // The first frames settle before the player acts.
+        QThread::msleep(1500);
+    }
+    ~Player()
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    }
+    bool shown() const { return !id_.isEmpty(); }
+    std::string whatItShows() { return whatTheProgramShows(program_); }
+    void key(const char* name) { run(QStringLiteral("xdotool"), { "key", "--window", id_, QString::fromLatin1(name) }); }
+    void click(int x, int y)
+    {
+        run(QStringLiteral("xdotool"), { "mousemove", "--window", id_, QString::number(x), QString::number(y), "click", "1" });
+        QThread::msleep(700);
+    }
+    // Closes the window as a window manager does and waits for the program to end.
+    void close()
+    {
+        requestClose(static_cast<xcb_window_t>(id_.toULong()));
+        program_.waitForFinished(30000);
+    }
+    const QProcess& program() const { return program_; }
+
+    // The records of one game the program's database holds, read over a connection of the test's own; -1 while
+    // there is no database to read.
+    int recordsOf(const char* game) const
+    {
+        const QByteArray path = QDir(home_.path()).filePath(QStringLiteral("Documents/tavlorin_db.sqlite")).toUtf8();
+        sqlite3* db = nullptr;
+        int count = -1;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM game_records WHERE game_id = ?", -1, &statement, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(statement, 1, game, -1, SQLITE_STATIC);
+                if (sqlite3_step(statement) == SQLITE_ROW)
+                    count = sqlite3_column_int(statement, 0);
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return count;
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcess program_;
+    QString id_;
+};
+
+// A proxy that takes every connection and never answers: an exchange through it stays on its way.
+class SilentProxy {
+public:
+    SilentProxy()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(socket_, 8) == 0
+            && ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentProxy() { ::close(socket_); }
+    int port() const { return port_; }
+    // Whether a connection is waiting to be taken: the program's request has left.
+    bool asked(int timeoutMs) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(socket_, &ready);
+            timeval wait { 0, 100000 };
+            if (::select(socket_ + 1, &ready, nullptr, nullptr, &wait) > 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+} // namespace
+
+// Closing the window the way a window manager does ends the program with 0 wherever the player stands: inside a
+// game (every game's frame releases its sounds and session as it goes), over a game's result card, paused, with
+// the level sheet open, or while a sync is on its way. A run finished just before the close is kept.
+TEST(HostWindowClose, InsideAnyGameExitsWithZero)
+{
+    if (!haveX())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    for (const char* location : { "/g/tic_tac_toe", "/g/game_2048", "/g/sudoku", "/g/snake", "/g/chess",
+             "/g/minesweeper", "/g/spider_solitaire", "/g/subway_lane_runner" }) {
+        SCOPED_TRACE(location);
+        Player player(location);
+        ASSERT_TRUE(player.shown()) << player.whatItShows();
+        player.close();
+        ASSERT_EQ(player.program().state(), QProcess::NotRunning) << "the close request was not acted on";
+        EXPECT_EQ(player.program().exitStatus(), QProcess::NormalExit) << "the program crashed on the close";
+        EXPECT_EQ(player.program().exitCode(), 0);
+    }
+}
+
+TEST(HostWindowClose, OverAResultCardPausedWithTheLevelSheetOrDuringASyncExitsWithZero)
+{
+    if (!haveX())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    // At 1280 × 720 the title bar's last button is pause; 2048's level chip sits left of its difficulty menu.
+    constexpr QPoint pauseButton(1247, 27), levelChip2048(851, 27), syncButton(861, 523);
+    SilentProxy proxy;
+    ASSERT_NE(proxy.port(), 0);
+    QProcessEnvironment throughProxy;
+    throughProxy.insert(QStringLiteral("https_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()));
+    throughProxy.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()));
+
+    const struct {
+        const char* name;
+        const char* location;
+        std::function<void(Player&)> act;
+        const char* keptRecordOf;
+        QProcessEnvironment environment;
+    } cases[] = {
+        { "over the result card of a run just lost", "/g/flying_bird",
+            [](Player& player) {
+                // One flap starts the run; the bird falls to the ground and the run ends.
+                player.key("space");
+                QElapsedTimer clock;
+                clock.start();
+                while (player.recordsOf("flying_bird") < 1 && clock.elapsed() < 20000)
+                    QThread::msleep(100);
+            },
+            "flying_bird", {} },
+        { "paused", "/g/game_2048", [&](Player& player) { player.click(pauseButton.x(), pauseButton.y()); }, nullptr, {} },
+        { "with the level sheet open", "/g/game_2048",
+            [&](Player& player) { player.click(levelChip2048.x(), levelChip2048.y()); }, nullptr, {} },
+        { "while a sync is on its way", "/settings",
+            [&](Player& player) {
+                player.click(syncButton.x(), syncButton.y());
+                EXPECT_TRUE(proxy.asked(10000)) << "the sync never left";
+            },
+            nullptr, throughProxy },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player(c.location, c.environment);
+        ASSERT_TRUE(player.shown()) << player.whatItShows();
+        c.act(player);
+        player.close();
+        ASSERT_EQ(player.program().state(), QProcess::NotRunning) << "the close request was not acted on";
+        EXPECT_EQ(player.program().exitStatus(), QProcess::NormalExit) << "the program crashed on the close";
+        EXPECT_EQ(player.program().exitCode(), 0);
+        if (c.keptRecordOf) {
+            EXPECT_EQ(player.recordsOf(c.keptRecordOf), 1) << "the run finished before the close was not kept";
+        }
+    }
 }
