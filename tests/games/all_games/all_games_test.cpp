@@ -6,12 +6,17 @@
 #include "core/registry/game_targets.h"
 #include "core/theme/app_theme.h"
 #include "features/catalog/catalog_screen.h"
+#include "games/common/ui/two_player_game_view.h"
+#include "games/families/common/ui/family_catalog.h"
+#include "games/families/lane_dodge/ui/lane_dodge_view.h"
+#include "games/families/timing_tap/ui/timing_tap_view.h"
 #include "games/simon_sequence/ui/simon_sequence_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
-#include "shared/widgets/frame_controls.h"
 #include "shared/stage/game_3d_stage.h"
+#include "shared/widgets/cartoon_controls.h"
+#include "shared/widgets/frame_controls.h"
 #include "shared/widgets/pressable.h"
 #include "shell/game_catalog.h"
 
@@ -402,21 +407,56 @@ TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
                   << (focus ? focus->metaObject()->className() : "no widget");
 }
 
-// The controls a game keeps in its view (a pad's keys, a lane's buttons) that the player can press now.
-std::vector<QWidget*> ownControls(QWidget* view)
+// The kinds of control a game keeps in its view, and whether each plays: only a control that plays may start
+// a game that waits for the player's first input. A mode switch only sets the game up.
+enum class ControlKind { padKey, laneButton, modeSwitchSide, unknown };
+
+struct ControlRow {
+    ControlKind kind;
+    const char* name;
+    bool plays;
+};
+
+constexpr ControlRow controlTable[] = {
+    { ControlKind::padKey, "a pad's key", true },
+    { ControlKind::laneButton, "a lane's button", true },
+    { ControlKind::modeSwitchSide, "a side of the mode switch", false },
+};
+
+// One place of a control the player can press now: its widget, the point pressed in it, and its kind.
+struct OwnControl {
+    QWidget* widget;
+    QPointF at;
+    ControlKind kind;
+};
+
+// The controls a game keeps in its view (a pad's keys, a lane's buttons, the mode switch's two sides) that
+// the player can press now.
+std::vector<OwnControl> ownControls(QWidget* view)
 {
-    std::vector<QWidget*> controls;
+    std::vector<OwnControl> controls;
     for (QWidget* control : view->findChildren<QWidget*>()) {
-        const bool isControl = qobject_cast<QAbstractButton*>(control) || dynamic_cast<PressableWidget*>(control);
-        if (isControl && control->isEnabled() && control->isVisibleTo(view) && !control->size().isEmpty())
-            controls.push_back(control);
+        if (!control->isEnabled() || !control->isVisibleTo(view) || control->size().isEmpty())
+            continue;
+        if (auto* modes = dynamic_cast<PlayerModeSwitch*>(control)) {
+            for (const bool vsAi : { true, false })
+                controls.push_back({ control, modes->sideRect(vsAi).center(), ControlKind::modeSwitchSide });
+        } else if (qobject_cast<QAbstractButton*>(control) || dynamic_cast<PressableWidget*>(control)) {
+            ControlKind kind = ControlKind::unknown;
+            if (dynamic_cast<CartoonDPad3D*>(control->parentWidget()))
+                kind = ControlKind::padKey;
+            else if (dynamic_cast<families::LaneDodgeView*>(view) && dynamic_cast<CartoonPillButton*>(control))
+                kind = ControlKind::laneButton;
+            controls.push_back({ control, QRectF(control->rect()).center(), kind });
+        }
     }
     return controls;
 }
 
-// A game that waits for the player's first input starts at the first press of any control of its own: a
-// child widget, whose press never reaches the view's own handlers. Each control is pressed first, through
-// the stage, on a first visit of its own; play then runs and the guide goes, as after a press on the board.
+// Every control of its own a game that waits for the player's first input keeps, pressed first through the
+// stage on a first and on a returning visit of its own: a control that plays starts play (the guide goes,
+// the clock runs), one that does not leaves the game waiting, frozen, with the clock and the guide as they
+// were. A control not in the table fails, until its kind is put there.
 TEST_P(AllGamesTest, AnswersTheFirstPressOfEachOwnControl)
 {
     const QString id = QString::fromStdString(GetParam());
@@ -430,23 +470,129 @@ TEST_P(AllGamesTest, AnswersTheFirstPressOfEachOwnControl)
     }
     if (count == 0)
         GTEST_SKIP() << "keeps no control of its own";
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const bool firstVisit : { true, false }) {
+        for (std::size_t i = 0; i < count; ++i) {
+            stagetest::TempContainer home;
+            if (!firstVisit)
+                frame::markGuideSeen(home.container().sharedPreferences(), id);
+            StagedGame game(home.container(), id, !firstVisit);
+            const std::vector<OwnControl> controls = ownControls(game.view());
+            ASSERT_EQ(controls.size(), count);
+            const OwnControl& control = controls[i];
+            const auto row = std::find_if(std::begin(controlTable), std::end(controlTable),
+                [&](const ControlRow& r) { return r.kind == control.kind; });
+            const QPoint at = control.widget->mapTo(game.view(), control.at.toPoint());
+            SCOPED_TRACE(std::string(row != std::end(controlTable) ? row->name : control.widget->metaObject()->className())
+                + " at " + std::to_string(at.x()) + "," + std::to_string(at.y())
+                + (firstVisit ? ", first visit" : ", returning visit"));
+            ASSERT_NE(row, std::end(controlTable)) << "a control not in the table: put its kind there, playing or not";
+            ASSERT_TRUE(game.session().awaitsFirstInput());
+            const bool guide = game.frame().guideBanner() != nullptr;
+            EXPECT_EQ(guide, firstVisit);
+            game.input().click(control.at, control.widget);
+            if (row->plays) {
+                EXPECT_FALSE(game.session().awaitsFirstInput()) << "the press did not start play";
+                EXPECT_EQ(game.frame().guideBanner(), nullptr) << "the guide stays";
+            } else {
+                EXPECT_TRUE(game.session().awaitsFirstInput()) << "a control that does not play started play";
+                EXPECT_EQ(game.frame().guideBanner() != nullptr, guide) << "the guide went";
+            }
+            const auto* targets = dynamic_cast<const GameTargets*>(game.view());
+            const std::string pressed = targets ? targets->playState() : std::string();
+            for (int step = 0; step < 4; ++step)
+                game.play();
+            if (game.session().status() != GameSessionStatus::playing)
+                continue;
+            if (row->plays) {
+                EXPECT_GE(game.session().elapsedSeconds(), 1) << "the clock stands";
+            } else {
+                EXPECT_EQ(game.session().elapsedSeconds(), 0) << "the clock runs";
+                if (targets) {
+                    EXPECT_EQ(targets->playState(), pressed) << "the game moved before the player played";
+                }
+            }
+        }
+    }
+}
+
+// A timing tap's round waits with its marker at the bar's left end; the key or the press on Submit that
+// starts it starts the marker and is not judged (judged there it would always miss and cost a life). Every
+// enabled entry is started by one of the ways, on a first or a returning visit, and again after a restart
+// from the frame; the next press is judged.
+TEST_F(AllGamesTest, AnswersTheStartOfATimingTapWithTheMarkerUnjudged)
+{
+    enum class Way { space, returnKey, enter, submit };
+    const Way ways[] = { Way::space, Way::returnKey, Way::enter, Way::submit };
+    const char* const wayNames[] = { "Space", "Return", "keypad Enter", "a press on Submit" };
+    const auto press = [](StagedGame& game, Way way) {
+        switch (way) {
+        case Way::space:
+            return game.input().key(Qt::Key_Space);
+        case Way::returnKey:
+            return game.input().key(Qt::Key_Return);
+        case Way::enter:
+            return game.input().key(Qt::Key_Enter);
+        case Way::submit:
+            if (auto* view = game.viewAs<families::TimingTapView>())
+                game.input().click(view->buttonRect().center());
+            return;
+        }
+    };
+    int entries = 0;
+    for (const families::FamilyCatalogEntry& entry : families::familyCatalogEntries()) {
+        if (!entry.enabled || entry.family != "timing_tap")
+            continue;
+        const QString id = QString::fromUtf8(entry.id.data(), qsizetype(entry.id.size()));
+        const bool firstVisit = entries % 2 == 0;
+        const Way way = ways[entries % 4], again = ways[(entries + 1) % 4];
+        ++entries;
+        SCOPED_TRACE(std::string(entry.id) + (firstVisit ? ", first visit, " : ", returning visit, ")
+            + wayNames[int(way)] + " then " + wayNames[int(again)]);
         stagetest::TempContainer home;
-        StagedGame game(home.container(), id);
-        const std::vector<QWidget*> controls = ownControls(game.view());
-        ASSERT_EQ(controls.size(), count);
-        QWidget* control = controls[i];
-        const QPoint at = control->mapTo(game.view(), QPoint(0, 0));
-        SCOPED_TRACE(std::string("the ") + control->metaObject()->className() + " at " + std::to_string(at.x()) + ","
-            + std::to_string(at.y()));
-        ASSERT_TRUE(game.session().awaitsFirstInput());
-        game.input().click(QRectF(control->rect()).center(), control);
-        EXPECT_FALSE(game.session().awaitsFirstInput()) << "the press did not start play";
-        EXPECT_EQ(game.frame().guideBanner(), nullptr) << "the guide stays";
-        for (int step = 0; step < 4; ++step)
+        if (!firstVisit)
+            frame::markGuideSeen(home.container().sharedPreferences(), id);
+        StagedGame game(home.container(), id, !firstVisit);
+        const auto check = [&](Way start, const char* when) {
+            SCOPED_TRACE(when);
+            auto* view = game.viewAs<families::TimingTapView>();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(game.session().awaitsFirstInput());
+            const int lives = view->engine().lives();
+            press(game, start);
+            EXPECT_FALSE(game.session().awaitsFirstInput()) << "play did not start";
+            EXPECT_EQ(view->engine().taps(), 0) << "the press that started play was judged";
+            EXPECT_EQ(view->engine().lives(), lives) << "the press that started play cost a life";
             game.play();
-        if (game.session().status() == GameSessionStatus::playing) {
-            EXPECT_GE(game.session().elapsedSeconds(), 1) << "the clock stands";
+            EXPECT_GT(view->engine().markerPos(), 0) << "the marker stands";
+            press(game, start);
+            EXPECT_EQ(view->engine().taps(), 1) << "the next press was not judged";
+        };
+        check(way, "opened");
+        const int nonce = game.session().restartNonce();
+        QTest::mouseClick(game.frame().control(GameScaffold::Control::restart), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return game.session().restartNonce() == nonce + 1 && game.view(); }));
+        game.follow();
+        check(again, "restarted");
+    }
+    EXPECT_EQ(entries, 8);
+}
+
+// The README's "Space or Enter act" in the arcade games that wait for the player's first input and have an
+// act (a jump, a flap, a launch, a drop, a tap, a whack, a shot, even one the game makes on its own): Space,
+// Return and the keypad's Enter, pressed first on a first visit of its own, each start play. The games
+// steered only (the paddles, the snakes, the lane switchers) name their keys in their own rules.
+TEST_F(AllGamesTest, AnswersTheActKeysByStartingAWaitingGame)
+{
+    for (const char* id : { "dino_run", "flying_bird", "brick_breaker", "tower_stack", "basketball_shot", "whack_a_mole",
+             "tap_battle", "falling_blocks", "gold_miner_claw", "space_shooter" }) {
+        for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter }) {
+            SCOPED_TRACE(std::string(id) + ", " + QKeySequence(key).toString().toStdString());
+            stagetest::TempContainer home;
+            StagedGame game(home.container(), QString::fromLatin1(id));
+            ASSERT_TRUE(game.session().awaitsFirstInput());
+            game.input().key(key);
+            EXPECT_FALSE(game.session().awaitsFirstInput()) << "the key did not start play";
+            EXPECT_EQ(game.frame().guideBanner(), nullptr) << "the guide stays";
         }
     }
 }

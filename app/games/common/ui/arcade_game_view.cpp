@@ -297,9 +297,6 @@ bool ArcadeGameView::event(QEvent* event)
         if (const std::optional<QRegion> now = movingArea())
             moved_.painted(static_cast<QPaintEvent*>(event)->region(), *now);
     }
-    // A press on the field starts a waiting game before the game reads it, so the press itself counts.
-    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) && isPlaying())
-        session().beginPlay();
     const bool handled = FreshEngineGameView::event(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -58,7 +58,8 @@ protected:
 
     // Drives the engine once per frame from now on; `range` is the engine's own step clamp. A game whose
     // world moves on its own starts `onFirstInput`: frozen and drawn until the player presses on the view or
-    // a control inside it, or a key of its table (or the frame's guide starts it), with the clock held as long.
+    // a control inside it that plays (`ControlPresses::markPlays`), or a key of its table (or the frame's
+    // guide starts it), with the clock held as long.
     void startFrameLoop(FrameLoop::StepRange range, FrameLoop::Start start);
     // For a game that comes to rest (a ball at rest, a shooter waiting to aim): the loop sleeps while
     // `moving` answers false and wakes at the next input to the view.
@@ -81,8 +82,8 @@ protected:
     void stopTimerDriver();
     // A timer-driven game that moves on its own calls this for every new round, before its driver starts.
     void holdForFirstInput();
-    // Input that reaches the game other than a press on the view or a control inside it, or a key of its
-    // table (a key the view reads itself): a waiting game starts, and a resting loop looks again.
+    // Input that reaches the game other than a press on the view or a control inside it that plays, or a key
+    // of its table (a key the view reads itself): a waiting game starts, and a resting loop looks again.
     void playerActed();
 
     // The keys the game reads. A key not in the table goes to the frame.
@@ -159,7 +160,8 @@ private:
     };
     std::optional<HeldDriver> heldDriver_;
     ListenerList::ListenerId startListener_ = 0;
-    // A press on a control of the game's own (a pad's key) is the player acting, as a press on the view is.
+    // A press on the field, or on a control of the game's own that plays (a pad's key), is the player acting:
+    // a waiting game starts before the field or the control reads it.
     ControlPresses controlPresses_;
     std::vector<ArcadeKey> keys_;
     std::optional<std::pair<QColor, QColor>> boardColors_;

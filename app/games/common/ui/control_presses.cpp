@@ -1,16 +1,33 @@
-// Presses on the controls inside a game view.
+// Presses on a game view and on the controls inside it.
 #include "games/common/ui/control_presses.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>
 
 namespace tavlorin {
+namespace {
+    constexpr char playsProperty[] = "tavlorinControlPlays";
+}
 
 ControlPresses::ControlPresses(QWidget& view, std::function<void()> pressed)
     : view_(view)
     , pressed_(std::move(pressed))
 {
     watch(view);
+}
+
+void ControlPresses::markPlays(QWidget& control) { control.setProperty(playsProperty, true); }
+
+bool ControlPresses::isPress(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ControlPresses::watch(QObject& object)
@@ -20,23 +37,23 @@ void ControlPresses::watch(QObject& object)
         child->installEventFilter(this);
 }
 
+bool ControlPresses::startsPlay(const QObject& watched) const
+{
+    // A press on a control's inner part (a pad's key) is a press on the control.
+    for (const QObject* at = &watched; at && at != &view_; at = at->parent())
+        if (at->property(playsProperty).toBool())
+            return true;
+    return &watched == &view_;
+}
+
 bool ControlPresses::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::ChildAdded:
+    if (event->type() == QEvent::ChildAdded) {
         // A child is announced as it is made: its own children, made after, are announced to it.
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
             watch(*child);
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-        // The view's own presses are its own to read.
-        if (watched != &view_)
-            pressed_();
-        break;
-    default:
-        break;
+    } else if (isPress(*event) && startsPlay(*watched)) {
+        pressed_();
     }
     return false;
 }

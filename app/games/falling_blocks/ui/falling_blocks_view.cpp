@@ -34,15 +34,9 @@ FallingBlocksView::FallingBlocksView(
             { Qt::Key_W, true, rotateAction }, { Qt::Key_Down, true, softDrop },
             { Qt::Key_S, true, softDrop }, { ArcadeKey::act, true, dropAction } });
     // The pad's move and turn keys go to the engine whatever the session's status; the engine refuses them
-    // once the game is over.
-    const auto acted = [this](std::function<void()> action) {
-        return [this, action] {
-            playerActed();
-            action();
-        };
-    };
-    pad_ = new CartoonDPad3D(acted([this] { turn(); }), acted([this] { hardDrop(); }),
-        acted([this] { moveBy(-1); }), acted([this] { moveBy(1); }), this);
+    // once the game is over. The pad plays: its first press starts a waiting game.
+    pad_ = new CartoonDPad3D([this] { turn(); }, [this] { hardDrop(); }, [this] { moveBy(-1); }, [this] { moveBy(1); }, this);
+    ControlPresses::markPlays(*pad_);
     for (QWidget* child : findChildren<QWidget*>())
         child->setFocusPolicy(Qt::NoFocus);
     start(false);

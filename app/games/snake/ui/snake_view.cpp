@@ -36,6 +36,7 @@ SnakeView::SnakeView(const GameBuildContext& context, GameSessionController& ses
     const auto turn = [this](GameDirection direction) { return [this, direction] { steer(direction); }; };
     pad_ = new CartoonDPad3D(turn(GameDirection::up), turn(GameDirection::down), turn(GameDirection::left),
         turn(GameDirection::right), this);
+    ControlPresses::markPlays(*pad_);
     // The pad never keeps the focus, so the arrow keys stay with the board.
     for (QWidget* child : findChildren<QWidget*>())
         child->setFocusPolicy(Qt::NoFocus);
@@ -97,7 +98,6 @@ void SnakeView::tick()
 // Turns count whatever the session's status: one made during a pause applies at the first step after it.
 void SnakeView::steer(GameDirection direction)
 {
-    playerActed();
     engine_->setDirection(engineDirection(direction));
 }
 
@@ -109,6 +109,9 @@ void SnakeView::keyPressEvent(QKeyEvent* event)
         ArcadeGameView::keyPressEvent(event);
         return;
     }
+    // The arrows are read here, not in the key table; the pad's presses and a swipe's press start play in
+    // the base.
+    playerActed();
     steer(*direction);
     event->accept();
 }

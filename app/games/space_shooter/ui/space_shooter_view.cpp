@@ -13,7 +13,7 @@
 namespace tavlorin {
 namespace {
 
-    enum Action { shipLeft, shipRight };
+    enum Action { shipLeft, shipRight, actKey };
 
     constexpr double hullPen = 2.2;
 
@@ -111,8 +111,10 @@ SpaceShooterView::SpaceShooterView(const GameBuildContext& context, GameSessionC
     , livesLabel_(l10n::toQString(viewTexts(context).gameLives()))
 {
     setBoardColors(QColor::fromRgba(0xFF4F46E5), QColor::fromRgba(0xFF090D1F));
+    // The ship fires on its own, so the act key has nothing to do but start a waiting game, as it does in
+    // every arcade game.
     setKeyTable({ { Qt::Key_Left, true, shipLeft }, { Qt::Key_A, true, shipLeft }, { Qt::Key_Right, true, shipRight },
-        { Qt::Key_D, true, shipRight } });
+        { Qt::Key_D, true, shipRight }, { ArcadeKey::act, false, actKey } });
     start(false);
     startFrameLoop({ SpaceShooterEngine::minStep, SpaceShooterEngine::maxStep }, FrameLoop::Start::onFirstInput);
 }
@@ -171,6 +173,8 @@ void SpaceShooterView::paintEvent(QPaintEvent* event)
 // until the game plays again.
 void SpaceShooterView::onKeyAction(int action)
 {
+    if (action == actKey)
+        return;
     engine_->moveShip(action == shipLeft ? -keyStep : keyStep);
     repaintMoved();
 }

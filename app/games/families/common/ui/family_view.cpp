@@ -19,7 +19,8 @@ FamilyView::FamilyView(const GameBuildContext& context, GameSessionController& s
     , dark_(context.isDark)
     , texts_(viewTexts(context))
     , controlPresses_(*this, [this] {
-        if (isPlaying())
+        pressStartsPlay_ = isPlaying() && session_.awaitsFirstInput();
+        if (pressStartsPlay_)
             session_.beginPlay();
     })
 {
@@ -63,14 +64,16 @@ bool FamilyView::event(QEvent* event)
     default:
         break;
     }
-    // A press, or a key the game takes, starts a round that waits for the player; the press itself counts.
-    if (event->type() == QEvent::MouseButtonPress)
-        session_.beginPlay();
+    // A key the game takes starts a round that waits for the player, as a press does (`controlPresses_`).
+    readingKey_ = event->type() == QEvent::KeyPress;
     const bool handled = QWidget::event(event);
+    readingKey_ = false;
     if (event->type() == QEvent::KeyPress && event->isAccepted())
         session_.beginPlay();
     return handled;
 }
+
+bool FamilyView::startsPlay() const { return readingKey_ ? isPlaying() && session_.awaitsFirstInput() : pressStartsPlay_; }
 
 int FamilyView::sessionLevel() const { return session_.currentLevel(); }
 

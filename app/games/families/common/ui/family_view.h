@@ -75,6 +75,10 @@ public:
 
 protected:
 
+    // Whether the press or key the view reads now is the one that ends the round's wait: play began just
+    // before a press reached the view, and begins once the view takes a key.
+    bool startsPlay() const;
+
     // Whether a press at `point` would reach something that takes taps; the pointer shows a hand there.
     virtual bool tapTargetAt(QPointF) const { return false; }
 
@@ -102,9 +106,11 @@ private:
     int frameMs_ = 0;
     bool ticked_ = false; // in the current frame
     bool reported_ = false;
-    // A press on a control of the family's own (a lane's buttons) starts a waiting round, as one on the
-    // view does.
+    // A press on the view, or on a control of the family's own that plays (a lane's buttons), starts a
+    // waiting round before the view or the control reads it.
     ControlPresses controlPresses_;
+    bool pressStartsPlay_ = false; // the last press on the view or a control that plays
+    bool readingKey_ = false;
 };
 
 } // namespace tavlorin::families

@@ -64,9 +64,11 @@ LaneDodgeView::LaneDodgeView(const GameBuildContext& context, GameSessionControl
         [this] { input(engine_->moveLeft()); }, this);
     right_ = compactIconPillButton(l10n::toQString(texts().hudRight()), QStringLiteral("round/chevron_right"),
         0xFFFACC15, [this] { input(engine_->moveRight()); }, this);
-    // The buttons never keep the focus, so the keys stay with the road.
-    left_->setFocusPolicy(Qt::NoFocus);
-    right_->setFocusPolicy(Qt::NoFocus);
+    // The buttons never keep the focus, so the keys stay with the road; they play, so either starts a run.
+    for (CartoonPillButton* button : { left_, right_ }) {
+        button->setFocusPolicy(Qt::NoFocus);
+        ControlPresses::markPlays(*button);
+    }
     start();
     startFrameSteps(config_.tickMs, [this] { tick(); });
     setViewDesignSize(this, maxContent + QSizeF(2 * marginX, 2 * marginY));

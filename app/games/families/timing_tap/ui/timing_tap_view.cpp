@@ -146,13 +146,15 @@ void TimingTapView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat() && !startsPlay())
         trigger();
 }
 
+// The key or press that starts a round starts the marker from the bar's left end; judged there, it would
+// always miss.
 void TimingTapView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && buttonRect().contains(event->position()))
+    if (event->button() == Qt::LeftButton && buttonRect().contains(event->position()) && !startsPlay())
         trigger();
 }
 
