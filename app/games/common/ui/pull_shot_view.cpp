@@ -12,10 +12,6 @@
 #include <numbers>
 
 namespace tavlorin {
-namespace {
-    bool isShotKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
-}
-
 PullShotView::PullShotView(
     const GameBuildContext& context, GameSessionController& session, FrameTiming timing, double strength, double strongest)
     : ArcadeGameView(context, session, std::move(timing))
@@ -122,13 +118,13 @@ void PullShotView::keyPressEvent(QKeyEvent* event)
 {
     const auto direction = GameInputAdapter::directionFromKey(event->key());
     const bool turn = direction == GameDirection::left || direction == GameDirection::right;
-    if (!turn && !isShotKey(event->key())) {
+    if (!turn && !GameInputAdapter::isActKey(event->key())) {
         ArcadeGameView::keyPressEvent(event);
         return;
     }
     if (!atRest() || pull_.pull() || !isPlaying())
         return;
-    if (isShotKey(event->key())) {
+    if (GameInputAdapter::isActKey(event->key())) {
         if (event->isAutoRepeat() || drawSeconds_)
             return;
         keysAim_ = true;

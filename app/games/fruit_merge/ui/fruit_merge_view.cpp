@@ -1,7 +1,9 @@
 // The fruit merge playing view and its catalogue entry (one file, to keep the build short).
 #include "games/fruit_merge/ui/fruit_merge_view.h"
+
 #include "games/fruit_merge/ui/fruit_merge_module.h"
 
+#include "core/input/game_input_adapter.h"
 #include "core/theme/app_theme.h"
 #include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/grid_painting.h"
@@ -228,15 +230,16 @@ void FruitMergeView::keyPressEvent(QKeyEvent* event)
         engine_->setAimX(engine_->aimX() + aimStep);
         aimMoved();
         break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
     case Qt::Key_Down:
         dropFruit();
         break;
     default:
-        QWidget::keyPressEvent(event);
-        return;
+        if (!GameInputAdapter::isActKey(event->key())) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        dropFruit();
+        break;
     }
     event->accept();
 }

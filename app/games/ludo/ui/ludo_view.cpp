@@ -1,6 +1,7 @@
 // The ludo playing view and its catalogue entry.
 #include "games/ludo/ui/ludo_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "games/common/ui/board_game_module.h"
 #include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/game_chips.h"
@@ -324,7 +325,7 @@ void LudoView::keyPressEvent(QKeyEvent* event)
             tapToken(key - Qt::Key_1);
         return;
     }
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (GameInputAdapter::isActKey(key)) {
         if (event->isAutoRepeat())
             return;
         if (engine_->dice() && cursor_)

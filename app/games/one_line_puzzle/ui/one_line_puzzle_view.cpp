@@ -193,7 +193,7 @@ void OneLinePuzzleView::keyPressEvent(QKeyEvent* event)
                 update(cursorArea(*at));
         return;
     }
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat() && cursor_) {
+    if (GameInputAdapter::isActKey(key) && !event->isAutoRepeat() && cursor_) {
         onTapNode(*cursor_, false);
         return;
     }

@@ -1,6 +1,7 @@
 // The war view and its catalogue entry.
 #include "games/war_card/ui/war_card_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "games/common/ui/card_game_module.h"
 #include "games/common/ui/fresh_engine_game_view.h"
 #include "games/common/ui/grid_painting.h"
@@ -94,7 +95,7 @@ void WarCardView::paintScene(QPainter& painter)
 
 bool WarCardView::handleShortcut(int key)
 {
-    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+    if (!GameInputAdapter::isActKey(key))
         return false;
     play();
     return true;

@@ -63,8 +63,7 @@ WhackAMoleView::WhackAMoleView(
     std::vector<ArcadeKey> keys;
     for (const int key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_W, Qt::Key_A, Qt::Key_S, Qt::Key_D })
         keys.push_back({ key, true, key });
-    for (const int key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter })
-        keys.push_back({ key, false, key });
+    keys.push_back({ ArcadeKey::act, false, ArcadeKey::act });
     setKeyTable(std::move(keys));
     start(false);
     startFrameLoop({ WhackAMoleEngine::minStep, WhackAMoleEngine::maxStep }, FrameLoop::Start::onFirstInput);

@@ -1,6 +1,7 @@
 // The party duel pads and the party wheel.
 #include "games/families/party_duel/ui/party_duel_view.h"
 
+#include "core/input/game_input_adapter.h"
 #include "core/session/game_session_controller.h"
 #include "games/common/ui/cartoon_reach.h"
 #include "games/common/ui/shown_parts.h"
@@ -50,8 +51,6 @@ namespace {
             return 0;
         }
     }
-
-    bool wheelSpinsOnKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
 }
 
 PartyDuelView::PartyDuelView(const GameBuildContext& context, GameSessionController& session, PartyDuelConfig config)
@@ -224,7 +223,7 @@ void PartyDuelView::keyPressEvent(QKeyEvent* event)
 {
     // Two players share the keyboard: the bottom pad answers W/A/S/D and Space, the top pad the arrows, L and
     // Enter. The wheel is spun by Space or Enter.
-    const int player = duel() ? duelPlayerOfKey(event->key()) : wheelSpinsOnKey(event->key()) ? 1 : 0;
+    const int player = duel() ? duelPlayerOfKey(event->key()) : GameInputAdapter::isActKey(event->key()) ? 1 : 0;
     if (player == 0) {
         QWidget::keyPressEvent(event);
         return;

@@ -299,7 +299,7 @@ void TripleTileView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = event->key();
-    if (cursor_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (cursor_ && GameInputAdapter::isActKey(key)) {
         // A held key takes once.
         if (!event->isAutoRepeat() && board[std::size_t(*cursor_)] >= 0)
             take(*cursor_);

@@ -279,7 +279,7 @@ void TubeSortView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = event->key();
-    if (cursor_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (cursor_ && GameInputAdapter::isActKey(key)) {
         // A held key taps once.
         if (!event->isAutoRepeat())
             tapTube(*cursor_);
