@@ -12,37 +12,38 @@
 
 namespace tavlorin {
 
-QString storageNoticeText(const StorageProblem& problem, const QString& settingsFile)
+QString storageNoticeText(const StorageProblem& problem)
 {
     const l10n::AppLocalizations& t = l10n::AppLocalizations::of();
     // A path is left to right whatever the language around it.
     const auto isolated = [](const QString& path) {
         return QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069);
     };
+    // No folder at all: there is no place to name, and the reason says enough.
+    const QString path = problem.filePath.isEmpty() ? QStringLiteral("-") : isolated(problem.filePath);
     switch (problem.kind) {
     case StorageProblem::Kind::movedAside:
         return l10n::toQString(t.storageMovedAside()).replace(QLatin1String("{path}"), isolated(problem.keptAs));
     case StorageProblem::Kind::newerVersion:
-        return l10n::toQString(t.storageNewerVersion()).replace(QLatin1String("{path}"), isolated(problem.filePath));
+        return l10n::toQString(t.storageNewerVersion()).replace(QLatin1String("{path}"), path);
+    case StorageProblem::Kind::achievementsNotKept:
+        return l10n::toQString(t.storageAchievementsCannotSave()).replace(QLatin1String("{path}"), path);
     case StorageProblem::Kind::unavailable:
         break;
     }
     const std::string_view reason = problem.cause == StorageProblem::Cause::diskFull ? t.storageReasonDiskFull()
         : problem.cause == StorageProblem::Cause::readOnly                         ? t.storageReasonReadOnly()
                                                                                    : t.storageReasonOther();
-    // No folder at all: there is no place to name, and the reason says enough.
-    const QString path = problem.filePath.isEmpty() ? QStringLiteral("-") : isolated(problem.filePath);
-    const bool settings = !settingsFile.isEmpty() && problem.filePath == settingsFile;
+    const bool settings = problem.store == StorageProblem::Store::settings;
     return l10n::toQString(settings ? t.storageSettingsCannotSave() : t.storageCannotSave())
         .replace(QLatin1String("{reason}"), l10n::toQString(reason))
         .replace(QLatin1String("{path}"), path);
 }
 
-StorageNotice::StorageNotice(QString settingsFile, QWidget* parent)
+StorageNotice::StorageNotice(QWidget* parent)
     : QFrame(parent)
     , label_(new QLabel(this))
     , dismiss_(new QPushButton(this))
-    , settingsFile_(std::move(settingsFile))
 {
     setObjectName(QStringLiteral("storageNotice"));
     setStyleSheet(QStringLiteral("#storageNotice { background: #1e293b; border-bottom: 2px solid #facc15; }"
@@ -68,7 +69,7 @@ StorageNotice::StorageNotice(QString settingsFile, QWidget* parent)
 
 void StorageNotice::tell(const StorageProblem& problem)
 {
-    told_ << storageNoticeText(problem, settingsFile_);
+    told_ << storageNoticeText(problem);
     label_->setText(told_.join(QStringLiteral("\n\n")));
     dismiss_->setText(l10n::toQString(l10n::AppLocalizations::of().storageNoticeDismiss()));
     show();

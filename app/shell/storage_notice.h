@@ -10,16 +10,16 @@ class QPushButton;
 
 namespace tavlorin {
 
-// The player's words for a problem of the game database, with the file's place; a problem of the file that
-// `settingsFile` names loses only the settings chosen, and says so.
-QString storageNoticeText(const StorageProblem& problem, const QString& settingsFile);
+// The player's words for a problem of the game database or the settings file, with the file's place; a
+// problem of the settings file loses only the settings chosen, and says so.
+QString storageNoticeText(const StorageProblem& problem);
 
 // A strip across the top of the window that stays until dismissed; play goes on below it. Problems told
 // while it shows are added to it.
 class StorageNotice : public QFrame {
     Q_OBJECT
 public:
-    StorageNotice(QString settingsFile, QWidget* parent);
+    explicit StorageNotice(QWidget* parent);
     void tell(const StorageProblem& problem);
     QString text() const;
     QPushButton* dismissButton() const { return dismiss_; }
@@ -27,7 +27,6 @@ public:
 private:
     QLabel* label_;
     QPushButton* dismiss_;
-    QString settingsFile_;
     QStringList told_;
 };
 

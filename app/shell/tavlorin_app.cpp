@@ -170,7 +170,7 @@ TavlorinApp::TavlorinApp(AppContainer& container, ShellViews views, QWidget* par
     , stack_(new QStackedLayout)
 {
     // The storage notice is a strip above the page, which makes room for it, so that it covers no control.
-    notice_ = new StorageNotice(container_.sharedPreferences().filePath(), this);
+    notice_ = new StorageNotice(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -48,7 +48,7 @@ class Generator(unittest.TestCase):
 
     def test_broken_data_fails_with_its_reason(self):
         cases = [
-            ('missing English key', [edit('app_en.json', drop('gameUndo'))], 'app_en.json: 407 keys'),
+            ('missing English key', [edit('app_en.json', drop('gameUndo'))], 'app_en.json: 409 keys'),
             ('missing English interface text', [edit('app_en.json', add('gameUndo', None))], '"gameUndo" is missing'),
             ('unknown key', [edit('app_fr.json', add('gameUndoo', 'Annuler'))], 'unknown keys gameUndoo'),
             ('empty text', [edit('app_fr.json', add('gameUndo', ''))], 'must be a non-empty text'),

@@ -36,6 +36,7 @@
 #include "page_faults.h"
 
 #include "fake_game_module.h"
+#include "held_database_lock.h"
 #include "memory_credential_store.h"
 #include "qt_test_app.h"
 #include "unwritable.h"
@@ -101,6 +102,7 @@ struct AppFixture {
     std::unique_ptr<TavlorinApp> app;
 
     QString databasePath = dir.filePath(QStringLiteral("db.sqlite"));
+    std::chrono::milliseconds databaseLockWait = AppDatabase::defaultLockWait;
     // Set, the sync code is kept here instead of the desktop keychain.
     std::optional<std::map<QString, QString>> credentials;
 
@@ -109,6 +111,7 @@ struct AppFixture {
         ContainerOptions options;
         options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9");
         options.databasePath = databasePath;
+        options.databaseLockWait = databaseLockWait;
         if (credentials)
             options.credentialStore = [this] { return std::make_unique<fixtures::MemoryCredentialStore>(&*credentials); };
         if (!modules)
@@ -551,6 +554,104 @@ TEST(TavlorinApp, HomeSaysProgressCouldNotLoadInSightAboveTheTiles)
         EXPECT_LT(inWindow.top(), firstTile->mapTo(f.app.get(), QPoint(0, 0)).y()) << "above the tiles";
         EXPECT_FALSE(firstTile->showsTrophy());
     }
+}
+
+namespace {
+
+// SQL on the game database by a handle of the test's own, as another program would run it.
+void runOnFile(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The label on home that says the progress could not be read, when it shows.
+bool homeSaysProgressCouldNotLoad(TavlorinApp& app)
+{
+    QWidget* home = app.navShell()->branchWidget(Branch::home);
+    for (QLabel* label : home->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == QStringLiteral("Could not load your progress."))
+            return true;
+    return false;
+}
+
+GameCard* homeTile(TavlorinApp& app, const QString& gameId)
+{
+    for (GameCard* tile : app.navShell()->branchWidget(Branch::home)->findChildren<GameCard*>())
+        if (tile->gameId() == gameId)
+            return tile;
+    return nullptr;
+}
+
+} // namespace
+
+// Another program holds the game database as the program starts (a second instance, a backup or sync tool)
+// and lets it go: a lock the wait covers costs nothing, and after a longer one, which home tells while it
+// holds, the next step opens the file again and the win is kept. Nothing is told as lost.
+TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
+{
+    fixtures::ensureQtApp();
+    const struct {
+        const char* name;
+        std::chrono::milliseconds hold;
+        std::chrono::milliseconds wait;
+        bool waitCovers;
+    } cases[] = {
+        { "a lock the wait covers", std::chrono::milliseconds(1000), AppDatabase::defaultLockWait, true },
+        { "a lock longer than the wait", std::chrono::milliseconds(1500), std::chrono::milliseconds(200), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture f;
+        f.databaseLockWait = c.wait;
+        {
+            AppDatabase database(f.databasePath);
+            GameStorage(database).recordMatchResult({ QStringLiteral("normal"), 1000, QStringLiteral("chess"), QStringLiteral("won"), 300 }).waitForFinished();
+        }
+        tavlorin::testing::HeldDatabaseLock lock(f.databasePath, c.hold);
+        ASSERT_TRUE(lock.held());
+        f.start({}, true);
+        ASSERT_TRUE(waitUntil([&] { return f.container->allStats().state() != LiveValue<QList<GameStat>>::State::loading; }));
+        EXPECT_EQ(homeSaysProgressCouldNotLoad(*f.app), !c.waitCovers);
+        ASSERT_NE(homeTile(*f.app, QStringLiteral("chess")), nullptr);
+        if (c.waitCovers) {
+            EXPECT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 300; }));
+        }
+        lock.waitUntilReleased();
+        f.container->sessionStorage().recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("chess"), QStringLiteral("won"), 500);
+        EXPECT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 500; }));
+        EXPECT_FALSE(homeSaysProgressCouldNotLoad(*f.app));
+        auto* notice = f.app->findChild<StorageNotice*>();
+        EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+        f.app.reset();
+        f.container.reset();
+        EXPECT_EQ(QDir(f.dir.path()).entryList({ QStringLiteral("*.damaged-*") }, QDir::Files), QStringList());
+    }
+}
+
+// An achievement the file refuses is lost, not the win beside it: the win's best shows and is stored, and
+// the notice says what was lost.
+TEST(TavlorinApp, ARefusedAchievementIsToldAsThatWhileTheWinBesideItIsKept)
+{
+    fixtures::ensureQtApp();
+    AppFixture f;
+    f.start({}, true);
+    f.container->gameStorage().getStats(QStringLiteral("chess")).waitForFinished(); // the file is made
+    runOnFile(f.databasePath, "CREATE TRIGGER no_achievements BEFORE INSERT ON achievements "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    f.container->sessionStorage().recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("chess"), QStringLiteral("won"), 500);
+    auto* notice = f.app->findChild<StorageNotice*>();
+    ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+    const QString told = notice->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Achievement progress can't be saved. Your scores and results are kept."))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("nothing new will be kept"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(f.databasePath))) << told.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess")) && homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 500; }));
+    const std::optional<GameStat> stored = f.container->gameStorage().getStats(QStringLiteral("chess")).result();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->winCount, 1);
 }
 
 #if defined(__GLIBC__) && defined(__linux__)

@@ -78,8 +78,8 @@ class Data:
         errors = []
         r = self.rules
         # An exact count: a key lost from the English table would otherwise pass wherever no locale has it.
-        if len(self.keys) != 408:
-            errors.append(f'app_en.json: {len(self.keys)} keys, expected 408')
+        if len(self.keys) != 410:
+            errors.append(f'app_en.json: {len(self.keys)} keys, expected 410')
         missing = [k for k in self.game_keys + self.ach_keys if k not in self.en]
         if missing:
             errors.append('app_en.json: missing keys ' + ', '.join(missing))

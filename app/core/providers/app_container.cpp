@@ -115,7 +115,8 @@ AppDatabase& AppContainer::database()
             QMetaObject::invokeMethod(this, [this, problem] { tell(problem); }, Qt::QueuedConnection);
         };
         database_ = std::make_unique<AppDatabase>(
-            options_.databasePath.isEmpty() ? AppDatabase::defaultFilePath() : options_.databasePath, onProblem);
+            options_.databasePath.isEmpty() ? AppDatabase::defaultFilePath() : options_.databasePath, onProblem,
+            options_.databaseLockWait);
     }
     return *database_;
 }
@@ -131,7 +132,7 @@ void AppContainer::tellPreferencesUnsaved()
     if (std::exchange(preferencesUnsavedTold_, true))
         return;
     tell({ StorageProblem::Kind::unavailable, StorageProblem::Cause::readOnly, sharedPreferences().filePath(), {},
-        QStringLiteral("the settings file took no change") });
+        QStringLiteral("the settings file took no change"), StorageProblem::Store::settings });
 }
 
 GameStorage& AppContainer::gameStorage()

@@ -99,6 +99,8 @@ struct ContainerOptions {
     QString serviceBaseUrl;
     // The game database file; the documents folder's "tavlorin_db.sqlite" when empty.
     QString databasePath;
+    // How long the database waits for a lock another program holds on its file.
+    std::chrono::milliseconds databaseLockWait = AppDatabase::defaultLockWait;
     // The credential store of the sync code; the platform's own when null.
     std::function<std::unique_ptr<CredentialStore>()> credentialStore;
     // What sends the web service's requests; the messenger's HTTP plug-in when null.

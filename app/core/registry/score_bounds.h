@@ -16,6 +16,9 @@ struct ScoreBound {
 inline constexpr ScoreBound scoreBounds[] = { { "chess", 1000 }, { "tic_tac_toe", 500 }, { "gomoku", 800 },
     { "checkers", 800 }, { "four_in_a_row", 600 }, { "reversi", 20 * 64 } };
 
+// No game's score goes below zero.
+inline constexpr std::int64_t lowestFinalScore = 0;
+
 // None where play decides how high a score can go.
 inline std::optional<std::int64_t> highestFinalScore(std::string_view gameId)
 {
@@ -23,6 +26,15 @@ inline std::optional<std::int64_t> highestFinalScore(std::string_view gameId)
         if (bound.gameId == gameId)
             return bound.score;
     return std::nullopt;
+}
+
+// `best` brought within what `gameId` can score.
+inline std::int64_t withinScoreBounds(std::string_view gameId, std::int64_t best)
+{
+    if (best < lowestFinalScore)
+        return lowestFinalScore;
+    const std::optional<std::int64_t> highest = highestFinalScore(gameId);
+    return highest && best > *highest ? *highest : best;
 }
 
 } // namespace tavlorin

@@ -1,7 +1,6 @@
 // The session controller: clock, scores, levels, auto-save and the end-of-game sequence.
 #include "core/session/game_session_controller.h"
 
-#include "core/registry/score_bounds.h"
 #include "core/storage/future_continuations.h"
 
 #include <QtCore/QCoreApplication>
@@ -130,10 +129,7 @@ void GameSessionController::startLoad()
         [this, ended](std::optional<qint64> stored) {
             if (disposed_)
                 return;
-            // A higher score reached meanwhile stays; a stored best above what the game can score never
-            // showed in play.
-            if (stored)
-                stored = std::min<qint64>(*stored, highestFinalScore(gameId_.toStdString()).value_or(*stored));
+            // A higher score reached meanwhile stays.
             if (stored && *stored > bestScore_)
                 bestScore_ = *stored;
             then(

@@ -197,15 +197,29 @@ namespace {
         static_cast<std::set<std::string>*>(touched)->insert(table);
     }
 
+    bool lockedOut(std::exception_ptr error)
+    {
+        try {
+            std::rethrow_exception(error);
+        } catch (const StorageError& failure) {
+            return failure.lockedOut();
+        } catch (...) {
+            return false;
+        }
+    }
+
 } // namespace
 
-void lowerBestsToTheirBounds(SqlConnection& connection)
+void bringBestsWithinBounds(SqlConnection& connection)
 {
     for (const ScoreBound& bound : scoreBounds)
         connection.prepare("UPDATE game_stats SET best_score = ? WHERE game_id = ? AND best_score > ?")
             .bind(qint64(bound.score), QString::fromUtf8(bound.gameId.data(), qsizetype(bound.gameId.size())),
                 qint64(bound.score))
             .run();
+    connection.prepare("UPDATE game_stats SET best_score = ? WHERE best_score < ?")
+        .bind(qint64(lowestFinalScore), qint64(lowestFinalScore))
+        .run();
 }
 
 Subscription::Subscription(std::function<void()> cancel)
@@ -235,8 +249,9 @@ void Subscription::cancel()
         cancel();
 }
 
-AppDatabase::AppDatabase(QString filePath, ProblemHandler onProblem)
+AppDatabase::AppDatabase(QString filePath, ProblemHandler onProblem, std::chrono::milliseconds lockWait)
     : filePath_(std::move(filePath))
+    , lockWait_(lockWait)
     , onProblem_(std::move(onProblem))
     , worker_([this] { workerLoop(); })
 {
@@ -264,6 +279,7 @@ void AppDatabase::enqueue(QueuedJob job)
 {
     {
         std::lock_guard lock(queueMutex_);
+        job.number = jobsQueued_++;
         queue_.push_back(std::move(job));
     }
     queueReady_.notify_one();
@@ -288,7 +304,7 @@ void AppDatabase::workerLoop()
             continue;
         }
         try {
-            openIfNeeded();
+            openIfNeeded(job.number);
             job.execute(*connection_);
         } catch (...) {
             reportFailure(std::current_exception());
@@ -301,12 +317,17 @@ void AppDatabase::workerLoop()
     connection_.reset();
 }
 
-void AppDatabase::openIfNeeded()
+void AppDatabase::openIfNeeded(quint64 jobNumber)
 {
     if (closed_)
         throw StorageError("the database is closed");
-    if (openError_)
-        std::rethrow_exception(openError_);
+    if (openError_) {
+        if (!reopenFrom_ || jobNumber < *reopenFrom_)
+            std::rethrow_exception(openError_);
+        // The lock that kept the file shut may be gone: a lock never costs the rest of the run.
+        openError_ = nullptr;
+        reopenFrom_.reset();
+    }
     if (connection_)
         return;
     try {
@@ -342,11 +363,11 @@ void AppDatabase::openIfNeeded()
             report({ StorageProblem::Kind::unavailable, StorageProblem::Cause::readOnly, filePath_, {},
                 QStringLiteral("the file is read-only") });
         else if (version <= schemaVersion) {
-            // A best an earlier, unbounded merge left above what its game can score would show on every
-            // screen that lists it; it comes down, and the rest of its record stays. A file this cannot
-            // write still opens: the screens bound what they read.
+            // A best no game can reach (an earlier, unbounded merge's, another program's) would show on every
+            // screen that lists it; it is brought within bounds, and the rest of its record stays. A file
+            // this cannot write still opens: every read of a stat bounds it.
             try {
-                lowerBestsToTheirBounds(*connection);
+                bringBestsWithinBounds(*connection);
             } catch (const StorageError&) {
                 reportFailure(std::current_exception());
             }
@@ -355,13 +376,18 @@ void AppDatabase::openIfNeeded()
         connection_ = std::move(connection);
     } catch (...) {
         openError_ = std::current_exception();
+        refreshAll_ = true;
+        if (lockedOut(openError_)) {
+            std::lock_guard lock(queueMutex_);
+            reopenFrom_ = jobsQueued_;
+        }
         throw;
     }
 }
 
 std::unique_ptr<SqlConnection> AppDatabase::openChecked()
 {
-    auto connection = std::make_unique<SqlConnection>(filePath_);
+    auto connection = std::make_unique<SqlConnection>(filePath_, lockWait_);
     QString damage;
     try {
         // The first read of the header tells a file that is no database; the check finds broken pages.
@@ -387,13 +413,18 @@ std::unique_ptr<SqlConnection> AppDatabase::openChecked()
         throw StorageError("the file is damaged and could not be moved aside (" + damage.toStdString() + ")",
             SQLITE_CORRUPT);
     report({ StorageProblem::Kind::movedAside, StorageProblem::Cause::other, filePath_, keptAs, damage });
-    return std::make_unique<SqlConnection>(filePath_);
+    return std::make_unique<SqlConnection>(filePath_, lockWait_);
 }
 
 void AppDatabase::report(StorageProblem problem)
 {
-    // A newer file refuses every write by design; that was told once already.
-    if (problem.kind == StorageProblem::Kind::unavailable && reported_.count(StorageProblem::Kind::newerVersion))
+    // A newer file refuses every write by design; that was told once already. Achievements are part of the
+    // progress that a file which keeps nothing new was told to lose.
+    const bool keepsNothing = reported_.count(StorageProblem::Kind::newerVersion) != 0;
+    if (problem.kind == StorageProblem::Kind::unavailable && keepsNothing)
+        return;
+    if (problem.kind == StorageProblem::Kind::achievementsNotKept
+        && (keepsNothing || reported_.count(StorageProblem::Kind::unavailable)))
         return;
     if (!reported_.insert(problem.kind).second || !onProblem_)
         return;
@@ -406,24 +437,31 @@ void AppDatabase::reportFailure(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const StorageError& failure) {
         // Whatever SQLite refused (the file, a missing table, a constraint), what was played is not kept and
-        // the player must know; the program's own refusals (a save that is no object) carry no code.
-        if (failure.sqliteCode() != 0)
-            report({ StorageProblem::Kind::unavailable, problemCause(failure.sqliteCode()), filePath_, {},
-                QString::fromUtf8(failure.what()) });
+        // the player must know; the program's own refusals (a save that is no object) carry no code. A lock
+        // another program held past the wait passes: the next job opens and writes again.
+        if (failure.sqliteCode() == 0 || failure.lockedOut())
+            return;
+        const bool achievementsOnly = dynamic_cast<const AchievementPassError*>(&failure) != nullptr;
+        report({ achievementsOnly ? StorageProblem::Kind::achievementsNotKept : StorageProblem::Kind::unavailable,
+            problemCause(failure.sqliteCode()), filePath_, {}, QString::fromUtf8(failure.what()) });
     } catch (...) {
     }
 }
 
 void AppDatabase::refreshWatchers()
 {
-    if (touched_.empty())
+    // A watcher whose query failed while the file would not open reads again once it does.
+    const bool all = refreshAll_ && connection_;
+    if (all)
+        refreshAll_ = false;
+    if (touched_.empty() && !all)
         return;
     std::vector<std::shared_ptr<Watcher>> due;
     {
         std::lock_guard lock(watchers_->mutex);
         for (const auto& [id, watcher] : watchers_->byId) {
             for (const std::string& table : watcher->tables) {
-                if (touched_.count(table)) {
+                if (all || touched_.count(table)) {
                     due.push_back(watcher);
                     break;
                 }

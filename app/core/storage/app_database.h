@@ -9,12 +9,14 @@
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <QtCore/QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -36,7 +38,7 @@ private:
     std::function<void()> cancel_;
 };
 
-// Why progress cannot be kept as it should, told to the player once per run.
+// Why progress or settings cannot be kept as they should, told to the player once per run.
 struct StorageProblem {
     enum class Kind {
         // The file cannot be opened, read or written; what is played now is not kept.
@@ -45,18 +47,30 @@ struct StorageProblem {
         movedAside,
         // The file belongs to a newer release; it is read but never written.
         newerVersion,
+        // A match was stored, but the achievement pass after it was refused: only achievement progress is lost.
+        achievementsNotKept,
     };
     enum class Cause { other, readOnly, diskFull };
+    // The file the problem concerns: the game database, or the settings file, whose loss is only the
+    // settings chosen this run.
+    enum class Store { progress, settings };
     Kind kind = Kind::unavailable;
     Cause cause = Cause::other;
     QString filePath;
     QString keptAs;
     // SQLite's or the system's own words, for the curious.
     QString detail;
+    Store store = Store::progress;
 };
 
-// Brings every stored best above what its game can score (`score_bounds.h`) down to that score.
-void lowerBestsToTheirBounds(SqlConnection& connection);
+// The match is stored and counted, but the achievement pass that follows it failed.
+class AchievementPassError : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
+// Brings every stored best outside what its game can score (`score_bounds.h`) within it.
+void bringBestsWithinBounds(SqlConnection& connection);
 
 class AppDatabase {
 public:
@@ -64,10 +78,14 @@ public:
 
     static constexpr int schemaVersion = 2;
     static constexpr const char* fileName = "tavlorin_db.sqlite";
+    // How long a statement waits for a lock another program holds on the file (a second instance, a backup
+    // or sync tool) before it gives up.
+    static constexpr std::chrono::milliseconds defaultLockWait { 5000 };
 
     // Nothing touches the disk until the first statement; `filePath` empty fails that statement.
     // `onProblem` runs on the worker thread, at most once for each kind of problem.
-    explicit AppDatabase(QString filePath, ProblemHandler onProblem = {});
+    explicit AppDatabase(
+        QString filePath, ProblemHandler onProblem = {}, std::chrono::milliseconds lockWait = defaultLockWait);
     // Waits for the statements already queued, then closes the file.
     ~AppDatabase();
     AppDatabase(const AppDatabase&) = delete;
@@ -97,6 +115,8 @@ private:
         std::function<void(std::exception_ptr)> fail;
         std::function<void()> finish;
         bool closes = false;
+        // Its place in the order of all jobs queued.
+        quint64 number = 0;
     };
     struct Watcher {
         std::set<std::string> tables;
@@ -111,7 +131,7 @@ private:
 
     void enqueue(QueuedJob job);
     void workerLoop();
-    void openIfNeeded();
+    void openIfNeeded(quint64 jobNumber);
     std::unique_ptr<SqlConnection> openChecked();
     void report(StorageProblem problem);
     void reportFailure(std::exception_ptr error);
@@ -119,15 +139,22 @@ private:
     Subscription addWatcher(std::shared_ptr<Watcher> watcher);
 
     QString filePath_;
+    std::chrono::milliseconds lockWait_;
     std::mutex queueMutex_;
     std::condition_variable queueReady_;
     std::deque<QueuedJob> queue_;
+    quint64 jobsQueued_ = 0;
     bool stopping_ = false;
     std::shared_ptr<Watchers> watchers_ = std::make_shared<Watchers>();
 
     // Worker-only state.
     std::unique_ptr<SqlConnection> connection_;
     std::exception_ptr openError_;
+    // After an open that failed only for a lock, the first job queued after the failure opens again; the
+    // jobs queued before it fail as it did, rather than each waiting for the same lock again.
+    std::optional<quint64> reopenFrom_;
+    // The open failed before: every watcher's query runs again once the file opens.
+    bool refreshAll_ = false;
     ProblemHandler onProblem_;
     std::set<StorageProblem::Kind> reported_;
     bool closed_ = false;

@@ -18,10 +18,13 @@ namespace {
         return fromSeconds(*seconds);
     }
 
+    // Every read of a stat comes here. A file that could not be mended at open (a newer release's, one that
+    // cannot be written) may still hold a best outside what its game can score; nothing shows it.
     GameStat readStat(const SqlStatement& row)
     {
-        return { row.text(0), row.integer(1), row.integer(2), row.integer(3), row.integer(4),
-            fromSeconds(row.optionalInteger(5)) };
+        const QString gameId = row.text(0);
+        return { gameId, row.integer(1), row.integer(2), withinScoreBounds(gameId.toStdString(), row.integer(3)),
+            row.integer(4), fromSeconds(row.optionalInteger(5)) };
     }
 
     QList<GameStat> allStats(SqlConnection& connection)
@@ -30,14 +33,8 @@ namespace {
                                                  "total_duration_ms, last_played_at FROM game_stats "
                                                  "ORDER BY last_played_at DESC NULLS LAST");
         QList<GameStat> stats;
-        while (select.next()) {
-            GameStat stat = readStat(select);
-            // A file that could not be mended at open (a newer release's) may still hold a best above what
-            // the game can score; no list shows it.
-            if (const auto bound = highestFinalScore(stat.gameId.toStdString()))
-                stat.bestScore = std::min(stat.bestScore, qint64(*bound));
-            stats.append(std::move(stat));
-        }
+        while (select.next())
+            stats.append(readStat(select));
         return stats;
     }
 

@@ -38,12 +38,6 @@ struct DailyCompletion {
     qint64 seed = 0;
 };
 
-// The match is stored and counted, but the achievement pass that follows it failed.
-class AchievementPassError : public StorageError {
-public:
-    using StorageError::StorageError;
-};
-
 class GameStorage {
 public:
     using Clock = std::function<QDateTime()>;

@@ -5,7 +5,13 @@
 
 namespace tavlorin {
 
-SqlConnection::SqlConnection(const QString& filePath)
+bool StorageError::lockedOut() const
+{
+    const int primary = sqliteCode_ & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+SqlConnection::SqlConnection(const QString& filePath, std::chrono::milliseconds lockWait)
 {
     if (filePath.isEmpty())
         throw StorageError("the documents folder could not be resolved", SQLITE_CANTOPEN);
@@ -18,6 +24,7 @@ SqlConnection::SqlConnection(const QString& filePath)
         throw StorageError("cannot open " + path.toStdString() + ": " + message, code);
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(lockWait.count()));
 }
 
 SqlConnection::~SqlConnection()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@ public:
     }
     // SQLite's extended result code, or 0 when the error is the program's own.
     int sqliteCode() const { return sqliteCode_; }
+    // Another connection held the file longer than the wait: the file itself may be fine.
+    bool lockedOut() const;
 
 private:
     int sqliteCode_;
@@ -35,8 +38,9 @@ class SqlStatement;
 
 class SqlConnection {
 public:
-    // Opens (creating if missing) the file; throws StorageError when it cannot.
-    explicit SqlConnection(const QString& filePath);
+    // Opens (creating if missing) the file; throws StorageError when it cannot. A statement that finds the
+    // file locked by another connection tries again for up to `lockWait` before it fails.
+    explicit SqlConnection(const QString& filePath, std::chrono::milliseconds lockWait = {});
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;

@@ -143,7 +143,7 @@ void keepValid(SyncSnapshotEntries& entries, const SyncRules& rules)
             return false;
         stat.playCount = std::clamp<qint64>(stat.playCount, 0, SyncRules::maxCount);
         stat.winCount = std::clamp<qint64>(stat.winCount, 0, stat.playCount);
-        stat.bestScore = std::clamp<qint64>(stat.bestScore, 0, bestScoreBound(stat.gameId));
+        stat.bestScore = std::clamp<qint64>(stat.bestScore, lowestFinalScore, bestScoreBound(stat.gameId));
         stat.totalDurationMs = std::clamp<qint64>(stat.totalDurationMs, 0, SyncRules::maxDurationMs);
         return true;
     });
@@ -279,8 +279,8 @@ QFuture<void> GameStorage::mergeSyncSnapshot(const nlohmann::json& snapshot)
                     .bind(stat.gameId, stat.playCount, stat.winCount, stat.bestScore, stat.totalDurationMs, now)
                     .run();
             }
-            // A best an earlier, unbounded merge left above what its game can score comes down.
-            lowerBestsToTheirBounds(connection);
+            // A best an earlier, unbounded merge left outside what its game can score is brought within it.
+            bringBestsWithinBounds(connection);
             for (const QString& gameId : entries.favorites)
                 connection.prepare("INSERT OR IGNORE INTO favorites (game_id, created_at) VALUES (?, ?)")
                     .bind(gameId, now)

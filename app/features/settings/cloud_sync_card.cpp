@@ -305,9 +305,12 @@ void CloudSyncCard::loadCode()
 namespace {
 
     // What the player is told of a failed sync: no answer at all, the server's own fault (an error status or
-    // an answer that cannot be read), or a refusal of the exchange.
+    // an answer that cannot be read), a refusal of the exchange, or this device's storage, which could not
+    // keep or give the copy.
     QString failureText(const CloudSyncError* error)
     {
+        if (error && error->kind() == CloudSyncError::Kind::storage)
+            return uiText(uiTexts().hudSyncNotSaved());
         if (error && error->kind() == CloudSyncError::Kind::parse)
             return uiText(uiTexts().hudSyncServerError());
         if (error && error->kind() == CloudSyncError::Kind::http)
@@ -333,6 +336,8 @@ void CloudSyncCard::syncNow()
             self->status_ = uiText(uiTexts().hudSyncTitle()) + QStringLiteral(" · ") + done.toString(QStringLiteral("HH:mm"));
         } catch (const CloudSyncError& error) {
             self->status_ = failureText(&error);
+        } catch (const StorageError&) {
+            self->status_ = uiText(uiTexts().hudSyncNotSaved());
         } catch (...) {
             self->status_ = failureText(nullptr);
         }

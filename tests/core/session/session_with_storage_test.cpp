@@ -91,9 +91,9 @@ TEST_F(SessionWithStorageTest, WinsStoreStarsByPlayingTimeAndLossesNone)
 // the game's frame still shows no more than the game can score.
 TEST_F(SessionWithStorageTest, AStoredBestAboveWhatTheGameCanScoreShowsAsThatBound)
 {
-    test::writeHome(path(), test::bestsAboveTheirBounds, AppDatabase::schemaVersion + 1);
+    test::writeHome(path(), test::bestsOutsideTheirBounds, AppDatabase::schemaVersion + 1);
     const std::pair<const char*, qint64> bests[]
-        = { { "tic_tac_toe", 500 }, { "chess", 1000 }, { "sudoku", 999'999'999 } };
+        = { { "tic_tac_toe", 500 }, { "chess", 1000 }, { "sudoku", 999'999'999 }, { "snake", 0 } };
     for (const auto& [game, best] : bests) {
         auto session = open(QString::fromLatin1(game));
         EXPECT_EQ(session->bestScore(), best) << game;

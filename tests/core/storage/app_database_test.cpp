@@ -1,7 +1,9 @@
 // The database file: schema, versions and upgrade, failures, and the order and watches of the worker.
+#include "held_database_lock.h"
 #include "storage_test_support.h"
 #include "unwritable.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QPromise>
@@ -13,6 +15,7 @@
 
 using namespace tavlorin;
 using namespace tavlorin::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -242,13 +245,16 @@ TEST_F(AppDatabaseTest, EveryWriteSqliteRefusesIsToldWhateverItsCode)
         await(database.close());
         std::lock_guard lock(toldMutex);
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].kind, StorageProblem::Kind::unavailable);
+        // What is lost: everything new, or only the achievements beside a match that was kept.
+        EXPECT_EQ(told[0].kind, c.matchKept ? StorageProblem::Kind::achievementsNotKept : StorageProblem::Kind::unavailable);
         EXPECT_EQ(told[0].filePath, file);
         EXPECT_EQ(RawDb(file).query("SELECT count(*) FROM game_stats"), c.matchKept ? "1\n" : "0\n");
     }
 }
 
-TEST_F(AppDatabaseTest, ABestAboveItsGamesBoundNeverShowsAndIsMendedWhereTheFileMayBeWritten)
+// Whatever reads a stat (the list behind Scores and the tiles, a game's own best) sees no best outside what
+// its game can score; the file is mended at open where it may be written.
+TEST_F(AppDatabaseTest, ABestOutsideWhatItsGameCanScoreNeverShowsAndIsMendedWhereTheFileMayBeWritten)
 {
     const auto shownBests = [](GameStorage& storage) {
         QObject context;
@@ -262,24 +268,32 @@ TEST_F(AppDatabaseTest, ABestAboveItsGamesBoundNeverShowsAndIsMendedWhereTheFile
         return bests;
     };
     const std::map<std::string, qint64> bounded
-        = { { "chess", 1000 }, { "sudoku", 999'999'999 }, { "tic_tac_toe", 500 } };
+        = { { "chess", 1000 }, { "snake", 0 }, { "sudoku", 999'999'999 }, { "tic_tac_toe", 500 } };
+    const auto readOneByOne = [&](GameStorage& storage) {
+        std::map<std::string, qint64> bests;
+        for (const auto& [game, best] : bounded)
+            bests[game] = await(storage.getStats(QString::fromStdString(game))).value_or(GameStat { {}, 0, 0, -1 }).bestScore;
+        return bests;
+    };
 
-    writeHome(path(), bestsAboveTheirBounds);
+    writeHome(path(), bestsOutsideTheirBounds);
     EXPECT_EQ(shownBests(storage()), bounded);
+    EXPECT_EQ(readOneByOne(storage()), bounded);
     EXPECT_EQ(sql("SELECT * FROM game_stats ORDER BY game_id"),
-        "chess|3|1|1000|9000|1700000100\nsudoku|2|2|999999999|5000|1700000200\ntic_tac_toe|7|5|500|42000|"
-        "1700000000\n")
+        "chess|3|1|1000|9000|1700000100\nsnake|1|0|0|3000|1700000300\nsudoku|2|2|999999999|5000|1700000200\n"
+        "tic_tac_toe|7|5|500|42000|1700000000\n")
         << "the file is mended at open, and the rest of each record kept";
 
     // A newer release's file is never written, so its bests stay as they are; they still never show.
     QTemporaryDir newerHome;
     const QString newer = newerHome.filePath(QStringLiteral("tavlorin_db.sqlite"));
-    writeHome(newer, bestsAboveTheirBounds, AppDatabase::schemaVersion + 1);
+    writeHome(newer, bestsOutsideTheirBounds, AppDatabase::schemaVersion + 1);
     const QByteArray before = fileBytes(newer);
     {
         AppDatabase database(newer);
         GameStorage storage(database);
         EXPECT_EQ(shownBests(storage), bounded);
+        EXPECT_EQ(readOneByOne(storage), bounded);
     }
     EXPECT_EQ(fileBytes(newer), before);
 }
@@ -408,6 +422,73 @@ TEST_F(AppDatabaseTest, AReadOnlyFolderStillReadsAndIsToldOnce)
         EXPECT_EQ(readOnlyTold[0].cause, StorageProblem::Cause::readOnly);
     }
     EXPECT_EQ(fileBytes(readOnly), kept);
+}
+
+// Another program holds the file as the program starts (a second instance, a backup or sync tool) and lets
+// it go: a lock the wait covers costs nothing, and after a longer one the next job opens the file again and
+// keeps the win. A locked file is a healthy one: it is never moved aside, and nothing is told as lost.
+TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
+{
+    const struct {
+        const char* name;
+        std::chrono::milliseconds hold;
+        std::chrono::milliseconds wait;
+        bool waitCovers;
+    } cases[] = {
+        { "a lock the wait covers", 300ms, 5000ms, true },
+        { "a lock longer than the wait", 1500ms, 200ms, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        writeHome(file, "INSERT INTO game_stats VALUES ('chess', 1, 1, 300, 1000, 1700000000)");
+        std::mutex toldMutex;
+        std::vector<StorageProblem> told;
+        tavlorin::testing::HeldDatabaseLock lock(file, c.hold);
+        ASSERT_TRUE(lock.held());
+        {
+            AppDatabase database(
+                file,
+                [&](const StorageProblem& problem) {
+                    std::lock_guard guard(toldMutex);
+                    told.push_back(problem);
+                },
+                c.wait);
+            GameStorage storage(database);
+            QObject context;
+            std::optional<qint64> shownBest;
+            bool failed = false;
+            const Subscription watch = storage.watchAllStats(
+                &context,
+                [&](const QList<GameStat>& stats) {
+                    for (const GameStat& stat : stats)
+                        if (stat.gameId == QLatin1String("chess"))
+                            shownBest = stat.bestScore;
+                },
+                [&](const QString&) { failed = true; });
+            // A watch of a table the win does not touch.
+            std::optional<QSet<QString>> favorites;
+            const Subscription favoritesWatch = storage.watchFavoriteIds(
+                &context, [&](const QSet<QString>& ids) { favorites = ids; });
+            if (c.waitCovers) {
+                ASSERT_TRUE(waitFor([&] { return shownBest || failed; }));
+                EXPECT_FALSE(failed) << "the first read waited for the lock";
+                EXPECT_EQ(shownBest, 300);
+            } else {
+                ASSERT_TRUE(waitFor([&] { return failed; })) << "the first read gave up while the lock held";
+                lock.waitUntilReleased();
+            }
+            EXPECT_NO_THROW(await(storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 500))));
+            EXPECT_TRUE(waitFor([&] { return shownBest == 500; })) << "the list shows the win";
+            EXPECT_TRUE(waitFor([&] { return favorites.has_value(); })) << "every watch reads once the file opens";
+            await(database.close());
+        }
+        EXPECT_EQ(RawDb(file).query("SELECT count(*), max(score) FROM game_records"), "1|500\n");
+        EXPECT_EQ(QDir(home.path()).entryList({ QStringLiteral("*.damaged-*") }, QDir::Files), QStringList());
+        std::lock_guard guard(toldMutex);
+        EXPECT_TRUE(told.empty()) << "told: " << told.front().detail.toStdString();
+    }
 }
 
 TEST_F(AppDatabaseTest, MissingFoldersAreCreated)

@@ -72,8 +72,8 @@ TEST_F(GameStorageTest, MatchResultsFoldIntoStatistics)
 {
     const QDateTime first = now_;
     await(storage().recordMatchResult(match(chess, QStringLiteral("Won"), -20, 3000)));
-    EXPECT_EQ(await(storage().getStats(chess)), (GameStat { chess, 1, 0, -20, 3000, first }))
-        << "a result differing in case is not a win; a negative first score is the best";
+    EXPECT_EQ(await(storage().getStats(chess)), (GameStat { chess, 1, 0, 0, 3000, first }))
+        << "a result differing in case is not a win; a negative first score reads as the lowest best there is";
     now_ = now_.addSecs(60);
     await(storage().recordMatchResult(match(chess, QStringLiteral("lost"), 50, 2000)));
     await(storage().recordMatchResult(match(chess, QStringLiteral("won"), 10, 1000)));

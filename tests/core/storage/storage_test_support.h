@@ -90,11 +90,13 @@ inline void writeHome(const QString& file, const std::string& rows, int version 
     EXPECT_EQ(RawDb(file).query(rows + "; PRAGMA user_version = " + std::to_string(version)), "");
 }
 
-// Bests an earlier, unbounded merge left: tic-tac-toe and chess far above what they can score (500 and
-// 1000), sudoku, whose score play decides, at the general cap.
-inline const std::string bestsAboveTheirBounds
+// Bests no game can reach, left by an earlier, unbounded merge or written by another program: tic-tac-toe
+// and chess far above what they can score (500 and 1000), sudoku, whose score play decides, at the general
+// cap, and snake below zero, which no game's score goes.
+inline const std::string bestsOutsideTheirBounds
     = "INSERT INTO game_stats VALUES ('tic_tac_toe', 7, 5, 999999999, 42000, 1700000000), "
-      "('chess', 3, 1, 5000, 9000, 1700000100), ('sudoku', 2, 2, 999999999, 5000, 1700000200)";
+      "('chess', 3, 1, 5000, 9000, 1700000100), ('sudoku', 2, 2, 999999999, 5000, 1700000200), "
+      "('snake', 1, 0, -5, 3000, 1700000300)";
 
 class StorageTest : public ::testing::Test {
 protected:

@@ -179,12 +179,13 @@ TEST_F(SyncSnapshotTest, HostileEntriesAreDroppedOrBoundedAndNeverSentOn)
 // the sync still sends no more than the game can score.
 TEST_F(SyncSnapshotTest, ABestAboveItsGamesBoundInAFileThatIsNeverWrittenIsNotSentOn)
 {
-    writeHome(path(), bestsAboveTheirBounds, AppDatabase::schemaVersion + 1);
+    writeHome(path(), bestsOutsideTheirBounds, AppDatabase::schemaVersion + 1);
     const json exported = json::parse(await(storage().exportSyncSnapshot()).dump());
     EXPECT_EQ(exported["stats"], json::parse(R"([
         {"game_id":"tic_tac_toe","play_count":7,"win_count":5,"best_score":500,"total_duration_ms":42000},
         {"game_id":"chess","play_count":3,"win_count":1,"best_score":1000,"total_duration_ms":9000},
-        {"game_id":"sudoku","play_count":2,"win_count":2,"best_score":999999999,"total_duration_ms":5000}])"));
+        {"game_id":"sudoku","play_count":2,"win_count":2,"best_score":999999999,"total_duration_ms":5000},
+        {"game_id":"snake","play_count":1,"win_count":0,"best_score":0,"total_duration_ms":3000}])"));
 }
 
 TEST_F(SyncSnapshotTest, HostileSnapshotChangesNothing)

@@ -210,7 +210,8 @@ TEST(SettingsScreen, AChoiceTheSettingsFileCannotTakeIsToldOnce)
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told[0].kind, StorageProblem::Kind::unavailable);
         EXPECT_EQ(told[0].filePath, file);
-        EXPECT_TRUE(storageNoticeText(told[0], file).contains(QStringLiteral("can't be written"))) << storageNoticeText(told[0], file).toStdString();
+        EXPECT_EQ(told[0].store, StorageProblem::Store::settings);
+        EXPECT_TRUE(storageNoticeText(told[0]).contains(QStringLiteral("can't be written"))) << storageNoticeText(told[0]).toStdString();
     }
 }
 
@@ -501,6 +502,44 @@ TEST(SyncCard, TheStatusSaysWhatWentWrong)
         card.syncNow();
         ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card.isSyncing(); }, 15000));
         EXPECT_EQ(card.status(), QString::fromUtf8(c.status));
+    }
+}
+
+// The server answers with a copy that this device cannot keep (its database takes no write): the status says
+// so, not that the sync was offline and saved here.
+TEST(SyncCard, ACopyThatCannotBeSavedHereIsToldAsThat)
+{
+    for (const bool newerRelease : { false, true }) {
+        SCOPED_TRACE(newerRelease ? "a newer release's file" : "a read-only file and folder");
+        tavlorin::testing::TestHttpServer server;
+        server.answer([](const tavlorin::testing::SeenRequest& request) {
+            return request.method == "GET"
+                ? tavlorin::testing::Reply { 200,
+                      R"({"snapshot":{"stats":[{"game_id":"chess","play_count":4,"win_count":2,"best_score":700}]}})",
+                      "application/json", 0 }
+                : tavlorin::testing::Reply { 200, "{}", "application/json", 0 };
+        });
+        ScreenFixture fx(catalogue(), server.baseUrl());
+        const QString file = fx.dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        {
+            AppDatabase database(file);
+            GameStorage(database).toggleFavorite(QStringLiteral("sudoku")).waitForFinished();
+            if (newerRelease)
+                database.run([](SqlConnection& connection) { connection.exec("PRAGMA user_version = 3"); }).waitForFinished();
+        }
+        // Taken after the fixture, so given back before its folder goes.
+        std::optional<tavlorin::testing::Unwritable> lockedFolder, lockedFile;
+        if (!newerRelease) {
+            lockedFolder.emplace(fx.dir.path());
+            lockedFile.emplace(file);
+            if (!lockedFolder->holds() || !lockedFile->holds())
+                continue; // nothing keeps this user from writing
+        }
+        CloudSyncCard card(*fx.container);
+        card.syncNow();
+        ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !card.isSyncing(); }, 15000));
+        EXPECT_EQ(card.status(), QString::fromUtf8("Sync failed — progress can't be saved on this device"));
+        fx.container.reset(); // the database lets go of the file before it is given back
     }
 }
 

@@ -1,0 +1,48 @@
+// Another program's hold on a database file (a second instance, a backup or sync tool): a second SQLite
+// connection in an exclusive transaction, which keeps every other connection out, reads included, until a
+// thread of its own lets it go.
+#pragma once
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tavlorin::testing {
+
+class HeldDatabaseLock {
+public:
+    // Held from the moment this returns (see `held`) for `hold`.
+    HeldDatabaseLock(const QString& file, std::chrono::milliseconds hold)
+    {
+        if (sqlite3_open(QFile::encodeName(file).constData(), &db_) != SQLITE_OK
+            || sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;
+        }
+        releaser_ = std::thread([this, hold] {
+            std::this_thread::sleep_for(hold);
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+        });
+    }
+    ~HeldDatabaseLock() { waitUntilReleased(); }
+    HeldDatabaseLock(const HeldDatabaseLock&) = delete;
+    HeldDatabaseLock& operator=(const HeldDatabaseLock&) = delete;
+
+    bool held() const { return db_ != nullptr; }
+    void waitUntilReleased()
+    {
+        if (releaser_.joinable())
+            releaser_.join();
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::thread releaser_;
+};
+
+} // namespace tavlorin::testing
