@@ -172,6 +172,23 @@ TEST(Winnability, EveryRemoteBlackjackTargetUpToTheLimitCanBeWon)
     }
 }
 
+// A game is dealt as it opens or restarts, on the thread that draws the window, and a deal no play wins is
+// shuffled again, each shuffle checked by a search of the hands to come. At the remote limit (82 hands to win
+// of 102) every deal of five hundred seeds, with all its shuffles, looks at no more positions than a few
+// dozen searches that each look at every place a hand can be dealt from once.
+TEST(Winnability, ARemoteBlackjackDealAtTheLimitLooksAtFewPositions)
+{
+    const CardTableConfig config = cardTableForLevel({ .mode = CardTableMode::blackjack21, .targetScore = 5000 }, 30);
+    constexpr int seeds = 500;
+    long long total = 0;
+    for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
+        const CardTableEngine game(config, seed);
+        EXPECT_LE(game.positionsSearched(), 40'000) << "seed " << seed;
+        total += game.positionsSearched();
+    }
+    EXPECT_LE(total / seeds, 4'000) << "positions a deal looks at, on average";
+}
+
 // ---- target aim -----------------------------------------------------------------------------------------
 
 TEST(Winnability, EveryTargetAimEntryAndLevelFallsToBullseyes)

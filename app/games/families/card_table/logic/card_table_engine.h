@@ -66,6 +66,8 @@ public:
     int handsPlayed() const { return handsPlayed_; }
     bool won() const { return won_; }
     bool lost() const { return lost_; }
+    // The positions the checks of the last deal looked at, over all its shuffles: the work a deal costs.
+    int positionsSearched() const { return positionsSearched_; }
 
     // For crafted tests: the piles as given (the stock draws from its end).
     void setStock(std::vector<PlayingCardItem> stock) { stock_ = std::move(stock); }
@@ -84,7 +86,7 @@ private:
     PlayingCardItem takeCard();
     void dealBlackjackRound();
     void dealTableau();
-    bool canWin() const;
+    bool canWin();
 
     CardTableConfig config_;
     SeededRandom random_;
@@ -99,6 +101,7 @@ private:
     int decksBuilt_ = 0;
     bool won_ = false;
     bool lost_ = false;
+    int positionsSearched_ = 0;
 };
 
 } // namespace tavlorin::families
