@@ -40,6 +40,12 @@ TEST(ActionFamilies, LevelCopiesScaleOnlyTheirTargetsAndSpeeds)
     EXPECT_NEAR(aiSpeedAt(fastRally, 30), 170, 1e-9);
     for (int level = 2; level <= 30; ++level)
         EXPECT_GT(aiSpeedAt(rally, level), aiSpeedAt(rally, level - 1)) << level;
+    // The slowest remote serve keeps its speed on every level and its paddle gains 2 % a level instead; a
+    // serve of 200 reaches the held serve's paddle limit.
+    const BallRallyConfig slowRally { .targetPoints = 7, .ballSpeed = 138 };
+    EXPECT_EQ(ballRallyForLevel(slowRally, 30).ballSpeed, 138);
+    EXPECT_NEAR(aiSpeedAt(slowRally, 30), 138 * 0.62 * 1.58, 1e-9);
+    EXPECT_NEAR(aiSpeedAt({ .targetPoints = 7, .ballSpeed = 200 }, 30), BallRallyEngine::heldServeMaxAiSpeed, 1e-9);
 
     // Shots grow only once the target passes a bullseye with every shot.
     struct AimCase {

@@ -299,15 +299,18 @@ TEST(Winnability, EveryBallRallyEntryAndLevelIsWonMostTimesByAHandPacedPlayer)
 // either way) loses no smaller a share of matches over each run of ten levels than over the run before,
 // whichever side it angles its returns to, and the same hand aiming within 6 units wins most matches of every
 // run of ten levels within two minutes; on the built-in entries, and on remote games of the default 7 points
-// at the slowest and the fastest serve the remote catalogue allows. The fastest remote serve outruns the
-// computer's own paddle more often with every level and gives its points away, so there the mishitting hand's
-// losses are not compared.
+// at the slowest, a middle and the fastest serve the remote catalogue allows. The aiming hand never loses a
+// point, so on the remote games what it asks is how many returns each point it wins takes, which is no fewer
+// over a run of ten levels than over the run before. The fastest remote serve outruns the computer's own
+// paddle more often with every level and gives its points away, so there the mishitting hand's losses are not
+// compared.
 TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
 {
     constexpr int tries = 16;
     constexpr int stepsOfTwoMinutes = 7500;
     constexpr int bands = 3, levelsPerBand = 10;
     constexpr double noise = 3; // percentage points, about two standard errors of a band's share
+    constexpr double returnsNoise = 0.1; // a share of a band's returns a point
     struct Game {
         BallRallyConfig config;
         std::vector<Deal> deals;
@@ -316,8 +319,9 @@ TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
         std::string name;
         std::vector<Game> games;
         bool levelsAskMore;
+        bool pointsTakeMore = true;
     };
-    std::vector<Court> courts { { "built-in entries", {}, true } };
+    std::vector<Court> courts { { "built-in entries", {}, true, false } };
     for (const FamilyEntry& entry : familyEntries("ball_rally"))
         courts[0].games.push_back({ { .targetPoints = entry.intField("targetPoints"),
                                         .ballSpeed = std::stod(entry.fields.at("ballSpeed")) },
@@ -327,14 +331,16 @@ TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
         return remoteBallRallyConfig({ { "ballSpeed", multiplier } }, {});
     };
     courts.push_back({ "remote, slowest serve", { { remote(0), dealsOf("pc_rally_r1") } }, true });
+    courts.push_back({ "remote, middle serve", { { remote(0.8), dealsOf("pc_rally_r1") } }, true });
     courts.push_back({ "remote, fastest serve", { { remote(99), dealsOf("pc_rally_r1") } }, false });
     for (const Court& court : courts) {
         for (const RallyAim aim : { RallyAim::awayFromComputer, RallyAim::acrossCourt }) {
             SCOPED_TRACE(court.name
                 + (aim == RallyAim::awayFromComputer ? ", away from the computer" : ", across the court"));
             struct Share {
-                int matches = 0, lost = 0, won = 0;
+                int matches = 0, lost = 0, won = 0, returns = 0, points = 0;
                 double percent(int count) const { return 100.0 * count / matches; }
+                double returnsAPoint() const { return double(returns) / std::max(points, 1); }
             };
             std::array<Share, bands> mishitting {}, steady {};
             for (const auto& [config, deals] : court.games) {
@@ -352,6 +358,8 @@ TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
                             ++share.matches;
                             share.lost += engine.lost() ? 1 : 0;
                             share.won += engine.won() ? 1 : 0;
+                            share.points += engine.playerPoints();
+                            share.returns += (engine.score() - 150 * engine.playerPoints()) / 25;
                         }
                     }
                 }
@@ -367,6 +375,11 @@ TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
                         << levels << " lose " << mishitting[band].lost << " of " << mishitting[band].matches
                         << ", the ten before " << mishitting[band - 1].lost << " of "
                         << mishitting[band - 1].matches;
+                }
+                if (band > 0 && court.pointsTakeMore) {
+                    EXPECT_GE(steady[band].returnsAPoint(), steady[band - 1].returnsAPoint() * (1 - returnsNoise))
+                        << levels << " take " << steady[band].returnsAPoint() << " returns a point won, the ten before "
+                        << steady[band - 1].returnsAPoint();
                 }
             }
         }

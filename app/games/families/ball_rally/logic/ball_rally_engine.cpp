@@ -16,10 +16,16 @@ double BallRallyEngine::aiSpeed() const { return std::min(config_.ballSpeed * co
 BallRallyConfig ballRallyForLevel(const BallRallyConfig& config, int level)
 {
     BallRallyConfig scaled = config;
-    const double serveGrowth = 1 + 0.025 * (level - 1);
-    scaled.ballSpeed = config.ballSpeed * serveGrowth;
+    // The share of the level's growth the serve takes: none up to heldServeMax, all from grownServeMin on.
+    const double serveShare = std::clamp((config.ballSpeed - BallRallyEngine::heldServeMax)
+            / (BallRallyEngine::grownServeMin - BallRallyEngine::heldServeMax),
+        0.0, 1.0);
+    scaled.ballSpeed = config.ballSpeed * (1 + 0.025 * serveShare * (level - 1));
     const double firstLevelAi = std::min(config.ballSpeed * config.aiSpeedShare, BallRallyEngine::firstLevelMaxAiSpeed);
-    scaled.aiSpeedShare = firstLevelAi * (1 + 0.005 * (level - 1)) / scaled.ballSpeed;
+    const double aiGrowth = 0.005 + 0.015 * (1 - serveShare);
+    const double aiCap = BallRallyEngine::heldServeMaxAiSpeed
+        + serveShare * serveShare * serveShare * (BallRallyEngine::maxAiSpeed - BallRallyEngine::heldServeMaxAiSpeed);
+    scaled.aiSpeedShare = std::min(firstLevelAi * (1 + aiGrowth * (level - 1)), aiCap) / scaled.ballSpeed;
     return scaled;
 }
 

@@ -18,11 +18,18 @@ struct BallRallyConfig {
     std::string icon = "view_week_rounded"; // never drawn
 };
 
-// The copy the view plays: the serve speed (unrounded) scaled by level with the factor 0.025, and the
-// computer's paddle, from its first level's speed, with the factor 0.005 only. A paddle that kept pace with
-// the serve would meet every return but those off the paddle's very end from about level 10 on, and a rally
-// would run on without a point; one that gained less than the serve lost ground to it, and a faster ball beat
-// it sooner, so from about level 10 a return angled across the court won points more easily with every level.
+// The copy the view plays. From the family's own pace (grownServeMin) up, the serve speed (unrounded) is
+// scaled by level with the factor 0.025, and the computer's paddle, from its first level's speed, with the
+// factor 0.005 only. A paddle that kept pace with the serve would meet every return but those off the
+// paddle's very end from about level 10 on, and a rally would run on without a point; one that gained less
+// than the serve lost ground to it, and a faster ball beat it sooner, so from about level 10 a return angled
+// across the court won points more easily with every level.
+// A slower serve (heldServeMax or less) keeps its speed on every level and the computer's paddle gains 0.02
+// a level instead, up to heldServeMaxAiSpeed: a return angled off a slow ball crosses the court more than once
+// on its way up, and the faster such a ball came the less of the court it crossed and the further from a
+// paddle that chases it it landed, so a return angled away from the paddle won points more easily with every
+// level, while a paddle gaining on a ball that stays slow meets more of every return. Between the two the
+// serve takes its share of the growth and the paddle the rest.
 BallRallyConfig ballRallyForLevel(const BallRallyConfig& config, int level);
 
 class BallRallyEngine {
@@ -42,6 +49,13 @@ public:
     // levels.
     static constexpr double maxAiSpeed = 170;
     static constexpr double firstLevelMaxAiSpeed = 165;
+    // Serve speeds whose levels keep the ball's speed and grow the computer's paddle (see ballRallyForLevel),
+    // and those whose levels grow the ball; the built-in entries serve at 225 to 250.
+    static constexpr double heldServeMax = 200;
+    static constexpr double grownServeMin = 220;
+    // The computer's paddle on a held serve runs no faster: against a ball of 200 a faster one meets so many
+    // returns that a match of 7 points outlasts two minutes more often than not.
+    static constexpr double heldServeMaxAiSpeed = 140;
 
     BallRallyEngine(BallRallyConfig config, std::uint64_t seed);
 
