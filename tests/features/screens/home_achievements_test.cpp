@@ -52,15 +52,17 @@ QStringList idsOf(const std::vector<GameModulePtr>& modules)
 TEST(HomeFeatured, PlayedFirstThenTheDaysShuffleAtMostSixteen)
 {
     const auto modules = manyModules(30);
+    // Three games played as often, listed from the lowest best to the highest: only their bests order them.
     QHash<QString, GameStat> stats;
-    stats.insert("game_020", GameStat { "game_020", 3, 1, 10 });
-    stats.insert("game_005", GameStat { "game_005", 3, 1, 50 });
+    stats.insert("game_005", GameStat { "game_005", 3, 1, 10 });
+    stats.insert("game_015", GameStat { "game_015", 3, 1, 30 });
+    stats.insert("game_020", GameStat { "game_020", 3, 1, 50 });
     stats.insert("game_011", GameStat { "game_011", 7, 0, 0 });
     stats.insert("game_012", GameStat { "game_012", 0, 0, 0 });
     const QDate day(2026, 12, 14);
     const auto featured = featuredGames(modules, stats, day);
     ASSERT_EQ(featured.size(), 16u);
-    EXPECT_EQ(idsOf(featured).mid(0, 3), (QStringList { "game_011", "game_005", "game_020" }));
+    EXPECT_EQ(idsOf(featured).mid(0, 4).join(' ').toStdString(), "game_011 game_020 game_015 game_005");
     EXPECT_EQ(idsOf(featuredGames(modules, stats, day)), idsOf(featured)); // the same all day
     EXPECT_NE(idsOf(featuredGames(modules, stats, day.addDays(1))), idsOf(featured));
     EXPECT_EQ(featuredGames({ modules.begin(), modules.begin() + 5 }, {}, day).size(), 5u);
@@ -291,7 +293,7 @@ TEST(AchievementsScreen, RowsLeaderboardAndPoster)
     EXPECT_EQ(screen.sharePayload().subtitle, "0 / 8 · 0");
     EXPECT_FALSE(screen.sharePayload().score);
 
-    ASSERT_TRUE(fx.play("chess", 0));
+    ASSERT_TRUE(fx.play("chess", 0, false)); // lost: three wins in four plays
     EXPECT_FALSE(screen.sharePayload().score); // every best score is 0
     ASSERT_TRUE(fx.play("game_2048", 300));
     ASSERT_TRUE(fx.play("sudoku", 90));
@@ -308,13 +310,15 @@ TEST(AchievementsScreen, RowsLeaderboardAndPoster)
 
     // Each unlock and count arrives by its own watch: wait for the last of the four games to reach the rows.
     ASSERT_TRUE(tavlorin::testing::waitUntil([&] {
-        return screen.achievementRows().front()->view().unlocked && screen.achievementRows()[2]->view().trailing == "4/10";
+        return screen.achievementRows().front()->view().unlocked && screen.achievementRows()[1]->view().unlocked
+            && screen.achievementRows()[2]->view().trailing == "4/10";
     }));
     EXPECT_EQ(screen.achievementRows().front()->view().trailing, "Unlocked");
     EXPECT_EQ(screen.achievementRows()[2]->view().trailing, "4/10");
     EXPECT_DOUBLE_EQ(screen.achievementRows()[2]->view().fraction, 0.4);
     const SharePayload poster = screen.sharePayload();
     EXPECT_EQ(poster.title, "🏆 Achievements");
+    EXPECT_EQ(poster.subtitle, "2 / 8 · 4"); // the first game and the first win, of four plays
     EXPECT_EQ(poster.score, 300);
     EXPECT_EQ(poster.highlights.back(), "🎮 4");
     EXPECT_EQ(poster.itemTitles.front(), "2048 · 300");
