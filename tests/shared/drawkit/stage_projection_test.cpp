@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QThread>
 #include <QtGui/QPainter>
 
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -208,6 +213,117 @@ namespace {
             EXPECT_EQ(seen.threads.size(), 1u) << "with no helpers, the UI thread alone draws";
         else
             EXPECT_GT(seen.threads.size(), 1u) << "no helper of " << helpers << " drew a row in " << frames << " frames";
+    }
+
+    // Rounds that a few threads start at one moment of the clock, set a little after the last of them is
+    // done with the round before. Each thread reads the time on its own core, so threads that are running
+    // then go on within nanoseconds of each other, closer than a signal passed from core to core brings
+    // them. On a loaded machine a thread is often not running at that moment: the rounds go on until enough
+    // of them had two threads or more start on time, or until a time limit.
+    class TogetherRounds {
+    public:
+        using Clock = std::chrono::steady_clock;
+
+        // `between` is called with no thread in a round: it checks the round just run and readies the next.
+        TogetherRounds(int threads, int wanted, std::function<void()> between)
+            : threads_(threads)
+            , wanted_(wanted)
+            , between_(std::move(between))
+            , limit_(Clock::now() + std::chrono::seconds(20))
+        {
+        }
+
+        // Waits for the other threads and for the next round's start; false once the rounds are over.
+        bool next()
+        {
+            int generation = 0;
+            {
+                std::lock_guard lock(mutex_);
+                generation = generation_.load();
+                if (++arrived_ == threads_) {
+                    arrived_ = 0;
+                    if (rounds_ > 0)
+                        between_();
+                    together_ += onTime_.exchange(0) >= 2;
+                    ++rounds_;
+                    over_ = together_ >= wanted_ || Clock::now() > limit_;
+                    start_ = Clock::now() + std::chrono::microseconds(20);
+                    generation_.fetch_add(1);
+                }
+            }
+            // Spin: a thread that slept here would wake too late for the start. Now and then the machine's
+            // other threads are let in, should one of the rounds' threads be waiting for a core.
+            for (int spins = 1; generation_.load() == generation; ++spins)
+                if (spins % 100'000 == 0)
+                    std::this_thread::yield();
+            if (over_)
+                return false;
+            Clock::time_point now;
+            while ((now = Clock::now()) < start_) {
+            }
+            if (now - start_ < std::chrono::nanoseconds(300))
+                onTime_.fetch_add(1);
+            return true;
+        }
+
+        Clock::time_point start() const { return start_; }
+        int rounds() const { return rounds_ - 1; }
+        int together() const { return together_; }
+
+    private:
+        const int threads_, wanted_;
+        const std::function<void()> between_;
+        const Clock::time_point limit_;
+        std::mutex mutex_;
+        int arrived_ = 0, rounds_ = 0, together_ = 0;
+        // Written by the last thread to come, before it moves the generation on.
+        bool over_ = false;
+        Clock::time_point start_;
+        std::atomic<int> generation_ { 0 }, onTime_ { 0 };
+    };
+
+    // Threads that start at one moment claim their chunks at that moment and, done drawing at one moment,
+    // count them at that moment, round after round: each chunk must still go to exactly one of them, and
+    // each be counted as drawn once. The threads are the test's own: a claim or a count that loses a race
+    // shows here as a count, within the test's time, never as a call that waits for ever.
+    TEST(RowCrew, ThreadsClaimingChunksAtOneMomentEachTakeADifferentOneAndCountIt)
+    {
+        using Clock = TogetherRounds::Clock;
+        if (QThread::idealThreadCount() < 2)
+            GTEST_SKIP() << "a single core runs no two threads at one moment";
+        constexpr int threads = 4;
+        BandWork work;
+        work.chunks = threads;
+        std::array<std::atomic<int>, threads> times {};
+        int twice = 0, never = 0, miscounted = 0;
+        TogetherRounds rounds(threads, 400, [&] {
+            for (std::atomic<int>& n : times) {
+                twice += n > 1;
+                never += n == 0;
+                n = 0;
+            }
+            miscounted += work.drawn != threads;
+            work.next = 0;
+            work.drawn = 0;
+        });
+        work.drawChunk = [&](int c) {
+            times[std::size_t(c)].fetch_add(1, std::memory_order_relaxed);
+            const Clock::time_point drawnBy = rounds.start() + std::chrono::microseconds(10);
+            while (Clock::now() < drawnBy) {
+            }
+        };
+        {
+            std::vector<std::jthread> crew;
+            for (int k = 0; k < threads; ++k)
+                crew.emplace_back([&] {
+                    while (rounds.next())
+                        takeChunks(work);
+                });
+        }
+        const std::string seen = " in " + std::to_string(rounds.rounds()) + " rounds of " + std::to_string(threads)
+            + " chunks, " + std::to_string(rounds.together()) + " of them with two threads or more on time";
+        EXPECT_EQ(twice + never, 0) << twice << " chunks drawn more than once and " << never << " never" << seen;
+        EXPECT_EQ(miscounted, 0) << miscounted << " rounds whose count of chunks drawn was not " << threads << seen;
     }
 
 } // namespace
