@@ -24,12 +24,6 @@ struct BandWork {
 
 void takeChunks(BandWork& work);
 
-// Called, where set, with the first and last row of each chunk on the thread that draws it, before it is
-// drawn: tests watch through it that the rows of a call are each drawn once and shared among the threads.
-// Unset in the program.
-using RowWatcher = void (*)(int first, int last);
-inline std::atomic<RowWatcher> rowWatcher { nullptr };
-
 // The stage's projection threads. They sleep on one word, and one system call wakes as many of them as a
 // call wants: a pool's threads would each cost the waker a system call of their own, and helpers woken in
 // a chain (each waking the next few) hold back every one after a helper that comes late, leaving the UI
@@ -64,7 +58,7 @@ private:
 // frame's time on the UI thread alone. The rows go out in chunks of a few, each thread taking the next
 // chunk as it is done with one, so that rows of flat colour (cheap) and of detail (dear) are shared alike,
 // and a worker that starts late, or that the machine stops for a while, leaves its share to the others.
-// The UI thread takes chunks too.
+// The UI thread takes chunks too. `row` is called once for each row, on the thread that draws it.
 template <typename Row>
 void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
 {
@@ -78,8 +72,6 @@ void forRowsInBands(int first, int last, qint64 pixels, const Row& row)
         std::min(BandCrew::instance().size() + 1, chunks)));
     const auto drawChunk = [&](int c) {
         const int from = first + c * chunk, to = std::min(last, from + chunk - 1);
-        if (const RowWatcher watch = rowWatcher.load(std::memory_order_relaxed))
-            watch(from, to);
         for (int y = from; y <= to; ++y)
             row(y);
     };

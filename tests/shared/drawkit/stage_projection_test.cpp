@@ -1,5 +1,5 @@
 // The stage's projection kernels, each against the baseline kernel and against Qt's own perspective drawing,
-// at pixel ratio 1 and 2, and the projection's rows shared with the row crew.
+// at pixel ratio 1 and 2, a call's rows shared with the row crew, and the crew's claims raced on purpose.
 #include "shared/rendering/band_crew.h"
 #include "shared/rendering/stage_projection.h"
 #include "shared/stage/stage_transform.h"
@@ -12,9 +12,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <cstdlib>
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -155,64 +154,57 @@ namespace {
             KernelCase { ProjectionKernel::avx2, 2, "avx2AtRatio2" }),
         [](const testing::TestParamInfo<KernelCase>& info) { return std::string(info.param.name); });
 
-    // What the row watcher saw: how often each row of the frame under way was drawn, and which threads drew
-    // rows in any frame.
-    struct RowsSeen {
-        std::mutex mutex;
-        std::vector<int> times;
-        std::set<std::thread::id> threads;
+    // A row that records how often each row of the call under way was drawn, and which threads drew rows
+    // in any call. It works a little on each row, as a kernel does, so that the crew's threads, woken while
+    // the calling thread starts, find rows left to draw.
+    struct RecordingRow {
+        std::vector<std::atomic<int>>& times;
+        std::mutex& mutex;
+        std::set<std::thread::id>& threads;
+
+        void operator()(int y) const
+        {
+            times[std::size_t(y)].fetch_add(1, std::memory_order_relaxed);
+            {
+                std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(2);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        }
     };
-    RowsSeen* rowsSeen = nullptr;
 
-    void watchRows(int first, int last)
+    // The rows of a whole view at pixel ratio 2, drawn again and again as a drag across it redraws it: every
+    // call wakes the crew again, and a helper that slept through one call or came late to it must neither
+    // skip a row nor draw one twice. On a single core (the crew empty) the calling thread draws every row
+    // alone.
+    TEST(ProjectionRows, ALargeViewsRowsAreEachDrawnOnceEveryCallAndSharedWithTheCrew)
     {
-        std::lock_guard lock(rowsSeen->mutex);
-        for (int y = first; y <= last; ++y)
-            ++rowsSeen->times[std::size_t(y)];
-        rowsSeen->threads.insert(std::this_thread::get_id());
-    }
-
-    // A whole view at pixel ratio 2, leaning a little further each frame as a press drags across it: every
-    // frame wakes the crew again, and a helper that slept through one call or came late to it must neither
-    // skip a row nor draw one twice. On a single core (the crew empty) the UI thread draws every row alone.
-    TEST(ProjectionRows, ALargeViewsRowsAreEachDrawnOnceEveryFrameAndSharedWithTheCrew)
-    {
-        const int r = 2;
-        const QSize view(1000, 700);
-        const QImage source = viewPicture(view, r);
-        const QRect drawn = paintedBounds(source, source.rect());
-        QImage target((view + QSize(40, 30)) * r, QImage::Format_ARGB32_Premultiplied);
-        const QRegion clip(target.rect());
-        RowsSeen seen;
-        rowsSeen = &seen;
-        rowWatcher = watchRows;
-        const std::shared_ptr<void> unwatch(nullptr, [](void*) {
-            rowWatcher = nullptr;
-            rowsSeen = nullptr;
-        });
-        constexpr int frames = 40;
-        int badFrames = 0;
-        for (int frame = 0; frame < frames; ++frame) {
-            seen.times.assign(std::size_t(target.height()), 0);
-            const double lean = 0.042 * (2.0 * frame / (frames - 1) - 1);
-            const QTransform toShown = QTransform::fromScale(1.0 / r, 1.0 / r) * stageTransform(view, 1, 0, lean, -lean)
-                * QTransform::fromTranslate(20, 15) * QTransform::fromScale(r, r);
-            drawProjected(target, clip, source, drawn, toShown, 1, 0xff2b1d3a);
-            for (int y = 0; y < target.height(); ++y) {
-                if (seen.times[std::size_t(y)] != 1) {
-                    ADD_FAILURE() << "frame " << frame << ": row " << y << " drawn " << seen.times[std::size_t(y)] << " times";
-                    ++badFrames;
+        const int width = 2080, height = 1460;
+        std::vector<std::atomic<int>> times(static_cast<std::size_t>(height));
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        const RecordingRow row { times, mutex, threads };
+        constexpr int calls = 40;
+        int badCalls = 0;
+        for (int call = 0; call < calls && badCalls < 3; ++call) {
+            for (std::atomic<int>& t : times)
+                t.store(0);
+            forRowsInBands(0, height - 1, qint64(width) * height, row);
+            for (int y = 0; y < height; ++y) {
+                if (const int n = times[std::size_t(y)].load(); n != 1) {
+                    ADD_FAILURE() << "call " << call << ": row " << y << " drawn " << n << " times";
+                    ++badCalls;
                     break;
                 }
             }
-            if (badFrames >= 3)
-                break;
         }
         const int helpers = BandCrew::instance().size();
         if (helpers == 0)
-            EXPECT_EQ(seen.threads.size(), 1u) << "with no helpers, the UI thread alone draws";
+            EXPECT_EQ(threads.size(), 1u) << "with no helpers, the calling thread alone draws";
         else
-            EXPECT_GT(seen.threads.size(), 1u) << "no helper of " << helpers << " drew a row in " << frames << " frames";
+            EXPECT_GT(threads.size(), 1u) << "no helper of " << helpers << " drew a row in " << calls << " calls";
     }
 
     // Rounds that a few threads start at one moment of the clock, set a little after the last of them is
