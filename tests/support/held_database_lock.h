@@ -1,6 +1,6 @@
 // Another program's hold on a database file (a second instance, a backup or sync tool): a second SQLite
-// connection in an exclusive transaction, which keeps every other connection out, reads included, until a
-// thread of its own lets it go.
+// connection in a transaction until a thread of its own lets it go. An exclusive one keeps every other
+// connection out, reads included; an immediate one (a writer at work) keeps out only other writers.
 #pragma once
 
 #include <QtCore/QFile>
@@ -15,10 +15,10 @@ namespace tavlorin::testing {
 class HeldDatabaseLock {
 public:
     // Held from the moment this returns (see `held`) for `hold`.
-    HeldDatabaseLock(const QString& file, std::chrono::milliseconds hold)
+    HeldDatabaseLock(const QString& file, std::chrono::milliseconds hold, const char* begin = "BEGIN EXCLUSIVE")
     {
         if (sqlite3_open(QFile::encodeName(file).constData(), &db_) != SQLITE_OK
-            || sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            || sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
             return;

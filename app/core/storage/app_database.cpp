@@ -212,14 +212,18 @@ namespace {
 
 void bringBestsWithinBounds(SqlConnection& connection)
 {
-    for (const ScoreBound& bound : scoreBounds)
-        connection.prepare("UPDATE game_stats SET best_score = ? WHERE game_id = ? AND best_score > ?")
-            .bind(qint64(bound.score), QString::fromUtf8(bound.gameId.data(), qsizetype(bound.gameId.size())),
-                qint64(bound.score))
-            .run();
-    connection.prepare("UPDATE game_stats SET best_score = ? WHERE best_score < ?")
-        .bind(qint64(lowestFinalScore), qint64(lowestFinalScore))
-        .run();
+    // Read first and write only what is out of bounds: a file whose bests all fit, as nearly every file does, is
+    // opened without taking its write lock, so the open neither waits for another program's lock nor holds one.
+    std::vector<std::pair<QString, qint64>> mended;
+    for (SqlStatement rows = connection.prepare("SELECT game_id, best_score FROM game_stats"); rows.next();) {
+        const QString gameId = rows.text(0);
+        const qint64 best = rows.integer(1);
+        const qint64 within = withinScoreBounds(gameId.toStdString(), best);
+        if (within != best)
+            mended.emplace_back(gameId, within);
+    }
+    for (const auto& [gameId, best] : mended)
+        connection.prepare("UPDATE game_stats SET best_score = ? WHERE game_id = ?").bind(best, gameId).run();
 }
 
 Subscription::Subscription(std::function<void()> cancel)

@@ -427,6 +427,35 @@ TEST_F(AppDatabaseTest, AReadOnlyFolderStillReadsAndIsToldOnce)
 // Another program holds the file as the program starts (a second instance, a backup or sync tool) and lets
 // it go: a lock the wait covers costs nothing, and after a longer one the next job opens the file again and
 // keeps the win. A locked file is a healthy one: it is never moved aside, and nothing is told as lost.
+// Another program writing (a reserved lock) leaves the file readable, and an open whose bests all fit writes
+// nothing: the home reads its progress at once rather than after the other program's transaction.
+TEST_F(AppDatabaseTest, AnotherProgramWritingDoesNotHoldUpTheOpen)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    writeHome(file, "INSERT INTO game_stats VALUES ('chess', 1, 1, 300, 1000, 1700000000)");
+    tavlorin::testing::HeldDatabaseLock lock(file, 4000ms, "BEGIN IMMEDIATE");
+    ASSERT_TRUE(lock.held());
+    std::atomic<int> told = 0;
+    AppDatabase database(file, [&](const StorageProblem&) { ++told; }, 10000ms);
+    GameStorage storage(database);
+    QObject context;
+    std::optional<qint64> shownBest;
+    QElapsedTimer clock;
+    clock.start();
+    const Subscription watch = storage.watchAllStats(&context, [&](const QList<GameStat>& stats) {
+        for (const GameStat& stat : stats)
+            if (stat.gameId == QLatin1String("chess"))
+                shownBest = stat.bestScore;
+    });
+    ASSERT_TRUE(waitFor([&] { return shownBest.has_value(); }));
+    EXPECT_LT(clock.elapsed(), 3000) << "the open waited for the other program's transaction";
+    EXPECT_EQ(shownBest, 300);
+    EXPECT_EQ(told, 0);
+    lock.waitUntilReleased();
+    await(database.close());
+}
+
 TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
 {
     const struct {
