@@ -295,78 +295,100 @@ TEST(Winnability, EveryBallRallyEntryAndLevelIsWonMostTimesByAHandPacedPlayer)
     }
 }
 
+// Matches of the hand-paced player on the first thirty levels of ball rally games, pooled by runs of ten
+// levels. The aiming hand never loses a point on a remote game, so there what a run of levels asks of it is how
+// many returns each point it wins takes.
+constexpr int rallyBands = 3, levelsPerRallyBand = 10;
+constexpr int rallyStepsOfTwoMinutes = 7500; // a match still running after two minutes counts as not won
+
+struct RallyGame {
+    BallRallyConfig config;
+    std::vector<Deal> deals;
+};
+
+struct RallyShare {
+    int matches = 0, lost = 0, won = 0, returns = 0, points = 0;
+    double percent(int count) const { return 100.0 * count / matches; }
+    double returnsAPoint() const { return double(returns) / std::max(points, 1); }
+};
+
+using RallyBands = std::array<RallyShare, rallyBands>;
+
+std::string rallyLevels(std::size_t band)
+{
+    return "levels " + std::to_string(band * levelsPerRallyBand + 1) + " to "
+        + std::to_string((band + 1) * levelsPerRallyBand);
+}
+
+RallyBands playRallyBands(std::span<const RallyGame> games, RallyAim aim, double aimError, int tries)
+{
+    RallyBands bands {};
+    for (const auto& [config, deals] : games) {
+        for (const Deal& deal : std::span(deals).first(rallyBands * levelsPerRallyBand)) {
+            RallyShare& share = bands[std::size_t((deal.level - 1) / levelsPerRallyBand)];
+            for (int t = 0; t < tries; ++t) {
+                BallRallyEngine engine(ballRallyForLevel(config, deal.level), deal.seed + std::uint64_t(t));
+                HandPacedRallyPlayer player(deal.seed * 31 + std::uint64_t(t), aim, aimError);
+                for (int step = 0; step < rallyStepsOfTwoMinutes && !engine.won() && !engine.lost(); ++step)
+                    player.play(engine);
+                ++share.matches;
+                share.lost += engine.lost() ? 1 : 0;
+                share.won += engine.won() ? 1 : 0;
+                share.points += engine.playerPoints();
+                share.returns += (engine.score() - 150 * engine.playerPoints()) / 25;
+            }
+        }
+    }
+    return bands;
+}
+
+std::vector<RallyGame> builtInRallyGames()
+{
+    std::vector<RallyGame> games;
+    for (const FamilyEntry& entry : familyEntries("ball_rally"))
+        games.push_back({ { .targetPoints = entry.intField("targetPoints"),
+                              .ballSpeed = std::stod(entry.fields.at("ballSpeed")) },
+            dealsOf(entry.id) });
+    return games;
+}
+
+// A remote game of the default 7 points serving at `multiplier` times the family's serve, read the way a remote
+// game reads it (so within the remote catalogue's limits).
+std::vector<RallyGame> remoteRallyGame(double multiplier)
+{
+    return { { remoteBallRallyConfig({ { "ballSpeed", multiplier } }, {}), dealsOf("pc_rally_r1") } };
+}
+
 // Each level asks at least as much as the one before, and none asks too much: a mishitting hand (14 units
 // either way) loses no smaller a share of matches over each run of ten levels than over the run before,
 // whichever side it angles its returns to, and the same hand aiming within 6 units wins most matches of every
 // run of ten levels within two minutes; on the built-in entries, and on remote games of the default 7 points
-// at the slowest, a middle and the fastest serve the remote catalogue allows. The aiming hand never loses a
-// point, so on the remote games what it asks is how many returns each point it wins takes, which is no fewer
-// over a run of ten levels than over the run before. The fastest remote serve outruns the computer's own
-// paddle more often with every level and gives its points away, so there the mishitting hand's losses are not
-// compared.
+// at the slowest, a middle and the fastest serve the remote catalogue allows. On the remote games each point
+// the aiming hand wins takes no fewer returns over a run of ten levels than over the run before. The fastest
+// remote serve outruns the computer's own paddle more often with every level and gives its points away, so
+// there the mishitting hand's losses are not compared.
 TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
 {
     constexpr int tries = 16;
-    constexpr int stepsOfTwoMinutes = 7500;
-    constexpr int bands = 3, levelsPerBand = 10;
     constexpr double noise = 3; // percentage points, about two standard errors of a band's share
     constexpr double returnsNoise = 0.1; // a share of a band's returns a point
-    struct Game {
-        BallRallyConfig config;
-        std::vector<Deal> deals;
-    };
     struct Court {
         std::string name;
-        std::vector<Game> games;
+        std::vector<RallyGame> games;
         bool levelsAskMore;
         bool pointsTakeMore = true;
     };
-    std::vector<Court> courts { { "built-in entries", {}, true, false } };
-    for (const FamilyEntry& entry : familyEntries("ball_rally"))
-        courts[0].games.push_back({ { .targetPoints = entry.intField("targetPoints"),
-                                        .ballSpeed = std::stod(entry.fields.at("ballSpeed")) },
-            dealsOf(entry.id) });
-    // The remote catalogue's limits on the serve's multiplier, read the way a remote game reads them.
-    const auto remote = [](double multiplier) {
-        return remoteBallRallyConfig({ { "ballSpeed", multiplier } }, {});
-    };
-    courts.push_back({ "remote, slowest serve", { { remote(0), dealsOf("pc_rally_r1") } }, true });
-    courts.push_back({ "remote, middle serve", { { remote(0.8), dealsOf("pc_rally_r1") } }, true });
-    courts.push_back({ "remote, fastest serve", { { remote(99), dealsOf("pc_rally_r1") } }, false });
+    const std::vector<Court> courts { { "built-in entries", builtInRallyGames(), true, false },
+        { "remote, slowest serve", remoteRallyGame(0), true }, { "remote, middle serve", remoteRallyGame(0.8), true },
+        { "remote, fastest serve", remoteRallyGame(99), false } };
     for (const Court& court : courts) {
         for (const RallyAim aim : { RallyAim::awayFromComputer, RallyAim::acrossCourt }) {
             SCOPED_TRACE(court.name
                 + (aim == RallyAim::awayFromComputer ? ", away from the computer" : ", across the court"));
-            struct Share {
-                int matches = 0, lost = 0, won = 0, returns = 0, points = 0;
-                double percent(int count) const { return 100.0 * count / matches; }
-                double returnsAPoint() const { return double(returns) / std::max(points, 1); }
-            };
-            std::array<Share, bands> mishitting {}, steady {};
-            for (const auto& [config, deals] : court.games) {
-                for (const Deal& deal : std::span(deals).first(bands * levelsPerBand)) {
-                    const auto band = std::size_t((deal.level - 1) / levelsPerBand);
-                    for (int t = 0; t < tries; ++t) {
-                        for (const double aimError : { 14.0, 6.0 }) {
-                            BallRallyEngine engine(
-                                ballRallyForLevel(config, deal.level), deal.seed + std::uint64_t(t));
-                            HandPacedRallyPlayer player(deal.seed * 31 + std::uint64_t(t), aim, aimError);
-                            for (int step = 0; step < stepsOfTwoMinutes && !engine.won() && !engine.lost();
-                                 ++step)
-                                player.play(engine);
-                            Share& share = aimError == 6.0 ? steady[band] : mishitting[band];
-                            ++share.matches;
-                            share.lost += engine.lost() ? 1 : 0;
-                            share.won += engine.won() ? 1 : 0;
-                            share.points += engine.playerPoints();
-                            share.returns += (engine.score() - 150 * engine.playerPoints()) / 25;
-                        }
-                    }
-                }
-            }
-            for (std::size_t band = 0; band < bands; ++band) {
-                const auto levels = "levels " + std::to_string(band * levelsPerBand + 1) + " to "
-                    + std::to_string((band + 1) * levelsPerBand);
+            const RallyBands mishitting = playRallyBands(court.games, aim, 14, tries);
+            const RallyBands steady = playRallyBands(court.games, aim, 6, tries);
+            for (std::size_t band = 0; band < rallyBands; ++band) {
+                const std::string levels = rallyLevels(band);
                 EXPECT_GT(steady[band].percent(steady[band].won), 50)
                     << levels << ": " << steady[band].won << " of " << steady[band].matches << " won";
                 if (band > 0 && court.levelsAskMore) {
@@ -382,6 +404,40 @@ TEST(Winnability, BallRallyLevelsAskNoLessOfAHandPacedPlayerThanTheLevelsBefore)
                         << steady[band - 1].returnsAPoint();
                 }
             }
+        }
+    }
+}
+
+// A player takes the easier way: what a run of levels asks of the aiming hand is what the aim that needs fewer
+// returns a point won needs there, and that is no less than over the run of ten levels before, on the built-in
+// entries and on every serve the remote catalogue allows, from its slowest to its fastest in steps of 0.05.
+TEST(Winnability, BallRallyLevelsAskNoLessOfAPlayerTakingTheEasierAimOnEveryServe)
+{
+    constexpr int tries = 48; // fewer leave the noise of a band as large as the margin
+    constexpr double returnsNoise = 0.1; // a share of a band's returns a point
+    constexpr double slowest = 0.6, fastest = 2.0, stride = 0.05;
+    std::vector<std::pair<std::string, std::vector<RallyGame>>> courts { { "built-in entries", builtInRallyGames() } };
+    for (int i = 0; slowest + i * stride <= fastest + 1e-9; ++i) {
+        const double multiplier = slowest + i * stride;
+        courts.emplace_back("remote, serve " + std::to_string(multiplier), remoteRallyGame(multiplier));
+    }
+    ASSERT_DOUBLE_EQ(courts[1].second.front().config.ballSpeed, remoteRallyGame(0).front().config.ballSpeed)
+        << "the sweep starts at the slowest serve a remote game reads";
+    ASSERT_DOUBLE_EQ(courts.back().second.front().config.ballSpeed, remoteRallyGame(99).front().config.ballSpeed)
+        << "the sweep ends at the fastest";
+    for (const auto& [name, games] : courts) {
+        SCOPED_TRACE(name);
+        const RallyBands away = playRallyBands(games, RallyAim::awayFromComputer, 6, tries);
+        const RallyBands across = playRallyBands(games, RallyAim::acrossCourt, 6, tries);
+        const auto easier = [&](std::size_t band) {
+            return std::min(away[band].returnsAPoint(), across[band].returnsAPoint());
+        };
+        for (std::size_t band = 1; band < rallyBands; ++band) {
+            EXPECT_GE(easier(band), easier(band - 1) * (1 - returnsNoise))
+                << rallyLevels(band) << " take " << easier(band) << " returns a point won on the easier aim (away "
+                << away[band].returnsAPoint() << ", across " << across[band].returnsAPoint() << "), the ten before "
+                << easier(band - 1) << " (away " << away[band - 1].returnsAPoint() << ", across "
+                << across[band - 1].returnsAPoint() << ")";
         }
     }
 }
