@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "qt_test_app.h"
 #include "stage_input.h"
@@ -59,17 +60,18 @@ private:
 };
 
 // The game `id` in the frame, shown at `size` on a hand clock (and on `scheduler` when given, else on Qt's
-// timers), its stage's entrance over. Closing waits until the visit's session has finished its storage
-// steps, which need the container.
+// timers), its stage's entrance over; a game that deals from a seed deals from `seed` when given (as a daily
+// challenge's route gives one), so a case meets the same deal on every run. Closing waits until the visit's
+// session has finished its storage steps, which need the container.
 class StagedGame {
 public:
     StagedGame(AppContainer& container, const QString& id, QSize size = { 1280, 720 },
-        std::shared_ptr<SessionScheduler> scheduler = {})
+        std::shared_ptr<SessionScheduler> scheduler = {}, std::optional<qint64> seed = std::nullopt)
     {
         const GameModulePtr module = container.gameRegistry()->byId(id);
         if (!module)
             throw std::invalid_argument("no game " + id.toStdString());
-        frame_ = new GameScaffold(container, module, std::nullopt, std::nullopt, nullptr, std::move(scheduler));
+        frame_ = new GameScaffold(container, module, std::nullopt, seed, nullptr, std::move(scheduler));
         // The frame's stage began its entrance on the system clock; the hand clock goes on from there.
         clock_.set(QDateTime::currentMSecsSinceEpoch());
         frame_->setClock(clock_);

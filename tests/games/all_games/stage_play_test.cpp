@@ -26,6 +26,7 @@
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGraphicsItem>
+#include <optional>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -45,10 +46,11 @@ protected:
     static void TearDownTestSuite() { delete home_; }
     void TearDown() override { game_.reset(); }
 
-    // The game `id` in the frame at 1280 × 720 (or `size`), on the hand-driven scheduler, its stage's entrance over.
-    template <class View> View* open(const char* id, QSize size = QSize(1280, 720))
+    // The game `id` in the frame at 1280 × 720 (or `size`), on the hand-driven scheduler, its stage's entrance over;
+    // a game that deals from a seed deals from `seed` when given.
+    template <class View> View* open(const char* id, QSize size = QSize(1280, 720), std::optional<qint64> seed = std::nullopt)
     {
-        game_ = std::make_unique<stagetest::StagedGame>(home_->container(), QString::fromLatin1(id), size, scheduler_);
+        game_ = std::make_unique<stagetest::StagedGame>(home_->container(), QString::fromLatin1(id), size, scheduler_, seed);
         auto* view = game_->viewAs<View>();
         EXPECT_NE(view, nullptr) << id;
         return view;
@@ -134,52 +136,67 @@ TEST_F(StagePlay, CardTableRunFastStillExplainsARefusalAfterTheEnd)
 }
 
 // A card drawn from the stock and played on from the waste before it has landed: nothing of it stays where it
-// was drawn on its way from the stock.
+// was drawn on its way from the stock, and it shows whole as it sets off from the waste again. Each deal plays
+// the first card the stock gives that can be played on: in one to a place whose way from the waste passes clear
+// of the stock (the first column's passes over it, and would repaint a trace there), in the other to the first
+// column, whose cards are wider than the waste's: a card travels at the size it lands at, so it sets off
+// reaching past the waste on the side away from its way.
 TEST_F(StagePlay, CardTableSolitaireCardPlayedOnBeforeItLandsLeavesNoTraceOnTheWay)
 {
-    auto* view = open<SolitaireView>("solitaire");
-    ASSERT_NE(view, nullptr);
-    ManualClock cards;
-    view->motion().setClock(cards);
-    // A stage at rest for a while draws the view straight into the window, so a grab of the frame paints the view
-    // whole; a stage that keeps the view as a picture copies that picture into a grab too, trace and all. The taps
-    // are the view's own: a press through the stage would lean it.
-    const QGraphicsItem* proxy = game_->stage().scene()->items().value(0);
-    ASSERT_NE(proxy, nullptr);
-    ASSERT_TRUE(stagetest::waitFor([&] { return proxy->cacheMode() == QGraphicsItem::NoCache; }));
-    const QRect table(game_->stage().viewport()->mapTo(&frame(), QPoint(0, 0)) * frame().devicePixelRatioF(),
-        game_->stage().viewport()->size() * frame().devicePixelRatioF());
-    // A place the card's new way from the waste passes clear of the stock to (the first column's passes over it).
-    const auto playable = [&](const PlayingCard& card) {
-        for (int place = 0; place < 7; ++place)
-            if ((place < 4 && view->engine().canMoveToFoundation(card, place)) || (place > 0 && view->engine().canMoveToTableau(card, place)))
-                return true;
-        return false;
-    };
-    const auto shown = [&] { return showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table)); };
-    // Cards are drawn until one can be played on there: shown leaving the stock, it is played on from the waste at
-    // once. Each card that can't is shown landed before the next is drawn, so that no repaint of its way passes
-    // over the stock after the card played on has left it.
-    bool played = false;
-    for (int draw = 0; draw < 80 && !played; ++draw) {
-        view->tapStock();
-        StageInput::flush();
-        ASSERT_TRUE(stagetest::waitFor([&] { return view->motion().isMoving() || view->engine().waste().empty(); }));
-        if (!view->engine().waste().empty() && playable(view->engine().waste().back())) {
-            view->tapWaste();
-            played = true;
+    const struct {
+        const char* name;
+        qint64 seed;
+        bool toFirstColumn;
+    } deals[] = { { "to a place clear of the stock", 2, false }, { "to the first column", 107, true } };
+    for (const auto& deal : deals) {
+        SCOPED_TRACE(deal.name);
+        auto* view = open<SolitaireView>("solitaire", QSize(1280, 720), deal.seed);
+        ASSERT_NE(view, nullptr);
+        ManualClock cards;
+        view->motion().setClock(cards);
+        // A stage at rest for a while draws the view straight into the window, so a grab of the frame paints the
+        // view whole; a stage that keeps the view as a picture copies that picture into a grab too, trace and all.
+        // The taps are the view's own: a press through the stage would lean it.
+        const QGraphicsItem* proxy = game_->stage().scene()->items().value(0);
+        ASSERT_NE(proxy, nullptr);
+        ASSERT_TRUE(stagetest::waitFor([&] { return proxy->cacheMode() == QGraphicsItem::NoCache; }));
+        const QRect table(game_->stage().viewport()->mapTo(&frame(), QPoint(0, 0)) * frame().devicePixelRatioF(),
+            game_->stage().viewport()->size() * frame().devicePixelRatioF());
+        const auto playable = [&](const PlayingCard& card) {
+            for (int place = 0; place < 7; ++place)
+                if ((place < 4 && view->engine().canMoveToFoundation(card, place)) || view->engine().canMoveToTableau(card, place))
+                    return true;
+            return false;
+        };
+        const auto shown = [&] { return showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table)); };
+        // Cards are drawn until one can be played on: shown leaving the stock, it is played on from the waste at
+        // once. Each card that can't is shown landed before the next is drawn, so that no repaint of its way passes
+        // over the stock after the card played on has left it.
+        std::optional<PlayingCard> played;
+        for (int draw = 0; draw < 80 && !played; ++draw) {
+            view->tapStock();
+            StageInput::flush();
+            ASSERT_TRUE(stagetest::waitFor([&] { return view->motion().isMoving() || view->engine().waste().empty(); }));
+            if (!view->engine().waste().empty() && playable(view->engine().waste().back())) {
+                played = view->engine().waste().back();
+                view->tapWaste();
+            }
+            cards.advance(CardMotion::durationMs);
+            StageInput::flush();
+            if (!played) {
+                ASSERT_TRUE(stagetest::waitFor([&] { return bool(shown()); }, 2000)) << shown().message();
+            }
         }
-        cards.advance(CardMotion::durationMs);
-        StageInput::flush();
-        if (!played) {
-            ASSERT_TRUE(stagetest::waitFor([&] { return bool(shown()); }, 2000)) << shown().message();
-        }
+        ASSERT_TRUE(played) << "no card of the stock could be played on";
+        const auto& firstColumn = view->engine().tableau()[0];
+        ASSERT_EQ(!firstColumn.empty() && firstColumn.back().index() == played->index(), deal.toFirstColumn)
+            << "the deal plays its card elsewhere now: pick a seed that plays it " << deal.name;
+        game_->rest();
+        ASSERT_EQ(proxy->cacheMode(), QGraphicsItem::NoCache) << "the stage moved";
+        stagetest::waitFor([&] { return bool(shown()); }, 2000);
+        EXPECT_TRUE(shown());
+        game_.reset();
     }
-    ASSERT_TRUE(played) << "no card of the stock could be played on";
-    game_->rest();
-    ASSERT_EQ(proxy->cacheMode(), QGraphicsItem::NoCache) << "the stage moved";
-    stagetest::waitFor([&] { return bool(shown()); }, 2000);
-    EXPECT_TRUE(shown());
 }
 
 // ---- board ---------------------------------------------------------------------------------------------

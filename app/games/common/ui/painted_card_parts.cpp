@@ -139,7 +139,13 @@ QRect CardMotion::pathReach(const QRectF& box)
     return box.isNull() ? QRect() : box.adjusted(-pathMargin, -pathMargin, pathMargin, pathMargin).toAlignedRect();
 }
 
-QRect CardMotion::pathOf(const Flight& flight) { return pathReach(flight.from.united(flight.to)); }
+// The card travels at the size it lands at (see draw), so it sets off as a box of that size at the top left of
+// where it was: a card that grows on its way (from the waste to a wider column) reaches past its old place on
+// the side away from its way, and a repaint of the two places alone would leave that side unpainted.
+QRect CardMotion::pathOf(const Flight& flight)
+{
+    return pathReach(flight.from.united(QRectF(flight.from.topLeft(), flight.to.size())).united(flight.to));
+}
 
 void CardMotion::remember()
 {
