@@ -14,7 +14,7 @@
 
 using namespace tavlorin;
 
-using tavlorin::testing::pagesTakenByThisThread;
+using tavlorin::testing::pagesTakenNewByPictures;
 
 // The written pages stay with the heap when its top passes the trim threshold afterwards, as it does when the
 // program gives back more than they could hold (here three buffers too large to be cut from them): freed
@@ -41,12 +41,7 @@ TEST(HeapPolicy, WrittenPicturePagesOutliveATrimOfTheHeapsTop)
     for (void* block : large)
         std::free(block);
 
-    const long before = pagesTakenByThisThread();
-    std::vector<QImage> pictures;
-    for (int i = 0; i < 4; ++i) {
-        pictures.emplace_back(window, QImage::Format_ARGB32_Premultiplied);
-        pictures.back().fill(Qt::transparent);
-    }
-    EXPECT_LT(pagesTakenByThisThread() - before, 100) << "pages taken new by four pictures of 1280 × 720";
+    const long taken = pagesTakenNewByPictures(window, 4);
+    EXPECT_LT(taken, 100) << "pages taken new by four pictures of 1280 × 720";
 }
 #endif

@@ -655,7 +655,7 @@ TEST(TavlorinApp, ARefusedAchievementIsToldAsThatWhileTheWinBesideItIsKept)
 }
 
 #if defined(__GLIBC__) && defined(__linux__)
-using tavlorin::testing::pagesTakenByThisThread;
+using tavlorin::testing::pagesTakenNewByPictures;
 
 // Once home is on the screen, the pages the first game's pictures take are written off the main thread: four
 // window-sized pictures drawn after that find them, where taken new they would fault in a page each 4 KB.
@@ -670,13 +670,7 @@ TEST(TavlorinApp, TheFirstGamesPicturePagesAreWrittenOnceHomeIsShown)
     QCoreApplication::processEvents();
     workerPool().waitForDone();
 
-    const long before = pagesTakenByThisThread();
-    std::vector<QImage> pictures;
-    for (int i = 0; i < 4; ++i) {
-        pictures.emplace_back(f.app->size() * f.app->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-        pictures.back().fill(Qt::transparent);
-    }
-    const long taken = pagesTakenByThisThread() - before;
+    const long taken = pagesTakenNewByPictures(f.app->size() * f.app->devicePixelRatioF(), 4);
     EXPECT_LT(taken, 100) << "pages taken new by four pictures of " << f.app->width() << " × " << f.app->height();
 }
 #endif
