@@ -593,12 +593,7 @@ GameCard* homeTile(TavlorinApp& app, const QString& gameId)
 TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
 {
     fixtures::ensureQtApp();
-    const struct {
-        const char* name;
-        std::chrono::milliseconds hold;
-        std::chrono::milliseconds wait;
-        bool waitCovers;
-    } cases[] = {
+    const tavlorin::testing::HeldLockCase cases[] = {
         { "a lock the wait covers", std::chrono::milliseconds(1000), AppDatabase::defaultLockWait, true },
         { "a lock longer than the wait", std::chrono::milliseconds(1500), std::chrono::milliseconds(200), false },
     };

@@ -12,6 +12,15 @@
 
 namespace tavlorin::testing {
 
+// A case of a lock held as the program starts: how long it holds, how long the program waits for a lock, and
+// whether that wait covers the hold.
+struct HeldLockCase {
+    const char* name;
+    std::chrono::milliseconds hold;
+    std::chrono::milliseconds wait;
+    bool waitCovers;
+};
+
 class HeldDatabaseLock {
 public:
     // Held from the moment this returns (see `held`) for `hold`.

@@ -458,12 +458,7 @@ TEST_F(AppDatabaseTest, AnotherProgramWritingDoesNotHoldUpTheOpen)
 
 TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
 {
-    const struct {
-        const char* name;
-        std::chrono::milliseconds hold;
-        std::chrono::milliseconds wait;
-        bool waitCovers;
-    } cases[] = {
+    const tavlorin::testing::HeldLockCase cases[] = {
         { "a lock the wait covers", 300ms, 5000ms, true },
         { "a lock longer than the wait", 1500ms, 200ms, false },
     };
