@@ -28,9 +28,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <iostream>
 #include <new>
 #include <optional>
-#include <iostream>
+#include <string_view>
+#include <utility>
 
 #include "screen_fixture.h"
 #include "unwritable.h"
@@ -119,6 +121,38 @@ TEST(FavoritesScreen, HeartOnTheCatalogueListsInRegistrationOrder)
     QTest::mouseClick(favorites.browseButton(), Qt::LeftButton);
     EXPECT_EQ(fx.container->router().currentBranch(), Branch::catalog);
     EXPECT_TRUE(fx.container->router().pageLocations().empty());
+}
+
+// Ten favourites, more than the poster's subtitle names and more than its list holds, registered in no
+// alphabetical order, marked in the reverse of it, and with a game left unmarked among the first four.
+TEST(FavoritesScreen, ThePosterNamesTheFirstFourAndListsTheFirstEightInRegistrationOrder)
+{
+    const std::vector<std::pair<const char*, const char*>> games { { "otter", "Otter" }, { "heron", "Heron" },
+        { "unmarked", "Unmarked" }, { "badger", "Badger" }, { "wren", "Wren" }, { "finch", "Finch" },
+        { "moth", "Moth" }, { "crab", "Crab" }, { "lynx", "Lynx" }, { "ibis", "Ibis" }, { "newt", "Newt" } };
+    std::vector<GameModulePtr> modules;
+    for (const auto& [id, title] : games)
+        modules.push_back(testModule(id, GameCategory::casual, title));
+    ScreenFixture fx(modules);
+    ASSERT_TRUE(fx.liveDataReady());
+    for (auto game = games.rbegin(); game != games.rend(); ++game)
+        if (std::string_view(game->first) != "unmarked")
+            fx.container->gameStorage().toggleFavorite(QString::fromLatin1(game->first));
+    ASSERT_TRUE(
+        tavlorin::testing::waitUntil([&] { return fx.container->favoriteIds().value().size() == 10; }));
+
+    // Assembled before the screen is made, as the shell's home screen, always made first, leaves it.
+    ASSERT_TRUE(fx.container->gameRegistry());
+    FavoritesScreen favorites(*fx.container);
+    EXPECT_EQ(tileIds(favorites.grid()),
+        (QStringList { "otter", "heron", "badger", "wren", "finch", "moth", "crab", "lynx", "ibis", "newt" }))
+        << "the screen itself shows every favourite";
+    const SharePayload poster = favorites.sharePayload();
+    EXPECT_EQ(poster.title, "❤️ Favorites (10)");
+    EXPECT_EQ(poster.highlights.front(), "❤️ 10");
+    EXPECT_EQ(poster.subtitle, "Otter · Heron · Badger · Wren");
+    EXPECT_EQ(poster.itemTitles,
+        (std::vector<std::string> { "Otter", "Heron", "Badger", "Wren", "Finch", "Moth", "Crab", "Lynx" }));
 }
 
 TEST(SettingsScreen, ControlsWriteThePreferencesAtOnce)

@@ -316,6 +316,11 @@ namespace {
             + " chunks, " + std::to_string(rounds.together()) + " of them with two threads or more on time";
         EXPECT_EQ(twice + never, 0) << twice << " chunks drawn more than once and " << never << " never" << seen;
         EXPECT_EQ(miscounted, 0) << miscounted << " rounds whose count of chunks drawn was not " << threads << seen;
+        // Threads that only ever took their turns one after another raced nothing: a pass would say nothing.
+        // A fault seen even so stays a failure, not hidden under the skip.
+        if (rounds.together() == 0 && !HasFailure())
+            GTEST_SKIP() << "no two threads claimed at one moment in " << rounds.rounds()
+                         << " rounds: the race was not run";
     }
 
 } // namespace
