@@ -11,6 +11,7 @@
 #include "games/families/lane_dodge/ui/lane_dodge_view.h"
 #include "games/families/timing_tap/ui/timing_tap_view.h"
 #include "games/simon_sequence/ui/simon_sequence_view.h"
+#include "games/tap_battle/ui/tap_battle_view.h"
 #include "l10n/app_localizations.h"
 #include "shared/frame/game_scaffold.h"
 #include "shared/frame/guide_and_rules.h"
@@ -408,8 +409,9 @@ TEST_P(AllGamesTest, AnswersTheKeysThroughTheStage)
 }
 
 // The kinds of control a game keeps in its view, and whether each plays: only a control that plays may start
-// a game that waits for the player's first input. A mode switch only sets the game up.
-enum class ControlKind { padKey, laneButton, modeSwitchSide, unknown };
+// a game that waits for the player's first input. A mode switch only sets the game up, and the computer's
+// half of a tug against it is the computer's, not the player's.
+enum class ControlKind { padKey, laneButton, modeSwitchSide, computersHalf, unknown };
 
 struct ControlRow {
     ControlKind kind;
@@ -421,6 +423,7 @@ constexpr ControlRow controlTable[] = {
     { ControlKind::padKey, "a pad's key", true },
     { ControlKind::laneButton, "a lane's button", true },
     { ControlKind::modeSwitchSide, "a side of the mode switch", false },
+    { ControlKind::computersHalf, "the computer's half of the tug", false },
 };
 
 // One place of a control the player can press now: its widget, the point pressed in it, and its kind.
@@ -430,8 +433,8 @@ struct OwnControl {
     ControlKind kind;
 };
 
-// The controls a game keeps in its view (a pad's keys, a lane's buttons, the mode switch's two sides) that
-// the player can press now.
+// The controls a game keeps in its view (a pad's keys, a lane's buttons, the mode switch's two sides, the
+// computer's half of a tug against it) that the player can press now.
 std::vector<OwnControl> ownControls(QWidget* view)
 {
     std::vector<OwnControl> controls;
@@ -450,6 +453,8 @@ std::vector<OwnControl> ownControls(QWidget* view)
             controls.push_back({ control, QRectF(control->rect()).center(), kind });
         }
     }
+    if (auto* tug = dynamic_cast<TapBattleView*>(view); tug && tug->vsAi())
+        controls.push_back({ view, tug->player2Zone().center(), ControlKind::computersHalf });
     return controls;
 }
 

@@ -55,8 +55,9 @@ TEST_F(WaitingGames, StandStillWithTheClockHeldUntilTheFirstPressOrKeyThenRun)
         // not due yet, so these show their start by the running loop alone.
         bool firstSightAfterSecond = false;
     };
+    // The middle of tap battle's view lies in the computer's half, which is no tap of the player's.
     const Case cases[] = {
-        { "pong", Qt::Key_unknown }, { "air_hockey", Qt::Key_unknown }, { "tap_battle", Qt::Key_unknown, true },
+        { "pong", Qt::Key_unknown }, { "air_hockey", Qt::Key_unknown }, { "tap_battle", Qt::Key_L, true },
         { "mini_racing", Qt::Key_Left }, { "dino_run", Qt::Key_Space }, { "flying_bird", Qt::Key_Up },
         { "platform_jump", Qt::Key_unknown }, { "brick_breaker", Qt::Key_Right },
         { "space_shooter", Qt::Key_unknown }, { "fruit_slice", Qt::Key_unknown, true },

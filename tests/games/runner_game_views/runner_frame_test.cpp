@@ -68,12 +68,18 @@ TEST_F(RunnerGamesInTheFrame, EachGameTakesAMoveByKeyOrMouse)
     }
 }
 
+// Switched to two players in the middle of a tug against the computer, the frame's score starts again.
 TEST_F(RunnerGamesInTheFrame, ATapBattleBetweenTwoPlayersEndsWonWithPlayerOnesTaps)
 {
     auto* view = static_cast<TapBattleView*>(openGame(makeTapBattleModule("tap_battle")));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_L);
+    EXPECT_EQ(frame_->metric(GameScaffold::Metric::score)->value(), QStringLiteral("30"));
     PlayerModeSwitch* modeSwitch = view->modeSwitch();
     QTest::mouseClick(modeSwitch, Qt::LeftButton, Qt::NoModifier, modeSwitch->sideRect(false).center().toPoint());
     ASSERT_FALSE(view->vsAi());
+    EXPECT_EQ(frame_->metric(GameScaffold::Metric::score)->value(), QStringLiteral("0"));
+    EXPECT_TRUE(frame_->session().awaitsFirstInput());
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(view, Qt::Key_L);
     flush();

@@ -34,6 +34,17 @@ namespace {
     // Every pixel the taps pill drawn into `pill` may touch; its text lies on the pill.
     QRect tapsPillReach(const QRectF& pill) { return paintedSurfaceReach(pill, SurfaceStyle()); }
 
+    // The keys of the sides in play. Against the computer A is its key: left out, it goes to the frame as any
+    // key the game does not read, so it neither taps nor starts a waiting tug.
+    std::vector<ArcadeKey> tapKeys(bool vsAi)
+    {
+        std::vector<ArcadeKey> keys { { Qt::Key_L, false, player1Tap },
+            { ArcadeKey::act, false, player1Tap } };
+        if (!vsAi)
+            keys.push_back({ Qt::Key_A, false, player2Tap });
+        return keys;
+    }
+
 } // namespace
 
 TapBattleView::TapBattleView(const GameBuildContext& context, GameSessionController& session, FrameTiming timing)
@@ -43,20 +54,33 @@ TapBattleView::TapBattleView(const GameBuildContext& context, GameSessionControl
     , labelHeight_(QFontMetricsF(labelFont()).height())
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
-    setKeyTable({ { Qt::Key_L, false, player1Tap }, { ArcadeKey::act, false, player1Tap }, { Qt::Key_A, false, player2Tap } });
+    setKeyTable(tapKeys(vsAi_));
+    // Installed after the base's watch of presses, so it sees each press first.
+    installEventFilter(this);
     start(false);
-    // The computer's credit takes the frame's time as measured: a long frame gives it several taps at once.
+    holdTug();
+}
+
+// A fresh loop holds the session until the player's first tap and measures its first frame anew, so the wait
+// never counts as the computer's time. The computer's credit takes the frame's time as measured: a long frame
+// gives it several taps at once.
+void TapBattleView::holdTug()
+{
     startFrameLoop({ 0, std::numeric_limits<double>::infinity() }, FrameLoop::Start::onFirstInput);
 }
 
 void TapBattleView::initFresh() { engine_ = std::make_unique<TapBattleEngine>(engineDifficulty(session().difficulty()), vsAi_); }
 
-// Either button starts a new tug at once, also for the mode in force; the session goes on as it was.
+// Either button begins a new tug, also for the mode in force, that waits for its first tap as the first one
+// did and scores from nothing; the session goes on, not restarted.
 void TapBattleView::chooseMode(bool vsAi)
 {
     vsAi_ = vsAi;
     switch_->setVsAi(vsAi);
+    setKeyTable(tapKeys(vsAi));
     startFreshInView();
+    holdTug();
+    session().updateScore(0);
 }
 
 // Between taps nothing moves; a tap of the computer's moves the marker and changes the count, which that
@@ -258,6 +282,21 @@ void TapBattleView::tapAt(QPointF position)
 
 // Every press counts on its own, so two mouse buttons, or two fingers, tap for the two players at once.
 void TapBattleView::mousePressEvent(QMouseEvent* event) { tapAt(event->position()); }
+
+// Against the computer, a press only on its zone is none of the player's: taken here, before the base's watch
+// of presses would start a waiting tug with it.
+bool TapBattleView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && vsAi_ && ControlPresses::isPress(*event)) {
+        const QList<QEventPoint>& points = static_cast<QPointerEvent*>(event)->points();
+        if (std::all_of(points.begin(), points.end(),
+                [&](const QEventPoint& point) { return player2Zone().contains(point.position()); })) {
+            event->accept();
+            return true;
+        }
+    }
+    return ArcadeGameView::eventFilter(watched, event);
+}
 
 bool TapBattleView::event(QEvent* event)
 {

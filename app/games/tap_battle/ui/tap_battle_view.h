@@ -1,6 +1,6 @@
 // The tap battle playing view: the mode buttons and the tap count over a board split between the two players'
 // zones, the rope marker between them; the computer taps on the frame loop. L, Space or Enter taps for the
-// bottom player, A for the top one.
+// bottom player, A for the top one when two people play.
 #pragma once
 
 #include "core/registry/game_targets.h"
@@ -38,11 +38,13 @@ protected:
     std::optional<QRegion> movingArea() const override { return QRegion(); }
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void holdTug();
     void chooseMode(bool vsAi);
     void tapAt(QPointF position);
     void tapPlayer1();
