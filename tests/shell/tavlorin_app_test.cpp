@@ -588,8 +588,9 @@ GameCard* homeTile(TavlorinApp& app, const QString& gameId)
 } // namespace
 
 // Another program holds the game database as the program starts (a second instance, a backup or sync tool)
-// and lets it go: a lock the wait covers costs nothing, and after a longer one, which home tells while it
-// holds, the next step opens the file again and the win is kept. Nothing is told as lost.
+// and lets it go: a lock the wait covers costs nothing, and a longer one, which home tells while it holds,
+// ends with home reading the file by itself, with no step of the player's. The win after it is kept, and
+// nothing is told as lost.
 TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
 {
     fixtures::ensureQtApp();
@@ -615,7 +616,11 @@ TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
             EXPECT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 300; }));
         }
         lock.waitUntilReleased();
-        f.container->sessionStorage().recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("chess"), QStringLiteral("won"), 500);
+        EXPECT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 300; }))
+            << "home read again by itself once the lock went";
+        EXPECT_FALSE(homeSaysProgressCouldNotLoad(*f.app));
+        f.container->gameStorage().recordMatchResult(
+            { QStringLiteral("normal"), 1000, QStringLiteral("chess"), QStringLiteral("won"), 500 });
         EXPECT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 500; }));
         EXPECT_FALSE(homeSaysProgressCouldNotLoad(*f.app));
         auto* notice = f.app->findChild<StorageNotice*>();
@@ -624,6 +629,65 @@ TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
         f.container.reset();
         EXPECT_EQ(QDir(f.dir.path()).entryList({ QStringLiteral("*.damaged-*") }, QDir::Files), QStringList());
     }
+}
+
+// A game saved in an earlier run, opened while another program holds the file past the wait: the board waits
+// for the lock to go and then shows the saved game, which no fresh game is written over.
+TEST(TavlorinApp, ASavedGameOpenedUnderALockShowsOnceTheLockGoesAndIsNeverWrittenOver)
+{
+    fixtures::ensureQtApp();
+    AppFixture f;
+    f.databaseLockWait = std::chrono::milliseconds(200);
+    const auto modules = [] { return std::vector<GameModulePtr> { makeGame2048Module("game_2048") }; };
+    const auto openedView = [&]() -> Game2048View* {
+        f.container->router().push(gameLocation("game_2048"));
+        QCoreApplication::processEvents();
+        auto* frame = f.app->topPage() ? dynamic_cast<GameScaffold*>(f.app->topPage()->frame()) : nullptr;
+        return frame ? dynamic_cast<Game2048View*>(frame->gameView()) : nullptr;
+    };
+    f.start(modules, true);
+    Game2048View* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = openedView()) != nullptr && view->isVisible(); }));
+    for (int round = 0; round < 40 && view->engine().score() < 16; ++round)
+        for (Qt::Key key : { Qt::Key_Left, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down })
+            QTest::keyClick(view, key);
+    ASSERT_GT(view->engine().score(), 0);
+    const std::vector<int> savedBoard = view->engine().board();
+    const int savedScore = view->engine().score();
+    const auto storedSave
+        = [&] { return f.container->gameStorage().loadGameState(QStringLiteral("game_2048")).result(); };
+    ASSERT_TRUE(waitUntil([&] { return storedSave() && storedSave()->value("score", -1) == savedScore; }))
+        << storedSave().value_or(nlohmann::json()).dump();
+    f.app.reset();
+    f.container.reset();
+
+    tavlorin::testing::HeldDatabaseLock lock(f.databasePath, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(lock.held());
+    f.start(modules, true);
+    view = nullptr;
+    f.container->router().push(gameLocation("game_2048"));
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* frame = f.app->topPage() ? dynamic_cast<GameScaffold*>(f.app->topPage()->frame()) : nullptr;
+        auto* shown = frame ? dynamic_cast<Game2048View*>(frame->gameView()) : nullptr;
+        if (shown && shown->engine().score() == 0)
+            for (Qt::Key key : { Qt::Key_Left, Qt::Key_Down })
+                QTest::keyClick(shown, key);
+    }
+    lock.waitUntilReleased();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* frame = f.app->topPage() ? dynamic_cast<GameScaffold*>(f.app->topPage()->frame()) : nullptr;
+        view = frame ? dynamic_cast<Game2048View*>(frame->gameView()) : nullptr;
+        return view && view->engine().score() == savedScore;
+    })) << "the saved game shows once the lock goes";
+    EXPECT_EQ(view->engine().board(), savedBoard);
+    QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Left);
+    ASSERT_TRUE(waitUntil(
+        [&] { return storedSave() && storedSave()->value("score", -1) == view->engine().score(); }));
+    EXPECT_GE(storedSave()->value("score", -1), savedScore) << "a fresh game was written over the save";
 }
 
 // An achievement the file refuses is lost, not the win beside it: the win's best shows and is stored, and
@@ -636,7 +700,10 @@ TEST(TavlorinApp, ARefusedAchievementIsToldAsThatWhileTheWinBesideItIsKept)
     f.container->gameStorage().getStats(QStringLiteral("chess")).waitForFinished(); // the file is made
     runOnFile(f.databasePath, "CREATE TRIGGER no_achievements BEFORE INSERT ON achievements "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    f.container->sessionStorage().recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("chess"), QStringLiteral("won"), 500);
+    // As a finished run reaches the storage: the match, its level's stars and the end of its save in one
+    // piece.
+    RunRecord run { QStringLiteral("chess"), GameDifficulty::normal, QStringLiteral("won"), 500, 1000, 1, 3 };
+    QFuture<QMap<int, int>> stars = f.container->sessionStorage().recordFinish(run);
     auto* notice = f.app->findChild<StorageNotice*>();
     ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
     const QString told = notice->text();
@@ -647,6 +714,7 @@ TEST(TavlorinApp, ARefusedAchievementIsToldAsThatWhileTheWinBesideItIsKept)
     const std::optional<GameStat> stored = f.container->gameStorage().getStats(QStringLiteral("chess")).result();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->winCount, 1);
+    EXPECT_EQ(stars.result(), (QMap<int, int> { { 1, 3 } }));
 }
 
 #if defined(__GLIBC__) && defined(__linux__)

@@ -124,27 +124,22 @@ public:
         saves.remove(id);
         return log_.reply("clearGameState(" + id + ")", "clearGameState");
     }
-    QFuture<void> recordLevelCompletion(const QString& id, int level, qint64 score, int starCount) override
+    // Logged as "recordFinish(difficulty,ms,id,result,score[,level L stars S][,daily D seed N])".
+    QFuture<QMap<int, int>> recordFinish(const RunRecord& run) override
     {
-        stars[level] = std::max(stars.value(level), std::clamp(starCount, 1, 3));
-        return log_.reply(QStringLiteral("recordLevelCompletion(%1,%2,%3,%4)").arg(id).arg(level).arg(score).arg(starCount),
-            "recordLevelCompletion");
-    }
-    QFuture<void> recordMatchResult(
-        GameDifficulty difficulty, qint64 durationMs, const QString& id, const QString& result, qint64 score) override
-    {
-        return log_.reply(QStringLiteral("recordMatchResult(%1,%2,%3,%4,%5)")
-                              .arg(QString::fromLatin1(enumName(difficulty)))
-                              .arg(durationMs)
-                              .arg(id, result)
-                              .arg(score),
-            "recordMatchResult");
-    }
-    QFuture<void> markDailyChallengeCompleted(
-        const QString& dateKey, const QString& id, qint64 score, qint64 seed) override
-    {
-        return log_.reply(QStringLiteral("markDailyChallengeCompleted(%1,%2,%3,%4)").arg(dateKey, id).arg(score).arg(seed),
-            "markDailyChallengeCompleted");
+        if (run.stars > 0)
+            stars[run.level] = std::max(stars.value(run.level), std::clamp(run.stars, 1, 3));
+        saves.remove(run.gameId);
+        QString call = QStringLiteral("recordFinish(%1,%2,%3,%4,%5")
+                           .arg(QString::fromLatin1(enumName(run.difficulty)))
+                           .arg(run.durationMs)
+                           .arg(run.gameId, run.result)
+                           .arg(run.score);
+        if (run.stars > 0)
+            call += QStringLiteral(",level %1 stars %2").arg(run.level).arg(run.stars);
+        if (run.dailyDate && run.dailySeed && run.result == QLatin1String("won"))
+            call += QStringLiteral(",daily %1 seed %2").arg(*run.dailyDate).arg(*run.dailySeed);
+        return log_.reply(call + QLatin1Char(')'), "recordFinish", stars);
     }
 
 private:

@@ -88,7 +88,9 @@ int main(int argc, char** argv)
         if (!only.isEmpty() && !only.contains(module->metadata().id))
             continue;
         if (won)
-            container.sessionStorage().recordLevelCompletion(module->metadata().id, 1, 100, 3).waitForFinished();
+            container.gameStorage()
+                .recordLevelCompletion({ module->metadata().id, 1, 100, 3 })
+                .waitForFinished();
         std::vector<double> wall, cpu;
         for (int run = 0; run < 3; ++run) {
             const Opening opening = openOnce(container, module, watch);

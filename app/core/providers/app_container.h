@@ -99,7 +99,8 @@ struct ContainerOptions {
     QString serviceBaseUrl;
     // The game database file; the documents folder's "tavlorin_db.sqlite" when empty.
     QString databasePath;
-    // How long the database waits for a lock another program holds on its file.
+    // How long a read waits for a lock another program holds on the file before its screen tells that it
+    // could not load; the read goes on waiting, and every write waits, until the lock goes.
     std::chrono::milliseconds databaseLockWait = AppDatabase::defaultLockWait;
     // The credential store of the sync code; the platform's own when null.
     std::function<std::unique_ptr<CredentialStore>()> credentialStore;

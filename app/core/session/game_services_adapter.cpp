@@ -10,6 +10,14 @@ namespace {
 
     QString nameOf(GameDifficulty difficulty) { return QString::fromLatin1(enumName(difficulty)); }
 
+    QMap<int, int> toIntMap(const QMap<qint64, qint64>& stored)
+    {
+        QMap<int, int> stars;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            stars.insert(static_cast<int>(it.key()), static_cast<int>(it.value()));
+        return stars;
+    }
+
     QFuture<void> done(void (GameAudio::*play)(), GameAudio& audio)
     {
         (audio.*play)();
@@ -28,12 +36,8 @@ QFuture<std::optional<qint64>> GameStorageSessionAdapter::getBestScore(const QSt
 
 QFuture<QMap<int, int>> GameStorageSessionAdapter::getLevelStarsMap(const QString& gameId)
 {
-    return continueWith(storage_.getLevelStarsMap(gameId), [](const QMap<qint64, qint64>& stored) {
-        QMap<int, int> stars;
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            stars.insert(static_cast<int>(it.key()), static_cast<int>(it.value()));
-        return stars;
-    });
+    return continueWith(storage_.getLevelStarsMap(gameId),
+        [](const QMap<qint64, qint64>& stored) { return toIntMap(stored); });
 }
 
 QFuture<void> GameStorageSessionAdapter::saveGameState(
@@ -52,25 +56,16 @@ QFuture<void> GameStorageSessionAdapter::clearGameState(const QString& gameId)
     return storage_.clearGameState(gameId);
 }
 
-QFuture<void> GameStorageSessionAdapter::recordLevelCompletion(
-    const QString& gameId, int level, qint64 score, int stars)
+QFuture<QMap<int, int>> GameStorageSessionAdapter::recordFinish(const RunRecord& run)
 {
-    return storage_.recordLevelCompletion({ gameId, level, score, stars });
-}
-
-QFuture<void> GameStorageSessionAdapter::recordMatchResult(
-    GameDifficulty difficulty, qint64 durationMs, const QString& gameId, const QString& result, qint64 score)
-{
-    // The match is stored once only the achievement pass failed; what follows it (a won daily challenge's
-    // mark) must still be written.
-    return storage_.recordMatchResult({ nameOf(difficulty), durationMs, gameId, result, score })
-        .onFailed([](const AchievementPassError&) {});
-}
-
-QFuture<void> GameStorageSessionAdapter::markDailyChallengeCompleted(
-    const QString& dateKey, const QString& gameId, qint64 score, qint64 seed)
-{
-    return storage_.markDailyChallengeCompleted({ dateKey, gameId, score, seed });
+    FinishedRun finished { { nameOf(run.difficulty), run.durationMs, run.gameId, run.result, run.score },
+        std::nullopt, std::nullopt, true };
+    if (run.stars > 0)
+        finished.level = LevelCompletion { run.gameId, run.level, run.score, run.stars };
+    if (run.dailyDate && run.dailySeed && run.result == QLatin1String("won"))
+        finished.daily = DailyCompletion { *run.dailyDate, run.gameId, run.score, *run.dailySeed };
+    return continueWith(
+        storage_.recordFinish(finished), [](const QMap<qint64, qint64>& stored) { return toIntMap(stored); });
 }
 
 QFuture<void> GameAudioSessionAdapter::playTap() { return done(&GameAudio::playTap, audio_); }

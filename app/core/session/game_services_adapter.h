@@ -22,11 +22,7 @@ public:
     QFuture<void> saveGameState(GameDifficulty difficulty, const QString& gameId, const nlohmann::ordered_json& state) override;
     QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId) override;
     QFuture<void> clearGameState(const QString& gameId) override;
-    QFuture<void> recordLevelCompletion(const QString& gameId, int level, qint64 score, int stars) override;
-    QFuture<void> recordMatchResult(GameDifficulty difficulty, qint64 durationMs, const QString& gameId,
-        const QString& result, qint64 score) override;
-    QFuture<void> markDailyChallengeCompleted(
-        const QString& dateKey, const QString& gameId, qint64 score, qint64 seed) override;
+    QFuture<QMap<int, int>> recordFinish(const RunRecord& run) override;
 
 private:
     GameStorage& storage_;

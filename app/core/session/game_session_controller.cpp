@@ -11,20 +11,6 @@
 namespace tavlorin {
 namespace {
 
-    // What one finished run stores. Taken when the run ends, so a restart during the closing sound can't
-    // make the records carry the next run's zero score and clock.
-    struct RunResult {
-        QString gameId;
-        GameSessionStatus result;
-        GameDifficulty difficulty;
-        qint64 score;
-        int elapsedSeconds;
-        int level;
-        int stars;
-        std::optional<QString> dailyDate;
-        std::optional<qint64> dailySeed;
-    };
-
     std::uint64_t mix64(std::uint64_t x)
     {
         x ^= x >> 30;
@@ -206,10 +192,11 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
         lastEarnedStars_ = elapsedSeconds_ <= threeStarSeconds ? 3 : elapsedSeconds_ <= twoStarSeconds ? 2 : 1;
     else
         lastEarnedStars_ = 0;
-    notify();
 
-    auto run = std::make_shared<const RunResult>(RunResult { gameId_, result, difficulty_, score_, elapsedSeconds_,
-        currentLevel_, lastEarnedStars_, dailyDate_, dailySeed_ });
+    // The whole run goes to the storage before the card shows it, in one piece: a close at any moment after
+    // keeps all of it, and a restart meanwhile can't make it carry the next run's zero score and clock.
+    RunRecord run { gameId_, difficulty_, QString::fromLatin1(enumName(result)), score_,
+        qint64(elapsedSeconds_) * 1000, currentLevel_, lastEarnedStars_, dailyDate_, dailySeed_ };
     // The storage tells the player of its own failure; the result card must not then claim what was lost.
     const auto notStored = [this, bestBefore, score = score_] {
         if (disposed_ || resultNotStored_)
@@ -220,49 +207,21 @@ void GameSessionController::finish(qint64 score, GameSessionStatus result)
             bestScore_ = bestBefore;
         notify();
     };
-    const auto store = [this, run, notStored] {
-        then(
-            storage_.clearGameState(run->gameId),
-            [this, run, notStored] {
-                const QString resultName = QString::fromLatin1(enumName(run->result));
-                then(
-                    storage_.recordMatchResult(
-                        run->difficulty, qint64(run->elapsedSeconds) * 1000, run->gameId, resultName, run->score),
-                    [this, run] {
-                        if (run->dailyDate && run->dailySeed && run->result == GameSessionStatus::won)
-                            then(storage_.markDailyChallengeCompleted(
-                                     *run->dailyDate, run->gameId, run->score, *run->dailySeed),
-                                [] {});
-                    },
-                    notStored);
-            },
-            notStored);
-    };
-
-    if (result == GameSessionStatus::won) {
-        then(audio_.playSuccess(), [this, run, store, notStored] {
-            if (disposed_)
+    const bool won = result == GameSessionStatus::won;
+    then(
+        storage_.recordFinish(run),
+        [this, won](QMap<int, int> stars) {
+            if (disposed_ || !won)
                 return;
-            then(
-                storage_.recordLevelCompletion(run->gameId, run->level, run->score, run->stars),
-                [this, run, store] {
-                    if (disposed_)
-                        return;
-                    then(storage_.getLevelStarsMap(run->gameId), [this, store](QMap<int, int> stars) {
-                        levelStars_ = std::move(stars);
-                        notify();
-                        store();
-                    });
-                },
-                notStored);
-        });
-    } else {
-        then(audio_.playError(), [this, store] {
-            if (disposed_)
-                return;
-            store();
-        });
-    }
+            levelStars_ = std::move(stars);
+            notify();
+        },
+        notStored);
+    notify();
+    if (won)
+        audio_.playSuccess();
+    else
+        audio_.playError();
 }
 
 void GameSessionController::scheduleAutoSave(nlohmann::ordered_json state)

@@ -14,6 +14,22 @@
 
 namespace tavlorin {
 
+// What one finished run leaves in the storage.
+struct RunRecord {
+    QString gameId;
+    GameDifficulty difficulty = GameDifficulty::normal;
+    // The name of the ending status: "won", "lost" or "draw".
+    QString result;
+    qint64 score = 0;
+    qint64 durationMs = 0;
+    int level = 1;
+    // The stars a won level earned (1 to 3); 0 for a run that won no level.
+    int stars = 0;
+    // A won daily challenge's day and seed.
+    std::optional<QString> dailyDate;
+    std::optional<qint64> dailySeed;
+};
+
 // The storage operations of one session and of the views that resume a game. Every operation is
 // asynchronous; a failed one ends the sequence that waits for it.
 class SessionStorage {
@@ -29,15 +45,10 @@ public:
     // The saved JSON object, or none for a missing or unreadable save.
     virtual QFuture<std::optional<nlohmann::json>> loadGameState(const QString& gameId) = 0;
     virtual QFuture<void> clearGameState(const QString& gameId) = 0;
-    virtual QFuture<void> recordLevelCompletion(const QString& gameId, int level, qint64 score, int stars) = 0;
-    // `result` is the name of the ending status: "won", "lost" or "draw". Succeeds once the match is
-    // stored, even when the achievement pass after it failed.
-    virtual QFuture<void> recordMatchResult(
-        GameDifficulty difficulty, qint64 durationMs, const QString& gameId, const QString& result, qint64 score)
-        = 0;
-    virtual QFuture<void> markDailyChallengeCompleted(
-        const QString& dateKey, const QString& gameId, qint64 score, qint64 seed)
-        = 0;
+    // Hands the whole run to the storage at once: its match and statistics, a won level's stars, a won daily
+    // challenge, the achievements and the end of its save are kept together or not at all. Answers the level
+    // stars afterwards; succeeds once the run is stored, even when only its achievement pass was refused.
+    virtual QFuture<QMap<int, int>> recordFinish(const RunRecord& run) = 0;
 };
 
 // The sounds a session and its views play. Each future finishes when the sound has been handed to the

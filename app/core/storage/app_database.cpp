@@ -253,9 +253,11 @@ void Subscription::cancel()
         cancel();
 }
 
-AppDatabase::AppDatabase(QString filePath, ProblemHandler onProblem, std::chrono::milliseconds lockWait)
+AppDatabase::AppDatabase(QString filePath, ProblemHandler onProblem, std::chrono::milliseconds lockWait,
+    std::chrono::milliseconds closeWait)
     : filePath_(std::move(filePath))
     , lockWait_(lockWait)
+    , closeWait_(closeWait)
     , onProblem_(std::move(onProblem))
     , worker_([this] { workerLoop(); })
 {
@@ -263,12 +265,20 @@ AppDatabase::AppDatabase(QString filePath, ProblemHandler onProblem, std::chrono
 
 AppDatabase::~AppDatabase()
 {
+    beginGivingUp();
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;
     }
     queueReady_.notify_one();
     worker_.join();
+}
+
+void AppDatabase::beginGivingUp()
+{
+    std::lock_guard lock(queueMutex_);
+    if (!giveUpAt_)
+        giveUpAt_ = std::chrono::steady_clock::now() + closeWait_;
 }
 
 QString AppDatabase::defaultFilePath()
@@ -283,7 +293,6 @@ void AppDatabase::enqueue(QueuedJob job)
 {
     {
         std::lock_guard lock(queueMutex_);
-        job.number = jobsQueued_++;
         queue_.push_back(std::move(job));
     }
     queueReady_.notify_one();
@@ -308,8 +317,12 @@ void AppDatabase::workerLoop()
             continue;
         }
         try {
-            openIfNeeded(job.number);
-            job.execute(*connection_);
+            untilUnlocked(
+                [&] {
+                    openIfNeeded();
+                    job.execute(*connection_);
+                },
+                job.stalled);
         } catch (...) {
             reportFailure(std::current_exception());
             job.fail(std::current_exception());
@@ -321,17 +334,58 @@ void AppDatabase::workerLoop()
     connection_.reset();
 }
 
-void AppDatabase::openIfNeeded(quint64 jobNumber)
+std::optional<std::chrono::milliseconds> AppDatabase::closeWaitLeft()
+{
+    std::lock_guard lock(queueMutex_);
+    if (!giveUpAt_)
+        return std::nullopt;
+    const auto left
+        = std::chrono::ceil<std::chrono::milliseconds>(*giveUpAt_ - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds AppDatabase::attemptWait()
+{
+    const std::optional<std::chrono::milliseconds> left = closeWaitLeft();
+    return left ? std::min(*left, std::max(lockWait_, closeWait_)) : lockWait_;
+}
+
+void AppDatabase::untilUnlocked(
+    const std::function<void()>& attempt, const std::function<void(const QString&)>& stalled)
+{
+    using namespace std::chrono;
+    bool told = false;
+    for (;;) {
+        if (connection_)
+            connection_->setLockWait(attemptWait());
+        const auto started = steady_clock::now();
+        try {
+            attempt();
+            return;
+        } catch (const StorageError& error) {
+            // A job that failed for a lock is whole to try again: what it wrote in a transaction was rolled
+            // back, and the rest are single statements that give the same result twice.
+            const std::optional<milliseconds> closing = closeWaitLeft();
+            if (!error.lockedOut() || (closing && *closing <= milliseconds(0)))
+                throw;
+            if (stalled && !told) {
+                told = true;
+                stalled(QString::fromUtf8(error.what()));
+            }
+            // SQLite answers some locks at once instead of waiting (a transaction that would deadlock, a wait
+            // of zero); a pause keeps the tries from spinning.
+            if (steady_clock::now() - started < milliseconds(50))
+                std::this_thread::sleep_for(std::min(milliseconds(50), closing.value_or(milliseconds(50))));
+        }
+    }
+}
+
+void AppDatabase::openIfNeeded()
 {
     if (closed_)
         throw StorageError("the database is closed");
-    if (openError_) {
-        if (!reopenFrom_ || jobNumber < *reopenFrom_)
-            std::rethrow_exception(openError_);
-        // The lock that kept the file shut may be gone: a lock never costs the rest of the run.
-        openError_ = nullptr;
-        reopenFrom_.reset();
-    }
+    if (openError_)
+        std::rethrow_exception(openError_);
     if (connection_)
         return;
     try {
@@ -379,19 +433,16 @@ void AppDatabase::openIfNeeded(quint64 jobNumber)
         sqlite3_update_hook(connection->handle(), onUpdate, &touched_);
         connection_ = std::move(connection);
     } catch (...) {
-        openError_ = std::current_exception();
-        refreshAll_ = true;
-        if (lockedOut(openError_)) {
-            std::lock_guard lock(queueMutex_);
-            reopenFrom_ = jobsQueued_;
-        }
+        // A locked file is a healthy one: the open is tried again with the job.
+        if (!lockedOut(std::current_exception()))
+            openError_ = std::current_exception();
         throw;
     }
 }
 
 std::unique_ptr<SqlConnection> AppDatabase::openChecked()
 {
-    auto connection = std::make_unique<SqlConnection>(filePath_, lockWait_);
+    auto connection = std::make_unique<SqlConnection>(filePath_, attemptWait());
     QString damage;
     try {
         // The first read of the header tells a file that is no database; the check finds broken pages.
@@ -417,7 +468,7 @@ std::unique_ptr<SqlConnection> AppDatabase::openChecked()
         throw StorageError("the file is damaged and could not be moved aside (" + damage.toStdString() + ")",
             SQLITE_CORRUPT);
     report({ StorageProblem::Kind::movedAside, StorageProblem::Cause::other, filePath_, keptAs, damage });
-    return std::make_unique<SqlConnection>(filePath_, lockWait_);
+    return std::make_unique<SqlConnection>(filePath_, attemptWait());
 }
 
 void AppDatabase::report(StorageProblem problem)
@@ -442,7 +493,7 @@ void AppDatabase::reportFailure(std::exception_ptr error)
     } catch (const StorageError& failure) {
         // Whatever SQLite refused (the file, a missing table, a constraint), what was played is not kept and
         // the player must know; the program's own refusals (a save that is no object) carry no code. A lock
-        // another program held past the wait passes: the next job opens and writes again.
+        // another program held until the program closed is not told: the window is gone by then.
         if (failure.sqliteCode() == 0 || failure.lockedOut())
             return;
         const bool achievementsOnly = dynamic_cast<const AchievementPassError*>(&failure) != nullptr;
@@ -454,18 +505,14 @@ void AppDatabase::reportFailure(std::exception_ptr error)
 
 void AppDatabase::refreshWatchers()
 {
-    // A watcher whose query failed while the file would not open reads again once it does.
-    const bool all = refreshAll_ && connection_;
-    if (all)
-        refreshAll_ = false;
-    if (touched_.empty() && !all)
+    if (touched_.empty())
         return;
     std::vector<std::shared_ptr<Watcher>> due;
     {
         std::lock_guard lock(watchers_->mutex);
         for (const auto& [id, watcher] : watchers_->byId) {
             for (const std::string& table : watcher->tables) {
-                if (all || touched_.count(table)) {
+                if (touched_.count(table)) {
                     due.push_back(watcher);
                     break;
                 }
@@ -475,7 +522,7 @@ void AppDatabase::refreshWatchers()
     touched_.clear();
     for (const auto& watcher : due) {
         try {
-            watcher->refresh(*connection_);
+            untilUnlocked([&] { watcher->refresh(*connection_); }, watcher->fail);
         } catch (const std::exception& error) {
             reportFailure(std::current_exception());
             watcher->fail(QString::fromUtf8(error.what()));
@@ -493,7 +540,8 @@ Subscription AppDatabase::addWatcher(std::shared_ptr<Watcher> watcher)
         id = watchers_->nextId++;
         watchers_->byId.emplace(id, watcher);
     }
-    // The first result comes from a job of its own, so it is ordered with the writes around it.
+    // The first result comes from a job of its own, so it is ordered with the writes around it. A lock that
+    // outlasts the wait is told to the screen, which shows its result once the lock goes.
     enqueue({ [watcher](SqlConnection& connection) { watcher->refresh(connection); },
         [watcher](std::exception_ptr error) {
             try {
@@ -502,7 +550,7 @@ Subscription AppDatabase::addWatcher(std::shared_ptr<Watcher> watcher)
                 watcher->fail(QString::fromUtf8(e.what()));
             }
         },
-        [] {} });
+        [] {}, watcher->fail });
     return Subscription([weak = std::weak_ptr<Watchers>(watchers_), id] {
         if (auto watchers = weak.lock()) {
             std::lock_guard lock(watchers->mutex);
@@ -511,12 +559,18 @@ Subscription AppDatabase::addWatcher(std::shared_ptr<Watcher> watcher)
     });
 }
 
+void AppDatabase::tellRefused(std::exception_ptr refusal)
+{
+    reportFailure(std::move(refusal));
+}
+
 QFuture<void> AppDatabase::close()
 {
+    beginGivingUp();
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
-    enqueue({ {}, {}, [promise] { finishUnderLock(*promise); }, true });
+    enqueue({ {}, {}, [promise] { finishUnderLock(*promise); }, {}, true });
     return future;
 }
 

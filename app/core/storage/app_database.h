@@ -79,14 +79,18 @@ public:
     static constexpr int schemaVersion = 2;
     static constexpr const char* fileName = "tavlorin_db.sqlite";
     // How long a statement waits for a lock another program holds on the file (a second instance, a backup
-    // or sync tool) before it gives up.
+    // or sync tool) before a watch tells its screen that it could not read. Either way the job is tried again
+    // until the lock goes: a lock delays a write or a read, it never drops one.
     static constexpr std::chrono::milliseconds defaultLockWait { 5000 };
+    // How long, once the program closes, the jobs still queued may wait for a lock before they are given up.
+    static constexpr std::chrono::milliseconds defaultCloseWait { 10000 };
 
     // Nothing touches the disk until the first statement; `filePath` empty fails that statement.
     // `onProblem` runs on the worker thread, at most once for each kind of problem.
-    explicit AppDatabase(
-        QString filePath, ProblemHandler onProblem = {}, std::chrono::milliseconds lockWait = defaultLockWait);
-    // Waits for the statements already queued, then closes the file.
+    explicit AppDatabase(QString filePath, ProblemHandler onProblem = {},
+        std::chrono::milliseconds lockWait = defaultLockWait,
+        std::chrono::milliseconds closeWait = defaultCloseWait);
+    // Waits for the statements already queued (for a lock, up to the close wait), then closes the file.
     ~AppDatabase();
     AppDatabase(const AppDatabase&) = delete;
     AppDatabase& operator=(const AppDatabase&) = delete;
@@ -106,17 +110,22 @@ public:
     Subscription watch(std::set<std::string> tables, Query query, QObject* context, OnResult onResult,
         std::function<void(const QString&)> onError = {});
 
-    // Closes the file once the queued jobs are done; later jobs fail.
+    // Closes the file once the queued jobs are done; later jobs fail. From now on a job held by a lock waits
+    // no longer than the close wait.
     QFuture<void> close();
+
+    // From inside a job: tells the player of a refusal the job got past, keeping what it could (an
+    // achievement pass refused beside a stored match).
+    void tellRefused(std::exception_ptr refusal);
 
 private:
     struct QueuedJob {
         std::function<void(SqlConnection&)> execute;
         std::function<void(std::exception_ptr)> fail;
         std::function<void()> finish;
+        // Told once when a lock outlasts the wait, while the job goes on waiting (a watch's first read).
+        std::function<void(const QString&)> stalled;
         bool closes = false;
-        // Its place in the order of all jobs queued.
-        quint64 number = 0;
     };
     struct Watcher {
         std::set<std::string> tables;
@@ -131,7 +140,15 @@ private:
 
     void enqueue(QueuedJob job);
     void workerLoop();
-    void openIfNeeded(quint64 jobNumber);
+    void beginGivingUp();
+    // Runs `attempt` until no lock of another program stops it, or until the close wait is over; `stalled`
+    // hears of the first lock that outlasted the wait. Any other failure, and a lock past the close, throws.
+    void untilUnlocked(
+        const std::function<void()>& attempt, const std::function<void(const QString&)>& stalled);
+    // What is left of the close wait, none while the program runs.
+    std::optional<std::chrono::milliseconds> closeWaitLeft();
+    std::chrono::milliseconds attemptWait();
+    void openIfNeeded();
     std::unique_ptr<SqlConnection> openChecked();
     void report(StorageProblem problem);
     void reportFailure(std::exception_ptr error);
@@ -140,21 +157,19 @@ private:
 
     QString filePath_;
     std::chrono::milliseconds lockWait_;
+    std::chrono::milliseconds closeWait_;
     std::mutex queueMutex_;
     std::condition_variable queueReady_;
     std::deque<QueuedJob> queue_;
-    quint64 jobsQueued_ = 0;
     bool stopping_ = false;
+    // Set when the program closes: a lock that still holds then gives the queued jobs up.
+    std::optional<std::chrono::steady_clock::time_point> giveUpAt_;
     std::shared_ptr<Watchers> watchers_ = std::make_shared<Watchers>();
 
     // Worker-only state.
     std::unique_ptr<SqlConnection> connection_;
+    // An open that failed for anything but a lock: the file stays shut for the run.
     std::exception_ptr openError_;
-    // After an open that failed only for a lock, the first job queued after the failure opens again; the
-    // jobs queued before it fail as it did, rather than each waiting for the same lock again.
-    std::optional<quint64> reopenFrom_;
-    // The open failed before: every watcher's query runs again once the file opens.
-    bool refreshAll_ = false;
     ProblemHandler onProblem_;
     std::set<StorageProblem::Kind> reported_;
     bool closed_ = false;

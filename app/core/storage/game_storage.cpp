@@ -51,6 +51,42 @@ namespace {
 
     QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+    void storeLevelCompletion(SqlConnection& connection, const LevelCompletion& completion, qint64 now)
+    {
+        const qint64 stars = std::clamp<qint64>(completion.stars, 1, 3);
+        // The upsert keeps the larger stars and score in the same statement that writes them.
+        connection
+            .prepare("INSERT INTO game_level_progress (game_id, level, stars, best_score, completed_at) "
+                     "VALUES (?, ?, ?, ?, ?) ON CONFLICT (game_id, level) DO UPDATE SET "
+                     "stars = max(stars, excluded.stars), best_score = max(best_score, excluded.best_score), "
+                     "completed_at = excluded.completed_at")
+            .bind(completion.gameId, completion.level, stars, completion.score, now)
+            .run();
+    }
+
+    void storeDailyCompletion(SqlConnection& connection, const DailyCompletion& completion, qint64 now)
+    {
+        connection
+            .prepare(
+                "INSERT INTO daily_challenges (date_key, game_id, seed, completed, best_score, completed_at) "
+                "VALUES (?, ?, ?, 1, ?, ?) ON CONFLICT (date_key) DO UPDATE SET game_id = excluded.game_id, "
+                "seed = excluded.seed, completed = 1, best_score = max(best_score, excluded.best_score), "
+                "completed_at = excluded.completed_at")
+            .bind(completion.dateKey, completion.gameId, completion.seed, completion.score, now)
+            .run();
+    }
+
+    QMap<qint64, qint64> levelStars(SqlConnection& connection, const QString& gameId)
+    {
+        SqlStatement select
+            = connection.prepare("SELECT level, stars FROM game_level_progress WHERE game_id = ?");
+        select.bind(gameId);
+        QMap<qint64, qint64> stars;
+        while (select.next())
+            stars.insert(select.integer(0), select.integer(1));
+        return stars;
+    }
+
 } // namespace
 
 GameStorage::GameStorage(AppDatabase& database, Clock clock)
@@ -104,42 +140,75 @@ QFuture<void> GameStorage::clearGameState(const QString& gameId)
 QFuture<void> GameStorage::recordMatchResult(const MatchResult& match)
 {
     return database_.run([match, now = nowSeconds()](SqlConnection& connection) {
-        const bool won = match.result == QLatin1String("won");
-        connection.transaction([&] {
+        if (std::exception_ptr refused
+            = storeRun(connection, { match, std::nullopt, std::nullopt, false }, now))
+            std::rethrow_exception(refused);
+    });
+}
+
+QFuture<QMap<qint64, qint64>> GameStorage::recordFinish(const FinishedRun& run)
+{
+    return database_.run([database = &database_, run, now = nowSeconds()](SqlConnection& connection) {
+        if (std::exception_ptr refused = storeRun(connection, run, now))
+            database->tellRefused(refused);
+        return levelStars(connection, run.match.gameId);
+    });
+}
+
+std::exception_ptr GameStorage::storeRun(SqlConnection& connection, const FinishedRun& run, qint64 now)
+{
+    const MatchResult& match = run.match;
+    const bool won = match.result == QLatin1String("won");
+    std::exception_ptr achievementsRefused;
+    connection.transaction([&] {
+        if (run.level)
+            storeLevelCompletion(connection, *run.level, now);
+        connection
+            .prepare(
+                "INSERT INTO game_records (game_id, difficulty, mode, score, duration_ms, result, played_at) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)")
+            .bind(match.gameId, match.difficulty, singlePlayer, match.score, match.durationMs, match.result,
+                now)
+            .run();
+        bool exists = false;
+        {
+            SqlStatement select = connection.prepare("SELECT 1 FROM game_stats WHERE game_id = ?");
+            exists = select.bind(match.gameId).next();
+        }
+        if (!exists) {
             connection
-                .prepare("INSERT INTO game_records (game_id, difficulty, mode, score, duration_ms, result, played_at) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                .bind(match.gameId, match.difficulty, singlePlayer, match.score, match.durationMs, match.result, now)
+                .prepare(
+                    "INSERT INTO game_stats (game_id, play_count, win_count, best_score, total_duration_ms, "
+                    "last_played_at) VALUES (?, 1, ?, ?, ?, ?)")
+                .bind(match.gameId, qint64(won ? 1 : 0), match.score, match.durationMs, now)
                 .run();
-            bool exists = false;
-            {
-                SqlStatement select = connection.prepare("SELECT 1 FROM game_stats WHERE game_id = ?");
-                exists = select.bind(match.gameId).next();
-            }
-            if (!exists) {
-                connection
-                    .prepare("INSERT INTO game_stats (game_id, play_count, win_count, best_score, total_duration_ms, "
-                             "last_played_at) VALUES (?, 1, ?, ?, ?, ?)")
-                    .bind(match.gameId, qint64(won ? 1 : 0), match.score, match.durationMs, now)
-                    .run();
-            } else {
-                connection
-                    .prepare("UPDATE game_stats SET play_count = play_count + 1, win_count = win_count + ?, "
-                             "best_score = max(best_score, ?), total_duration_ms = total_duration_ms + ?, "
-                             "last_played_at = ? WHERE game_id = ?")
-                    .bind(qint64(won ? 1 : 0), match.score, match.durationMs, now, match.gameId)
-                    .run();
-            }
-        });
+        } else {
+            connection
+                .prepare("UPDATE game_stats SET play_count = play_count + 1, win_count = win_count + ?, "
+                         "best_score = max(best_score, ?), total_duration_ms = total_duration_ms + ?, "
+                         "last_played_at = ? WHERE game_id = ?")
+                .bind(qint64(won ? 1 : 0), match.score, match.durationMs, now, match.gameId)
+                .run();
+        }
+        if (run.daily)
+            storeDailyCompletion(connection, *run.daily, now);
+        if (run.clearsSave)
+            connection.prepare("DELETE FROM game_saves WHERE game_id = ?").bind(match.gameId).run();
+        // A table of achievements that refuses its rows costs only the achievements; a lock undoes the whole
+        // run, which is tried again with the lock gone.
         try {
             evaluateAchievements(connection, match.gameId, match.score, now);
         } catch (const StorageError& error) {
+            if (error.lockedOut())
+                throw;
             // SQLite's code goes along, so that its refusal reaches the player as every refused write does.
-            throw AchievementPassError(error.what(), error.sqliteCode());
+            achievementsRefused
+                = std::make_exception_ptr(AchievementPassError(error.what(), error.sqliteCode()));
         } catch (const std::exception& error) {
-            throw AchievementPassError(error.what());
+            achievementsRefused = std::make_exception_ptr(AchievementPassError(error.what()));
         }
     });
+    return achievementsRefused;
 }
 
 void GameStorage::evaluateAchievements(SqlConnection& connection, const QString& gameId, qint64 score, qint64 now)
@@ -183,28 +252,13 @@ void GameStorage::evaluateAchievements(SqlConnection& connection, const QString&
 QFuture<void> GameStorage::recordLevelCompletion(const LevelCompletion& completion)
 {
     return database_.run([completion, now = nowSeconds()](SqlConnection& connection) {
-        const qint64 stars = std::clamp<qint64>(completion.stars, 1, 3);
-        // The upsert keeps the larger stars and score in the same statement that writes them.
-        connection
-            .prepare("INSERT INTO game_level_progress (game_id, level, stars, best_score, completed_at) "
-                     "VALUES (?, ?, ?, ?, ?) ON CONFLICT (game_id, level) DO UPDATE SET "
-                     "stars = max(stars, excluded.stars), best_score = max(best_score, excluded.best_score), "
-                     "completed_at = excluded.completed_at")
-            .bind(completion.gameId, completion.level, stars, completion.score, now)
-            .run();
+        storeLevelCompletion(connection, completion, now);
     });
 }
 
 QFuture<QMap<qint64, qint64>> GameStorage::getLevelStarsMap(const QString& gameId)
 {
-    return database_.run([gameId](SqlConnection& connection) {
-        SqlStatement select = connection.prepare("SELECT level, stars FROM game_level_progress WHERE game_id = ?");
-        select.bind(gameId);
-        QMap<qint64, qint64> stars;
-        while (select.next())
-            stars.insert(select.integer(0), select.integer(1));
-        return stars;
-    });
+    return database_.run([gameId](SqlConnection& connection) { return levelStars(connection, gameId); });
 }
 
 QFuture<std::optional<GameStat>> GameStorage::getStats(const QString& gameId)
@@ -237,13 +291,7 @@ QFuture<bool> GameStorage::toggleFavorite(const QString& gameId)
 QFuture<void> GameStorage::markDailyChallengeCompleted(const DailyCompletion& completion)
 {
     return database_.run([completion, now = nowSeconds()](SqlConnection& connection) {
-        connection
-            .prepare("INSERT INTO daily_challenges (date_key, game_id, seed, completed, best_score, completed_at) "
-                     "VALUES (?, ?, ?, 1, ?, ?) ON CONFLICT (date_key) DO UPDATE SET game_id = excluded.game_id, "
-                     "seed = excluded.seed, completed = 1, best_score = max(best_score, excluded.best_score), "
-                     "completed_at = excluded.completed_at")
-            .bind(completion.dateKey, completion.gameId, completion.seed, completion.score, now)
-            .run();
+        storeDailyCompletion(connection, completion, now);
     });
 }
 

@@ -38,6 +38,15 @@ struct DailyCompletion {
     qint64 seed = 0;
 };
 
+// Everything a finished run leaves: its match, a won level's stars, a won daily challenge, and the end of
+// its save.
+struct FinishedRun {
+    MatchResult match;
+    std::optional<LevelCompletion> level;
+    std::optional<DailyCompletion> daily;
+    bool clearsSave = true;
+};
+
 class GameStorage {
 public:
     using Clock = std::function<QDateTime()>;
@@ -55,6 +64,10 @@ public:
     // Appends the match to the history and folds it into the statistics (one transaction), then evaluates
     // the achievements; a failure of that evaluation arrives as `AchievementPassError`.
     QFuture<void> recordMatchResult(const MatchResult& match);
+    // Stores the whole run in one transaction, so that a close at any moment keeps all of it or none, and
+    // answers the game's level → stars afterwards. An achievement pass refused on its own is told as such
+    // (`AchievementPassError`, to the problem handler), and the rest of the run is kept.
+    QFuture<QMap<qint64, qint64>> recordFinish(const FinishedRun& run);
     // Keeps the best stars (clamped to 1..3) and score of the level.
     QFuture<void> recordLevelCompletion(const LevelCompletion& completion);
     // Level → stars of every completed level of the game.
@@ -90,6 +103,9 @@ public:
     QFuture<void> mergeSyncSnapshot(const nlohmann::json& snapshot);
 
 private:
+    // Writes the run inside one transaction; the achievement pass is a savepoint of it. Answers the refusal
+    // of that pass, when only it was refused.
+    static std::exception_ptr storeRun(SqlConnection& connection, const FinishedRun& run, qint64 now);
     static void evaluateAchievements(SqlConnection& connection, const QString& gameId, qint64 score, qint64 now);
     qint64 nowSeconds() const;
     SyncRules syncRules() const;

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tavlorin {
 
 bool StorageError::lockedOut() const
@@ -24,7 +26,13 @@ SqlConnection::SqlConnection(const QString& filePath, std::chrono::milliseconds 
         throw StorageError("cannot open " + path.toStdString() + ": " + message, code);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, static_cast<int>(lockWait.count()));
+    setLockWait(lockWait);
+}
+
+void SqlConnection::setLockWait(std::chrono::milliseconds lockWait)
+{
+    sqlite3_busy_timeout(
+        db_, static_cast<int>(std::max<std::chrono::milliseconds::rep>(lockWait.count(), 0)));
 }
 
 SqlConnection::~SqlConnection()
@@ -63,6 +71,17 @@ SqlStatement SqlConnection::prepare(const char* sql)
 
 void SqlConnection::transaction(const std::function<void()>& body)
 {
+    if (!sqlite3_get_autocommit(db_)) {
+        exec("SAVEPOINT nested");
+        try {
+            body();
+            exec("RELEASE nested");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return;
+    }
     exec("BEGIN IMMEDIATE");
     try {
         body();

@@ -49,8 +49,12 @@ public:
     void exec(const char* sql);
     // The prepared statement for `sql`, reset and with no bindings; prepared once per connection.
     SqlStatement prepare(const char* sql);
-    // Runs `body` inside one transaction: committed when it returns, rolled back when it throws.
+    // Runs `body` inside one transaction: committed when it returns, rolled back when it throws. Inside
+    // another transaction it is a savepoint of that one: its own changes are undone when it throws, and the
+    // caller decides whether the rest stays.
     void transaction(const std::function<void()>& body);
+    // How long the next statements wait for another connection's lock before they fail.
+    void setLockWait(std::chrono::milliseconds lockWait);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     qint64 changes() const;
     sqlite3* handle() const { return db_; }

@@ -59,14 +59,18 @@ TEST_F(SessionTest, StarsFollowThePlayingTime)
         settle();
         EXPECT_EQ(session->lastEarnedStars(), stars) << seconds << " s";
         EXPECT_EQ(storage.stars.value(1), stars) << seconds << " s";
-        EXPECT_TRUE(log.calls.contains(QStringLiteral("recordMatchResult(normal,%1,block_puzzle,won,10)")
-                                           .arg(qint64(seconds) * 1000)));
+        EXPECT_TRUE(
+            log.calls.contains(QStringLiteral("recordFinish(normal,%1,block_puzzle,won,10,level 1 stars %2)")
+                                   .arg(qint64(seconds) * 1000)
+                                   .arg(stars)));
         session->dispose();
         log.calls.clear();
     }
 }
 
-TEST_F(SessionTest, WonDailyChallengeStoresInOrder)
+// The whole run (stars, match, daily mark, the end of the save) goes to the storage in one call, before the
+// card that shows it: a close at any moment after keeps all of it.
+TEST_F(SessionTest, AWonDailyChallengeIsHandedToTheStorageWholeBeforeTheCardShows)
 {
     auto session = open(QStringLiteral("2025-03-05"), 987654);
     EXPECT_EQ(takeCalls(), QStringList({ "getBestScore(block_puzzle)", "getLevelStarsMap(block_puzzle)" }));
@@ -74,19 +78,23 @@ TEST_F(SessionTest, WonDailyChallengeStoresInOrder)
     session->updateScore(100);
     playSeconds(30);
     notifications = 0;
+    QStringList callsAtTheCard;
+    session->addListener([&] {
+        if (session->status() == Status::won && callsAtTheCard.isEmpty())
+            callsAtTheCard = log.calls;
+    });
     session->finish(120, Status::won);
+    EXPECT_TRUE(callsAtTheCard.contains(
+        "recordFinish(normal,30000,block_puzzle,won,120,level 1 stars 3,daily 2025-03-05 seed 987654)"))
+        << callsAtTheCard.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(takeCalls(),
         QStringList({
             "playMerge",
             "playMerge",
+            "recordFinish(normal,30000,block_puzzle,won,120,level 1 stars 3,daily 2025-03-05 seed 987654)",
             "playSuccess",
-            "recordLevelCompletion(block_puzzle,1,120,3)",
-            "getLevelStarsMap(block_puzzle)",
-            "clearGameState(block_puzzle)",
-            "recordMatchResult(normal,30000,block_puzzle,won,120)",
-            "markDailyChallengeCompleted(2025-03-05,block_puzzle,120,987654)",
         }));
-    // Score change, the end itself, the reloaded stars.
+    // Score change, the end itself, the stored stars.
     EXPECT_EQ(notifications, 3);
     EXPECT_EQ(session->status(), Status::won);
     EXPECT_EQ(session->bestScore(), 120);
@@ -105,8 +113,8 @@ TEST_F(SessionTest, LossAndDrawPlayTheErrorSoundAndStoreNoStars)
         session->finish(40, result); // accepted while paused
         const QString name = QString::fromLatin1(enumName(result));
         EXPECT_EQ(takeCalls(),
-            QStringList({ "playMerge", "playError", "clearGameState(block_puzzle)",
-                "recordMatchResult(normal,7000,block_puzzle," + name + ",40)" }));
+            QStringList(
+                { "playMerge", "recordFinish(normal,7000,block_puzzle," + name + ",40)", "playError" }));
         EXPECT_EQ(session->lastEarnedStars(), 0);
         EXPECT_TRUE(storage.stars.isEmpty());
         // A second end of the same run is ignored.
@@ -117,52 +125,42 @@ TEST_F(SessionTest, LossAndDrawPlayTheErrorSoundAndStoreNoStars)
     }
 }
 
-TEST_F(SessionTest, DisposedDuringTheSoundStoresNothingMore)
+// The frame lets the session go as the window closes, the moment the card shows: what was finished is kept.
+TEST_F(SessionTest, DisposedAsTheCardShowsStillStoresTheWholeRun)
 {
     for (const Status result : { Status::won, Status::lost }) {
-        log.held = { "playSuccess", "playError" };
+        log.held = { "playSuccess", "playError", "recordFinish" };
         auto session = open(QStringLiteral("2025-03-05"), 5);
+        std::weak_ptr<GameSessionController> watcher = session;
         takeCalls();
         session->finish(50, result);
         session->dispose();
+        session.reset();
+        EXPECT_FALSE(watcher.expired()) << "the stored run's answer still holds the session";
         const int before = notifications;
         log.release();
         EXPECT_EQ(takeCalls(),
-            QStringList({ "playMerge", result == Status::won ? "playSuccess" : "playError", "releaseGameAudio" }));
+            QStringList({ "playMerge",
+                result == Status::won
+                    ? "recordFinish(normal,0,block_puzzle,won,50,level 1 stars 3,daily 2025-03-05 seed 5)"
+                    : "recordFinish(normal,0,block_puzzle,lost,50)",
+                result == Status::won ? "playSuccess" : "playError", "releaseGameAudio" }));
         EXPECT_EQ(notifications, before);
+        EXPECT_TRUE(watcher.expired());
     }
 }
 
-TEST_F(SessionTest, FinishPastItsChecksCompletesAfterTheFrameLetsGo)
+TEST_F(SessionTest, RestartAsTheCardShowsKeepsTheFinishedRunsRecord)
 {
-    log.held = { "clearGameState" };
-    auto session = open();
-    std::weak_ptr<GameSessionController> watcher = session;
-    playSeconds(50);
-    session->finish(70, Status::won);
-    settle(); // past the sound and the level record, waiting for the save to be cleared
-    session->dispose();
-    session.reset();
-    EXPECT_FALSE(watcher.expired()); // the storage steps still hold it
-    takeCalls();
-    log.release();
-    EXPECT_EQ(takeCalls(), QStringList({ "recordMatchResult(normal,50000,block_puzzle,won,70)" }));
-    EXPECT_TRUE(watcher.expired());
-}
-
-TEST_F(SessionTest, RestartDuringTheSoundKeepsTheFinishedRunsRecord)
-{
-    log.held = { "playSuccess" };
+    log.held = { "recordFinish" };
     auto session = open();
     playSeconds(60);
     session->finish(300, Status::won);
-    session->restart(); // "play again" on the result card while the chime sounds
+    session->restart(); // "play again" on the result card
     playSeconds(3);
     takeCalls();
     log.release();
-    EXPECT_EQ(takeCalls(),
-        QStringList({ "recordLevelCompletion(block_puzzle,1,300,2)", "getLevelStarsMap(block_puzzle)",
-            "clearGameState(block_puzzle)", "recordMatchResult(normal,60000,block_puzzle,won,300)" }));
+    EXPECT_EQ(session->levelStars(), (QMap<int, int> { { 1, 2 } }));
     EXPECT_EQ(session->status(), Status::playing);
     EXPECT_EQ(session->score(), 0);
     EXPECT_EQ(session->elapsedSeconds(), 3);
@@ -189,10 +187,15 @@ TEST_F(SessionTest, FailedStorageEndsTheSequence)
     EXPECT_EQ(second->currentLevel(), 1);
     takeCalls();
 
-    log.held = { "recordLevelCompletion" };
+    // A refused run: the card claims no best and no stars that were not kept.
+    log.held = { "recordFinish" };
+    storage.stars.clear();
     session->finish(5, Status::won);
+    EXPECT_EQ(session->bestScore(), 5);
     log.fail();
-    EXPECT_EQ(takeCalls(), QStringList({ "playMerge", "playSuccess", "recordLevelCompletion(block_puzzle,1,5,3)" }));
+    EXPECT_TRUE(session->resultNotStored());
+    EXPECT_EQ(session->bestScore(), 0);
+    EXPECT_TRUE(session->levelStars().isEmpty());
 }
 
 TEST_F(SessionTest, AutoSaveWritesOnlyTheLastOfABurst)
@@ -246,7 +249,7 @@ TEST_F(SessionTest, DailyRunsNeverAutoSaveAndASeedAloneIsNoDailyRun)
     takeCalls();
     seeded->finish(9, Status::won);
     for (const QString& call : takeCalls())
-        EXPECT_FALSE(call.startsWith("markDailyChallengeCompleted"));
+        EXPECT_FALSE(call.contains("daily")) << call.toStdString();
 }
 
 TEST_F(SessionTest, LoadMovesToTheHighestUnlockedLevel)

@@ -466,7 +466,10 @@ TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
         const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
-        writeHome(file, "INSERT INTO game_stats VALUES ('chess', 1, 1, 300, 1000, 1700000000)");
+        writeHome(file,
+            "INSERT INTO game_stats VALUES ('chess', 1, 1, 300, 1000, 1700000000); "
+            "INSERT INTO game_saves (game_id, difficulty, mode, payload_json) "
+            "VALUES ('game_2048', 'normal', 'singlePlayer', '{\"score\":52}')");
         std::mutex toldMutex;
         std::vector<StorageProblem> told;
         tavlorin::testing::HeldDatabaseLock lock(file, c.hold);
@@ -495,15 +498,27 @@ TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
             std::optional<QSet<QString>> favorites;
             const Subscription favoritesWatch = storage.watchFavoriteIds(
                 &context, [&](const QSet<QString>& ids) { favorites = ids; });
+            QFuture<void> win;
+            QFuture<std::optional<nlohmann::json>> saved;
             if (c.waitCovers) {
                 ASSERT_TRUE(waitFor([&] { return shownBest || failed; }));
                 EXPECT_FALSE(failed) << "the first read waited for the lock";
                 EXPECT_EQ(shownBest, 300);
             } else {
-                ASSERT_TRUE(waitFor([&] { return failed; })) << "the first read gave up while the lock held";
+                ASSERT_TRUE(waitFor([&] { return failed; }))
+                    << "the list told that it could not read while the lock held";
+                // A write and a read the lock holds up wait for it: nothing else has to come after them.
+                win = storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 500));
+                saved = storage.loadGameState(QStringLiteral("game_2048"));
                 lock.waitUntilReleased();
+                EXPECT_TRUE(waitFor([&] { return shownBest.has_value(); }))
+                    << "the list read again by itself";
+                EXPECT_EQ(await(saved), nlohmann::json({ { "score", 52 } }))
+                    << "a read held up by the lock answered no save";
             }
-            EXPECT_NO_THROW(await(storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 500))));
+            if (!win.isValid())
+                win = storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 500));
+            EXPECT_NO_THROW(await(win));
             EXPECT_TRUE(waitFor([&] { return shownBest == 500; })) << "the list shows the win";
             EXPECT_TRUE(waitFor([&] { return favorites.has_value(); })) << "every watch reads once the file opens";
             await(database.close());
@@ -512,6 +527,55 @@ TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
         EXPECT_EQ(QDir(home.path()).entryList({ QStringLiteral("*.damaged-*") }, QDir::Files), QStringList());
         std::lock_guard guard(toldMutex);
         EXPECT_TRUE(told.empty()) << "told: " << told.front().detail.toStdString();
+    }
+}
+
+// The program closes while another program holds the file: the writes still queued wait for the lock, with
+// the window already gone, up to the close wait. A lock that goes within it costs nothing; one that outlasts
+// it gives those writes up, tells nothing (nobody is there to read it), and leaves the file as it was.
+TEST_F(AppDatabaseTest, AtTheCloseALockedWriteWaitsABoundedTimeThenIsGivenUp)
+{
+    const struct {
+        const char* name;
+        std::chrono::milliseconds hold;
+        bool kept;
+    } cases[] = { { "a lock that goes within the close wait", 1200ms, true },
+        { "a lock that outlasts it", 6000ms, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+        writeHome(file, "INSERT INTO game_stats VALUES ('chess', 1, 1, 300, 1000, 1700000000)");
+        std::atomic<int> told = 0;
+        AppDatabase database(
+            file, [&](const StorageProblem&) { ++told; }, 200ms, 2000ms);
+        GameStorage storage(database);
+        await(storage.getStats(QStringLiteral("chess")));
+        tavlorin::testing::HeldDatabaseLock lock(file, c.hold);
+        ASSERT_TRUE(lock.held());
+        QFuture<void> win
+            = storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 500));
+        std::this_thread::sleep_for(500ms);
+        QElapsedTimer closing;
+        closing.start();
+        await(database.close());
+        if (c.kept) {
+            EXPECT_NO_THROW(await(win));
+        } else {
+            EXPECT_GE(closing.elapsed(), 1500) << "the close did not wait for the lock";
+            EXPECT_LT(closing.elapsed(), 4000) << "the close waited past its bound";
+            try {
+                await(win);
+                ADD_FAILURE() << "a write given up was answered as kept";
+            } catch (const StorageError& error) {
+                EXPECT_TRUE(error.lockedOut()) << error.what();
+            }
+        }
+        EXPECT_EQ(told, 0);
+        lock.waitUntilReleased();
+        EXPECT_EQ(RawDb(file).query("SELECT count(*), max(best_score) FROM game_stats"),
+            "1|" + std::string(c.kept ? "500" : "300") + "\n");
+        EXPECT_EQ(QDir(home.path()).entryList({ QStringLiteral("*.damaged-*") }, QDir::Files), QStringList());
     }
 }
 

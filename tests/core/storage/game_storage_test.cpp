@@ -213,3 +213,53 @@ TEST_F(GameStorageTest, FailedMatchTransactionChangesNothing)
     EXPECT_THROW(await(storage().recordMatchResult(match(chess, QStringLiteral("won"), 1))), StorageError);
     EXPECT_EQ(sql("SELECT (SELECT count(*) FROM game_records) + (SELECT count(*) FROM achievements)"), "0\n");
 }
+
+// A finished run reaches the file in one piece: its stars, match and statistics, the daily mark, the
+// achievements and the end of its save all stay, or, when any part is refused, none does; only a refused
+// achievement pass costs the achievements alone, and is told as that.
+TEST_F(GameStorageTest, AFinishedRunIsKeptWholeOrNotAtAll)
+{
+    const FinishedRun won { match(chess, QStringLiteral("won"), 300, 20000),
+        LevelCompletion { chess, 1, 300, 3 },
+        DailyCompletion { QStringLiteral("2026-03-14"), chess, 300, 77 }, true };
+    const std::string everything
+        = "SELECT (SELECT count(*) FROM game_records), (SELECT count(*) FROM game_stats), "
+          "(SELECT count(*) FROM game_level_progress), (SELECT count(*) FROM daily_challenges), "
+          "(SELECT count(*) FROM achievements), (SELECT count(*) FROM game_saves)";
+    const struct {
+        const char* name;
+        const char* refusal; // a trigger that refuses one part, or none
+        const char* kept;
+        bool told;
+    } cases[] = {
+        { "nothing refused", nullptr, "1|1|1|1|7|0\n", false },
+        // First: once a whole write has been told as refused, the achievements' loss goes without saying.
+        { "only the achievements refused", "BEFORE INSERT ON achievements", "1|1|1|1|0|0\n", true },
+        { "the stars refused", "BEFORE INSERT ON game_level_progress", "0|0|0|0|0|1\n", false },
+        { "the match refused", "BEFORE INSERT ON game_records", "0|0|0|0|0|1\n", false },
+        { "the daily mark refused", "BEFORE INSERT ON daily_challenges", "0|0|0|0|0|1\n", false },
+        { "the end of the save refused", "BEFORE DELETE ON game_saves", "0|0|0|0|0|1\n", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM game_records; DELETE FROM game_stats; DELETE FROM game_level_progress; "
+            "DELETE FROM daily_challenges; DELETE FROM achievements; DROP TRIGGER IF EXISTS refuse");
+        await(storage().saveGameState(QStringLiteral("normal"), chess, json { { "moves", 12 } }));
+        if (c.refusal)
+            sql(std::string("CREATE TRIGGER refuse ") + c.refusal
+                + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const size_t toldBefore = problems().size();
+        bool answeredTheStars = false;
+        try {
+            answeredTheStars = await(storage().recordFinish(won)) == QMap<qint64, qint64> { { 1, 3 } };
+        } catch (const StorageError&) {
+        }
+        EXPECT_EQ(sql(everything), c.kept);
+        EXPECT_EQ(answeredTheStars, std::string(c.kept).front() == '1');
+        const std::vector<StorageProblem> told = problems();
+        if (c.told) {
+            ASSERT_EQ(told.size(), toldBefore + 1);
+            EXPECT_EQ(told.back().kind, StorageProblem::Kind::achievementsNotKept);
+        }
+    }
+}

@@ -145,7 +145,7 @@ TEST_F(FruitMergeViewTest, DroppedToItsEndThroughKeys)
         EXPECT_TRUE(view->engine().isGameOver());
         EXPECT_GT(session->score(), 0);
         EXPECT_EQ(session->score(), view->engine().score());
-        EXPECT_EQ(count(QStringLiteral("recordMatchResult(normal,%1,fruit_merge,lost,%2)")
+        EXPECT_EQ(count(QStringLiteral("recordFinish(normal,%1,fruit_merge,lost,%2)")
                             .arg(qint64(session->elapsedSeconds()) * 1000)
                             .arg(view->engine().score())),
             1);

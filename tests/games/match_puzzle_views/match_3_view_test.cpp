@@ -187,9 +187,10 @@ TEST_F(Match3ViewTest, PlayedToItsEndByHintsAndTaps)
         EXPECT_EQ(session->status(), won ? GameSessionStatus::won : GameSessionStatus::lost);
         EXPECT_EQ(moves, 25 - view->engine().movesLeft());
         EXPECT_EQ(session->score(), view->engine().score());
-        EXPECT_EQ(count(QStringLiteral("recordMatchResult(normal,0,match_3,%1,%2)")
+        EXPECT_EQ(count(QStringLiteral("recordFinish(normal,0,match_3,%1,%2%3)")
                             .arg(won ? "won" : "lost")
-                            .arg(view->engine().score())),
+                            .arg(view->engine().score())
+                            .arg(won ? ",level 1 stars 3" : "")),
             1);
         // Over: taps change nothing.
         const auto board = view->engine().board();

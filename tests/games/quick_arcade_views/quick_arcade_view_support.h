@@ -39,7 +39,7 @@ protected:
     {
         settle();
         return int(std::count_if(log.calls.begin(), log.calls.end(), [&](const QString& call) {
-            return call.startsWith("recordMatchResult(") && call.contains("," + gameId + ",");
+            return call.startsWith("recordFinish(") && call.contains("," + gameId + ",");
         }));
     }
     static void press(QWidget* view, QPointF at)

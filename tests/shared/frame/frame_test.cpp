@@ -216,7 +216,9 @@ TEST_F(GameFrame, GameViewSurvivesTicksAndIsReplacedOnRestartLevelAndDifficulty)
 
 TEST_F(GameFrame, AWonGameOpensWithOneViewBuiltAtTheNextLevel)
 {
-    container_->sessionStorage().recordLevelCompletion(QStringLiteral("tap_game"), 1, 100, 3).waitForFinished();
+    container_->gameStorage()
+        .recordLevelCompletion({ QStringLiteral("tap_game"), 1, 100, 3 })
+        .waitForFinished();
     open();
     flush();
     EXPECT_EQ(frame_->gameViewKey(), QStringLiteral("tap_game_lv_2_r_0_d_normal_m_singlePlayer"));
@@ -479,8 +481,9 @@ TEST_F(GameFrame, ANewGameViewIsPaintedWholeOnce)
 
 TEST_F(GameFrame, ResultCardOfALossShowsLevelScoreAndBest)
 {
-    container_->sessionStorage()
-        .recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("tap_game"), QStringLiteral("won"), 300)
+    container_->gameStorage()
+        .recordMatchResult(
+            { QStringLiteral("normal"), 1000, QStringLiteral("tap_game"), QStringLiteral("won"), 300 })
         .waitForFinished();
     open();
     EXPECT_EQ(frame_->metric(GameScaffold::Metric::best)->value(), QStringLiteral("300"));
@@ -543,8 +546,9 @@ TEST_F(GameFrame, NextLevelIsOfferedOnlyForAWinBelowLevel30OutsideTheDaily)
 // neither the card, the score row nor the poster claims the win's score as the best beside it.
 TEST_F(GameFrame, AWinThatCannotBeStoredClaimsNoBest)
 {
-    container_->sessionStorage()
-        .recordMatchResult(GameDifficulty::normal, 1000, QStringLiteral("tap_game"), QStringLiteral("won"), 20)
+    container_->gameStorage()
+        .recordMatchResult(
+            { QStringLiteral("normal"), 1000, QStringLiteral("tap_game"), QStringLiteral("won"), 20 })
         .waitForFinished();
     open();
     const MetricPill* best = frame_->metric(GameScaffold::Metric::best);
@@ -585,38 +589,87 @@ TEST_F(GameFrame, AWinThatCannotBeStoredClaimsNoBest)
     EXPECT_EQ(best->value(), QStringLiteral("20"));
 }
 
-// Another program holds the file through one win, then lets go: the score row counts the runs kept after it,
-// never the one refused.
-TEST_F(GameFrame, TheBestAfterARefusedWinCountsOnlyTheRunsKept)
+// The window closes the moment a win's card shows: the frame and the container go at once, as they do when
+// the window closes. The whole run is in the file: its record and statistics, its stars, its achievements,
+// and no save left to bring the finished board back.
+TEST_F(GameFrame, AWinClosedAsItsCardShowsIsKeptWhole)
+{
+    const QString file = dir_.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    open();
+    container_->gameStorage()
+        .saveGameState(
+            QStringLiteral("normal"), QStringLiteral("tap_game"), nlohmann::ordered_json { { "taps", 2 } })
+        .waitForFinished();
+    for (int i = 0; i < 3; ++i)
+        click(frame_->stage()->viewport());
+    QWidget* viewport = frame_->stage()->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, viewport->rect().center());
+    ASSERT_NE(card(), nullptr);
+    ASSERT_EQ(frame_->session().status(), GameSessionStatus::won);
+    delete frame_;
+    frame_ = nullptr;
+    container_.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto number = [db](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        qint64 value = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    };
+    EXPECT_EQ(number("SELECT count(*) FROM game_records WHERE game_id = 'tap_game' AND result = 'won'"), 1)
+        << "the record";
+    EXPECT_EQ(number("SELECT best_score FROM game_stats WHERE game_id = 'tap_game'"), 30) << "the statistics";
+    EXPECT_EQ(number("SELECT stars FROM game_level_progress WHERE game_id = 'tap_game' AND level = 1"), 3)
+        << "the stars";
+    EXPECT_EQ(number("SELECT progress FROM achievements WHERE achievement_id = 'first_win'"), 1)
+        << "the achievements";
+    EXPECT_EQ(number("SELECT count(*) FROM game_saves"), 0) << "the finished game's save";
+    sqlite3_close(db);
+}
+
+// Another program holds the file through a win for longer than the wait (a backup or sync tool), then lets
+// go: the win waits for it and is written then, whole. Nothing says it was lost, and the card, the score row
+// and the file keep it.
+TEST_F(GameFrame, AWinUnderALockPastTheWaitIsKeptOnceTheLockGoes)
 {
     const QString id = QStringLiteral("tap_game");
-    SessionStorage& storage = container_->sessionStorage();
-    storage.recordMatchResult(GameDifficulty::normal, 1000, id, QStringLiteral("won"), 10).waitForFinished();
+    const QString file = dir_.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    container_->gameStorage()
+        .recordMatchResult({ QStringLiteral("normal"), 1000, id, QStringLiteral("won"), 10 })
+        .waitForFinished();
     open();
     const MetricPill* best = frame_->metric(GameScaffold::Metric::best);
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(dir_.filePath(QStringLiteral("tavlorin_db.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     for (int i = 0; i < 3; ++i)
         click(frame_->stage()->viewport());
     click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
-    waitFor([&] { return frame_->session().resultNotStored(); });
+    QElapsedTimer held;
+    held.start();
+    waitFor([&] { return held.elapsed() > AppDatabase::defaultLockWait.count() + 1000; });
+    flush();
+    EXPECT_FALSE(frame_->session().resultNotStored()) << "a lock was taken for a refusal";
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(card()->config().subtitle->contains(QStringLiteral("Best")))
+        << card()->config().subtitle->toStdString();
+    EXPECT_EQ(best->value(), QStringLiteral("30"));
     EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    EXPECT_EQ(best->value(), QStringLiteral("10"));
 
-    frame_->session().restart();
-    flush();
-    for (int i = 0; i < 2; ++i)
-        click(frame_->stage()->viewport());
-    click(frame_->stage()->viewport(), QPointF(-1, -1), Qt::RightButton);
-    waitFor([&] { return storage.getBestScore(id).result() == 20; });
-    flush();
+    waitFor([&] { return frame_->session().levelStars().value(1) == 3; });
+    EXPECT_EQ(container_->gameStorage().getStats(id).result()->bestScore, 30);
+    EXPECT_EQ(container_->gameStorage().getStats(id).result()->playCount, 2);
     EXPECT_FALSE(frame_->session().resultNotStored());
-    EXPECT_EQ(best->value(), QStringLiteral("20"));
+    EXPECT_TRUE(container_->storageProblems().isEmpty());
     frame_->session().restart();
     flush();
-    EXPECT_EQ(best->value(), QStringLiteral("20"));
+    EXPECT_EQ(best->value(), QStringLiteral("30"));
 }
 
 TEST_F(GameFrame, PauseButtonAndPauseCard)
