@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         return finish(1);
     }
     window->setQuitOnClose(true);
+    host::platform::onEndRequested([target = window.get()] { target->close(); });
     const int code = QApplication::exec();
     host::platform::uninitializeCom();
     window.reset();

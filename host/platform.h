@@ -41,6 +41,16 @@ void querySystemPrefersDark(std::function<void(std::optional<bool>)> done);
 // where the window system places and scales windows itself (Linux).
 void placeOuterFrame(std::uintptr_t nativeWindow, PixelRect logical);
 
+// Sends the window system what the program asked of it so far (a window hidden), without waiting for the
+// event loop: the program may be about to block. Does nothing where such requests take effect at once.
+void flushWindowRequests();
+
+// Calls `close` from the event loop of the calling thread when the system asks the program to end (the
+// session logging out or shutting down), so that it ends as a closed window does and keeps what was finished.
+// Called once, after the application object exists. Does nothing where the system ends a session through the
+// window's own messages, which reach it as a close (Windows).
+void onEndRequested(std::function<void()> close);
+
 // Makes the title bar of a top-level native window dark or light.
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark);
 

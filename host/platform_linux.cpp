@@ -311,13 +311,61 @@ void querySystemPrefersDark(std::function<void(std::optional<bool>)> done)
         });
 }
 
+namespace {
+
+// The write end of the pipe the signal handler tells the event loop through; a handler may do little else.
+int endRequestWriter = -1;
+
+void requestEnd(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(endRequestWriter, &byte, 1);
+    errno = saved;
+}
+
+xcb_connection_t* xcbConnection()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+void flushWindowRequests()
+{
+    if (xcb_connection_t* connection = xcbConnection())
+        xcb_flush(connection);
+}
+
+void onEndRequested(std::function<void()> close)
+{
+    int ends[2];
+    if (endRequestWriter >= 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    endRequestWriter = ends[1];
+    // Lives as long as the application object; the pipe, like the handler, for the rest of the process.
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, qGuiApp);
+    QObject::connect(
+        notifier, &QSocketNotifier::activated, notifier, [fd = ends[0], close = std::move(close)] {
+            char drained[16];
+            while (::read(fd, drained, sizeof drained) > 0) { }
+            close();
+        });
+    // A session that logs out or shuts down sends this before it kills what is left.
+    struct sigaction action { };
+    action.sa_handler = requestEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb") || !nativeWindow)
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t* connection = xcbConnection();
+    if (!connection || !nativeWindow)
         return;
     static constexpr char name[] = "_GTK_THEME_VARIANT";
     auto cookie = xcb_intern_atom(connection, 0, sizeof(name) - 1, name);

@@ -119,6 +119,14 @@ void placeOuterFrame(std::uintptr_t nativeWindow, PixelRect logical)
     SetWindowPos(window, nullptr, outer.x, outer.y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void flushWindowRequests()
+{
+}
+
+void onEndRequested(std::function<void()>)
+{
+}
+
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)
 {
     const HWND window = reinterpret_cast<HWND>(nativeWindow);

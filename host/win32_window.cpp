@@ -61,9 +61,11 @@ void Win32Window::destroyWindow()
     if (!created_)
         return;
     created_ = false;
+    // Gone from the screen first: the content's teardown may wait for the last writes to reach the disk.
+    hide();
+    platform::flushWindowRequests();
     onDestroy();
     child_ = nullptr;
-    hide();
 }
 
 void Win32Window::setContentChild(QWidget* child)

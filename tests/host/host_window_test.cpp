@@ -1,6 +1,7 @@
 // The real program under X: one hidden-until-drawn window "tavlorin" of 1280 × 720 that shrinks to 420 × 640
 // at least, exit codes.
 #include "build_paths.h"
+#include "held_database_lock.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -295,16 +296,31 @@ public:
     // Closes the window as a window manager does and waits for the program to end.
     void close()
     {
-        requestClose(static_cast<xcb_window_t>(id_.toULong()));
+        askToClose();
         program_.waitForFinished(30000);
     }
-    const QProcess& program() const { return program_; }
+    void askToClose() { requestClose(static_cast<xcb_window_t>(id_.toULong())); }
+    // Asks the program to end as a session that logs out does, without waiting.
+    void terminate() { program_.terminate(); }
+    // Whether the program still shows a window.
+    bool showsAWindow()
+    {
+        return !run(QStringLiteral("xdotool"),
+            { "search", "--onlyvisible", "--pid", QString::number(program_.processId()), "--name",
+                "^tavlorin$" })
+                    .isEmpty();
+    }
+    QProcess& program() { return program_; }
+    QString databasePath() const
+    {
+        return QDir(home_.path()).filePath(QStringLiteral("Documents/tavlorin_db.sqlite"));
+    }
 
     // The records of one game the program's database holds, read over a connection of the test's own; -1 while
     // there is no database to read.
     int recordsOf(const char* game) const
     {
-        const QByteArray path = QDir(home_.path()).filePath(QStringLiteral("Documents/tavlorin_db.sqlite")).toUtf8();
+        const QByteArray path = databasePath().toUtf8();
         sqlite3* db = nullptr;
         int count = -1;
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -436,5 +452,56 @@ TEST(HostWindowClose, OverAResultCardPausedWithTheLevelSheetOrDuringASyncExitsWi
         if (c.keptRecordOf) {
             EXPECT_EQ(player.recordsOf(c.keptRecordOf), 1) << "the run finished before the close was not kept";
         }
+    }
+}
+
+// Another program (a backup or sync tool) holds the progress file as a run ends, and the program is closed
+// 3 s later, by the window manager or by the session logging out. The window goes at once; the finished run
+// waits for the lock a bounded time with nothing on the screen, and is kept when the lock goes within it. A
+// lock that outlasts the wait gives the run up and the program still ends with 0, the file whole.
+TEST(HostWindowClose, UnderAnotherProgramsLockTheWindowGoesAtOnceAndTheRunWaitsABoundedTime)
+{
+    if (!haveX())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        bool logout;
+        std::chrono::milliseconds hold;
+        bool kept;
+    } cases[] = {
+        { "closed by the window manager, the lock gone 3 s later", false, 6000ms, true },
+        { "ended by the session's logout, the lock gone 3 s later", true, 6000ms, true },
+        { "closed by the window manager, the lock held on", false, 25000ms, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player("/g/flying_bird");
+        ASSERT_TRUE(player.shown()) << player.whatItShows();
+        tavlorin::testing::HeldDatabaseLock lock(player.databasePath(), c.hold, "BEGIN IMMEDIATE");
+        ASSERT_TRUE(lock.held());
+        // One flap starts the run; the bird falls to the ground and the run ends within two seconds.
+        player.key("space");
+        QThread::msleep(3000);
+        ASSERT_EQ(player.recordsOf("flying_bird"), 0) << "the lock did not hold the run back";
+        if (c.logout)
+            player.terminate();
+        else
+            player.askToClose();
+        QElapsedTimer closing;
+        closing.start();
+        while (player.showsAWindow() && closing.elapsed() < 5000)
+            QThread::msleep(50);
+        EXPECT_LT(closing.elapsed(), 1500) << "the window stayed on the screen while the program waited";
+        player.program().waitForFinished(30000);
+        const qint64 ended = closing.elapsed();
+        ASSERT_EQ(player.program().state(), QProcess::NotRunning) << "the program never ended";
+        EXPECT_EQ(player.program().exitStatus(), QProcess::NormalExit) << "the program was killed or crashed";
+        EXPECT_EQ(player.program().exitCode(), 0);
+        if (!c.kept) {
+            EXPECT_LT(ended, 15000) << "the close waited past its bound";
+        }
+        lock.waitUntilReleased();
+        EXPECT_EQ(player.recordsOf("flying_bird"), c.kept ? 1 : 0);
     }
 }
