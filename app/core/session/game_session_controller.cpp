@@ -135,7 +135,9 @@ void GameSessionController::startLoad()
 
 void GameSessionController::onTick()
 {
-    if (status_ != GameSessionStatus::playing)
+    // Until the stored progress is read there is no board to play: a file another program holds keeps it
+    // back for as long as it holds it, and that wait is no playing time.
+    if (status_ != GameSessionStatus::playing || !progressLoaded_)
         return;
     ++elapsedSeconds_;
     notify();

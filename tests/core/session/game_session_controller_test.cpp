@@ -198,6 +198,20 @@ TEST_F(SessionTest, FailedStorageEndsTheSequence)
     EXPECT_TRUE(session->levelStars().isEmpty());
 }
 
+// A file another program holds keeps the stored progress, and with it the board, back: that wait is no
+// playing time, and the clock counts from the moment the progress is read.
+TEST_F(SessionTest, TheClockCountsFromTheReadProgress)
+{
+    log.held = { "getBestScore" };
+    auto session = open();
+    playSeconds(30);
+    EXPECT_EQ(session->elapsedSeconds(), 0);
+    log.release();
+    ASSERT_TRUE(session->progressLoaded());
+    playSeconds(2);
+    EXPECT_EQ(session->elapsedSeconds(), 2);
+}
+
 TEST_F(SessionTest, AutoSaveWritesOnlyTheLastOfABurst)
 {
     auto session = open();

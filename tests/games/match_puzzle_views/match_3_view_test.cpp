@@ -190,8 +190,11 @@ TEST_F(Match3ViewTest, PlayedToItsEndByHintsAndTaps)
         EXPECT_EQ(count(QStringLiteral("recordFinish(normal,0,match_3,%1,%2%3)")
                             .arg(won ? "won" : "lost")
                             .arg(view->engine().score())
-                            .arg(won ? ",level 1 stars 3" : "")),
-            1);
+                            .arg(won ? QStringLiteral(",level %1 stars 3,daily 2026-12-14 seed 7")
+                                           .arg(session->currentLevel())
+                                     : QString())),
+            1)
+            << log.calls.join(QLatin1Char('\n')).toStdString();
         // Over: taps change nothing.
         const auto board = view->engine().board();
         const auto hint = view->engine().findHint();
