@@ -717,7 +717,8 @@ TEST(TavlorinApp, ARefusedAchievementIsToldAsThatWhileTheWinBesideItIsKept)
     EXPECT_EQ(stars.result(), (QMap<int, int> { { 1, 3 } }));
 }
 
-#if defined(__GLIBC__) && defined(__linux__)
+// AddressSanitizer serves the heap itself, so glibc's page keeping is not there to measure.
+#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 using tavlorin::testing::pagesTakenNewByPictures;
 
 // Once home is on the screen, the pages the first game's pictures take are written off the main thread: four
