@@ -9,8 +9,9 @@ namespace tavlorin {
 
 bool StorageError::lockedOut() const
 {
-    const int primary = sqliteCode_ & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    // Only another connection's lock is waited out. SQLITE_LOCKED is a conflict inside this connection (a
+    // statement still reading a table being changed), which no wait ends.
+    return (sqliteCode_ & 0xFF) == SQLITE_BUSY;
 }
 
 SqlConnection::SqlConnection(const QString& filePath, std::chrono::milliseconds lockWait)
