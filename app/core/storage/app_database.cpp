@@ -346,8 +346,7 @@ std::optional<std::chrono::milliseconds> AppDatabase::closeWaitLeft()
 
 std::chrono::milliseconds AppDatabase::attemptWait()
 {
-    const std::optional<std::chrono::milliseconds> left = closeWaitLeft();
-    return left ? std::min(*left, std::max(lockWait_, closeWait_)) : lockWait_;
+    return closeWaitLeft().value_or(lockWait_);
 }
 
 void AppDatabase::untilUnlocked(
