@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace tavlorin::testing {
@@ -26,14 +28,19 @@ public:
     // Held from the moment this returns (see `held`) for `hold`.
     HeldDatabaseLock(const QString& file, std::chrono::milliseconds hold, const char* begin = "BEGIN EXCLUSIVE")
     {
+        // The program may be inside a statement of its own: the lock is taken once that is over.
         if (sqlite3_open(QFile::encodeName(file).constData(), &db_) != SQLITE_OK
+            || sqlite3_busy_timeout(db_, 30000) != SQLITE_OK
             || sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
             return;
         }
         releaser_ = std::thread([this, hold] {
-            std::this_thread::sleep_for(hold);
+            {
+                std::unique_lock lock(mutex_);
+                releaseNow_.wait_for(lock, hold, [this] { return released_; });
+            }
             sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
             sqlite3_close(db_);
         });
@@ -43,6 +50,16 @@ public:
     HeldDatabaseLock& operator=(const HeldDatabaseLock&) = delete;
 
     bool held() const { return db_ != nullptr; }
+    // Lets go now, before the hold is over, and returns once the other connections may have the file.
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        releaseNow_.notify_one();
+        waitUntilReleased();
+    }
     void waitUntilReleased()
     {
         if (releaser_.joinable())
@@ -51,6 +68,9 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable releaseNow_;
+    bool released_ = false;
     std::thread releaser_;
 };
 

@@ -101,6 +101,9 @@ public:
 
     // Runs `job(connection)` on the worker after every job queued before it; the future carries its result
     // or its StorageError. Continue on the UI thread with `continueWith(future, context, ...)`.
+    // A job that another program's lock stops runs again from its start once the lock goes, so it must give
+    // the same result twice: a read, a single statement, or one `transaction` that holds everything it writes
+    // and every read after a write. A read after the commit that meets a lock would run the writes again.
     template <class Work>
     auto run(Work work) -> QFuture<std::invoke_result_t<Work&, SqlConnection&>>;
 

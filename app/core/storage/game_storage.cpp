@@ -149,13 +149,17 @@ QFuture<void> GameStorage::recordMatchResult(const MatchResult& match)
 QFuture<QMap<qint64, qint64>> GameStorage::recordFinish(const FinishedRun& run)
 {
     return database_.run([database = &database_, run, now = nowSeconds()](SqlConnection& connection) {
-        if (std::exception_ptr refused = storeRun(connection, run, now))
+        // The stars are read inside the run's transaction: a read after its commit that met a lock would try
+        // the whole job again and store the run twice.
+        QMap<qint64, qint64> stars;
+        if (std::exception_ptr refused = storeRun(connection, run, now, &stars))
             database->tellRefused(refused);
-        return levelStars(connection, run.match.gameId);
+        return stars;
     });
 }
 
-std::exception_ptr GameStorage::storeRun(SqlConnection& connection, const FinishedRun& run, qint64 now)
+std::exception_ptr GameStorage::storeRun(
+    SqlConnection& connection, const FinishedRun& run, qint64 now, QMap<qint64, qint64>* levelStarsAfter)
 {
     const MatchResult& match = run.match;
     const bool won = match.result == QLatin1String("won");
@@ -207,6 +211,8 @@ std::exception_ptr GameStorage::storeRun(SqlConnection& connection, const Finish
         } catch (const std::exception& error) {
             achievementsRefused = std::make_exception_ptr(AchievementPassError(error.what()));
         }
+        if (levelStarsAfter)
+            *levelStarsAfter = levelStars(connection, match.gameId);
     });
     return achievementsRefused;
 }

@@ -104,8 +104,10 @@ public:
 
 private:
     // Writes the run inside one transaction; the achievement pass is a savepoint of it. Answers the refusal
-    // of that pass, when only it was refused.
-    static std::exception_ptr storeRun(SqlConnection& connection, const FinishedRun& run, qint64 now);
+    // of that pass, when only it was refused; `levelStarsAfter`, when given, gets the game's level → stars
+    // as the same transaction leaves them.
+    static std::exception_ptr storeRun(SqlConnection& connection, const FinishedRun& run, qint64 now,
+        QMap<qint64, qint64>* levelStarsAfter = nullptr);
     static void evaluateAchievements(SqlConnection& connection, const QString& gameId, qint64 score, qint64 now);
     qint64 nowSeconds() const;
     SyncRules syncRules() const;

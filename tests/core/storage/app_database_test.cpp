@@ -538,9 +538,12 @@ TEST_F(AppDatabaseTest, AtTheCloseALockedWriteWaitsABoundedTimeThenIsGivenUp)
     const struct {
         const char* name;
         std::chrono::milliseconds hold;
+        std::chrono::milliseconds closeWait;
         bool kept;
-    } cases[] = { { "a lock that goes within the close wait", 1200ms, true },
-        { "a lock that outlasts it", 6000ms, false } };
+    } cases[] = { { "a lock that goes within the close wait", 1200ms, 2000ms, true },
+        { "a lock that outlasts it", 6000ms, 2000ms, false },
+        // Many tries of 200 ms each fail before the lock goes, 2.5 s into the program's own close wait.
+        { "a lock that goes within the program's own close wait", 3000ms, AppDatabase::defaultCloseWait, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
@@ -548,7 +551,7 @@ TEST_F(AppDatabaseTest, AtTheCloseALockedWriteWaitsABoundedTimeThenIsGivenUp)
         writeHome(file, "INSERT INTO game_stats VALUES ('chess', 1, 1, 300, 1000, 1700000000)");
         std::atomic<int> told = 0;
         AppDatabase database(
-            file, [&](const StorageProblem&) { ++told; }, 200ms, 2000ms);
+            file, [&](const StorageProblem&) { ++told; }, 200ms, c.closeWait);
         GameStorage storage(database);
         await(storage.getStats(QStringLiteral("chess")));
         tavlorin::testing::HeldDatabaseLock lock(file, c.hold);
@@ -577,6 +580,75 @@ TEST_F(AppDatabaseTest, AtTheCloseALockedWriteWaitsABoundedTimeThenIsGivenUp)
             "1|" + std::string(c.kept ? "500" : "300") + "\n");
         EXPECT_EQ(QDir(home.path()).entryList({ QStringLiteral("*.damaged-*") }, QDir::Files), QStringList());
     }
+}
+
+// A lock taken just after a finished run's commit, before the job is over, holds past the wait. Whatever the
+// job still had to do waits for it, and the run is stored once: a job tried again runs from its start.
+TEST_F(AppDatabaseTest, ALockTakenRightAfterAFinishedRunsCommitStoresItOnce)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
+    AppDatabase database(file, {}, 200ms);
+    GameStorage storage(database);
+    await(storage.getStats(QStringLiteral("chess")));
+    // On the worker: the first statement that starts after a COMMIT finds another program's lock, held 1 s.
+    struct Trap {
+        QString file;
+        bool committed = false;
+        std::unique_ptr<tavlorin::testing::HeldDatabaseLock> lock;
+    } trap { file };
+    await(database.run([&trap](SqlConnection& connection) {
+        sqlite3_trace_v2(
+            connection.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* statement, void*) {
+                auto& trap = *static_cast<Trap*>(context);
+                if (trap.lock)
+                    return 0;
+                if (trap.committed)
+                    trap.lock = std::make_unique<tavlorin::testing::HeldDatabaseLock>(trap.file, 1000ms);
+                else
+                    trap.committed = std::string_view(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) == "COMMIT";
+                return 0;
+            },
+            &trap);
+    }));
+    const FinishedRun won { match(QStringLiteral("chess"), QStringLiteral("won"), 300), LevelCompletion { QStringLiteral("chess"), 1, 300, 2 },
+        std::nullopt, true };
+    EXPECT_EQ(await(storage.recordFinish(won)), (QMap<qint64, qint64> { { 1, 2 } }));
+    // The next job's read, when the finish had nothing left to run.
+    EXPECT_EQ(await(storage.getStats(QStringLiteral("chess")))->playCount, 1);
+    await(database.run([](SqlConnection& connection) { sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr); }));
+    ASSERT_TRUE(trap.lock && trap.lock->held()) << "no statement started after the commit";
+    trap.lock->waitUntilReleased();
+    EXPECT_EQ(RawDb(file).query("SELECT (SELECT count(*) FROM game_records), (SELECT play_count FROM game_stats)"),
+        "1|1\n");
+    await(database.close());
+}
+
+// A conflict inside the worker's own connection (a table changed while one of its statements still reads it)
+// is SQLITE_LOCKED: no other program's lock that a wait would end. Its job fails at once, and the jobs after
+// it run.
+TEST_F(AppDatabaseTest, AConflictInsideTheOwnConnectionFailsAtOnce)
+{
+    AppDatabase database(path(), {}, 30000ms);
+    await(database.run([](SqlConnection& connection) {
+        connection.exec("CREATE TABLE scratch (x); INSERT INTO scratch VALUES (1), (2)");
+    }));
+    QFuture<void> conflict = database.run([](SqlConnection& connection) {
+        SqlStatement reading = connection.prepare("SELECT x FROM scratch");
+        reading.next();
+        connection.exec("DROP TABLE scratch");
+    });
+    ASSERT_TRUE(waitFor([&] { return conflict.isFinished(); })) << "the job was tried again and again";
+    try {
+        await(conflict);
+        ADD_FAILURE() << "the table was dropped under its reader";
+    } catch (const StorageError& error) {
+        EXPECT_EQ(error.sqliteCode() & 0xFF, SQLITE_LOCKED) << error.what();
+        EXPECT_FALSE(error.lockedOut());
+    }
+    EXPECT_NO_THROW(await(database.run([](SqlConnection& connection) { connection.exec("DROP TABLE scratch"); })));
+    await(database.close());
 }
 
 TEST_F(AppDatabaseTest, MissingFoldersAreCreated)

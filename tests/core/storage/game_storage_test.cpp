@@ -3,6 +3,8 @@
 
 #include "core/achievements/achievements.h"
 
+#include <atomic>
+
 using namespace tavlorin;
 using namespace tavlorin::test;
 using nlohmann::json;
@@ -147,6 +149,7 @@ TEST_F(GameStorageTest, LevelStarsClampAndKeepTheBest)
     EXPECT_TRUE(await(storage().getLevelStarsMap(chess)).isEmpty());
     await(storage().recordLevelCompletion({ chess, 1, 100, 0 }));
     await(storage().recordLevelCompletion({ chess, 2, 100, 5 }));
+    EXPECT_EQ(await(storage().getLevelStarsMap(chess)), (QMap<qint64, qint64> { { 1, 1 }, { 2, 3 } }));
     now_ = now_.addSecs(30);
     await(storage().recordLevelCompletion({ chess, 2, 300, 2 }));
     await(storage().recordLevelCompletion({ chess, 1, 50, 2 }));
@@ -214,11 +217,16 @@ TEST_F(GameStorageTest, FailedMatchTransactionChangesNothing)
     EXPECT_EQ(sql("SELECT (SELECT count(*) FROM game_records) + (SELECT count(*) FROM achievements)"), "0\n");
 }
 
-// A finished run reaches the file in one piece: its stars, match and statistics, the daily mark, the
-// achievements and the end of its save all stay, or, when any part is refused, none does; only a refused
-// achievement pass costs the achievements alone, and is told as that.
+// A finished run reaches the file in one piece and one commit: its stars, match and statistics, the daily
+// mark, the achievements and the end of its save all stay, or, when any part is refused, none does; only a
+// refused achievement pass costs the achievements alone (all of them, even those written before the refused
+// row), and is told as that.
 TEST_F(GameStorageTest, AFinishedRunIsKeptWholeOrNotAtAll)
 {
+    static std::atomic<int> commits = 0;
+    await(database().run([](SqlConnection& connection) {
+        sqlite3_commit_hook(connection.handle(), [](void*) { return ++commits, 0; }, nullptr);
+    }));
     const FinishedRun won { match(chess, QStringLiteral("won"), 300, 20000),
         LevelCompletion { chess, 1, 300, 3 },
         DailyCompletion { QStringLiteral("2026-03-14"), chess, 300, 77 }, true };
@@ -235,6 +243,9 @@ TEST_F(GameStorageTest, AFinishedRunIsKeptWholeOrNotAtAll)
         { "nothing refused", nullptr, "1|1|1|1|7|0\n", false },
         // First: once a whole write has been told as refused, the achievements' loss goes without saying.
         { "only the achievements refused", "BEFORE INSERT ON achievements", "1|1|1|1|0|0\n", true },
+        // The third row of the pass; the first two were written. Told once per run, so not again.
+        { "a later achievement refused", "BEFORE INSERT ON achievements WHEN NEW.achievement_id = 'ten_games'",
+            "1|1|1|1|0|0\n", false },
         { "the stars refused", "BEFORE INSERT ON game_level_progress", "0|0|0|0|0|1\n", false },
         { "the match refused", "BEFORE INSERT ON game_records", "0|0|0|0|0|1\n", false },
         { "the daily mark refused", "BEFORE INSERT ON daily_challenges", "0|0|0|0|0|1\n", false },
@@ -250,16 +261,20 @@ TEST_F(GameStorageTest, AFinishedRunIsKeptWholeOrNotAtAll)
                 + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
         const size_t toldBefore = problems().size();
         bool answeredTheStars = false;
+        commits = 0;
         try {
             answeredTheStars = await(storage().recordFinish(won)) == QMap<qint64, qint64> { { 1, 3 } };
         } catch (const StorageError&) {
         }
+        const bool kept = std::string(c.kept).front() == '1';
+        EXPECT_EQ(commits, kept ? 1 : 0) << "a finish is one commit";
         EXPECT_EQ(sql(everything), c.kept);
-        EXPECT_EQ(answeredTheStars, std::string(c.kept).front() == '1');
+        EXPECT_EQ(answeredTheStars, kept);
         const std::vector<StorageProblem> told = problems();
         if (c.told) {
             ASSERT_EQ(told.size(), toldBefore + 1);
             EXPECT_EQ(told.back().kind, StorageProblem::Kind::achievementsNotKept);
         }
     }
+    await(database().run([](SqlConnection& connection) { sqlite3_commit_hook(connection.handle(), nullptr, nullptr); }));
 }

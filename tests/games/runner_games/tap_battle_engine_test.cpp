@@ -36,15 +36,16 @@ TEST(TapBattleEngine, TheComputerTapsAtItsRateAndCatchesUpAfterALongFrame)
         Difficulty difficulty;
         double rate;
     };
+    // Over 50 s a rate 0.2 taps a second off is ten taps off, far outside the one tap a frame's edge allows.
+    constexpr int frames = 3125;
+    constexpr double frame = 0.016;
     for (const Case c : { Case { Difficulty::easy, 2.5 }, Case { Difficulty::normal, 4.2 }, Case { Difficulty::hard, 6 }, Case { Difficulty::expert, 8 } }) {
         TapBattleEngine engine(c.difficulty, true);
-        for (int i = 0; i < 125; ++i) {
-            engine.tapPlayer1(); // keep the rope near the middle so nobody wins
-            engine.step(0.016);
-            if (engine.rope > 0.6)
-                engine.rope = 0.5;
+        for (int i = 0; i < frames; ++i) {
+            engine.rope = 0.5; // nobody wins
+            engine.step(frame);
         }
-        EXPECT_NEAR(engine.player2Taps, c.rate * 2, 1) << c.rate;
+        EXPECT_NEAR(engine.player2Taps, c.rate * frames * frame, 1) << c.rate;
         EXPECT_EQ(engine.winner, 0);
     }
     TapBattleEngine expert(Difficulty::expert, true);
