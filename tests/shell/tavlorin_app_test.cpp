@@ -20,7 +20,6 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFontDatabase>
@@ -272,7 +271,8 @@ bool waitUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000)
+    // Only a hang is bounded: a loaded machine may take seconds to build a page.
+    while (!condition() && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }
@@ -590,13 +590,13 @@ GameCard* homeTile(TavlorinApp& app, const QString& gameId)
 // Another program holds the game database as the program starts (a second instance, a backup or sync tool)
 // and lets it go: a lock the wait covers costs nothing, and a longer one, which home tells while it holds,
 // ends with home reading the file by itself, with no step of the player's. The win after it is kept, and
-// nothing is told as lost.
+// nothing is told as lost. The lock goes a time after the program has started, or once home has told it.
 TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
 {
     fixtures::ensureQtApp();
     const tavlorin::testing::HeldLockCase cases[] = {
         { "a lock the wait covers", std::chrono::milliseconds(1000), AppDatabase::defaultLockWait, true },
-        { "a lock longer than the wait", std::chrono::milliseconds(1500), std::chrono::milliseconds(200), false },
+        { "a lock longer than the wait", std::chrono::milliseconds(0), std::chrono::milliseconds(200), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -606,16 +606,23 @@ TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
             AppDatabase database(f.databasePath);
             GameStorage(database).recordMatchResult({ QStringLiteral("normal"), 1000, QStringLiteral("chess"), QStringLiteral("won"), 300 }).waitForFinished();
         }
-        tavlorin::testing::HeldDatabaseLock lock(f.databasePath, c.hold);
+        tavlorin::testing::HeldDatabaseLock lock(f.databasePath, std::chrono::seconds(60));
         ASSERT_TRUE(lock.held());
         f.start({}, true);
+        if (c.waitCovers) {
+            QElapsedTimer held;
+            held.start();
+            while (held.elapsed() < c.hold.count())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            lock.release();
+        }
         ASSERT_TRUE(waitUntil([&] { return f.container->allStats().state() != LiveValue<QList<GameStat>>::State::loading; }));
         EXPECT_EQ(homeSaysProgressCouldNotLoad(*f.app), !c.waitCovers);
         ASSERT_NE(homeTile(*f.app, QStringLiteral("chess")), nullptr);
         if (c.waitCovers) {
             EXPECT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 300; }));
         }
-        lock.waitUntilReleased();
+        lock.release();
         EXPECT_TRUE(waitUntil([&] { return homeTile(*f.app, QStringLiteral("chess"))->bestScore() == 300; }))
             << "home read again by itself once the lock went";
         EXPECT_FALSE(homeSaysProgressCouldNotLoad(*f.app));
@@ -632,22 +639,22 @@ TEST(TavlorinApp, ADatabaseLockedAtStartCostsTheRunNothingOnceTheLockGoes)
 }
 
 // A game saved in an earlier run, opened while another program holds the file past the wait: the board waits
-// for the lock to go and then shows the saved game, which no fresh game is written over.
+// for the lock to go and then shows the saved game, which no fresh game is written over. The lock is taken
+// as the program starts, or later, by a backup tool that takes the file just as the game reads its save.
 TEST(TavlorinApp, ASavedGameOpenedUnderALockShowsOnceTheLockGoesAndIsNeverWrittenOver)
 {
     fixtures::ensureQtApp();
     AppFixture f;
     f.databaseLockWait = std::chrono::milliseconds(200);
     const auto modules = [] { return std::vector<GameModulePtr> { makeGame2048Module("game_2048") }; };
-    const auto openedView = [&]() -> Game2048View* {
-        f.container->router().push(gameLocation("game_2048"));
-        QCoreApplication::processEvents();
+    const auto shownView = [&]() -> Game2048View* {
         auto* frame = f.app->topPage() ? dynamic_cast<GameScaffold*>(f.app->topPage()->frame()) : nullptr;
         return frame ? dynamic_cast<Game2048View*>(frame->gameView()) : nullptr;
     };
     f.start(modules, true);
+    f.container->router().push(gameLocation("game_2048"));
     Game2048View* view = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (view = openedView()) != nullptr && view->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return (view = shownView()) != nullptr && view->isVisible(); }));
     for (int round = 0; round < 40 && view->engine().score() < 16; ++round)
         for (Qt::Key key : { Qt::Key_Left, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down })
             QTest::keyClick(view, key);
@@ -656,38 +663,63 @@ TEST(TavlorinApp, ASavedGameOpenedUnderALockShowsOnceTheLockGoesAndIsNeverWritte
     const int savedScore = view->engine().score();
     const auto storedSave
         = [&] { return f.container->gameStorage().loadGameState(QStringLiteral("game_2048")).result(); };
-    ASSERT_TRUE(waitUntil([&] { return storedSave() && storedSave()->value("score", -1) == savedScore; }))
+    // A move that scores nothing changes the board alone: the save must have both.
+    const auto savedAs = [&](const std::vector<int>& board, int score) {
+        const std::optional<nlohmann::json> save = storedSave();
+        return save && save->value("score", -1) == score && save->value("board", std::vector<int>()) == board;
+    };
+    ASSERT_TRUE(waitUntil([&] { return savedAs(savedBoard, savedScore); }))
         << storedSave().value_or(nlohmann::json()).dump();
     f.app.reset();
     f.container.reset();
 
-    tavlorin::testing::HeldDatabaseLock lock(f.databasePath, std::chrono::milliseconds(1500));
-    ASSERT_TRUE(lock.held());
-    f.start(modules, true);
-    view = nullptr;
-    f.container->router().push(gameLocation("game_2048"));
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        auto* frame = f.app->topPage() ? dynamic_cast<GameScaffold*>(f.app->topPage()->frame()) : nullptr;
-        auto* shown = frame ? dynamic_cast<Game2048View*>(frame->gameView()) : nullptr;
-        if (shown && shown->engine().score() == 0)
-            for (Qt::Key key : { Qt::Key_Left, Qt::Key_Down })
-                QTest::keyClick(shown, key);
+    for (const bool lockedBeforeTheStart : { true, false }) {
+        SCOPED_TRACE(lockedBeforeTheStart ? "locked as the program starts" : "locked as the save is read");
+        std::optional<tavlorin::testing::HeldDatabaseLock> lockedEarly;
+        std::optional<tavlorin::testing::StatementTrap> trap;
+        if (lockedBeforeTheStart)
+            lockedEarly.emplace(f.databasePath, std::chrono::seconds(60));
+        f.start(modules, true);
+        if (!lockedBeforeTheStart) {
+            trap.emplace(
+                f.databasePath,
+                [](std::string_view sql) { return sql.starts_with("SELECT payload_json FROM game_saves"); },
+                std::chrono::seconds(60));
+            f.container->database().run([&](SqlConnection& connection) { trap->install(connection.handle()); }).waitForFinished();
+        }
+        f.container->router().push(gameLocation("game_2048"));
+        if (trap) {
+            ASSERT_TRUE(waitUntil([&] { return trap->sprung(); })) << "the game never read its save";
+        }
+        tavlorin::testing::HeldDatabaseLock& lock = trap ? trap->lock() : *lockedEarly;
+        ASSERT_TRUE(lock.held());
+        // Many times the wait: a load the lock refused would answer "no save" by now, and a fresh board
+        // would take the player's keys.
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 1500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (Game2048View* shown = shownView(); shown && shown->engine().score() == 0)
+                for (Qt::Key key : { Qt::Key_Left, Qt::Key_Down })
+                    QTest::keyClick(shown, key);
+        }
+        lock.release();
+        ASSERT_TRUE(waitUntil([&] { return (view = shownView()) && view->engine().score() == savedScore; }))
+            << "the saved game shows once the lock goes";
+        EXPECT_EQ(view->engine().board(), savedBoard);
+        ASSERT_TRUE(waitUntil([&] { return savedAs(savedBoard, savedScore); }))
+            << "a fresh game was written over the save: " << storedSave().value_or(nlohmann::json()).dump();
+        f.app.reset();
+        f.container.reset();
     }
-    lock.waitUntilReleased();
-    ASSERT_TRUE(waitUntil([&] {
-        auto* frame = f.app->topPage() ? dynamic_cast<GameScaffold*>(f.app->topPage()->frame()) : nullptr;
-        view = frame ? dynamic_cast<Game2048View*>(frame->gameView()) : nullptr;
-        return view && view->engine().score() == savedScore;
-    })) << "the saved game shows once the lock goes";
-    EXPECT_EQ(view->engine().board(), savedBoard);
+    // The restored game goes on and is saved as played.
+    f.start(modules, true);
+    f.container->router().push(gameLocation("game_2048"));
+    ASSERT_TRUE(waitUntil([&] { return (view = shownView()) && view->engine().score() == savedScore; }));
     QTest::keyClick(view, Qt::Key_Up);
     QTest::keyClick(view, Qt::Key_Left);
-    ASSERT_TRUE(waitUntil(
-        [&] { return storedSave() && storedSave()->value("score", -1) == view->engine().score(); }));
-    EXPECT_GE(storedSave()->value("score", -1), savedScore) << "a fresh game was written over the save";
+    ASSERT_TRUE(waitUntil([&] { return savedAs(view->engine().board(), view->engine().score()); }));
+    EXPECT_GE(view->engine().score(), savedScore);
 }
 
 // An achievement the file refuses is lost, not the win beside it: the win's best shows and is stored, and

@@ -1,5 +1,6 @@
 // Another program's hold on a database file (a second instance, a backup or sync tool): a second SQLite
-// connection in a transaction until a thread of its own lets it go. An exclusive one keeps every other
+// connection in a transaction until a thread of its own lets it go, taken now or at a chosen statement of
+// the program's. An exclusive one keeps every other
 // connection out, reads included; an immediate one (a writer at work) keeps out only other writers.
 #pragma once
 
@@ -7,9 +8,13 @@
 #include <QtCore/QString>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace tavlorin::testing {
@@ -45,7 +50,8 @@ public:
             sqlite3_close(db_);
         });
     }
-    ~HeldDatabaseLock() { waitUntilReleased(); }
+    // A test that ends early (a failed assertion) lets go at once.
+    ~HeldDatabaseLock() { release(); }
     HeldDatabaseLock(const HeldDatabaseLock&) = delete;
     HeldDatabaseLock& operator=(const HeldDatabaseLock&) = delete;
 
@@ -72,6 +78,42 @@ private:
     std::condition_variable releaseNow_;
     bool released_ = false;
     std::thread releaser_;
+};
+
+// Another program that takes the file at one chosen moment of the program's own work: as the first statement
+// that `picks` (given each statement's SQL, in order) starts on the program's connection, before that
+// statement has touched the file. Installed and removed from a job on the program's database worker.
+class StatementTrap {
+public:
+    StatementTrap(QString file, std::function<bool(std::string_view sql)> picks, std::chrono::milliseconds hold)
+        : file_(std::move(file))
+        , picks_(std::move(picks))
+        , hold_(hold)
+    {
+    }
+    void install(sqlite3* connection) { sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, &StatementTrap::onStatement, this); }
+    static void remove(sqlite3* connection) { sqlite3_trace_v2(connection, 0, nullptr, nullptr); }
+
+    // Whether the lock was taken; from then on `lock` is there.
+    bool sprung() const { return sprung_.load(); }
+    HeldDatabaseLock& lock() { return *lock_; }
+
+private:
+    static int onStatement(unsigned, void* context, void* statement, void*)
+    {
+        auto& trap = *static_cast<StatementTrap*>(context);
+        if (!trap.lock_ && trap.picks_(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))) {
+            trap.lock_ = std::make_unique<HeldDatabaseLock>(trap.file_, trap.hold_);
+            trap.sprung_.store(true);
+        }
+        return 0;
+    }
+
+    QString file_;
+    std::function<bool(std::string_view)> picks_;
+    std::chrono::milliseconds hold_;
+    std::unique_ptr<HeldDatabaseLock> lock_;
+    std::atomic<bool> sprung_ = false;
 };
 
 } // namespace tavlorin::testing

@@ -434,33 +434,32 @@ TEST_F(AppDatabaseTest, AnotherProgramWritingDoesNotHoldUpTheOpen)
     QTemporaryDir home;
     const QString file = home.filePath(QStringLiteral("tavlorin_db.sqlite"));
     writeHome(file, "INSERT INTO game_stats VALUES ('chess', 1, 1, 300, 1000, 1700000000)");
-    tavlorin::testing::HeldDatabaseLock lock(file, 4000ms, "BEGIN IMMEDIATE");
+    // Held until the test lets it go: an open that waited for it would show nothing before then.
+    tavlorin::testing::HeldDatabaseLock lock(file, 60000ms, "BEGIN IMMEDIATE");
     ASSERT_TRUE(lock.held());
     std::atomic<int> told = 0;
-    AppDatabase database(file, [&](const StorageProblem&) { ++told; }, 10000ms);
+    AppDatabase database(file, [&](const StorageProblem&) { ++told; }, 30000ms);
     GameStorage storage(database);
     QObject context;
     std::optional<qint64> shownBest;
-    QElapsedTimer clock;
-    clock.start();
     const Subscription watch = storage.watchAllStats(&context, [&](const QList<GameStat>& stats) {
         for (const GameStat& stat : stats)
             if (stat.gameId == QLatin1String("chess"))
                 shownBest = stat.bestScore;
     });
-    ASSERT_TRUE(waitFor([&] { return shownBest.has_value(); }));
-    EXPECT_LT(clock.elapsed(), 3000) << "the open waited for the other program's transaction";
+    ASSERT_TRUE(waitFor([&] { return shownBest.has_value(); })) << "the open waited for the other program's transaction";
     EXPECT_EQ(shownBest, 300);
     EXPECT_EQ(told, 0);
-    lock.waitUntilReleased();
+    lock.release();
     await(database.close());
 }
 
 TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
 {
+    // The longer lock goes once the list has told that it could not read.
     const tavlorin::testing::HeldLockCase cases[] = {
         { "a lock the wait covers", 300ms, 5000ms, true },
-        { "a lock longer than the wait", 1500ms, 200ms, false },
+        { "a lock longer than the wait", 60000ms, 200ms, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -510,7 +509,7 @@ TEST_F(AppDatabaseTest, ALockHeldAsTheProgramStartsCostsNothingOnceItGoes)
                 // A write and a read the lock holds up wait for it: nothing else has to come after them.
                 win = storage.recordMatchResult(match(QStringLiteral("chess"), QStringLiteral("won"), 500));
                 saved = storage.loadGameState(QStringLiteral("game_2048"));
-                lock.waitUntilReleased();
+                lock.release();
                 EXPECT_TRUE(waitFor([&] { return shownBest.has_value(); }))
                     << "the list read again by itself";
                 EXPECT_EQ(await(saved), nlohmann::json({ { "score", 52 } }))
@@ -591,35 +590,25 @@ TEST_F(AppDatabaseTest, ALockTakenRightAfterAFinishedRunsCommitStoresItOnce)
     AppDatabase database(file, {}, 200ms);
     GameStorage storage(database);
     await(storage.getStats(QStringLiteral("chess")));
-    // On the worker: the first statement that starts after a COMMIT finds another program's lock, held 1 s.
-    struct Trap {
-        QString file;
-        bool committed = false;
-        std::unique_ptr<tavlorin::testing::HeldDatabaseLock> lock;
-    } trap { file };
-    await(database.run([&trap](SqlConnection& connection) {
-        sqlite3_trace_v2(
-            connection.handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void* context, void* statement, void*) {
-                auto& trap = *static_cast<Trap*>(context);
-                if (trap.lock)
-                    return 0;
-                if (trap.committed)
-                    trap.lock = std::make_unique<tavlorin::testing::HeldDatabaseLock>(trap.file, 1000ms);
-                else
-                    trap.committed = std::string_view(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) == "COMMIT";
-                return 0;
-            },
-            &trap);
-    }));
+    // The first statement that starts after a COMMIT finds another program's lock, held 1 s.
+    tavlorin::testing::StatementTrap trap(
+        file,
+        [committed = false](std::string_view sql) mutable {
+            if (committed)
+                return true;
+            committed = sql == "COMMIT";
+            return false;
+        },
+        1000ms);
+    await(database.run([&trap](SqlConnection& connection) { trap.install(connection.handle()); }));
     const FinishedRun won { match(QStringLiteral("chess"), QStringLiteral("won"), 300), LevelCompletion { QStringLiteral("chess"), 1, 300, 2 },
         std::nullopt, true };
     EXPECT_EQ(await(storage.recordFinish(won)), (QMap<qint64, qint64> { { 1, 2 } }));
     // The next job's read, when the finish had nothing left to run.
     EXPECT_EQ(await(storage.getStats(QStringLiteral("chess")))->playCount, 1);
-    await(database.run([](SqlConnection& connection) { sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr); }));
-    ASSERT_TRUE(trap.lock && trap.lock->held()) << "no statement started after the commit";
-    trap.lock->waitUntilReleased();
+    await(database.run([](SqlConnection& connection) { tavlorin::testing::StatementTrap::remove(connection.handle()); }));
+    ASSERT_TRUE(trap.sprung() && trap.lock().held()) << "no statement started after the commit";
+    trap.lock().waitUntilReleased();
     EXPECT_EQ(RawDb(file).query("SELECT (SELECT count(*) FROM game_records), (SELECT play_count FROM game_stats)"),
         "1|1\n");
     await(database.close());
