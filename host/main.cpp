@@ -25,6 +25,7 @@ engine::ProjectDescription buildProject(std::vector<std::string> arguments)
 
 int main(int argc, char** argv)
 {
+    host::platform::catchEndRequests();
     host::platform::prepareConsole();
     host::platform::prepareFonts();
     host::platform::prepareMemory();

@@ -45,8 +45,14 @@ void placeOuterFrame(std::uintptr_t nativeWindow, PixelRect logical);
 // event loop: the program may be about to block. Does nothing where such requests take effect at once.
 void flushWindowRequests();
 
-// Calls `close` from the event loop of the calling thread when the system asks the program to end (the
-// session logging out or shutting down), so that it ends as a closed window does and keeps what was finished.
+// From now on a request of the system to end the program (the session logging out or shutting down) is kept
+// for `onEndRequested`, however early it comes: called first thing in main, so that a logout while the window
+// is still being made ends the program as a close does. Does nothing where the system ends a session through
+// the window's own messages (Windows).
+void catchEndRequests();
+
+// Calls `close` from the event loop of the calling thread when the system asks the program to end, or has
+// asked since `catchEndRequests`, so that it ends as a closed window does and keeps what was finished.
 // Called once, after the application object exists. Does nothing where the system ends a session through the
 // window's own messages, which reach it as a close (Windows).
 void onEndRequested(std::function<void()> close);

@@ -313,8 +313,10 @@ void querySystemPrefersDark(std::function<void(std::optional<bool>)> done)
 
 namespace {
 
-// The write end of the pipe the signal handler tells the event loop through; a handler may do little else.
+// The pipe the signal handler tells the event loop through; a handler may do little else. A request that
+// comes before the event loop listens waits in it.
 int endRequestWriter = -1;
+int endRequestReader = -1;
 
 void requestEnd(int)
 {
@@ -340,26 +342,37 @@ void flushWindowRequests()
         xcb_flush(connection);
 }
 
-void onEndRequested(std::function<void()> close)
+void catchEndRequests()
 {
     int ends[2];
     if (endRequestWriter >= 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    endRequestReader = ends[0];
     endRequestWriter = ends[1];
-    // Lives as long as the application object; the pipe, like the handler, for the rest of the process.
-    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, qGuiApp);
-    QObject::connect(
-        notifier, &QSocketNotifier::activated, notifier, [fd = ends[0], close = std::move(close)] {
-            char drained[16];
-            while (::read(fd, drained, sizeof drained) > 0) { }
-            close();
-        });
     // A session that logs out or shuts down sends this before it kills what is left.
     struct sigaction action { };
     action.sa_handler = requestEnd;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void onEndRequested(std::function<void()> close)
+{
+    static bool listening = false;
+    catchEndRequests();
+    if (listening || endRequestReader < 0)
+        return;
+    listening = true;
+    // Lives as long as the application object; the pipe, like the handler, for the rest of the process. A
+    // request already in the pipe is heard as soon as the event loop runs.
+    auto* notifier = new QSocketNotifier(endRequestReader, QSocketNotifier::Read, qGuiApp);
+    QObject::connect(
+        notifier, &QSocketNotifier::activated, notifier, [fd = endRequestReader, close = std::move(close)] {
+            char drained[16];
+            while (::read(fd, drained, sizeof drained) > 0) { }
+            close();
+        });
 }
 
 void applyTitleBarTheme(std::uintptr_t nativeWindow, bool dark)

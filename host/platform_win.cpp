@@ -123,6 +123,10 @@ void flushWindowRequests()
 {
 }
 
+void catchEndRequests()
+{
+}
+
 void onEndRequested(std::function<void()>)
 {
 }

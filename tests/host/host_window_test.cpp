@@ -11,7 +11,9 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <functional>
 #include <netinet/in.h>
@@ -286,6 +288,7 @@ public:
         }
     }
     bool shown() const { return !id_.isEmpty(); }
+    QString windowId() const { return id_; }
     std::string whatItShows() { return whatTheProgramShows(program_); }
     void key(const char* name) { run(QStringLiteral("xdotool"), { "key", "--window", id_, QString::fromLatin1(name) }); }
     void click(int x, int y)
@@ -455,34 +458,60 @@ TEST(HostWindowClose, OverAResultCardPausedWithTheLevelSheetOrDuringASyncExitsWi
     }
 }
 
+namespace {
+
+bool near(const std::optional<std::array<int, 3>>& pixel, std::array<int, 3> colour)
+{
+    return pixel && std::abs((*pixel)[0] - colour[0]) <= 12 && std::abs((*pixel)[1] - colour[1]) <= 12
+        && std::abs((*pixel)[2] - colour[2]) <= 12;
+}
+
+// Whether flying bird's result card stands in the 1280 × 720 window: its white face, and its Restart button
+// filled with the accent from one end to the other.
+bool showsFlyingBirdsResultCard(xcb_window_t window)
+{
+    constexpr std::array<int, 3> white { 255, 255, 255 }, accent { 99, 102, 241 };
+    return near(windowPixel(window, 640, 300), white) && near(windowPixel(window, 520, 398), accent)
+        && near(windowPixel(window, 760, 398), accent);
+}
+
+} // namespace
+
 // Another program (a backup or sync tool) holds the progress file as a run ends, and the program is closed
-// 3 s later, by the window manager or by the session logging out. The window goes at once; the finished run
-// waits for the lock a bounded time with nothing on the screen, and is kept when the lock goes within it. A
-// lock that outlasts the wait gives the run up and the program still ends with 0, the file whole.
+// once the result card shows, by the window manager or by the session logging out. The window goes at once;
+// the finished run waits for the lock a bounded time with nothing on the screen. A lock that outlasts the try
+// already under way at the close but goes within the close wait keeps the run; one that outlasts the wait
+// gives the run up, and the program still ends with 0, the file whole.
 TEST(HostWindowClose, UnderAnotherProgramsLockTheWindowGoesAtOnceAndTheRunWaitsABoundedTime)
 {
     if (!haveX())
         GTEST_SKIP() << "needs an X display and xdotool";
     using namespace std::chrono_literals;
+    // A try waits 5 s for the lock, and the close wait is 10 s: a lock gone 7 s after the close has outlasted
+    // the try that was under way when the run ended, before the close, and goes with 3 s of the wait left.
     const struct {
         const char* name;
         bool logout;
-        std::chrono::milliseconds hold;
-        bool kept;
+        std::optional<std::chrono::milliseconds> heldAfterTheClose;
     } cases[] = {
-        { "closed by the window manager, the lock gone 3 s later", false, 6000ms, true },
-        { "ended by the session's logout, the lock gone 3 s later", true, 6000ms, true },
-        { "closed by the window manager, the lock held on", false, 25000ms, false },
+        { "closed by the window manager, the lock gone 7 s later", false, 7000ms },
+        { "ended by the session's logout, the lock gone 7 s later", true, 7000ms },
+        { "closed by the window manager, the lock held on", false, std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Player player("/g/flying_bird");
         ASSERT_TRUE(player.shown()) << player.whatItShows();
-        tavlorin::testing::HeldDatabaseLock lock(player.databasePath(), c.hold, "BEGIN IMMEDIATE");
+        const auto window = static_cast<xcb_window_t>(player.windowId().toULong());
+        tavlorin::testing::HeldDatabaseLock lock(player.databasePath(), 120s, "BEGIN IMMEDIATE");
         ASSERT_TRUE(lock.held());
-        // One flap starts the run; the bird falls to the ground and the run ends within two seconds.
+        // One flap starts the run; the bird falls to the ground and the run ends.
         player.key("space");
-        QThread::msleep(3000);
+        QElapsedTimer running;
+        running.start();
+        while (!showsFlyingBirdsResultCard(window) && running.elapsed() < 60000)
+            QThread::msleep(50);
+        ASSERT_TRUE(showsFlyingBirdsResultCard(window)) << "the run never ended";
         ASSERT_EQ(player.recordsOf("flying_bird"), 0) << "the lock did not hold the run back";
         if (c.logout)
             player.terminate();
@@ -493,15 +522,62 @@ TEST(HostWindowClose, UnderAnotherProgramsLockTheWindowGoesAtOnceAndTheRunWaitsA
         while (player.showsAWindow() && closing.elapsed() < 5000)
             QThread::msleep(50);
         EXPECT_LT(closing.elapsed(), 1500) << "the window stayed on the screen while the program waited";
+        if (c.heldAfterTheClose) {
+            // The lock goes at its time, unless the program has given the run up and ended already.
+            player.program().waitForFinished(int(std::max<qint64>(c.heldAfterTheClose->count() - closing.elapsed(), 1)));
+            lock.release();
+        }
         player.program().waitForFinished(30000);
         const qint64 ended = closing.elapsed();
         ASSERT_EQ(player.program().state(), QProcess::NotRunning) << "the program never ended";
         EXPECT_EQ(player.program().exitStatus(), QProcess::NormalExit) << "the program was killed or crashed";
         EXPECT_EQ(player.program().exitCode(), 0);
-        if (!c.kept) {
+        if (!c.heldAfterTheClose) {
             EXPECT_LT(ended, 15000) << "the close waited past its bound";
         }
-        lock.waitUntilReleased();
-        EXPECT_EQ(player.recordsOf("flying_bird"), c.kept ? 1 : 0);
+        lock.release();
+        EXPECT_EQ(player.recordsOf("flying_bird"), c.heldAfterTheClose ? 1 : 0);
     }
+}
+
+namespace {
+
+// Whether the process has mapped a file whose path ends with `name`: how far its start has come.
+bool hasMapped(qint64 pid, const QByteArray& name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.endsWith(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A session that logs out while the program is still starting, before its window shows: the program ends as a
+// closed window does, with 0. The request comes as the application library has just been loaded, well before
+// the window is made.
+TEST(HostWindowClose, ALogoutBeforeTheWindowShowsExitsWithZero)
+{
+    if (!haveX())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess program;
+    program.setProcessEnvironment(privateHome(home));
+    program.start(programPath(), {});
+    ASSERT_TRUE(program.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!hasMapped(program.processId(), "/data/libapp.so") && program.state() == QProcess::Running
+           && clock.elapsed() < 60000)
+        QThread::usleep(500);
+    ASSERT_TRUE(hasMapped(program.processId(), "/data/libapp.so")) << "the program never loaded its library";
+    program.terminate();
+    program.waitForFinished(30000);
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the logout was not acted on";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+    EXPECT_EQ(program.exitCode(), 0);
 }
