@@ -82,7 +82,9 @@ public:
         // window shows, and keys sent before it reach no widget of the game. A window that never gets it fails
         // the tests' own key checks.
         static_cast<void>(QTest::qWaitForWindowActive(frame_));
-        waitFor([&] { return frame_->gameView() != nullptr; });
+        // Only a hang is bounded: a loaded machine can hold the view's queued build back for seconds.
+        // A frame that never builds one leaves the tests' own view checks to fail.
+        waitFor([&] { return frame_->gameView() != nullptr; }, 60000);
         input_ = std::make_unique<StageInput>(*frame_->stage());
         follow();
     }
@@ -90,7 +92,7 @@ public:
     {
         std::weak_ptr<GameSessionController> session = frame_->session().weak_from_this();
         delete frame_;
-        waitFor([&] { return session.expired(); });
+        waitFor([&] { return session.expired(); }, 60000);
     }
     StagedGame(const StagedGame&) = delete;
     StagedGame& operator=(const StagedGame&) = delete;

@@ -205,29 +205,34 @@ TEST_P(AllGamesTest, OpensPlaysPausesRestartsAndCloses)
     }
 
     const int nonce = session.restartNonce();
+    const QPointer<QWidget> replaced = frame->gameView();
     QTest::mouseClick(frame->control(GameScaffold::Control::restart), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return session.restartNonce() == nonce + 1 && frame->gameView() && frame->gameView() != view; }))
+    ASSERT_TRUE(waitFor([&] { return session.restartNonce() == nonce + 1 && frame->gameView() && frame->gameView() != view; }, 60000))
         << "restart did not bring a fresh view";
     EXPECT_EQ(session.status(), GameSessionStatus::playing);
     EXPECT_EQ(session.score(), 0);
-    settle(20);
+    // The replaced view goes on a deferred delete, which takes its listener with it.
+    ASSERT_TRUE(waitFor([&] { return !replaced; }, 60000)) << "the replaced view was never deleted";
+    settle();
     EXPECT_EQ(session.listenerCount(), listening) << "a replaced view left its session listener behind";
     player.burst(frame->gameView(), frame->stage());
 
     if (frame->control(GameScaffold::Control::difficulty)) {
         session.setDifficulty(GameDifficulty::hard);
-        ASSERT_TRUE(waitFor([&] { return frame->gameViewKey().contains(QLatin1String("hard")); }));
+        ASSERT_TRUE(waitFor([&] { return frame->gameViewKey().contains(QLatin1String("hard")); }, 60000));
         player.burst(frame->gameView(), frame->stage());
     }
     if (frame->control(GameScaffold::Control::levelChip)) {
         session.setLevel(2);
-        settle(20);
+        // The frame builds the view of the session's level and restart on a queued step.
+        const QString key = QStringLiteral("_lv_%1_r_%2_").arg(session.currentLevel()).arg(session.restartNonce());
+        ASSERT_TRUE(waitFor([&] { return frame->gameViewKey().contains(key) && frame->gameView(); }, 60000));
         player.burst(frame->gameView(), frame->stage());
     }
     EXPECT_EQ(session.listenerCount(), listening);
 
     delete frame;
-    EXPECT_TRUE(waitFor([&] { return weakSession.expired(); })) << "the visit's session outlived its frame";
+    EXPECT_TRUE(waitFor([&] { return weakSession.expired(); }, 60000)) << "the visit's session outlived its frame";
 }
 
 // What a player sees of a game: its view's own picture (the stage's tilt and effects aside) and what its
@@ -338,9 +343,12 @@ TEST_P(AllGamesTest, AnswersTheMouseThroughTheStage)
     for (std::size_t from = 0; from + 1 < points.size(); ++from)
         if (moves([&] { game.input().drag(points[from], points[from + 1]); }))
             return;
-    // A move may be shown before it is taken (a die that tumbles on the window's own timers); on a busy
-    // machine that can outlast the play above, so the game gets a little more time before it fails.
-    if (QTest::qWaitFor([&] { return !guard || (game.play(), !guard) || targets->playState() != state; }, 2000))
+    // A move may be shown before it is taken, on the window's own timers (a view's animations run on the real
+    // clock here), which on a busy machine can outlast the play above: a second more of the session's time,
+    // then the game's own state is waited for however long the window takes. Only a hang is bounded.
+    for (int turn = 0; turn < 3 && guard; ++turn)
+        game.play();
+    if (QTest::qWaitFor([&] { return !guard || targets->playState() != state; }, 10000))
         return;
     ADD_FAILURE() << "no click on the game's " << points.size()
                   << " play targets, nor a stroke between them, changed the game's own state";

@@ -184,7 +184,7 @@ TEST_F(StagePlay, CardTableSolitaireCardPlayedOnBeforeItLandsLeavesNoTraceOnTheW
             cards.advance(CardMotion::durationMs);
             StageInput::flush();
             if (!played) {
-                ASSERT_TRUE(stagetest::waitFor([&] { return bool(shown()); }, 2000)) << shown().message();
+                ASSERT_TRUE(stagetest::waitFor([&] { return bool(shown()); }, 10000)) << shown().message();
             }
         }
         ASSERT_TRUE(played) << "no card of the stock could be played on";
@@ -193,7 +193,8 @@ TEST_F(StagePlay, CardTableSolitaireCardPlayedOnBeforeItLandsLeavesNoTraceOnTheW
             << "the deal plays its card elsewhere now: pick a seed that plays it " << deal.name;
         game_->rest();
         ASSERT_EQ(proxy->cacheMode(), QGraphicsItem::NoCache) << "the stage moved";
-        stagetest::waitFor([&] { return bool(shown()); }, 2000);
+        // The repaints reach the window on its own turns; only a hang is bounded.
+        stagetest::waitFor([&] { return bool(shown()); }, 10000);
         EXPECT_TRUE(shown());
         game_.reset();
     }
@@ -544,18 +545,16 @@ TEST_F(StagePlay, BoardsAndCardTablesPlayedByMouseAndKeysShowWhatAWholeRepaintSh
                     StageInput::flush();
                     changes += test::wholePicture(frame()).copy(table) != before;
                     if (action % 5 == 4) {
-                        // What moves on the real clock may still be in flight on a loaded machine: it settles
-                        // first. A part of the window left stale would stay as it is and still differ.
-                        for (int wait = 0; wait < 20
-                             && !showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table));
-                             ++wait) {
-                            QTest::qWait(50);
-                            game_->clock().advance(30);
-                            game_->stage().advanceFrame();
-                            StageInput::flush();
-                        }
-                        EXPECT_TRUE(showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table)))
-                            << "after action " << action;
+                        // The stage at rest on the hand clock; what moves on the real clock may still be in
+                        // flight on a loaded machine, so the window is waited for until it shows a whole repaint.
+                        // A part of it left stale would stay as it is and still differ; only a hang is bounded.
+                        const auto shownWhole = [&] {
+                            return bool(showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table)));
+                        };
+                        game_->rest();
+                        EXPECT_TRUE(QTest::qWaitFor(shownWhole, 10000))
+                            << showsAWholeRepaint(test::shownPicture(frame()).copy(table), test::wholePicture(frame()).copy(table)).message()
+                            << " after action " << action;
                     }
                 }
                 EXPECT_GE(changes, 2) << "the play changed the table";

@@ -32,7 +32,6 @@
 #include "shared/stage/game_3d_stage.h"
 #include "stage_input.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
@@ -710,8 +709,7 @@ TEST_F(FamilyMovingAreaTest, TowerDefenseFramesLeaveThePictureOfAWholeRepaint)
             settle();
             PaintLog purchase(view);
             clickAt(view, view->turretRect(1).center());
-            for (QDeadlineTimer deadline(5000); purchase.paints == 0 && !deadline.hasExpired();)
-                QTest::qWait(5);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return purchase.paints > 0; }, 10000)) << "the purchase repainted nothing";
             EXPECT_EQ(view->engine().turretLevels()[1], 1);
             EXPECT_LT(purchase.painted.boundingRect().width(), view->width() / 2);
         }

@@ -450,13 +450,9 @@ TEST_F(CasualPuzzleViewTest, ArrowHintRingStandsOutAndClearedArrowsFlyOff)
         settlePaints();
     }
     EXPECT_FALSE(frames.region.isEmpty()) << "the arrow is shown flying";
-    // On a loaded machine the window may still owe a repaint; a trail left behind stays however long it waits.
-    bool whole = shownIsWhole(view);
-    for (int wait = 0; wait < 20 && !whole; ++wait) {
-        QTest::qWait(25);
-        whole = shownIsWhole(view);
-    }
-    EXPECT_TRUE(whole) << "and leaves nothing behind";
+    // On a loaded machine the window may still owe a repaint; a trail left behind stays however long it waits,
+    // so only a hang is bounded.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownIsWhole(view); }, 10000)) << "and leaves nothing behind";
     clock.advance(ArrowPuzzleView::flightMs);
     EXPECT_FALSE(view->isAnimating());
     EXPECT_LT(std::abs(pixelAt(view, inside).lightness() - board.lightness()), 4) << "flown off";

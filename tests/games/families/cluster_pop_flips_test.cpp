@@ -8,7 +8,6 @@
 #include "pixel_difference.h"
 #include "view_test_support.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtGui/QPainter>
 
 #include <cmath>
@@ -126,8 +125,7 @@ TEST_F(FakeSessionTest, ClusterPopCascadeFramesLeaveThePictureOfAWholeRepaint)
         PaintedArea painted(view);
         clock.advance(16);
         // The flips' own frame timer repaints what turned.
-        for (QDeadlineTimer deadline(5000); painted.region.isEmpty() && !deadline.hasExpired();)
-            QTest::qWait(5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.region.isEmpty(); }, 10000)) << "frame " << frame << " painted nothing";
         ASSERT_TRUE(shownIsWhole(view)) << "after frame " << frame;
     }
 }

@@ -374,8 +374,12 @@ TEST_F(FamilyViewsTest, OneEntryOfEachFamilyIsPlayedToItsEnd)
                     view->resize(1280, 720);
                 }
             }
-            QTest::qWait(260);
-            ASSERT_NE(session->status(), GameSessionStatus::playing) << inputs << " inputs";
+            // The end may come once the last move's flips have run on the real clock: it is waited for, not
+            // timed. Only a hang is bounded.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return session->status() != GameSessionStatus::playing; }, 10000))
+                << inputs << " inputs";
+            if (!qEnvironmentVariableIsEmpty("TAVLORIN_SHOT_DIR"))
+                QTest::qWait(260); // the flips finish before the pictures
             saveShot(view, name + "_end_wide");
             view->resize(420, 760);
             saveShot(view, name + "_end_narrow");

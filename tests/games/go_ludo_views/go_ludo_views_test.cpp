@@ -310,8 +310,10 @@ TEST_F(GoLudoViews, PicturesInPlayAndAtTheEnd)
                 saveShot(view, name + "_play");
                 game.finish(view);
                 settle();
-                QTest::qWait(300);
                 EXPECT_NE(session->status(), GameSessionStatus::playing) << name.toStdString();
+                // The bars and stones ease on the real clock: they come to rest before a picture.
+                if (!qEnvironmentVariableIsEmpty("TAVLORIN_SHOT_DIR"))
+                    QTest::qWait(300);
                 saveShot(view, name + "_end");
                 session->dispose();
             }
