@@ -242,7 +242,7 @@ TEST(Engine, NextFrameCallbackFiresWhileHidden)
     int frames = 0;
     controller.engine()->setNextFrameCallback([&] { ++frames; });
     controller.engine()->forceRedraw();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frames == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames == 1; }, 10000));
     EXPECT_FALSE(controller.view()->isVisible());
 }
 
@@ -253,13 +253,17 @@ TEST(EngineHostWindow, StaysHiddenUntilTheFirstFrameThenShows)
     ASSERT_TRUE(window.create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720)));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.size(), QSize(1280, 720));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
     ASSERT_NE(window.contentChild(), nullptr);
     window.resize(800, 600);
     EXPECT_EQ(window.contentChild()->geometry(), QRect(0, 0, 800, 600));
 
     host::EngineHostWindow broken(testProject({}, QStringLiteral("data/missing")));
     EXPECT_FALSE(broken.create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720)));
-    QTest::qWait(50);
+    // A sound window made after it shows on its first frame; the broken one's first frame would have come
+    // before.
+    host::EngineHostWindow later(testProject({}));
+    ASSERT_TRUE(later.create(QStringLiteral("tavlorin"), QPoint(10, 10), QSize(1280, 720)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.isVisible(); }, 10000));
     EXPECT_FALSE(broken.isVisible());
 }

@@ -8,6 +8,7 @@
 #include "http_client/http_client_plugin.h"
 
 #include <QtCore/QHash>
+#include <atomic>
 
 namespace tavlorin::testing {
 
@@ -30,10 +31,16 @@ public:
             reply({}, QString::fromLatin1(engine::kMissingPluginError));
             return;
         }
-        (*handler)(method, arguments, std::move(reply));
+        (*handler)(method, arguments, [this, reply = std::move(reply)](const QVariant& result, const QString& error) {
+            reply(result, error);
+            ++answered_;
+        });
     }
+    int answered() const { return answered_.load(); }
 
 private:
+    // Before the handlers: a plug-in that answers while it is being destroyed still counts into live memory.
+    std::atomic<int> answered_ = 0;
     QHash<QString, engine::MessageHandler> handlers_;
 };
 
@@ -44,6 +51,8 @@ public:
     {
         client_.send(request, context, std::move(done));
     }
+    // How many exchanges the plug-in has answered, whether or not their askers were still there to hear.
+    int answered() const { return messenger_.answered(); }
 
 private:
     struct Registrar final : engine::PluginRegistrar {

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -139,6 +140,18 @@ inline bool waitUntil(const std::function<bool()>& done, int limitMs = 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Runs the event loop until what is queued on this thread now has run, and what that queues in turn: an HTTP
+// answer reaches its asker through a queued call, and the asker may hand its result on through one more.
+inline bool runQueuedCalls()
+{
+    auto ran = std::make_shared<bool>(false);
+    QObject* app = QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        app, [app, ran] { QMetaObject::invokeMethod(app, [ran] { *ran = true; }, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+    return waitUntil([&] { return *ran; });
 }
 
 } // namespace tavlorin::testing

@@ -7,6 +7,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace tavlorin {
 namespace {
@@ -36,7 +40,7 @@ namespace {
         KeyValueStore preferences_ { dir_.filePath("prefs.ini") };
         TestHttpServer server_;
         // After the server: its connections close before the server stops, which otherwise waits them out.
-        std::shared_ptr<HttpClient> http_ = std::make_shared<testing::PluginHttpClient>();
+        std::shared_ptr<testing::PluginHttpClient> http_ = std::make_shared<testing::PluginHttpClient>();
     };
 
     std::string version(int v) { return R"({"version":)" + std::to_string(v) + R"(,"disabled_ids":["x"]})"; }
@@ -143,12 +147,19 @@ namespace {
     TEST_F(RemoteCatalogServiceTest, LateAnswerAndNoServerGiveNone)
     {
         RemoteCatalogService service(preferences_, server_.baseUrl(), http_, std::chrono::milliseconds(100));
-        // The answer comes far later than the deadline, so a busy machine cannot blur the two.
-        server_.answer([](const auto&) { return Reply { 200, version(7), "application/json", 2000 }; });
+        // The server holds its answer until the fetch is over: the none can only come from the deadline, however
+        // long a busy machine takes to get there.
+        auto gate = std::make_shared<std::atomic<bool>>(false);
+        server_.answer([gate](const auto&) {
+            for (int waited = 0; !*gate && waited < 60000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return Reply { 200, version(7) };
+        });
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(fetch(service, 0).has_value());
-        EXPECT_LT(clock.elapsed(), 1500);
+        *gate = true;
+        EXPECT_LT(clock.elapsed(), RemoteCatalogService::kTimeout.count()) << "the service's own deadline, not the default one";
         EXPECT_EQ(service.loadCached().version, 0);
 
         // A port with nothing listening.
@@ -183,7 +194,8 @@ namespace {
             RemoteCatalogService service(preferences_, server_.baseUrl(), http_);
             service.fetchIfNewer(0, [&](auto) { called = true; });
         }
-        testing::waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(testing::waitUntil([&] { return http_->answered() == 1; })) << "the answer never came back";
+        ASSERT_TRUE(testing::runQueuedCalls());
         EXPECT_FALSE(called);
     }
 

@@ -398,8 +398,8 @@ TEST(SettingsScreen, LanguageListNamesKeepTheirWeightInBothThemes)
         ShownSettings settings(dark);
         QComboBox* box = settings.screen->languageBox();
         box->showPopup();
-        QTest::qWait(20);
         QAbstractItemView* list = box->view();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(list->window(), 10000)) << "the list never opened";
         const QRect item = list->visualRect(box->model()->index(row, 0));
         const QImage picture = list->viewport()->grab(item).toImage().convertToFormat(QImage::Format_RGB32);
         box->hidePopup();
@@ -593,8 +593,8 @@ TEST(SyncCard, AResultAfterTheCardIsGoneIsDropped)
     card->syncNow();
     card->~CloudSyncCard();
     place.fill(0xA5);
-    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return server.requests().size() == 2; }, 5000)) << "the sync ran on";
-    tavlorin::testing::waitUntil([] { return false; }, 300); // the upload's answer comes back and is dropped
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return fx.http->answered() == 2; })) << "the sync ran on";
+    ASSERT_TRUE(tavlorin::testing::runQueuedCalls()); // the upload's answer reaches the sync and is dropped
     EXPECT_TRUE(std::all_of(place.begin(), place.end(), [](unsigned char byte) { return byte == 0xA5; }))
         << "the result wrote where the card was";
 }

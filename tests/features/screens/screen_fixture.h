@@ -107,7 +107,8 @@ struct ScreenFixture {
         store = std::make_unique<KeyValueStore>(dir.filePath(QStringLiteral("prefs.ini")));
         ContainerOptions options;
         options.serviceBaseUrl = baseUrl;
-        options.httpClient = std::make_shared<tavlorin::testing::PluginHttpClient>();
+        http = std::make_shared<testing::PluginHttpClient>();
+        options.httpClient = http;
         options.databasePath = dir.filePath(QStringLiteral("tavlorin_db.sqlite"));
         if (database == Database::unreadable) {
             QFile plain(dir.filePath(QStringLiteral("plain")));
@@ -151,6 +152,8 @@ struct ScreenFixture {
 
     QTemporaryDir dir;
     std::map<QString, QString> credentials;
+    // Made once the application is: its network manager needs one.
+    std::shared_ptr<testing::PluginHttpClient> http;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AppContainer> container;
 };

@@ -44,7 +44,7 @@ void shoot(QWidget& screen, AppContainer& container, bool dark, const QString& f
     screen.setLayoutDirection(direction);
     screen.resize(size);
     screen.show();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen, 10000)) << file.toStdString();
     screen.grab().save(file);
 }
 
@@ -58,12 +58,12 @@ TEST(Screenshots, EveryScreenInBothThemes)
     QDir().mkpath(folder);
     ScreenFixture fx(showcase());
     ASSERT_TRUE(fx.liveDataReady());
-    fx.play("chess", 1200);
-    fx.play("game_2048", 2048);
-    fx.play("snake", 0, false);
+    ASSERT_TRUE(fx.play("chess", 1200));
+    ASSERT_TRUE(fx.play("game_2048", 2048));
+    ASSERT_TRUE(fx.play("snake", 0, false));
     fx.container->gameStorage().toggleFavorite("sudoku");
     fx.container->gameStorage().toggleFavorite("chess");
-    tavlorin::testing::waitUntil([&] { return fx.container->favoriteIds().value().size() == 2; });
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return fx.container->favoriteIds().value().size() == 2; }));
 
     for (bool dark : { false, true }) {
         const QString theme = dark ? "dark" : "light";
@@ -78,18 +78,20 @@ TEST(Screenshots, EveryScreenInBothThemes)
         achievements.setCurrentTab(1);
         shoot(achievements, *fx.container, dark, folder + "/leaderboard_" + theme + ".png");
         SettingsScreen settings(*fx.container);
-        tavlorin::testing::waitUntil([&] { return false; }, 300);
+        ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return !settings.syncCard()->code().isEmpty(); }));
         shoot(settings, *fx.container, dark, folder + "/settings_" + theme + ".png");
         settings.languageBox()->showPopup();
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(settings.languageBox()->view()->window(), 10000));
         settings.languageBox()->view()->window()->grab().save(folder + "/language_list_" + theme + ".png");
         settings.languageBox()->hidePopup();
         SyncCodeDialog* dialog = settings.syncCard()->editSyncCode();
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
         dialog->grab().save(folder + "/sync_code_" + theme + ".png");
         dialog->close();
         settings.syncCard()->syncNow();
-        QTest::qWait(50);
+        // Only the layout is brought up to date: the sync's failure, on its way, would end the picture's spinner.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(settings.syncCard()->isSyncing());
         settings.syncCard()->grab().save(folder + "/sync_running_" + theme + ".png");
     }
     for (const char* locale : { "ar", "ja" }) {
@@ -113,7 +115,7 @@ TEST(Screenshots, EveryScreenInBothThemes)
     l10n::setCurrentLocale(l10n::Locale::parse("en"));
     fx.container->gameStorage().toggleFavorite("sudoku");
     fx.container->gameStorage().toggleFavorite("chess");
-    tavlorin::testing::waitUntil([&] { return fx.container->favoriteIds().value().isEmpty(); });
+    ASSERT_TRUE(tavlorin::testing::waitUntil([&] { return fx.container->favoriteIds().value().isEmpty(); }));
     FavoritesScreen empty(*fx.container);
     shoot(empty, *fx.container, false, folder + "/favorites_empty_light.png");
 }

@@ -479,8 +479,9 @@ TEST_F(Board, ChessIsWonAndLostByClicksOnTheSquares)
                 expected.makeMove(*ChessEngine::computeBestMove(expected.board(), games::Difficulty::normal));
             input().click(view->squareRect(move.from).center());
             input().click(view->squareRect(move.to).center());
-            // The computer's search runs on a worker thread and answers through the event queue.
-            ASSERT_TRUE(stagetest::waitFor([&] { return !view->isThinking(); }));
+            // The computer's search runs on a worker thread and answers through the event queue; only a hang
+            // is bounded, as a loaded machine can hold the search back for seconds.
+            ASSERT_TRUE(stagetest::waitFor([&] { return !view->isThinking(); }, 60000));
             ASSERT_EQ(view->engine().board(), expected.board()) << "turn " << turn;
         }
         ASSERT_EQ(view->engine().winner(), toWin ? ChessColor::white : ChessColor::black);

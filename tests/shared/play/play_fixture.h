@@ -107,7 +107,9 @@ protected:
     // The result card, once it is shown and its entrance is over; fails the test when none comes.
     const frame::OverlayCard* resultCard()
     {
-        EXPECT_TRUE(stagetest::waitFor([&] { return frame().overlayCard() != nullptr; }, 2000)) << "no result card";
+        // Only a hang is bounded: a loaded machine can hold the result's write, which the card waits for, back
+        // for seconds.
+        EXPECT_TRUE(stagetest::waitFor([&] { return frame().overlayCard() != nullptr; }, 60000)) << "no result card";
         game_->rest();
         const frame::OverlayCard* card = frame().overlayCard();
         if (card)
