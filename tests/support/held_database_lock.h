@@ -1,7 +1,7 @@
 // Another program's hold on a database file (a second instance, a backup or sync tool): a second SQLite
 // connection in a transaction until a thread of its own lets it go, taken now or at a chosen statement of
-// the program's. An exclusive one keeps every other
-// connection out, reads included; an immediate one (a writer at work) keeps out only other writers.
+// the program's. An exclusive one keeps every other connection out, reads included; an immediate one (a
+// writer at work) keeps out only other writers.
 #pragma once
 
 #include <QtCore/QFile>
@@ -30,7 +30,7 @@ struct HeldLockCase {
 
 class HeldDatabaseLock {
 public:
-    // Held from the moment this returns (see `held`) for `hold`.
+    // Held from the moment this returns (see `held`) for `hold`, or until `release`.
     HeldDatabaseLock(const QString& file, std::chrono::milliseconds hold, const char* begin = "BEGIN EXCLUSIVE")
     {
         // The program may be inside a statement of its own: the lock is taken once that is over.
